@@ -1,0 +1,59 @@
+# Third-party libraries, from Debian's packages, as imported targets named dep::<name>.
+# Window libraries are looked up only when GAME_WINDOW_MODULES is on (not in the arm64 build).
+find_package(PkgConfig REQUIRED)
+
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+add_library(dep::bullet ALIAS PkgConfig::BULLET)
+
+find_package(SQLite3 REQUIRED)
+add_library(dep::sqlite ALIAS SQLite::SQLite3)
+
+find_package(CURL REQUIRED)
+add_library(dep::curl ALIAS CURL::libcurl)
+
+find_package(Threads REQUIRED)
+add_library(dep::threads ALIAS Threads::Threads)
+
+find_path(GLM_INCLUDE_DIR glm/glm.hpp REQUIRED)
+add_library(dep_glm INTERFACE)
+target_include_directories(dep_glm SYSTEM INTERFACE ${GLM_INCLUDE_DIR})
+target_compile_definitions(dep_glm INTERFACE GLM_ENABLE_EXPERIMENTAL)
+add_library(dep::glm ALIAS dep_glm)
+
+find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
+add_library(dep_stb INTERFACE)
+target_include_directories(dep_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+add_library(dep::stb ALIAS dep_stb)
+
+find_path(NLOHMANN_INCLUDE_DIR nlohmann/json.hpp REQUIRED)
+add_library(dep_json INTERFACE)
+target_include_directories(dep_json SYSTEM INTERFACE ${NLOHMANN_INCLUDE_DIR})
+add_library(dep::json ALIAS dep_json)
+
+find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+add_library(dep_httplib INTERFACE)
+target_include_directories(dep_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
+target_link_libraries(dep_httplib INTERFACE Threads::Threads)
+add_library(dep::httplib ALIAS dep_httplib)
+
+find_path(CLI11_INCLUDE_DIR CLI/CLI.hpp REQUIRED)
+add_library(dep_cli11 INTERFACE)
+target_include_directories(dep_cli11 SYSTEM INTERFACE ${CLI11_INCLUDE_DIR})
+add_library(dep::cli11 ALIAS dep_cli11)
+
+if(GAME_BENCH AND NOT CMAKE_CROSSCOMPILING)
+  find_package(benchmark QUIET)
+endif()
+
+if(GAME_WINDOW_MODULES)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  add_library(dep::sdl2 ALIAS PkgConfig::SDL2)
+  pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+  add_library(dep::sdl2_ttf ALIAS PkgConfig::SDL2_TTF)
+  pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+  add_library(dep::sdl2_mixer ALIAS PkgConfig::SDL2_MIXER)
+  pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
+  add_library(dep::gles ALIAS PkgConfig::GLES)
+  pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+  add_library(dep::egl ALIAS PkgConfig::EGL)
+endif()
