@@ -1,0 +1,32 @@
+#include "platform/prefs/PlayerPrefs.h"
+
+#include "PrefsLog.h"
+
+namespace platform
+{
+namespace
+{
+
+PreferenceStore* gCurrent = nullptr;
+
+PreferenceStore& Fallback()
+{
+    static PreferenceStore store;
+    static bool warned = false;
+    if (!warned)
+    {
+        warned = true;
+        Log(LogLevel::Error, "prefs", "no preference store is current; values go to memory and are not kept");
+    }
+    return store;
+}
+
+} // namespace
+
+void PlayerPrefs::SetCurrent(PreferenceStore* aStore) { gCurrent = aStore; }
+
+PreferenceStore& PlayerPrefs::Current() { return gCurrent ? *gCurrent : Fallback(); }
+
+bool PlayerPrefs::HasCurrent() { return gCurrent != nullptr; }
+
+} // namespace platform
