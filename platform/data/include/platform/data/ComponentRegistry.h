@@ -1,0 +1,134 @@
+// The component registry: type name -> factory, and the type's editor fields (its VisitFields).
+//
+// Types register explicitly (static initialisers in static libraries are dropped by the linker): each
+// module exposes a function the app and the tests call once on a registry,
+//
+//     void RegisterPhysicsComponents(ComponentRegistry& aRegistry)
+//     {
+//         aRegistry.Register<Rigidbody>("Rigidbody");
+//         aRegistry.Register<BoxCollider>("BoxCollider");
+//     }
+//
+// A registered type must be default-constructible and derive from Component; its editor fields are
+// whatever its VisitFields names. The name is the key used in scene, template and dump files; by
+// convention it is the C++ class name. Registering a name twice keeps the first entry and logs a warning
+// (two modules disagreeing about a name is a bug to see, not to crash on). Presets (asset records that
+// are not components) register with RegisterPreset<T>.
+//
+// Thread: main thread. Register everything before loading the first scene; lookups do not allocate.
+#pragma once
+
+#include <platform/data/FieldVisitor.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace platform
+{
+
+class Component;
+class Preset;
+
+// One registered component type.
+struct ComponentType
+{
+    std::string name;
+    std::type_index type;
+    // A new, unattached instance with its member defaults; the loader attaches it to its object.
+    std::unique_ptr<Component> (*create)();
+    // True when aComponent is of this type or derives from it.
+    bool (*isInstance)(const Component& aComponent);
+};
+
+// One registered preset type (content/presets/*.json, or a resource under content/resources/).
+struct PresetType
+{
+    std::string name;
+    std::type_index type;
+    std::shared_ptr<Preset> (*create)();
+};
+
+// A field's name and kind, as a describing visitor sees it (tools, the format guide, error messages).
+struct FieldInfo
+{
+    std::string name;
+    std::string kind; // "bool", "int", "float", "string", "vector3", "enum", "list", "reference", ...
+};
+
+class ComponentRegistry
+{
+public:
+    ComponentRegistry();
+    ~ComponentRegistry();
+    ComponentRegistry(const ComponentRegistry&) = delete;
+    ComponentRegistry& operator=(const ComponentRegistry&) = delete;
+
+    template <class T>
+    void Register(std::string_view aName)
+    {
+        static_assert(std::is_base_of_v<Component, T>, "Register<T>: T must derive from Component");
+        Add(ComponentType{
+            std::string(aName),
+            std::type_index(typeid(T)),
+            +[]() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
+            +[](const Component& aComponent) { return dynamic_cast<const T*>(&aComponent) != nullptr; },
+        });
+    }
+
+    template <class T>
+    void RegisterPreset(std::string_view aName)
+    {
+        static_assert(std::is_base_of_v<Preset, T>, "RegisterPreset<T>: T must derive from Preset");
+        AddPreset(PresetType{
+            std::string(aName),
+            std::type_index(typeid(T)),
+            +[]() -> std::shared_ptr<Preset> { return std::make_shared<T>(); },
+        });
+    }
+
+    // Null when no type has that name.
+    const ComponentType* Find(std::string_view aName) const;
+    // The entry of the component's exact dynamic type; null for an unregistered type.
+    const ComponentType* Find(const Component& aComponent) const;
+    const ComponentType* Find(std::type_index aType) const;
+    template <class T>
+    const ComponentType* Find() const
+    {
+        return Find(std::type_index(typeid(T)));
+    }
+
+    const PresetType* FindPreset(std::string_view aName) const;
+    const PresetType* FindPreset(std::type_index aType) const;
+
+    // The name under which aComponent's type is registered, or "" when it is not.
+    std::string_view NameOf(const Component& aComponent) const;
+
+    // Every registered component type in registration order.
+    const std::vector<ComponentType>& Types() const { return _types; }
+    const std::vector<PresetType>& Presets() const { return _presets; }
+
+    // The editor fields of a registered type, visiting a fresh instance. Empty for an unknown name.
+    std::vector<FieldInfo> Fields(std::string_view aName) const;
+
+    // The registry the running game uses (set by the app or a test fixture; may be null).
+    static ComponentRegistry* Current();
+    static void SetCurrent(ComponentRegistry* aRegistry);
+
+private:
+    void Add(ComponentType aType);
+    void AddPreset(PresetType aType);
+
+    std::vector<ComponentType> _types;
+    std::vector<PresetType> _presets;
+    std::map<std::string, std::size_t, std::less<>> _byName;
+    std::map<std::type_index, std::size_t> _byType;
+    std::map<std::string, std::size_t, std::less<>> _presetByName;
+    std::map<std::type_index, std::size_t> _presetByType;
+};
+
+} // namespace platform
