@@ -1,6 +1,6 @@
 #include "platform/prefs/PlayerPrefs.h"
 
-#include "PrefsLog.h"
+#include "ServiceLog.h"
 
 namespace platform
 {

@@ -1,6 +1,6 @@
 #include "platform/prefs/PreferenceStore.h"
 
-#include "PrefsLog.h"
+#include "ServiceLog.h"
 
 #include <sqlite3.h>
 
