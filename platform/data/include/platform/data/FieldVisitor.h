@@ -298,7 +298,8 @@ public:
 
 } // namespace platform
 
-// Ref<T> fields need core's handles; pulled in here so a component's VisitFields needs one include.
-#if __has_include(<platform/core/Ref.h>)
+// Ref<T> fields need core's handles and objects; pulled in here so a component's VisitFields needs one
+// include.
+#if __has_include(<platform/core/GameObject.h>)
 #include <platform/data/ReferenceSlot.h>
 #endif
