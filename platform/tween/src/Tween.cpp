@@ -1,0 +1,986 @@
+#include "platform/tween/Tween.h"
+
+#include "platform/core/Log.h"
+
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform
+{
+
+namespace
+{
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+TweenManager* gCurrent = nullptr;
+} // namespace
+
+struct TweenManager::State
+{
+    std::uint32_t generation = 1;
+    std::uint32_t parent = kNone;
+    bool used = false;
+    bool dead = false;
+    bool sequence = false;
+    bool child = false;
+    bool started = false;
+    bool playing = true;
+    bool finished = false;
+    bool autoKill = true;
+    bool independent = false;
+    bool fixed = false;
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    int loops = 1;
+    int lastLoop = 0;
+    float delay = 0.0f;
+    float delayElapsed = 0.0f;
+    float duration = 0.0f;
+    float overshoot = kDefaultOvershoot;
+    float period = 0.0f;
+    float lastItemStart = 0.0f;
+    double elapsed = 0.0;
+    TweenValue from{0.0f};
+    TweenValue to{0.0f};
+    const void* target = nullptr;
+};
+
+struct SequenceItem
+{
+    float at = 0.0f;
+    std::uint32_t slot = kNone;
+    std::function<void()> callback;
+    bool fired = false;
+};
+
+struct TweenManager::Callbacks
+{
+    TweenGetter getter;
+    TweenSetter setter;
+    std::function<void()> onStart;
+    std::function<void()> onUpdate;
+    std::function<void()> onStepComplete;
+    std::function<void()> onComplete;
+    std::function<void()> onKill;
+    std::vector<SequenceItem> items;
+};
+
+struct TweenManager::Impl
+{
+    std::vector<State> states;
+    // A deque, so a callback running from it stays in place while new tweens are created.
+    std::deque<Callbacks> cold;
+    std::vector<std::uint32_t> free;
+    std::vector<std::uint32_t> order;
+    int sweeping = 0;
+    int deadCount = 0;
+    int alive = 0;
+
+    bool Valid(std::uint32_t aSlot, std::uint32_t aGeneration) const
+    {
+        return aSlot < states.size() && states[aSlot].generation == aGeneration && states[aSlot].used &&
+               !states[aSlot].dead;
+    }
+
+    std::uint32_t Alloc()
+    {
+        std::uint32_t slot;
+        if (!free.empty())
+        {
+            slot = free.back();
+            free.pop_back();
+        }
+        else
+        {
+            slot = static_cast<std::uint32_t>(states.size());
+            states.emplace_back();
+            if (cold.size() <= slot)
+                cold.emplace_back();
+            free.reserve(states.capacity());
+        }
+        const std::uint32_t generation = states[slot].generation;
+        states[slot] = State{};
+        states[slot].generation = generation;
+        states[slot].used = true;
+        if (order.size() == order.capacity())
+            order.reserve(order.size() * 2 + 16);
+        order.push_back(slot);
+        ++alive;
+        return slot;
+    }
+
+    // Runs one callback; the deque keeps it in place even if the callback creates tweens.
+    static void Fire(std::function<void()>& aCallback)
+    {
+        if (aCallback)
+            aCallback();
+    }
+
+    bool Alive(std::uint32_t aSlot) const { return !states[aSlot].dead; }
+
+    void MarkDead(std::uint32_t aSlot)
+    {
+        State& s = states[aSlot];
+        if (s.dead)
+            return;
+        s.dead = true;
+        s.playing = false;
+        ++deadCount;
+        --alive;
+        if (s.sequence)
+        {
+            for (SequenceItem& item : cold[aSlot].items)
+            {
+                if (item.slot != kNone)
+                    MarkDead(item.slot);
+            }
+        }
+        Fire(cold[aSlot].onKill);
+    }
+
+    void Cleanup()
+    {
+        if (deadCount == 0 || sweeping > 0)
+            return;
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < order.size(); ++r)
+        {
+            const std::uint32_t slot = order[r];
+            State& s = states[slot];
+            if (!s.dead)
+            {
+                order[w++] = slot;
+                continue;
+            }
+            Callbacks& c = cold[slot];
+            c.getter = nullptr;
+            c.setter = nullptr;
+            c.onStart = nullptr;
+            c.onUpdate = nullptr;
+            c.onStepComplete = nullptr;
+            c.onComplete = nullptr;
+            c.onKill = nullptr;
+            c.items.clear();
+            s.used = false;
+            s.dead = false;
+            ++s.generation;
+            free.push_back(slot);
+        }
+        order.resize(w);
+        deadCount = 0;
+    }
+
+    // Reads the start value and runs OnStart; false when the tween died in the callback.
+    bool Startup(std::uint32_t aSlot)
+    {
+        states[aSlot].started = true;
+        if (!states[aSlot].sequence && cold[aSlot].getter)
+            states[aSlot].from = cold[aSlot].getter();
+        Fire(cold[aSlot].onStart);
+        return Alive(aSlot);
+    }
+
+    bool ApplyValue(std::uint32_t aSlot, float aT)
+    {
+        const State& s = states[aSlot];
+        TweenSetter& setter = cold[aSlot].setter;
+        if (!setter)
+            return true;
+        const float w = EvaluateEase(s.ease, aT, s.overshoot, s.period);
+        const TweenValue v = s.from + (s.to - s.from) * w;
+        if (!setter(v))
+        {
+            // The target is gone: end without completing, as if it had never been there.
+            cold[aSlot].onComplete = nullptr;
+            MarkDead(aSlot);
+            return false;
+        }
+        return true;
+    }
+
+    static float ChildSpan(const State& aChild)
+    {
+        const int loops = aChild.loops > 0 ? aChild.loops : 1;
+        return aChild.delay + aChild.duration * static_cast<float>(loops);
+    }
+
+    void ResetSequenceLoop(std::uint32_t aSlot)
+    {
+        for (SequenceItem& item : cold[aSlot].items)
+        {
+            item.fired = false;
+            if (item.slot == kNone)
+                continue;
+            State& c = states[item.slot];
+            c.finished = false;
+            c.lastLoop = 0;
+        }
+    }
+
+    // Places every item of a sequence at local time aLocal of one loop.
+    void ApplySequence(std::uint32_t aSlot, double aLocal, bool aForward)
+    {
+        std::vector<SequenceItem>& items = cold[aSlot].items;
+        // Rewinds first, latest first, so the earliest item's start value is what remains.
+        for (std::size_t i = items.size(); i-- > 0;)
+        {
+            const std::uint32_t child = items[i].slot;
+            if (child == kNone || states[child].dead || !states[child].started)
+                continue;
+            const double childLocal = aLocal - items[i].at - states[child].delay;
+            if (childLocal < 0.0 && states[child].elapsed > 0.0)
+                GotoElapsed(child, 0.0);
+            if (!Alive(aSlot))
+                return;
+        }
+        for (std::size_t i = 0; i < cold[aSlot].items.size(); ++i)
+        {
+            SequenceItem& item = cold[aSlot].items[i];
+            if (item.slot == kNone)
+            {
+                if (aForward && !item.fired && item.at <= aLocal)
+                {
+                    item.fired = true;
+                    Fire(item.callback);
+                    if (!Alive(aSlot))
+                        return;
+                }
+                continue;
+            }
+            const std::uint32_t child = item.slot;
+            if (states[child].dead)
+                continue;
+            const double childLocal = aLocal - item.at - states[child].delay;
+            if (childLocal < 0.0)
+                continue;
+            if (!states[child].started && !Startup(child))
+                continue;
+            double e = childLocal;
+            const double span = ChildSpan(states[child]) - states[child].delay;
+            if (e > span)
+                e = span;
+            if (e != states[child].elapsed || !states[child].finished)
+                GotoElapsed(child, e);
+            if (!Alive(aSlot))
+                return;
+        }
+    }
+
+    // Sets a started tween to aElapsed seconds after its delay and runs the callbacks that crossing
+    // there asks for.
+    void GotoElapsed(std::uint32_t aSlot, double aElapsed)
+    {
+        State& s = states[aSlot];
+        if (s.finished && s.child)
+        {
+            // Finished children only move when the sequence rewinds them.
+            if (aElapsed >= s.elapsed)
+                return;
+            s.finished = false;
+        }
+        s.elapsed = aElapsed;
+        const double loopDuration = s.duration;
+        bool finished = false;
+        int loop;
+        double local;
+        if (loopDuration <= 0.0)
+        {
+            finished = s.loops > 0 || s.child;
+            loop = s.loops > 0 ? s.loops - 1 : 0;
+            local = 0.0;
+        }
+        else if ((s.loops > 0 || s.child) && aElapsed >= loopDuration * (s.loops > 0 ? s.loops : 1))
+        {
+            finished = true;
+            loop = (s.loops > 0 ? s.loops : 1) - 1;
+            local = loopDuration;
+        }
+        else
+        {
+            loop = static_cast<int>(std::floor(aElapsed / loopDuration));
+            local = aElapsed - loop * loopDuration;
+        }
+        const bool backward = s.loopType == LoopType::Yoyo && (loop % 2) == 1;
+        const double timeInLoop = backward ? loopDuration - local : local;
+        const int previousLoop = s.lastLoop;
+
+        if (s.sequence)
+        {
+            if (loop > previousLoop)
+            {
+                const bool previousBackward = s.loopType == LoopType::Yoyo && (previousLoop % 2) == 1;
+                ApplySequence(aSlot, previousBackward ? 0.0 : loopDuration, !previousBackward);
+                if (!Alive(aSlot))
+                    return;
+                ResetSequenceLoop(aSlot);
+            }
+            ApplySequence(aSlot, timeInLoop, !backward);
+        }
+        else
+        {
+            const float t = loopDuration > 0.0 ? static_cast<float>(timeInLoop / loopDuration) : 1.0f;
+            ApplyValue(aSlot, t);
+        }
+        if (!Alive(aSlot))
+            return;
+
+        const int reached = finished ? loop + 1 : loop;
+        states[aSlot].lastLoop = loop;
+        for (int i = previousLoop; i < reached; ++i)
+        {
+            Fire(cold[aSlot].onStepComplete);
+            if (!Alive(aSlot) || !cold[aSlot].onStepComplete)
+                break;
+        }
+        if (!Alive(aSlot))
+            return;
+        Fire(cold[aSlot].onUpdate);
+        if (!Alive(aSlot))
+            return;
+        if (finished)
+        {
+            states[aSlot].finished = true;
+            states[aSlot].playing = states[aSlot].child;
+            Fire(cold[aSlot].onComplete);
+            if (Alive(aSlot) && states[aSlot].autoKill && !states[aSlot].child && states[aSlot].finished)
+                MarkDead(aSlot);
+        }
+    }
+
+    void Advance(std::uint32_t aSlot, float aDelta)
+    {
+        State& s = states[aSlot];
+        double delta = aDelta;
+        if (!s.started)
+        {
+            s.delayElapsed += aDelta;
+            if (s.delayElapsed < s.delay)
+                return;
+            delta = s.delayElapsed - s.delay;
+            s.delayElapsed = s.delay;
+            if (!Startup(aSlot))
+                return;
+        }
+        GotoElapsed(aSlot, states[aSlot].elapsed + delta);
+    }
+
+    void Sweep(bool aFixed, float aScaled, float aUnscaled)
+    {
+        ++sweeping;
+        const std::size_t count = order.size();
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const std::uint32_t slot = order[i];
+            const State& s = states[slot];
+            if (s.dead || s.child || !s.playing || s.finished || s.fixed != aFixed)
+                continue;
+            Advance(slot, s.independent && !aFixed ? aUnscaled : aScaled);
+        }
+        --sweeping;
+        Cleanup();
+    }
+
+    void Complete(std::uint32_t aSlot)
+    {
+        State& s = states[aSlot];
+        if (s.dead || s.finished)
+            return;
+        if (!s.started)
+        {
+            s.delayElapsed = s.delay;
+            if (!Startup(aSlot))
+                return;
+        }
+        State& st = states[aSlot];
+        if (st.loops < 0)
+        {
+            // Endless: complete at the end of the running loop.
+            st.loops = (st.duration > 0.0f ? static_cast<int>(std::floor(st.elapsed / st.duration)) : 0) + 1;
+        }
+        const double end = static_cast<double>(st.duration) * st.loops;
+        GotoElapsed(aSlot, end > st.elapsed ? end : st.elapsed);
+    }
+
+    bool CanBuild(std::uint32_t aSeq, const char* aWhat) const
+    {
+        const State& s = states[aSeq];
+        if (!s.sequence || s.started)
+        {
+            Log(LogLevel::Error, "Tween",
+                std::string(aWhat) + (s.sequence ? ": the sequence has already started" : ": not a sequence"));
+            return false;
+        }
+        return true;
+    }
+
+    void Restart(std::uint32_t aSlot)
+    {
+        State& s = states[aSlot];
+        s.started = false;
+        s.finished = false;
+        s.playing = true;
+        s.delayElapsed = 0.0f;
+        s.elapsed = 0.0;
+        s.lastLoop = 0;
+        if (s.sequence)
+        {
+            for (SequenceItem& item : cold[aSlot].items)
+            {
+                item.fired = false;
+                if (item.slot == kNone)
+                    continue;
+                State& c = states[item.slot];
+                c.started = false;
+                c.finished = false;
+                c.elapsed = 0.0;
+                c.lastLoop = 0;
+            }
+        }
+    }
+};
+
+// ---- Tween handle ----
+
+#define TWEEN_GUARD(ret)                                                                                     \
+    if (_manager == nullptr || !_manager->_impl->Valid(_slot, _generation))                                  \
+        return ret;                                                                                          \
+    TweenManager::Impl& impl = *_manager->_impl;                                                             \
+    TweenManager::State& s = impl.states[_slot];                                                             \
+    (void)s;
+
+bool Tween::IsActive() const
+{
+    return _manager != nullptr && _manager->_impl->Valid(_slot, _generation);
+}
+
+bool Tween::IsPlaying() const
+{
+    TWEEN_GUARD(false)
+    return s.playing && !s.finished;
+}
+
+bool Tween::IsSequence() const
+{
+    TWEEN_GUARD(false)
+    return s.sequence;
+}
+
+Tween& Tween::SetEase(Ease aEase)
+{
+    TWEEN_GUARD(*this)
+    s.ease = aEase == Ease::Unset ? kDefaultEase : aEase;
+    return *this;
+}
+
+Tween& Tween::SetEase(Ease aEase, float aOvershoot, float aPeriod)
+{
+    TWEEN_GUARD(*this)
+    s.ease = aEase == Ease::Unset ? kDefaultEase : aEase;
+    s.overshoot = aOvershoot;
+    s.period = aPeriod;
+    return *this;
+}
+
+Tween& Tween::SetDelay(float aSeconds)
+{
+    TWEEN_GUARD(*this)
+    s.delay = aSeconds > 0.0f ? aSeconds : 0.0f;
+    if (s.child && s.parent != kNone)
+        Log(LogLevel::Warning, "Tween", "SetDelay on a tween already in a sequence has no effect on its place");
+    return *this;
+}
+
+Tween& Tween::SetLoops(int aLoops, LoopType aLoopType)
+{
+    TWEEN_GUARD(*this)
+    s.loops = aLoops < 0 ? -1 : (aLoops == 0 ? 1 : aLoops);
+    s.loopType = aLoopType;
+    return *this;
+}
+
+Tween& Tween::SetUpdate(bool aIndependent)
+{
+    TWEEN_GUARD(*this)
+    s.independent = aIndependent;
+    return *this;
+}
+
+Tween& Tween::SetUpdate(UpdateType aType, bool aIndependent)
+{
+    TWEEN_GUARD(*this)
+    s.fixed = aType == UpdateType::Fixed;
+    s.independent = aIndependent;
+    return *this;
+}
+
+Tween& Tween::SetTarget(const void* aTarget)
+{
+    TWEEN_GUARD(*this)
+    s.target = aTarget;
+    return *this;
+}
+
+Tween& Tween::SetAutoKill(bool aAutoKill)
+{
+    TWEEN_GUARD(*this)
+    s.autoKill = aAutoKill;
+    return *this;
+}
+
+Tween& Tween::OnStart(std::function<void()> aCallback)
+{
+    TWEEN_GUARD(*this)
+    impl.cold[_slot].onStart = std::move(aCallback);
+    return *this;
+}
+
+Tween& Tween::OnUpdate(std::function<void()> aCallback)
+{
+    TWEEN_GUARD(*this)
+    impl.cold[_slot].onUpdate = std::move(aCallback);
+    return *this;
+}
+
+Tween& Tween::OnStepComplete(std::function<void()> aCallback)
+{
+    TWEEN_GUARD(*this)
+    impl.cold[_slot].onStepComplete = std::move(aCallback);
+    return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> aCallback)
+{
+    TWEEN_GUARD(*this)
+    impl.cold[_slot].onComplete = std::move(aCallback);
+    return *this;
+}
+
+Tween& Tween::OnKill(std::function<void()> aCallback)
+{
+    TWEEN_GUARD(*this)
+    impl.cold[_slot].onKill = std::move(aCallback);
+    return *this;
+}
+
+Tween& Tween::Pause()
+{
+    TWEEN_GUARD(*this)
+    s.playing = false;
+    return *this;
+}
+
+Tween& Tween::Play()
+{
+    TWEEN_GUARD(*this)
+    s.playing = true;
+    return *this;
+}
+
+Tween& Tween::Restart()
+{
+    TWEEN_GUARD(*this)
+    impl.Restart(_slot);
+    return *this;
+}
+
+void Tween::Kill(bool aComplete)
+{
+    TWEEN_GUARD()
+    ++impl.sweeping;
+    if (aComplete)
+        impl.Complete(_slot);
+    impl.MarkDead(_slot);
+    --impl.sweeping;
+    impl.Cleanup();
+}
+
+void Tween::Complete()
+{
+    TWEEN_GUARD()
+    ++impl.sweeping;
+    impl.Complete(_slot);
+    --impl.sweeping;
+    impl.Cleanup();
+}
+
+Tween& Tween::Insert(float aAtSeconds, Tween aTween)
+{
+    TWEEN_GUARD(*this)
+    if (!impl.CanBuild(_slot, "Insert"))
+        return *this;
+    if (aTween._manager != _manager || !aTween.IsActive() || aTween._slot == _slot)
+    {
+        Log(LogLevel::Error, "Tween", "Insert: the tween is not active in this manager");
+        return *this;
+    }
+    TweenManager::State& c = impl.states[aTween._slot];
+    if (c.child || c.started)
+    {
+        Log(LogLevel::Error, "Tween", "Insert: the tween is already in a sequence or running");
+        return *this;
+    }
+    if (c.loops < 0)
+    {
+        Log(LogLevel::Warning, "Tween", "Insert: an endless tween runs one loop inside a sequence");
+        c.loops = 1;
+    }
+    c.child = true;
+    c.parent = _slot;
+    const float at = aAtSeconds > 0.0f ? aAtSeconds : 0.0f;
+    const float span = TweenManager::Impl::ChildSpan(c);
+    TweenManager::State& seq = impl.states[_slot];
+    seq.lastItemStart = at;
+    if (at + span > seq.duration)
+        seq.duration = at + span;
+    SequenceItem item;
+    item.at = at;
+    item.slot = aTween._slot;
+    impl.cold[_slot].items.push_back(std::move(item));
+    return *this;
+}
+
+Tween& Tween::Append(Tween aTween)
+{
+    TWEEN_GUARD(*this)
+    return Insert(s.duration, aTween);
+}
+
+Tween& Tween::Join(Tween aTween)
+{
+    TWEEN_GUARD(*this)
+    const float at = s.lastItemStart;
+    Insert(at, aTween);
+    return *this;
+}
+
+Tween& Tween::AppendInterval(float aSeconds)
+{
+    TWEEN_GUARD(*this)
+    if (impl.CanBuild(_slot, "AppendInterval") && aSeconds > 0.0f)
+        s.duration += aSeconds;
+    return *this;
+}
+
+Tween& Tween::PrependInterval(float aSeconds)
+{
+    TWEEN_GUARD(*this)
+    if (!impl.CanBuild(_slot, "PrependInterval") || aSeconds <= 0.0f)
+        return *this;
+    for (SequenceItem& item : impl.cold[_slot].items)
+        item.at += aSeconds;
+    s.duration += aSeconds;
+    s.lastItemStart += aSeconds;
+    return *this;
+}
+
+Tween& Tween::InsertCallback(float aAtSeconds, std::function<void()> aCallback)
+{
+    TWEEN_GUARD(*this)
+    if (!impl.CanBuild(_slot, "InsertCallback"))
+        return *this;
+    SequenceItem item;
+    item.at = aAtSeconds > 0.0f ? aAtSeconds : 0.0f;
+    item.callback = std::move(aCallback);
+    if (item.at > s.duration)
+        s.duration = item.at;
+    impl.cold[_slot].items.push_back(std::move(item));
+    return *this;
+}
+
+Tween& Tween::AppendCallback(std::function<void()> aCallback)
+{
+    TWEEN_GUARD(*this)
+    return InsertCallback(s.duration, std::move(aCallback));
+}
+
+float Tween::Duration(bool aIncludeLoops) const
+{
+    TWEEN_GUARD(0.0f)
+    if (!aIncludeLoops)
+        return s.duration;
+    return s.loops < 0 ? -1.0f : s.duration * static_cast<float>(s.loops);
+}
+
+float Tween::Elapsed() const
+{
+    TWEEN_GUARD(0.0f)
+    return static_cast<float>(s.elapsed);
+}
+
+int Tween::CompletedLoops() const
+{
+    TWEEN_GUARD(0)
+    return s.finished ? s.lastLoop + 1 : s.lastLoop;
+}
+
+const void* Tween::Target() const
+{
+    TWEEN_GUARD(nullptr)
+    return s.target;
+}
+
+#undef TWEEN_GUARD
+
+// ---- Manager ----
+
+TweenManager::TweenManager() : _impl(new Impl) {}
+
+TweenManager::~TweenManager()
+{
+    if (gCurrent == this)
+        gCurrent = nullptr;
+    delete _impl;
+}
+
+TweenManager& TweenManager::Current()
+{
+    if (gCurrent != nullptr)
+        return *gCurrent;
+    static TweenManager fallback;
+    return fallback;
+}
+
+void TweenManager::SetCurrent(TweenManager* aManager)
+{
+    gCurrent = aManager;
+}
+
+void TweenManager::Update(float aScaledDelta, float aUnscaledDelta)
+{
+    _impl->Sweep(false, aScaledDelta, aUnscaledDelta);
+}
+
+void TweenManager::FixedUpdate(float aFixedDelta)
+{
+    _impl->Sweep(true, aFixedDelta, aFixedDelta);
+}
+
+Tween TweenManager::Create(TweenGetter aGetter, TweenSetter aSetter, const TweenValue& aEnd, float aDuration)
+{
+    const std::uint32_t slot = _impl->Alloc();
+    State& s = _impl->states[slot];
+    s.duration = aDuration > 0.0f ? aDuration : 0.0f;
+    s.to = aEnd;
+    Callbacks& c = _impl->cold[slot];
+    c.getter = std::move(aGetter);
+    c.setter = std::move(aSetter);
+    return Tween(this, slot, s.generation);
+}
+
+Tween TweenManager::CreateSequence()
+{
+    const std::uint32_t slot = _impl->Alloc();
+    State& s = _impl->states[slot];
+    s.sequence = true;
+    s.ease = Ease::Linear;
+    return Tween(this, slot, s.generation);
+}
+
+int TweenManager::Kill(const void* aTarget, bool aComplete)
+{
+    if (aTarget == nullptr)
+        return 0;
+    int count = 0;
+    ++_impl->sweeping;
+    const std::size_t n = _impl->order.size();
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const std::uint32_t slot = _impl->order[i];
+        const State& s = _impl->states[slot];
+        if (s.dead || s.child || s.target != aTarget)
+            continue;
+        if (aComplete)
+            _impl->Complete(slot);
+        _impl->MarkDead(slot);
+        ++count;
+    }
+    --_impl->sweeping;
+    _impl->Cleanup();
+    return count;
+}
+
+int TweenManager::KillAll(bool aComplete)
+{
+    int count = 0;
+    ++_impl->sweeping;
+    const std::size_t n = _impl->order.size();
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const std::uint32_t slot = _impl->order[i];
+        if (_impl->states[slot].dead || _impl->states[slot].child)
+            continue;
+        if (aComplete)
+            _impl->Complete(slot);
+        _impl->MarkDead(slot);
+        ++count;
+    }
+    --_impl->sweeping;
+    _impl->Cleanup();
+    return count;
+}
+
+bool TweenManager::IsTweening(const void* aTarget) const
+{
+    if (aTarget == nullptr)
+        return false;
+    for (const std::uint32_t slot : _impl->order)
+    {
+        const State& s = _impl->states[slot];
+        if (!s.dead && !s.child && s.target == aTarget && s.playing && !s.finished)
+            return true;
+    }
+    return false;
+}
+
+int TweenManager::ActiveCount() const
+{
+    return _impl->alive;
+}
+
+void TweenManager::Reserve(int aCount)
+{
+    if (aCount <= 0)
+        return;
+    const auto n = static_cast<std::size_t>(aCount);
+    _impl->states.reserve(n);
+    _impl->order.reserve(n);
+    _impl->free.reserve(n);
+    while (_impl->cold.size() < n)
+        _impl->cold.emplace_back();
+    while (_impl->states.size() < n)
+    {
+        _impl->free.push_back(static_cast<std::uint32_t>(_impl->states.size()));
+        _impl->states.emplace_back();
+    }
+}
+
+// ---- Facade ----
+
+Tween Tweens::To(std::function<float()> aGetter, std::function<void(float)> aSetter, float aEnd, float aDuration)
+{
+    return TweenManager::Current().Create([g = std::move(aGetter)] { return TweenValue(g(), 0, 0, 0); },
+                                          [f = std::move(aSetter)](const TweenValue& v)
+                                          {
+                                              f(v.x);
+                                              return true;
+                                          },
+                                          TweenValue(aEnd, 0, 0, 0), aDuration);
+}
+
+Tween Tweens::To(std::function<int()> aGetter, std::function<void(int)> aSetter, int aEnd, float aDuration)
+{
+    return TweenManager::Current().Create(
+        [g = std::move(aGetter)] { return TweenValue(static_cast<float>(g()), 0, 0, 0); },
+        [f = std::move(aSetter)](const TweenValue& v)
+        {
+            f(static_cast<int>(std::lround(v.x)));
+            return true;
+        },
+        TweenValue(static_cast<float>(aEnd), 0, 0, 0), aDuration);
+}
+
+Tween Tweens::To(std::function<Vector2()> aGetter, std::function<void(Vector2)> aSetter, Vector2 aEnd,
+                 float aDuration)
+{
+    return TweenManager::Current().Create(
+        [g = std::move(aGetter)]
+        {
+            const Vector2 v = g();
+            return TweenValue(v.x, v.y, 0, 0);
+        },
+        [f = std::move(aSetter)](const TweenValue& v)
+        {
+            f(Vector2(v.x, v.y));
+            return true;
+        },
+        TweenValue(aEnd.x, aEnd.y, 0, 0), aDuration);
+}
+
+Tween Tweens::To(std::function<Vector3()> aGetter, std::function<void(Vector3)> aSetter, Vector3 aEnd,
+                 float aDuration)
+{
+    return TweenManager::Current().Create(
+        [g = std::move(aGetter)]
+        {
+            const Vector3 v = g();
+            return TweenValue(v.x, v.y, v.z, 0);
+        },
+        [f = std::move(aSetter)](const TweenValue& v)
+        {
+            f(Vector3(v.x, v.y, v.z));
+            return true;
+        },
+        TweenValue(aEnd.x, aEnd.y, aEnd.z, 0), aDuration);
+}
+
+Tween Tweens::To(std::function<Vector4()> aGetter, std::function<void(Vector4)> aSetter, Vector4 aEnd,
+                 float aDuration)
+{
+    return TweenManager::Current().Create([g = std::move(aGetter)] { return g(); },
+                                          [f = std::move(aSetter)](const TweenValue& v)
+                                          {
+                                              f(v);
+                                              return true;
+                                          },
+                                          aEnd, aDuration);
+}
+
+Tween Tweens::To(std::function<Color()> aGetter, std::function<void(Color)> aSetter, Color aEnd, float aDuration)
+{
+    return TweenManager::Current().Create(
+        [g = std::move(aGetter)]
+        {
+            const Color c = g();
+            return TweenValue(c.r, c.g, c.b, c.a);
+        },
+        [f = std::move(aSetter)](const TweenValue& v)
+        {
+            f(Color(v.x, v.y, v.z, v.w));
+            return true;
+        },
+        TweenValue(aEnd.r, aEnd.g, aEnd.b, aEnd.a), aDuration);
+}
+
+Tween Tweens::Float(float aFrom, float aTo, float aDuration, std::function<void(float)> aOnUpdate)
+{
+    return TweenManager::Current().Create([aFrom] { return TweenValue(aFrom, 0, 0, 0); },
+                                          [f = std::move(aOnUpdate)](const TweenValue& v)
+                                          {
+                                              if (f)
+                                                  f(v.x);
+                                              return true;
+                                          },
+                                          TweenValue(aTo, 0, 0, 0), aDuration);
+}
+
+Tween Tweens::DelayedCall(float aDelay, std::function<void()> aCallback)
+{
+    Tween t = TweenManager::Current().Create(nullptr, nullptr, TweenValue(0.0f), 0.0f);
+    t.SetDelay(aDelay).OnComplete(std::move(aCallback));
+    return t;
+}
+
+Tween Tweens::Sequence()
+{
+    return TweenManager::Current().CreateSequence();
+}
+
+int Tweens::Kill(const void* aTarget, bool aComplete)
+{
+    return TweenManager::Current().Kill(aTarget, aComplete);
+}
+
+int Tweens::KillAll(bool aComplete)
+{
+    return TweenManager::Current().KillAll(aComplete);
+}
+
+bool Tweens::IsTweening(const void* aTarget)
+{
+    return TweenManager::Current().IsTweening(aTarget);
+}
+
+} // namespace platform
