@@ -3,19 +3,24 @@
 // HTTP GET off the main thread (libcurl on worker threads).
 //
 // net::Get returns at once. The transfer runs on a worker; when it ends (response, transport error,
-// time-out, body over the cap) the result is handed to the main thread through MainThread::Post, so the
-// request reads IsDone() and the completion callback runs at the start of a later frame, never inside
-// Get. The frame loop never waits on the network.
+// time-out, body over the cap) the result is handed to the main thread through MainThread::Post: at the
+// start of a later frame (never inside Get) Result() is filled, isDone becomes true, `completed` is raised
+// and then the completion callback runs. The request is an AsyncOperation, so a routine can
+// `co_await Wait::For(request)`; `succeeded` is Result().Completed(). The frame loop never waits on the
+// network.
 //
 // The time-out bounds the whole transfer (connect, request, response), in milliseconds. Only http and
 // https URLs are accepted; redirects are followed (at most 5). Response header names are lower-cased.
 //
-// Cancel() (or net::Shutdown(), which cancels everything in flight) ends a transfer within ~100 ms; a
-// cancelled request reads IsDone() with HttpError::Cancelled and its callback is never called.
+// Cancel() (or net::Shutdown(), which cancels everything in flight) ends a transfer within ~50 ms; a
+// cancelled request is done at once (HttpError::Cancelled, `completed` raised) and its callback is never
+// called.
 // net::Shutdown() also joins the workers: call it once at exit, before the engine goes away.
 //
-// Thread: Get, Cancel, IsDone, Result and the callback are main-thread; the worker touches nothing of the
+// Thread: Get, Cancel, Result and the callback are main-thread; the worker touches nothing of the
 // caller's. The callback must not call Shutdown.
+
+#include "platform/core/AsyncOperation.h"
 
 #include <chrono>
 #include <cstddef>
@@ -64,14 +69,13 @@ struct HttpOptions
     std::size_t maxBodyBytes = 8u << 20; // bodies above this fail with TooLarge
 };
 
-class HttpRequest
+class HttpRequest : public AsyncOperation
 {
 public:
     using Callback = std::function<void(const HttpResponse&)>;
 
-    // True once the result has reached the main thread (or the request was cancelled).
-    bool IsDone() const { return _done; }
-    // The result; meaningful once IsDone().
+    bool IsDone() const { return isDone; }
+    // The result; meaningful once isDone.
     const HttpResponse& Result() const { return _result; }
     const std::string& Url() const { return _url; }
     void Cancel();
@@ -89,7 +93,6 @@ private:
     std::string _url;
     Callback _callback;
     HttpResponse _result;
-    bool _done = false;
     std::shared_ptr<Shared> _shared;
 };
 

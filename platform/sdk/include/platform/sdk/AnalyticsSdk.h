@@ -1,0 +1,152 @@
+#pragma once
+
+// The analytics SDK and its crash reporter.
+//
+// CheckAndFixDependencies completes once with a status. The real SDK completes on a worker thread; the
+// stand-in completes on the main thread on a later frame unless SetCompleteOnWorkerThread(true), which
+// runs the completion on a short-lived worker thread instead (for testing the kit's locking). Everything
+// else is synchronous and main-thread.
+
+#include "platform/sdk/SdkStandIn.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace platform
+{
+
+enum class DependencyStatus
+{
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailablePermission,
+    UnavailableUpdateRequired,
+    UnavailableUpdating,
+    UnavailableOther,
+};
+
+// "Available", "UnavailableDisabled", ...
+const char* DependencyStatusName(DependencyStatus aStatus);
+
+struct AnalyticsParameter
+{
+    std::string name;
+    std::variant<std::string, std::int64_t, double> value;
+
+    AnalyticsParameter(std::string aName, std::string aValue) : name(std::move(aName)), value(std::move(aValue)) {}
+    AnalyticsParameter(std::string aName, const char* aValue) : name(std::move(aName)), value(std::string(aValue)) {}
+    AnalyticsParameter(std::string aName, std::int64_t aValue) : name(std::move(aName)), value(aValue) {}
+    AnalyticsParameter(std::string aName, double aValue) : name(std::move(aName)), value(aValue) {}
+};
+
+struct AnalyticsEvent
+{
+    std::string name;
+    std::vector<AnalyticsParameter> parameters;
+};
+
+enum class AnalyticsLogLevel
+{
+    Verbose,
+    Debug,
+    Info,
+    Warning,
+    Error,
+    Assert,
+};
+
+class IAnalyticsSdk
+{
+public:
+    using DependencyCallback = std::function<void(DependencyStatus)>;
+
+    virtual ~IAnalyticsSdk() = default;
+
+    virtual void CheckAndFixDependencies(DependencyCallback aCallback) = 0;
+    virtual void CreateDefaultApp() = 0;
+    virtual void SetLogLevel(AnalyticsLogLevel aLevel) = 0;
+    virtual void LogEvent(const std::string& aName, const std::vector<AnalyticsParameter>& aParameters) = 0;
+};
+
+class ICrashReporter
+{
+public:
+    virtual ~ICrashReporter() = default;
+
+    virtual void SetCustomKey(const std::string& aKey, const std::string& aValue) = 0;
+    virtual void Log(const std::string& aMessage) = 0;
+    virtual void RecordException(const std::string& aType, const std::string& aMessage,
+                                 const std::string& aStackTrace) = 0;
+    virtual bool IsCrashlyticsCollectionEnabled() const = 0;
+};
+
+// Desktop stand-in of the analytics SDK. Scripted operation "CheckAndFixDependencies": success answers
+// Available, failure answers failureStatus() (UnavailableOther by default).
+class AnalyticsStandIn : public IAnalyticsSdk, public SdkStandIn
+{
+public:
+    AnalyticsStandIn();
+    ~AnalyticsStandIn() override;
+
+    void CheckAndFixDependencies(DependencyCallback aCallback) override;
+    void CreateDefaultApp() override;
+    void SetLogLevel(AnalyticsLogLevel aLevel) override;
+    void LogEvent(const std::string& aName, const std::vector<AnalyticsParameter>& aParameters) override;
+
+    void SetCompleteOnWorkerThread(bool aWorker) { _onWorker = aWorker; }
+    void SetFailureStatus(DependencyStatus aStatus) { _failureStatus = aStatus; }
+    DependencyStatus failureStatus() const { return _failureStatus; }
+    bool HasDefaultApp() const { return _defaultApp; }
+    AnalyticsLogLevel logLevel() const { return _logLevel; }
+    // Every logged event, in order.
+    const std::vector<AnalyticsEvent>& Events() const { return _events; }
+
+private:
+    bool _onWorker = false;
+    DependencyStatus _failureStatus = DependencyStatus::UnavailableOther;
+    bool _defaultApp = false;
+    AnalyticsLogLevel _logLevel = AnalyticsLogLevel::Info;
+    std::vector<AnalyticsEvent> _events;
+    struct Workers;
+    std::unique_ptr<Workers> _workers;
+};
+
+// Desktop stand-in of the crash reporter: keeps keys, log lines and exceptions.
+class CrashReporterStandIn : public ICrashReporter, public SdkStandIn
+{
+public:
+    struct Exception
+    {
+        std::string type;
+        std::string message;
+        std::string stackTrace;
+    };
+
+    CrashReporterStandIn();
+
+    void SetCustomKey(const std::string& aKey, const std::string& aValue) override;
+    void Log(const std::string& aMessage) override;
+    void RecordException(const std::string& aType, const std::string& aMessage,
+                         const std::string& aStackTrace) override;
+    bool IsCrashlyticsCollectionEnabled() const override { return _collection; }
+
+    void SetCollectionEnabled(bool aEnabled) { _collection = aEnabled; }
+    // The value of a custom key, or empty.
+    std::string CustomKey(const std::string& aKey) const;
+    const std::vector<std::string>& LogLines() const { return _lines; }
+    const std::vector<Exception>& Exceptions() const { return _exceptions; }
+
+private:
+    bool _collection = true;
+    std::vector<std::pair<std::string, std::string>> _keys;
+    std::vector<std::string> _lines;
+    std::vector<Exception> _exceptions;
+};
+
+} // namespace platform
