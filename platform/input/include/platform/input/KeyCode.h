@@ -1,0 +1,86 @@
+// Keyboard keys the game reads (developer shortcuts, back button), with the names scripted input uses.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace platform
+{
+
+enum class KeyCode : int
+{
+    None = 0,
+    Backspace = 8,
+    Tab = 9,
+    Return = 13,
+    Escape = 27,
+    Space = 32,
+    Alpha0 = 48,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    A = 97,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Delete = 127,
+    UpArrow = 273,
+    DownArrow,
+    RightArrow,
+    LeftArrow,
+    F1 = 282,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    RightShift = 303,
+    LeftShift,
+    RightControl,
+    LeftControl,
+    RightAlt,
+    LeftAlt,
+};
+
+// Names are "A".."Z", "0".."9", "Space", "Return", "Escape", "Backspace", "Tab", "Delete", "Up", "Down",
+// "Left", "Right", "F1".."F12", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt",
+// "RightAlt"; matched case-insensitively.
+std::optional<KeyCode> KeyCodeFromName(std::string_view aName);
+// The canonical name of a key, or "None" for a key without one.
+std::string_view KeyCodeName(KeyCode aKey);
+
+} // namespace platform

@@ -1,0 +1,83 @@
+#include "platform/core/Log.h"
+#include "platform/input/InputState.h"
+#include "platform/input/ScriptedInput.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(ScriptedInput, FeedsEventsByFrameAndTime)
+{
+    auto script = ScriptedInput::Parse(R"({"events": [
+        {"frame": 0, "type": "down", "x": 10, "y": 20},
+        {"frame": 2, "type": "move", "x": 30, "y": 40},
+        {"time": 0.05, "type": "up"},
+        {"frame": 1, "type": "key_down", "key": "r"},
+        {"frame": 1, "type": "key_up", "key": "R"}
+    ]})",
+                                       "test");
+    ASSERT_TRUE(script);
+    InputState s;
+    const double dt = 0.02;
+    struct Expect
+    {
+        bool pressed, held, released;
+        Vector2 position;
+        bool keyDown, keyUp;
+    };
+    const Expect frames[] = {
+        {true, true, false, {10, 20}, false, false},  // frame 0, t 0
+        {false, true, false, {10, 20}, true, false},  // frame 1
+        {false, true, false, {30, 40}, false, true},  // frame 2, the key's release waited a frame
+        {false, false, true, {30, 40}, false, false}, // frame 3, t 0.06: the up, where the pointer was
+        {false, false, false, {30, 40}, false, false},
+    };
+    for (int f = 0; f < 5; ++f)
+    {
+        script->Feed(s, f, f * dt);
+        s.BeginFrame();
+        const Expect& e = frames[f];
+        EXPECT_EQ(s.PointerPressed(), e.pressed) << f;
+        EXPECT_EQ(s.PointerHeld(), e.held) << f;
+        EXPECT_EQ(s.PointerReleased(), e.released) << f;
+        EXPECT_EQ(s.PointerPosition(), e.position) << f;
+        EXPECT_EQ(s.KeyDown(KeyCode::R), e.keyDown) << f;
+        EXPECT_EQ(s.KeyUp(KeyCode::R), e.keyUp) << f;
+    }
+    EXPECT_TRUE(script->Finished());
+}
+
+TEST(ScriptedInput, MalformedEventsAreSkippedWithTheirIndex)
+{
+    LogCapture log;
+    auto script = ScriptedInput::Parse(R"([
+        {"frame": 0, "type": "down", "x": 1, "y": 2},
+        {"type": "down", "x": 1, "y": 2},
+        {"frame": 1, "time": 2, "type": "up"},
+        {"frame": 1, "type": "jump"},
+        {"frame": 1, "type": "key_down", "key": "NoSuchKey"},
+        {"frame": -3, "type": "up"},
+        {"frame": 1, "type": "move", "x": 5},
+        "nonsense",
+        {"frame": 4, "type": "up", "id": 2}
+    ])",
+                                       "bad.json");
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->Entries().size(), 2u);
+    for (int i = 1; i <= 7; ++i)
+    {
+        EXPECT_TRUE(log.Contains("bad.json: events[" + std::to_string(i) + "]", LogLevel::Error)) << i;
+    }
+    EXPECT_EQ(script->Entries()[1].event.pointerId, 2);
+}
+
+TEST(ScriptedInput, UnreadableScriptsMakeNoScript)
+{
+    LogCapture log;
+    EXPECT_FALSE(ScriptedInput::Parse("{not json", "broken.json"));
+    EXPECT_FALSE(ScriptedInput::Parse(R"({"frames": []})", "nolist.json"));
+    EXPECT_FALSE(ScriptedInput::LoadFile("/nonexistent/input.json"));
+    EXPECT_TRUE(log.Contains("broken.json", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("nolist.json", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("/nonexistent/input.json", LogLevel::Error));
+}
