@@ -1,0 +1,106 @@
+// Tweens of the properties game code animates, with the tweened object as target.
+//
+// Every shortcut holds a Ref to its object: once the object (or its game object) is destroyed the tween
+// ends silently at its next advance (no OnComplete). Tweens::Kill(&object) kills them by target. The
+// start value is read when the tween starts (after its delay); "From" forms set the start value at the
+// call, before any delay, then tween to the end value.
+// Rotations tween Euler angles in degrees, component by component (so 350 -> 10 turns back 340 degrees,
+// as the numbers say). UI shortcuts (anchored position, colour, alpha, fill) live in platform/ui.
+#pragma once
+
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/Tween.h"
+
+namespace platform
+{
+
+Tween DoMove(Transform& aTarget, const Vector3& aEnd, float aDuration);
+Tween DoMoveX(Transform& aTarget, float aEnd, float aDuration);
+Tween DoMoveY(Transform& aTarget, float aEnd, float aDuration);
+Tween DoLocalMove(Transform& aTarget, const Vector3& aEnd, float aDuration);
+Tween DoLocalMove(Transform& aTarget, const Vector3& aFrom, const Vector3& aEnd, float aDuration);
+Tween DoScale(Transform& aTarget, const Vector3& aEnd, float aDuration);
+Tween DoScale(Transform& aTarget, float aEnd, float aDuration);
+Tween DoScale(Transform& aTarget, const Vector3& aFrom, const Vector3& aEnd, float aDuration);
+Tween DoRotate(Transform& aTarget, const Vector3& aEulerEnd, float aDuration);
+Tween DoLocalRotate(Transform& aTarget, const Vector3& aEulerEnd, float aDuration);
+
+// Any float property reached through a getter and a setter of a scene object (a component or a game
+// object), e.g. DoProperty(source, &AudioSource::volume, &AudioSource::SetVolume, 0.0f, 1.0f).
+template <class T, class TGet, class TSet>
+Tween DoProperty(T& aTarget, TGet aGetter, TSet aSetter, float aEnd, float aDuration)
+{
+    Ref<T> ref(aTarget);
+    return TweenManager::Current()
+        .Create([ref, aGetter] { return TweenValue((ref.Get()->*aGetter)(), 0, 0, 0); },
+                [ref, aSetter](const TweenValue& v)
+                {
+                    T* t = ref.Get();
+                    if (t == nullptr)
+                        return false;
+                    (t->*aSetter)(v.x);
+                    return true;
+                },
+                TweenValue(aEnd, 0, 0, 0), aDuration)
+        .SetTarget(&aTarget);
+}
+
+// The same for a 3-vector property.
+template <class T, class TGet, class TSet>
+Tween DoVectorProperty(T& aTarget, TGet aGetter, TSet aSetter, const Vector3& aEnd, float aDuration)
+{
+    Ref<T> ref(aTarget);
+    return TweenManager::Current()
+        .Create(
+            [ref, aGetter]
+            {
+                const Vector3 v = (ref.Get()->*aGetter)();
+                return TweenValue(v, 0.0f);
+            },
+            [ref, aSetter](const TweenValue& v)
+            {
+                T* t = ref.Get();
+                if (t == nullptr)
+                    return false;
+                (t->*aSetter)(Vector3(v));
+                return true;
+            },
+            TweenValue(aEnd, 0.0f), aDuration)
+        .SetTarget(&aTarget);
+}
+
+// Audio source pitch and volume (any type with pitch()/SetPitch(float), volume()/SetVolume(float)).
+template <class TSource>
+    requires requires(TSource& s) {
+        s.pitch();
+        s.SetPitch(1.0f);
+    }
+Tween DoPitch(TSource& aSource, float aEnd, float aDuration)
+{
+    return DoProperty(aSource, &TSource::pitch, &TSource::SetPitch, aEnd, aDuration);
+}
+
+template <class TSource>
+    requires requires(TSource& s) {
+        s.volume();
+        s.SetVolume(1.0f);
+    }
+Tween DoVolume(TSource& aSource, float aEnd, float aDuration)
+{
+    return DoProperty(aSource, &TSource::volume, &TSource::SetVolume, aEnd, aDuration);
+}
+
+// Rigid body position through MovePosition, so the body sweeps and pushes on the way. Usually paired
+// with SetUpdate(UpdateType::Fixed) so that it moves once per physics step.
+template <class TBody>
+    requires requires(TBody& b) {
+        b.position();
+        b.MovePosition(Vector3(0.0f));
+    }
+Tween DoMove(TBody& aBody, const Vector3& aEnd, float aDuration)
+{
+    return DoVectorProperty(aBody, &TBody::position, &TBody::MovePosition, aEnd, aDuration);
+}
+
+} // namespace platform
