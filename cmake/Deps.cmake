@@ -35,6 +35,11 @@ add_library(dep_httplib INTERFACE)
 target_include_directories(dep_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
 target_link_libraries(dep_httplib INTERFACE Threads::Threads)
 add_library(dep::httplib ALIAS dep_httplib)
+# Debian ships cpp-httplib compiled: link its library with the same feature macros it was built with.
+pkg_check_modules(HTTPLIB_PC QUIET IMPORTED_TARGET cpp-httplib)
+if(HTTPLIB_PC_FOUND)
+  target_link_libraries(dep_httplib INTERFACE PkgConfig::HTTPLIB_PC)
+endif()
 
 find_path(CLI11_INCLUDE_DIR CLI/CLI.hpp REQUIRED)
 add_library(dep_cli11 INTERFACE)
