@@ -1,6 +1,7 @@
 #include "framework/A.h"
 
-#include <cstdio>
+#include "platform/core/Log.h"
+
 #include <cstring>
 #include <mutex>
 
@@ -58,10 +59,10 @@ class DefaultConsole final : public ZilLogConsole
 public:
     void Write(Kind aKind, std::string_view aLine, ZilLogContext) override
     {
-        std::FILE* out = aKind == Kind::Normal ? stdout : stderr;
-        const char* prefix = aKind == Kind::Error ? "Error: " : (aKind == Kind::Warning ? "Warning: " : "");
-        std::fprintf(out, "%s%.*s\n", prefix, static_cast<int>(aLine.size()), aLine.data());
-        std::fflush(out);
+        const platform::LogLevel level = aKind == Kind::Error     ? platform::LogLevel::Error
+                                         : aKind == Kind::Warning ? platform::LogLevel::Warning
+                                                                  : platform::LogLevel::Info;
+        platform::Log(level, "game", aLine);
     }
     void Assert(std::string_view aLine, ZilLogContext aContext) override
     {

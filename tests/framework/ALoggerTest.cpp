@@ -1,5 +1,7 @@
 #include "framework/A.h"
 
+#include "platform/core/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -225,14 +227,15 @@ TEST_F(ALoggerTest, AssertReportsOnTrueConditionOnly)
 TEST_F(ALoggerTest, DefaultConsoleKeepsAssertionsOnlyInDevelopmentBuilds)
 {
     A::SetConsole(nullptr);
-    testing::internal::CaptureStderr();
+    platform::LogCapture capture;
     A::Assert(true, "kept only in development builds");
-    const std::string printed = testing::internal::GetCapturedStderr();
+    A::Warning("to the platform log", "[S]");
 #ifdef NDEBUG
-    EXPECT_EQ(printed, "");
+    EXPECT_FALSE(capture.Contains("kept only in development builds"));
 #else
-    EXPECT_NE(printed.find("kept only in development builds"), std::string::npos);
+    EXPECT_TRUE(capture.Contains("kept only in development builds", platform::LogLevel::Error));
 #endif
+    EXPECT_TRUE(capture.Contains("<color=#6b854a>[S]</color> ► to the platform log", platform::LogLevel::Warning));
 }
 
 TEST_F(ALoggerTest, LinesFromSeveralThreadsStayWhole)

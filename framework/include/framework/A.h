@@ -22,7 +22,7 @@
 
 namespace platform
 {
-class GameObject;
+class Object;
 }
 
 enum class Verbosity : std::int32_t
@@ -34,8 +34,8 @@ enum class Verbosity : std::int32_t
     Errors = 4
 };
 
-// The scene object a console entry points at; may be null.
-using ZilLogContext = const platform::GameObject*;
+// The scene object (game object or component) a console entry points at; may be null.
+using ZilLogContext = const platform::Object*;
 
 // The text form of a message or sender: null pointers are absent (a null message adds nothing, a null
 // sender omits the tag). Objects with ToString() are converted only when the line is composed. Holds views
@@ -111,7 +111,8 @@ private:
     char _buffer[32] = {};
 };
 
-// Where composed lines go. The default console writes to the platform log; tests install their own.
+// Where composed lines go. The default console writes to the platform log (normal entries as Info, where
+// "game"); tests install their own.
 class ZilLogConsole
 {
 public:
