@@ -1,0 +1,110 @@
+// The kit's service interfaces, as Flintbox hands them out.
+#pragma once
+
+#include "publisher_kit/FlintboxConfig.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace platform
+{
+class Component;
+}
+
+// The one door to the remote configuration and the session values kept in the preference store.
+class IDataService
+{
+public:
+    virtual ~IDataService() = default;
+    virtual const std::string& InitialConfigVersion() const = 0;
+    virtual const std::string& CurrentConfigVersion() const = 0;
+    virtual int32_t SessionSerialNumber() const = 0;
+    virtual bool IsFirstGameStart() const = 0;
+    virtual const ::AdConfig& AdConfig() const = 0;
+    virtual const FlintboxConfig& GameConfig() const = 0;
+    virtual const std::vector<CpaEvent>& CpaEvents() const = 0;
+    virtual const ::SessionTracking& SessionTracking() const = 0;
+    virtual const ::AnrWatchdogConfig& AnrWatchdogConfig() const = 0;
+    virtual const ::CmpConfig& CmpConfig() const = 0;
+};
+
+enum class CampaignType : int
+{
+    CPI_CPM = 0,
+    AD_ROAS = 1,
+    IAP = 2,
+    BLENDED = 3,
+    CPA_CPE = 4,
+    Unknown = 5,
+    Organic = 6,
+};
+const char* ToString(CampaignType aType);
+
+class IUAService
+{
+public:
+    virtual ~IUAService() = default;
+    virtual CampaignType GetCampaignType() = 0;
+};
+
+class IAppStoreService
+{
+public:
+    virtual ~IAppStoreService() = default;
+    // Runs the store's in-app review flow as a routine on aHost; reports nothing.
+    virtual void ShowRateUsDialog(platform::Component& aHost) = 0;
+};
+
+// Ads: every interstitial or rewarded request ends in exactly one call of its completion callback.
+class IAdsService
+{
+public:
+    virtual ~IAdsService() = default;
+    virtual void ShowBanner() = 0;
+    virtual void HideBanner() = 0;
+    virtual void ShowInterstitial(const std::string& aPlacement, std::function<void(bool)> aOnComplete) = 0;
+    virtual void ShowRewardedAd(const std::string& aPlacement, std::function<void(bool)> aOnComplete) = 0;
+    virtual bool IsRewardedAdReady() = 0;
+};
+
+// Marker base of every analytics event class.
+class IAnalyticsEvent
+{
+public:
+    virtual ~IAnalyticsEvent() = default;
+};
+
+class IAnalyticsService
+{
+public:
+    virtual ~IAnalyticsService() = default;
+
+    // Reports one event; never lets a failure reach the caller.
+    template <class T> void TrackEvent(std::shared_ptr<const T> aEvent)
+    {
+        TrackEventOfType(typeid(T), std::move(aEvent));
+    }
+
+protected:
+    virtual void TrackEventOfType(std::type_index aType, std::shared_ptr<const IAnalyticsEvent> aEvent) = 0;
+};
+
+// Reported by Flintbox::LogError once the kit is ready.
+class FlintboxExceptionEvent : public IAnalyticsEvent
+{
+public:
+    FlintboxExceptionEvent(std::exception_ptr aCause, std::string aMessage)
+        : _cause(std::move(aCause)), _message(std::move(aMessage))
+    {
+    }
+    const std::exception_ptr& Cause() const { return _cause; }
+    const std::string& Message() const { return _message; }
+
+private:
+    std::exception_ptr _cause;
+    std::string _message;
+};

@@ -1,0 +1,148 @@
+// The publisher's event client: device identity, attribution, the saved settings file, the current
+// remote configuration, and every event sent to the publisher's native plugin.
+//
+// Init() creates the client's object "[Tolvaren]" (it survives scene loads) and starts its start-up
+// routine: advertising id, remote configuration, plugin start, "app_start", then the ping routine.
+// Events sent before the client is Initialized are dropped. Main thread only.
+#pragma once
+
+#include "publisher_kit/FlintboxConfig.h"
+
+#include <platform/core/Component.h>
+#include <platform/sdk/PublisherPlugin.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The client's saved settings, one JSON object in the data folder's "TolvarenSettings.json".
+struct TolvarenSavedSettings
+{
+    std::string deviceId;
+    std::string source;
+    std::string campaign;
+    std::string creative;
+    std::string tracker;
+    std::string externalDeviceId;
+    std::string sourceAppId;
+    int32_t level = 0;
+    int32_t stage = 0;
+    bool trackingPopupShown = false;
+
+    std::string ToJson() const;
+    // Nothing when the text is not a JSON object of this record.
+    static std::optional<TolvarenSavedSettings> FromJson(const std::string& aText);
+};
+
+class Tolvaren : public platform::Component
+{
+public:
+    enum class State
+    {
+        Initial = 0,
+        Initializing = 1,
+        Initialized = 2,
+    };
+
+    static inline State CurrentState = State::Initial;
+    static inline Tolvaren* instance = nullptr;
+    static inline TolvarenSavedSettings tolvarenSavedSettings;
+    static inline std::string trackingPopupStatus;
+    static inline RemoteGameConfig remoteConfig;
+    static inline bool debugDevice = false;
+    static inline bool mediationDebugger = false;
+    static inline int framesCountFPS = 0;
+    static inline int64_t timePause = 0;
+    static inline std::string appVersion;
+    static inline std::string device;
+    static inline std::string deviceId;
+    static inline std::string deviceIDFA;
+    static inline std::string deviceOS;
+    static inline std::string tolvarenSavePath;
+    static inline bool _level_started = false;
+    static inline bool _stage_started = false;
+    static inline std::string source, campaign, creative, tracker, externalDeviceId, sourceAppId;
+    // The bearer token; a setting of the kit (see FlintboxSettings), never logged.
+    static inline std::string appToken;
+
+    // The native plugin the client talks to; the app sets the real one, tests a stand-in.
+    static inline platform::IPublisherPlugin* Plugin = nullptr;
+
+    static constexpr int64_t LongPauseSeconds = 120;
+
+    static void Init();
+
+    static void SendEvent(const std::string& aEventName, const std::string& aContext);
+    static void SendEvent(const std::string& aEventName, int aLevel, int aStage, const std::string& aContext);
+    static void SendFPSEvent(const std::string& aEventName, int aLevel, int aStage, const std::string& aFps);
+
+    static void LevelStart(int aLevel);
+    static void LevelComplete(int aLevel, const std::string& aContext);
+    static void LevelFail(int aLevel, const std::string& aContext);
+    static void StageStart(int aLevel, int aStage);
+    static void StageComplete(int aLevel, int aStage, const std::string& aContext);
+    static void StageFail(int aLevel, int aStage, const std::string& aContext);
+
+    static void SoftIncome(int aAmount, int aTotal, const std::string& aPlace);
+    static void SoftOutcome(int aAmount, int aTotal, const std::string& aPlace);
+    static void HardIncome(int aAmount, int aTotal, const std::string& aPlace);
+    static void HardOutcome(int aAmount, int aTotal, const std::string& aPlace);
+
+    static void SendAttribution(std::string aSource, std::string aCampaign, std::string aCreative,
+                                std::string aTrackerToken, std::string aExternalDeviceId, std::string aAdgroup);
+    static void SendConversionData(std::map<std::string, std::string> aDictionary, std::string aConversionData);
+    static void SetUserSource(const std::string& aSource);
+
+    static std::string GetLocalizedText(const std::string& aKey, std::optional<std::string> aVal1 = {},
+                                        std::optional<std::string> aVal2 = {},
+                                        std::optional<std::string> aVal3 = {},
+                                        std::optional<std::string> aVal4 = {},
+                                        std::optional<std::string> aVal5 = {});
+
+    void TrackingPopupCallback(const std::string& aStatus) { trackingPopupStatus = aStatus; }
+
+    // An entry of the engine's log; exception entries become "unity_exception" events.
+    enum class LogKind
+    {
+        Log,
+        Warning,
+        Error,
+        Exception,
+    };
+    void LogCallback(const std::string& aText, const std::string& aStackTrace, LogKind aKind);
+
+    static void LoadSettingsFile();
+    static void SaveSettingsFile();
+
+    // Back to a fresh process state, for tests.
+    static void ResetForTests();
+
+    void Update() override { ++framesCountFPS; }
+    void OnApplicationPause(bool aPaused) override;
+    void OnApplicationFocus(bool aHasFocus) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    platform::Routine StartupRoutine();
+    platform::Routine PingRoutine();
+    platform::Routine AttributionRoutine(std::string aSource, std::string aCampaign, std::string aCreative,
+                                         std::string aTracker, std::string aExternalDeviceId, std::string aAdgroup);
+    platform::Routine ConversionRoutine(std::map<std::string, std::string> aDictionary, std::string aConversionData);
+    static void IncomeEvent(const char* aName, int aAmount, int aTotal, const std::string& aPlace);
+
+    float _lastExceptionReport = -1.0e9f;
+};
+
+// The plugin's static entry points, reached only through the client.
+class TolvarenPlatformManager
+{
+public:
+    static void Init(const std::string& aAppToken, const std::string& aGameId);
+    static void SendEvent(const std::string& aEventName, int aLevel, int aStage, const std::string& aContext,
+                          const std::string& aAppVersion, const std::string& aDevice, const std::string& aDeviceId,
+                          const std::string& aDeviceIDFA, const std::string& aDeviceOS, const std::string& aFps);
+};

@@ -1,0 +1,49 @@
+// Obtains the remote configuration once per run: applies the local copy (cached by an earlier run, else
+// the build's copy), downloads the current document, applies and caches it, then marks itself done.
+//
+// Copies are named "GameConfig_" + game id + "_" + app version; the cached one lives in the data folder,
+// the build's one is the text resource of that name. Only a body that applied is cached, atomically.
+// Main thread; the download runs on the HTTP client's worker and never blocks the frame loop.
+#pragma once
+
+#include "publisher_kit/FlintboxConfig.h"
+
+#include <platform/core/Routine.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class TolvarenRemoteConfig
+{
+public:
+    static inline std::string version;
+    static inline bool initialized = false;
+
+    static constexpr int TimeoutSeconds = 5;
+
+    // The frame-resumed routine; run it on a host component.
+    static platform::Routine RemoteConfigRoutine();
+
+    // Applies the cached copy, or else the build copy; never writes a copy back.
+    static void LoadLocalGameConfig(const std::string& aGameId, const std::string& aVersion);
+    // Writes the cached copy for aGameId and the installed app version.
+    static bool EmbedConfig(std::string_view aJsonString, const std::string& aGameId);
+
+    // Maps and applies a document text; false (logged by the caller) when it does not apply, in which
+    // case nothing changes.
+    static bool ApplyDocument(std::string_view aText, std::string* aError = nullptr);
+
+    static std::string FileName(const std::string& aGameId, const std::string& aAppVersion);
+    // The download address with every path segment and query value percent-encoded.
+    static std::string BuildRequestUrl(const std::string& aBaseUrl, const std::string& aGameId,
+                                       const std::string& aAppVersion, int aRequestId,
+                                       const std::string& aAdvertisingId, const std::string& aDeviceId);
+    static std::string PercentEncode(std::string_view aText);
+
+    // The build's copy by resource name; the content's resources unless a test replaces it.
+    static std::function<std::optional<std::string>(const std::string&)> BuildCopySource;
+
+    static void ResetForTests();
+};

@@ -1,0 +1,116 @@
+// Shared set-up for the kit's tests: a headless engine, a temporary data folder, an in-memory preference
+// store, fixed device information and the publisher plugin's stand-in. Every static of the kit is reset.
+#pragma once
+
+#include <publisher_kit/Flintbox.h>
+#include <publisher_kit/Tolvaren.h>
+#include <publisher_kit/TolvarenLocalization.h>
+#include <publisher_kit/TolvarenRemoteConfig.h>
+
+#include <platform/core/Engine.h>
+#include <platform/core/Log.h>
+#include <platform/core/MainThread.h>
+#include <platform/io/DataFolder.h>
+#include <platform/io/DeviceInfo.h>
+#include <platform/net/Http.h>
+#include <platform/prefs/PlayerPrefs.h>
+#include <platform/sdk/PublisherPlugin.h>
+#include <platform/sdk/SdkStandIn.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+
+inline std::string ReadWholeFile(const std::filesystem::path& aPath)
+{
+    std::ifstream in(aPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteWholeFile(const std::filesystem::path& aPath, const std::string& aText)
+{
+    std::ofstream out(aPath, std::ios::binary);
+    out << aText;
+}
+
+class KitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("kit-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+        std::filesystem::create_directories(dataDir);
+        platform::DataFolder::Set(dataDir);
+        platform::SdkCallLog::SetFileEnabled(false);
+        store = platform::PreferenceStore::CreateInMemory();
+        platform::PlayerPrefs::SetCurrent(store.get());
+        device.appVersion = "1.2.3";
+        platform::DeviceInfo::SetCurrent(&device);
+
+        Flintbox::ResetForTests();
+        Tolvaren::ResetForTests();
+        TolvarenRemoteConfig::ResetForTests();
+        TolvarenLocalization::Reset();
+        TolvarenLocalization::SystemLanguage = [] { return TolvarenLanguages::English; };
+        Flintbox::SettingsSource = [this] { return settingsText; };
+        TolvarenRemoteConfig::BuildCopySource = [this](const std::string& aName) -> std::optional<std::string> {
+            if (aName == buildCopyName && buildCopy)
+                return buildCopy;
+            return std::nullopt;
+        };
+        Tolvaren::Plugin = &plugin;
+        Tolvaren::appToken = "test-bearer-token";
+    }
+
+    void TearDown() override
+    {
+        engine.reset();
+        platform::net::Shutdown();
+        Tolvaren::Plugin = nullptr;
+        Tolvaren::ResetForTests();
+        Flintbox::ResetForTests();
+        platform::PlayerPrefs::SetCurrent(nullptr);
+        platform::DeviceInfo::SetCurrent(nullptr);
+        platform::DataFolder::Set({});
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+
+    void SetServiceUrl(const std::string& aUrl)
+    {
+        settingsText = R"({"configServiceUrl":")" + aUrl +
+                       R"(","android":{"googlePlay":{"tolvarenGameId":"egg-test"}}})";
+        Flintbox::ResetForTests();
+    }
+
+    // Runs frames of 50 ms game time, 2 ms of real time apart, until aDone or aMaxFrames; returns whether
+    // aDone held.
+    template <class F> bool RunUntil(F aDone, int aMaxFrames = 2000)
+    {
+        for (int i = 0; i < aMaxFrames; ++i)
+        {
+            if (aDone())
+                return true;
+            engine->RunFrame(0.05f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return aDone();
+    }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<platform::PreferenceStore> store;
+    platform::FixedDeviceInfo device;
+    platform::PublisherPluginStandIn plugin;
+    std::unique_ptr<platform::Engine> engine = std::make_unique<platform::Engine>();
+    std::string settingsText = R"({"configServiceUrl":"http://127.0.0.1:9","android":{"googlePlay":{"tolvarenGameId":"egg-test"}}})";
+    std::string buildCopyName = "GameConfig_egg-test_1.2.3";
+    std::optional<std::string> buildCopy;
+};
