@@ -18,8 +18,10 @@
 // Thread: main thread. Register everything before loading the first scene; lookups do not allocate.
 #pragma once
 
+#include <platform/core/Component.h>
 #include <platform/data/FieldVisitor.h>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,6 +45,10 @@ struct ComponentType
     std::unique_ptr<Component> (*create)();
     // True when aComponent is of this type or derives from it.
     bool (*isInstance)(const Component& aComponent);
+    // The hooks the type overrides (for GameObject::AddComponent).
+    ComponentHookMask hooks;
+    // Sets the enabled flag ("enabled" in files); null for types without SetEnabled(bool).
+    void (*setEnabled)(Component& aComponent, bool aEnabled);
 };
 
 // One registered preset type (content/presets/*.json, or a resource under content/resources/).
@@ -77,6 +83,8 @@ public:
             std::type_index(typeid(T)),
             +[]() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
             +[](const Component& aComponent) { return dynamic_cast<const T*>(&aComponent) != nullptr; },
+            HooksOf<T>(),
+            EnabledSetter<T>(),
         });
     }
 
@@ -108,6 +116,9 @@ public:
     // The name under which aComponent's type is registered, or "" when it is not.
     std::string_view NameOf(const Component& aComponent) const;
 
+    // The registered name as a view that lives as long as the registry (for Component::SetTypeName).
+    std::string_view StableName(std::string_view aName) const;
+
     // Every registered component type in registration order.
     const std::vector<ComponentType>& Types() const { return _types; }
     const std::vector<PresetType>& Presets() const { return _presets; }
@@ -120,11 +131,21 @@ public:
     static void SetCurrent(ComponentRegistry* aRegistry);
 
 private:
+    template <class T>
+    static constexpr void (*EnabledSetter())(Component&, bool)
+    {
+        if constexpr (requires(T& aT) { aT.SetEnabled(true); })
+            return +[](Component& aComponent, bool aEnabled) { static_cast<T&>(aComponent).SetEnabled(aEnabled); };
+        else
+            return nullptr;
+    }
+
     void Add(ComponentType aType);
     void AddPreset(PresetType aType);
 
     std::vector<ComponentType> _types;
     std::vector<PresetType> _presets;
+    std::deque<std::string> _stableNames;
     std::map<std::string, std::size_t, std::less<>> _byName;
     std::map<std::type_index, std::size_t> _byType;
     std::map<std::string, std::size_t, std::less<>> _presetByName;

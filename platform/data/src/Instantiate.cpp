@@ -1,0 +1,227 @@
+#include <platform/core/Engine.h>
+#include <platform/core/Log.h>
+#include <platform/data/ComponentRegistry.h>
+#include <platform/data/Instantiate.h>
+#include <platform/data/Template.h>
+
+#include "FieldIO.h"
+
+#include <unordered_map>
+
+namespace platform
+{
+
+namespace
+{
+
+class CopyMap final : public data::ReferenceMap
+{
+public:
+    std::unordered_map<const Object*, Object*> map;
+
+    GameObject* MapObject(GameObject* aObject) const override
+    {
+        if (!aObject)
+            return nullptr;
+        auto it = map.find(aObject);
+        return it == map.end() ? aObject : static_cast<GameObject*>(it->second);
+    }
+    Component* MapComponent(Component* aComponent) const override
+    {
+        if (!aComponent)
+            return nullptr;
+        auto it = map.find(aComponent);
+        return it == map.end() ? aComponent : static_cast<Component*>(it->second);
+    }
+};
+
+struct CopyState
+{
+    Engine& engine;
+    const ComponentRegistry* registry;
+    CopyMap map;
+    std::vector<std::pair<Component*, Component*>> components;
+};
+
+void CopyContents(const GameObject& aSource, GameObject& aCopy, CopyState& aState)
+{
+    aState.map.map.emplace(&aSource, &aCopy);
+    aState.map.map.emplace(&aSource.transform(), &aCopy.transform());
+    aCopy.SetTag(aSource.tag());
+    aCopy.SetLayer(aSource.layer());
+    for (std::size_t i = 1; i < aSource.componentCount(); ++i)
+    {
+        Component* original = aSource.GetComponentAt(i);
+        if (!original || !original->IsAlive())
+            continue;
+        const ComponentType* type = aState.registry ? aState.registry->Find(*original) : nullptr;
+        if (!type)
+        {
+            LogWarning(aSource.Path(), "component " + std::string(original->TypeName()) +
+                                           " is not registered and was not copied");
+            continue;
+        }
+        Component* copy = aCopy.AddComponent(type->create(), type->hooks);
+        copy->SetTypeName(aState.registry->StableName(type->name));
+        if (type->setEnabled)
+            type->setEnabled(*copy, original->enabled());
+        aState.map.map.emplace(original, copy);
+        aState.components.emplace_back(original, copy);
+    }
+    for (Transform* child : aSource.transform().children())
+    {
+        const GameObject& source = child->gameObject();
+        if (!source.IsAlive())
+            continue;
+        GameObject* copy = aState.engine.CreateGameObject(source.name(), nullptr, &aCopy.transform());
+        copy->transform().SetLocalPositionAndRotation(child->localPosition(), child->localRotation());
+        copy->transform().SetLocalScale(child->localScale());
+        copy->SetActive(source.activeSelf());
+        CopyContents(source, *copy, aState);
+    }
+}
+
+Vector3 SafeDivide(const Vector3& aValue, const Vector3& aBy)
+{
+    Vector3 out;
+    for (int i = 0; i < 3; ++i)
+        out[i] = std::abs(aBy[i]) > 1e-12f ? aValue[i] / aBy[i] : aValue[i];
+    return out;
+}
+
+} // namespace
+
+namespace data
+{
+
+GameObject* CopyHierarchy(const GameObject& aOriginal, const CopyOptions& aOptions)
+{
+    if (!aOriginal.IsAlive())
+    {
+        LogError("Instantiate", "the original is destroyed");
+        return nullptr;
+    }
+    Engine& engine = aOriginal.engine();
+    CopyState state{engine, ComponentRegistry::Current(), {}, {}};
+    if (!state.registry)
+        LogWarning("Instantiate", "no component registry is current; components are not copied");
+
+    CreationBatch batch(engine);
+    Scene* scene = aOptions.scene;
+    if (aOptions.parent)
+        scene = nullptr;
+    else if (!scene)
+        scene = &engine.activeScene();
+
+    std::string name = aOriginal.name();
+    if (aOptions.cloneSuffix)
+        name += "(Clone)";
+    GameObject* root = engine.CreateGameObject(name, scene, aOptions.parent);
+    const Transform& source = aOriginal.transform();
+    Transform& target = root->transform();
+    if (!aOptions.parent)
+    {
+        target.SetLocalPositionAndRotation(source.position(), source.rotation());
+        target.SetLocalScale(source.localScale());
+    }
+    else if (aOptions.worldPositionStays)
+    {
+        const Transform& parent = *aOptions.parent;
+        target.SetLocalPositionAndRotation(parent.InverseTransformPoint(source.position()),
+                                           glm::inverse(parent.rotation()) * source.rotation());
+        target.SetLocalScale(SafeDivide(source.lossyScale(), parent.lossyScale()));
+    }
+    else
+    {
+        target.SetLocalPositionAndRotation(source.localPosition(), source.localRotation());
+        target.SetLocalScale(source.localScale());
+    }
+    if (aOptions.hasPose)
+        target.SetPositionAndRotation(aOptions.position, aOptions.rotation);
+    root->SetActive(aOptions.rootActive < 0 ? aOriginal.activeSelf() : aOptions.rootActive != 0);
+    CopyContents(aOriginal, *root, state);
+
+    // Fields last, so references into any part of the copy find their target.
+    FieldTape tape;
+    for (auto& [original, copy] : state.components)
+    {
+        tape.Clear();
+        tape.Record(*original);
+        if (!tape.Play(*copy, state.map))
+            LogWarning(copy->Path(), "editor fields of " + std::string(copy->TypeName()) +
+                                         " changed shape while copying; some kept their defaults");
+    }
+    return root;
+}
+
+} // namespace data
+
+GameObject* Instantiate(const GameObject& aOriginal, Transform* aParent, bool aWorldPositionStays)
+{
+    data::CopyOptions options;
+    options.parent = aParent;
+    options.worldPositionStays = aWorldPositionStays;
+    return data::CopyHierarchy(aOriginal, options);
+}
+
+GameObject* Instantiate(const GameObject& aOriginal, const Vector3& aPosition, const Quaternion& aRotation,
+                        Transform* aParent)
+{
+    data::CopyOptions options;
+    options.parent = aParent;
+    options.hasPose = true;
+    options.position = aPosition;
+    options.rotation = aRotation;
+    return data::CopyHierarchy(aOriginal, options);
+}
+
+namespace
+{
+const GameObject* TemplateRoot(const TemplateRef& aTemplate, const Template** aOut)
+{
+    if (!aTemplate)
+    {
+        LogError("Instantiate", "the template is empty");
+        return nullptr;
+    }
+    const GameObject* root = aTemplate->Root();
+    if (!root)
+    {
+        LogError(aTemplate.Path(), "the template's objects are gone (its engine was destroyed)");
+        return nullptr;
+    }
+    *aOut = aTemplate.Get();
+    return root;
+}
+} // namespace
+
+GameObject* Instantiate(const TemplateRef& aTemplate, Transform* aParent, bool aWorldPositionStays)
+{
+    const Template* tpl = nullptr;
+    const GameObject* root = TemplateRoot(aTemplate, &tpl);
+    if (!root)
+        return nullptr;
+    data::CopyOptions options;
+    options.parent = aParent;
+    options.worldPositionStays = aWorldPositionStays;
+    options.rootActive = tpl->RootActive() ? 1 : 0;
+    return data::CopyHierarchy(*root, options);
+}
+
+GameObject* Instantiate(const TemplateRef& aTemplate, const Vector3& aPosition, const Quaternion& aRotation,
+                        Transform* aParent)
+{
+    const Template* tpl = nullptr;
+    const GameObject* root = TemplateRoot(aTemplate, &tpl);
+    if (!root)
+        return nullptr;
+    data::CopyOptions options;
+    options.parent = aParent;
+    options.rootActive = tpl->RootActive() ? 1 : 0;
+    options.hasPose = true;
+    options.position = aPosition;
+    options.rotation = aRotation;
+    return data::CopyHierarchy(*root, options);
+}
+
+} // namespace platform
