@@ -1,0 +1,48 @@
+// A TrueType font at one pixel size, through SDL2_ttf. Texts render to cached textures.
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/render/Texture2D.h"
+
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace platform
+{
+
+class Font
+{
+public:
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // Cached by path and size; null (logged with the path) when the file cannot be opened.
+    static std::shared_ptr<Font> Load(const std::filesystem::path& aPath, int aPixelSize);
+    // DejaVu Sans, the system's font for every text of the game.
+    static std::shared_ptr<Font> Default(int aPixelSize);
+    static const std::filesystem::path& DefaultPath();
+
+    int pixelSize() const { return _size; }
+    // Distance between baselines, in pixels.
+    int lineHeight() const;
+    int ascent() const;
+    // Width and height in pixels of one line of UTF-8 text.
+    Vector2 Measure(std::string_view aText) const;
+    // The text drawn white on transparent (tint it when drawing); null for empty text. The last 256
+    // texts are kept.
+    std::shared_ptr<Texture2D> RenderText(std::string_view aText) const;
+
+private:
+    Font() = default;
+    void* _font = nullptr; // TTF_Font
+    int _size = 0;
+    mutable std::list<std::pair<std::string, std::shared_ptr<Texture2D>>> _recent;
+    mutable std::unordered_map<std::string, decltype(_recent)::iterator> _byText;
+};
+
+} // namespace platform

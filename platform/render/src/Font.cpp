@@ -1,0 +1,149 @@
+#include "platform/render/Font.h"
+
+#include "platform/core/Log.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <map>
+
+namespace platform
+{
+namespace
+{
+
+bool EnsureTtf()
+{
+    static bool ready = false;
+    if (!ready)
+    {
+        if (TTF_Init() != 0)
+        {
+            LogError("render", std::string("fonts unavailable: ") + TTF_GetError());
+            return false;
+        }
+        ready = true;
+    }
+    return true;
+}
+
+constexpr std::size_t kKeptTexts = 256;
+
+} // namespace
+
+Font::~Font()
+{
+    if (_font != nullptr && TTF_WasInit() != 0)
+    {
+        TTF_CloseFont(static_cast<TTF_Font*>(_font));
+    }
+}
+
+const std::filesystem::path& Font::DefaultPath()
+{
+    static const std::filesystem::path path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    return path;
+}
+
+std::shared_ptr<Font> Font::Load(const std::filesystem::path& aPath, int aPixelSize)
+{
+    static std::map<std::pair<std::string, int>, std::shared_ptr<Font>> cache;
+    const int size = std::max(1, aPixelSize);
+    const auto key = std::make_pair(aPath.string(), size);
+    if (auto it = cache.find(key); it != cache.end())
+    {
+        return it->second;
+    }
+    if (!EnsureTtf())
+    {
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(key.first.c_str(), size);
+    if (font == nullptr)
+    {
+        LogError(key.first, std::string("cannot open the font: ") + TTF_GetError());
+        return nullptr;
+    }
+    std::shared_ptr<Font> result(new Font());
+    result->_font = font;
+    result->_size = size;
+    cache.emplace(key, result);
+    return result;
+}
+
+std::shared_ptr<Font> Font::Default(int aPixelSize)
+{
+    return Load(DefaultPath(), aPixelSize);
+}
+
+int Font::lineHeight() const
+{
+    return TTF_FontLineSkip(static_cast<TTF_Font*>(_font));
+}
+
+int Font::ascent() const
+{
+    return TTF_FontAscent(static_cast<TTF_Font*>(_font));
+}
+
+Vector2 Font::Measure(std::string_view aText) const
+{
+    if (aText.empty())
+    {
+        return {0.0f, static_cast<float>(TTF_FontHeight(static_cast<TTF_Font*>(_font)))};
+    }
+    int w = 0;
+    int h = 0;
+    const std::string text(aText);
+    TTF_SizeUTF8(static_cast<TTF_Font*>(_font), text.c_str(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+std::shared_ptr<Texture2D> Font::RenderText(std::string_view aText) const
+{
+    if (aText.empty())
+    {
+        return nullptr;
+    }
+    const std::string text(aText);
+    if (auto it = _byText.find(text); it != _byText.end())
+    {
+        _recent.splice(_recent.begin(), _recent, it->second);
+        return it->second->second;
+    }
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(_font), text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (surface == nullptr)
+    {
+        LogWarning("render", std::string("text not drawn: ") + TTF_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (rgba == nullptr)
+    {
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture2D>(rgba->w, rgba->h);
+    std::vector<Color32> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+    {
+        // Surfaces run top to bottom, textures bottom to top.
+        const auto* row = reinterpret_cast<const Color32*>(static_cast<const unsigned char*>(rgba->pixels) +
+                                                           static_cast<std::ptrdiff_t>(y) * rgba->pitch);
+        std::copy_n(row, rgba->w, pixels.begin() + static_cast<std::ptrdiff_t>(rgba->h - 1 - y) * rgba->w);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    texture->SetPixels(std::move(pixels));
+    texture->SetName(text);
+    _recent.emplace_front(text, texture);
+    _byText[text] = _recent.begin();
+    while (_recent.size() > kKeptTexts)
+    {
+        _byText.erase(_recent.back().first);
+        _recent.pop_back();
+    }
+    return texture;
+}
+
+} // namespace platform

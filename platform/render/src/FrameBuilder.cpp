@@ -1,0 +1,89 @@
+#include "FrameBuilder.h"
+
+#include <algorithm>
+
+namespace platform::render_detail
+{
+
+RenderWorld& RenderWorld::Get()
+{
+    static RenderWorld world;
+    return world;
+}
+
+void FrameBuilder::Begin(const Matrix4x4& aView, const Vector3& aCameraPosition, const Vector3& aCameraForward)
+{
+    for (auto& [key, group] : _groups)
+    {
+        group.instances.clear();
+    }
+    opaqueGroups.clear();
+    items.clear();
+    sortedInstances.clear();
+    dynVertices.clear();
+    _cameraPosition = aCameraPosition;
+    _forward = aCameraForward;
+    // Rows of the view matrix are the camera axes in world space (z flipped by the GL convention).
+    _right = glm::normalize(Vector3(aView[0][0], aView[1][0], aView[2][0]));
+    _up = glm::normalize(Vector3(aView[0][1], aView[1][1], aView[2][1]));
+}
+
+float FrameBuilder::Depth(const Vector3& aPoint) const
+{
+    return glm::dot(aPoint - _cameraPosition, _forward);
+}
+
+void FrameBuilder::AddMesh(const Mesh& aMesh, const Texture2D* aTexture, bool aUnlit, const Matrix4x4& aModel,
+                           const Color& aColor, int aSortingOrder)
+{
+    const MeshKey key{&aMesh, aTexture, aUnlit};
+    const MeshInstance instance{aModel, aColor.ToVec4()};
+    if (aColor.a >= 0.999f)
+    {
+        MeshGroup& group = _groups[key];
+        if (group.instances.empty())
+        {
+            group.key = key;
+            opaqueGroups.push_back(&group);
+        }
+        group.instances.push_back(instance);
+        return;
+    }
+    SortedItem item;
+    item.order = aSortingOrder;
+    item.depth = Depth(Vector3(aModel[3]));
+    item.isMesh = true;
+    item.key = key;
+    item.first = static_cast<std::uint32_t>(sortedInstances.size());
+    item.count = 1;
+    sortedInstances.push_back(instance);
+    items.push_back(item);
+}
+
+DynVertex* FrameBuilder::AddTriangles(const Texture2D* aTexture, std::uint32_t aCount, int aSortingOrder,
+                                      const Vector3& aCenter)
+{
+    SortedItem item;
+    item.order = aSortingOrder;
+    item.depth = Depth(aCenter);
+    item.isMesh = false;
+    item.key = MeshKey{nullptr, aTexture, true};
+    item.first = static_cast<std::uint32_t>(dynVertices.size());
+    item.count = aCount;
+    items.push_back(item);
+    dynVertices.resize(dynVertices.size() + aCount);
+    return dynVertices.data() + item.first;
+}
+
+void FrameBuilder::Finish()
+{
+    std::stable_sort(items.begin(), items.end(), [](const SortedItem& a, const SortedItem& b) {
+        if (a.order != b.order)
+        {
+            return a.order < b.order;
+        }
+        return a.depth > b.depth;
+    });
+}
+
+} // namespace platform::render_detail

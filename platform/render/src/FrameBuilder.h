@@ -1,0 +1,113 @@
+// What renderers hand to the frame: mesh instances and unlit triangles, collected per camera.
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture2D.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace platform
+{
+class Renderer;
+class Camera;
+class ParticleSystem;
+
+namespace render_detail
+{
+
+struct DynVertex
+{
+    Vector3 position;
+    Vector2 uv;
+    Color32 color;
+};
+
+struct MeshInstance
+{
+    Matrix4x4 model;
+    Vector4 color;
+};
+
+struct MeshKey
+{
+    const Mesh* mesh;
+    const Texture2D* texture;
+    bool unlit;
+    bool operator==(const MeshKey&) const = default;
+};
+
+struct MeshKeyHash
+{
+    std::size_t operator()(const MeshKey& k) const noexcept
+    {
+        return std::hash<const void*>{}(k.mesh) ^ (std::hash<const void*>{}(k.texture) * 31u) ^ (k.unlit ? 7u : 0u);
+    }
+};
+
+struct MeshGroup
+{
+    MeshKey key;
+    std::vector<MeshInstance> instances;
+};
+
+// A see-through item, sorted back to front within its sorting order.
+struct SortedItem
+{
+    int order = 0;
+    float depth = 0.0f;
+    bool isMesh = false;
+    MeshKey key{};
+    std::uint32_t first = 0; // into sortedInstances or dynVertices
+    std::uint32_t count = 0;
+};
+
+class FrameBuilder
+{
+public:
+    void Begin(const Matrix4x4& aView, const Vector3& aCameraPosition, const Vector3& aCameraForward);
+
+    // aColor's alpha below 1 sorts it with the see-through items.
+    void AddMesh(const Mesh& aMesh, const Texture2D* aTexture, bool aUnlit, const Matrix4x4& aModel,
+                 const Color& aColor, int aSortingOrder);
+    // Space for aCount unlit vertices (a triangle list) of one see-through item; fill them all.
+    DynVertex* AddTriangles(const Texture2D* aTexture, std::uint32_t aCount, int aSortingOrder,
+                            const Vector3& aCenter);
+
+    // Camera basis for billboards.
+    const Vector3& cameraPosition() const { return _cameraPosition; }
+    const Vector3& cameraRight() const { return _right; }
+    const Vector3& cameraUp() const { return _up; }
+    const Vector3& cameraForward() const { return _forward; }
+
+    // Sorted see-through items after Finish.
+    void Finish();
+
+    std::vector<MeshGroup*> opaqueGroups;
+    std::vector<SortedItem> items;
+    std::vector<MeshInstance> sortedInstances;
+    std::vector<DynVertex> dynVertices;
+
+private:
+    float Depth(const Vector3& aPoint) const;
+
+    std::unordered_map<MeshKey, MeshGroup, MeshKeyHash> _groups;
+    Vector3 _cameraPosition{0.0f};
+    Vector3 _forward{0, 0, 1};
+    Vector3 _right{1, 0, 0};
+    Vector3 _up{0, 1, 0};
+};
+
+// The scene's live cameras and renderers (enabled, active), kept by their OnEnable / OnDisable.
+struct RenderWorld
+{
+    std::vector<Renderer*> renderers;
+    std::vector<Camera*> cameras; // in enable order
+    std::vector<ParticleSystem*> particleSystems;
+    static RenderWorld& Get();
+};
+
+} // namespace render_detail
+} // namespace platform

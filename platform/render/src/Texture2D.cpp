@@ -1,0 +1,142 @@
+#include "platform/render/Texture2D.h"
+
+#include "Gpu.h"
+#include "platform/core/Log.h"
+#include "platform/render/Graphics.h"
+
+#include <algorithm>
+#include <map>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace platform
+{
+
+Texture2D::Texture2D(int aWidth, int aHeight, Color32 aFill)
+    : _width(std::max(1, aWidth)), _height(std::max(1, aHeight)),
+      _pixels(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height), aFill)
+{
+}
+
+Texture2D::~Texture2D() = default;
+
+std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& aPath)
+{
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    const std::string path = aPath.string();
+    // Rows come top first; GL wants the bottom row first.
+    stbi_set_flip_vertically_on_load(1);
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (data == nullptr)
+    {
+        LogError(path, std::string("cannot read the texture: ") + stbi_failure_reason());
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture2D>(w, h);
+    std::copy_n(reinterpret_cast<const Color32*>(data), static_cast<std::size_t>(w) * static_cast<std::size_t>(h),
+                texture->_pixels.begin());
+    stbi_image_free(data);
+    texture->_name = aPath.stem().string();
+    return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Load(std::string_view aPath)
+{
+    static std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> cache;
+    if (auto it = cache.find(aPath); it != cache.end())
+    {
+        return it->second;
+    }
+    if (aPath.empty() || aPath.find("..") != std::string_view::npos || aPath.front() == '/')
+    {
+        LogError("render", "refused texture path \"" + std::string(aPath) + "\": it must stay inside resources/");
+        return nullptr;
+    }
+    auto texture = LoadFile(Graphics::ContentRoot() / "resources" / (std::string(aPath) + ".png"));
+    if (texture)
+    {
+        cache.emplace(std::string(aPath), texture);
+    }
+    return texture;
+}
+
+const std::shared_ptr<Texture2D>& Texture2D::White()
+{
+    static const std::shared_ptr<Texture2D> white = [] {
+        auto t = std::make_shared<Texture2D>(1, 1);
+        t->SetName("White");
+        return t;
+    }();
+    return white;
+}
+
+Color32 Texture2D::GetPixel(int aX, int aY) const
+{
+    aX = std::clamp(aX, 0, _width - 1);
+    aY = std::clamp(aY, 0, _height - 1);
+    return _pixels[static_cast<std::size_t>(aY) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(aX)];
+}
+
+void Texture2D::SetPixel(int aX, int aY, Color32 aColor)
+{
+    if (aX < 0 || aY < 0 || aX >= _width || aY >= _height)
+    {
+        return;
+    }
+    _pixels[static_cast<std::size_t>(aY) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(aX)] = aColor;
+    _dirty = true;
+}
+
+void Texture2D::SetPixels(std::vector<Color32> aPixels)
+{
+    if (aPixels.size() != _pixels.size())
+    {
+        LogError("render", "texture " + _name + ": SetPixels needs width x height pixels; ignored");
+        return;
+    }
+    _pixels = std::move(aPixels);
+    _dirty = true;
+}
+
+unsigned Texture2D::GpuId() const
+{
+    if (!gpu::HasContext())
+    {
+        return 0;
+    }
+    if (!_gpu || _gpu->generation != gpu::ContextGeneration())
+    {
+        _gpu = std::make_unique<gpu::TextureObject>();
+        _gpu->generation = gpu::ContextGeneration();
+        glGenTextures(1, &_gpu->id);
+        _dirty = true;
+    }
+    if (_dirty)
+    {
+        glBindTexture(GL_TEXTURE_2D, _gpu->id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, _pixels.data());
+        const GLint filter = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        _dirty = false;
+    }
+    return _gpu->id;
+}
+
+} // namespace platform
