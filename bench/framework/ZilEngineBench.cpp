@@ -25,6 +25,11 @@ std::atomic<long long> gAllocations{0};
 
 } // namespace
 
+// The replacement pairs malloc with free by design; GCC sees the inlined pair and warns.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t aSize)
 {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
