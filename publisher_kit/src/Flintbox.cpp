@@ -3,6 +3,7 @@
 #include "publisher_kit/Tolvaren.h"
 
 #include <platform/core/Log.h>
+#include <platform/data/Resources.h>
 
 #include <chrono>
 #include <ctime>
@@ -55,7 +56,8 @@ const FlintboxSettings& Flintbox::Settings()
 {
     if (!_settings)
     {
-        const std::string text = SettingsSource ? SettingsSource() : std::string();
+        const std::string text =
+            SettingsSource ? SettingsSource() : platform::Resources::LoadText("Flintbox/Settings").value_or("");
         _settings = std::make_unique<FlintboxSettings>(FlintboxSettings::FromJson(text, "Flintbox/Settings"));
         _settings->ApplyEnvironment();
     }

@@ -134,6 +134,10 @@ void Tolvaren::LoadSettingsFile()
         }
         platform::FileIO::WriteAtomic(tolvarenSavePath + ".corrupt", file.data);
     }
+    if (!tolvarenSavedSettings.deviceId.empty())
+    {
+        SaveSettingsFile();
+    }
 }
 
 void Tolvaren::SaveSettingsFile()

@@ -6,6 +6,7 @@
 #include "publisher_kit/TolvarenLocalization.h"
 
 #include <framework/ZilRandom.h>
+#include <platform/data/Resources.h>
 #include <platform/io/DataFolder.h>
 #include <platform/io/DeviceInfo.h>
 #include <platform/io/FileIO.h>
@@ -89,7 +90,8 @@ void TolvarenRemoteConfig::LoadLocalGameConfig(const std::string& aGameId, const
 
     if (text.empty())
     {
-        const std::optional<std::string> build = BuildCopySource ? BuildCopySource(name) : std::nullopt;
+        const std::optional<std::string> build =
+            BuildCopySource ? BuildCopySource(name) : platform::Resources::LoadText(name);
         if (!build)
         {
             Flintbox::LogError("LoadLocalGameConfig Resources exception: no build copy named " + name, nullptr);

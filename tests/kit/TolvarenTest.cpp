@@ -68,7 +68,7 @@ TEST_F(TolvarenClient, AppStartIsTheFirstEventAndEarlierEventsNeverArrive)
 {
     Tolvaren::Init();
     Tolvaren::LevelStart(3);
-    StartClient();
+    ASSERT_TRUE(RunUntil([] { return Tolvaren::CurrentState == Tolvaren::State::Initialized; }));
     ASSERT_FALSE(plugin.Events().empty());
     EXPECT_EQ(plugin.Events().front().eventName, "app_start");
     EXPECT_EQ(plugin.InitCount(), 1);
@@ -167,7 +167,7 @@ TEST_F(TolvarenClient, AttributionWaitsForTheClientAndIsSaved)
     Tolvaren::Init();
     Tolvaren::SendAttribution("net", "camp_CPI_", "cr", "trk", "ext", "grp");
     EXPECT_EQ(Tolvaren::source, "");
-    StartClient();
+    ASSERT_TRUE(RunUntil([] { return Tolvaren::CurrentState == Tolvaren::State::Initialized; }));
     engine->RunFrame(0.05f);
     EXPECT_EQ(Tolvaren::source, "net");
     const auto saved = nlohmann::json::parse(ReadWholeFile(SettingsPath()));
