@@ -142,7 +142,8 @@ bool ReadRotation(const Json& aValue, Quaternion& aOut)
     const float length = glm::length(q);
     if (!(length > 1e-6f) || !std::isfinite(length))
         return false;
-    aOut = q / length;
+    // Written quaternions read back bit-exact; only visibly unnormalised ones are fixed up.
+    aOut = std::abs(length - 1.0f) > 1e-5f ? q / length : q;
     return true;
 }
 
