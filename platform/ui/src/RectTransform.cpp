@@ -1,0 +1,118 @@
+#include "platform/ui/RectTransform.h"
+
+#include <platform/core/Transform.h>
+#include <platform/data/FieldVisitor.h>
+
+namespace platform
+{
+
+void RectTransform::VisitFields(FieldVisitor& aVisitor)
+{
+    aVisitor.Field("anchorMin", anchorMin);
+    aVisitor.Field("anchorMax", anchorMax);
+    aVisitor.Field("pivot", pivot);
+    aVisitor.Field("anchoredPosition", anchoredPosition);
+    aVisitor.Field("sizeDelta", sizeDelta);
+    aVisitor.Field("depth", depth);
+}
+
+// offsetMin = anchoredPosition - sizeDelta * pivot; offsetMax = anchoredPosition + sizeDelta * (1 - pivot).
+Vector2 RectTransform::offsetMin() const
+{
+    return anchoredPosition - sizeDelta * pivot;
+}
+
+Vector2 RectTransform::offsetMax() const
+{
+    return anchoredPosition + sizeDelta * (Vector2(1.0f) - pivot);
+}
+
+void RectTransform::SetOffsetMin(const Vector2& aOffset)
+{
+    const Vector2 max = offsetMax();
+    sizeDelta = max - aOffset;
+    anchoredPosition = aOffset + sizeDelta * pivot;
+}
+
+void RectTransform::SetOffsetMax(const Vector2& aOffset)
+{
+    const Vector2 min = offsetMin();
+    sizeDelta = aOffset - min;
+    anchoredPosition = min + sizeDelta * pivot;
+}
+
+void RectTransform::SetAnchorsAndOffsets(const Vector2& aAnchorMin, const Vector2& aAnchorMax,
+                                         const Vector2& aOffsetMin, const Vector2& aOffsetMax)
+{
+    anchorMin = aAnchorMin;
+    anchorMax = aAnchorMax;
+    sizeDelta = aOffsetMax - aOffsetMin;
+    anchoredPosition = aOffsetMin + sizeDelta * pivot;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int aAxis, float aSize)
+{
+    if (aAxis < 0 || aAxis > 1)
+        return;
+    const Transform* parent = transform().parent();
+    const RectTransform* parentRect = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    const float parentSize = parentRect ? parentRect->size()[aAxis] : 0.0f;
+    sizeDelta[aAxis] = aSize - (anchorMax[aAxis] - anchorMin[aAxis]) * parentSize;
+}
+
+void RectTransform::Resolve(const Vector2& aParentSize, const Vector2& aParentPivot)
+{
+    Transform& t = transform();
+    if (_resolved)
+    {
+        // Someone moved the object through its Transform since the last pass: keep that move.
+        const Vector3 local = t.localPosition();
+        if (local != _writtenLocal)
+        {
+            anchoredPosition += Vector2(local.x - _writtenLocal.x, local.y - _writtenLocal.y);
+            _writtenLocal.z = local.z;
+        }
+    }
+    const Vector2 size = (anchorMax - anchorMin) * aParentSize + sizeDelta;
+    _rect = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
+    // Anchor reference point, relative to the parent's pivot.
+    const Vector2 anchorRef = (anchorMin + (anchorMax - anchorMin) * pivot) * aParentSize - aParentPivot * aParentSize;
+    const Vector2 p = anchorRef + anchoredPosition;
+    const Vector3 local(p.x, p.y, _resolved ? _writtenLocal.z : t.localPosition().z);
+    if (local != t.localPosition())
+        t.SetLocalPosition(local);
+    _writtenLocal = local;
+    _resolved = true;
+}
+
+void RectTransform::ResolveRoot(const Vector2& aSize)
+{
+    sizeDelta = aSize;
+    _rect = Rect(-pivot.x * aSize.x, -pivot.y * aSize.y, aSize.x, aSize.y);
+    _writtenLocal = transform().localPosition();
+    _resolved = true;
+}
+
+void RectTransform::GetWorldCorners(Vector3 (&aCorners)[4]) const
+{
+    const Transform& t = transform();
+    aCorners[0] = t.TransformPoint(Vector3(_rect.xMin(), _rect.yMin(), 0.0f));
+    aCorners[1] = t.TransformPoint(Vector3(_rect.xMin(), _rect.yMax(), 0.0f));
+    aCorners[2] = t.TransformPoint(Vector3(_rect.xMax(), _rect.yMax(), 0.0f));
+    aCorners[3] = t.TransformPoint(Vector3(_rect.xMax(), _rect.yMin(), 0.0f));
+}
+
+Vector2 RectTransform::ScreenToLocal(const Vector2& aPoint) const
+{
+    const Vector3 local = transform().InverseTransformPoint(Vector3(aPoint.x, aPoint.y, 0.0f));
+    return {local.x, local.y};
+}
+
+bool RectTransform::ContainsScreenPoint(const Vector2& aPoint) const
+{
+    const Vector2 p = ScreenToLocal(aPoint);
+    // Closed on every side, so a point on a shared edge of two abutting elements hits the upper one.
+    return p.x >= _rect.xMin() && p.x <= _rect.xMax() && p.y >= _rect.yMin() && p.y <= _rect.yMax();
+}
+
+} // namespace platform
