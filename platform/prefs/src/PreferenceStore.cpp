@@ -122,16 +122,6 @@ struct PreferenceStore::Impl
         }
         if (rc == SQLITE_OK)
         {
-            rc = sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
-                                    SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
-        }
-        if (rc == SQLITE_OK)
-        {
-            rc = sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &remove,
-                                    nullptr);
-        }
-        if (rc == SQLITE_OK)
-        {
             return OpenResult::Ok;
         }
         const bool corrupt = IsCorruption(rc) || IsCorruption(sqlite3_extended_errcode(db));
@@ -148,7 +138,11 @@ struct PreferenceStore::Impl
         {
             return rc;
         }
-        std::map<std::string, Value, std::less<>> read;
+        // On a plain open nothing is pending: rows go straight into the map, in key order (the table's
+        // BINARY order is the map's byte order), so each insert is at the end.
+        const bool direct = values.empty() && dirty.empty() && !clearAll;
+        std::map<std::string, Value, std::less<>> merged;
+        auto& read = direct ? values : merged;
         while ((rc = sqlite3_step(select)) == SQLITE_ROW)
         {
             const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
@@ -156,15 +150,15 @@ struct PreferenceStore::Impl
             switch (static_cast<ValueType>(sqlite3_column_int(select, 1)))
             {
             case ValueType::Int:
-                read.emplace(std::move(key), static_cast<int32_t>(sqlite3_column_int64(select, 2)));
+                read.emplace_hint(read.end(), std::move(key), static_cast<int32_t>(sqlite3_column_int64(select, 2)));
                 break;
             case ValueType::Float:
-                read.emplace(std::move(key), static_cast<float>(sqlite3_column_double(select, 2)));
+                read.emplace_hint(read.end(), std::move(key), static_cast<float>(sqlite3_column_double(select, 2)));
                 break;
             case ValueType::String: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-                read.emplace(std::move(key),
-                             std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 2))));
+                read.emplace_hint(read.end(), std::move(key),
+                                  std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 2))));
                 break;
             }
             default:
@@ -175,11 +169,15 @@ struct PreferenceStore::Impl
         sqlite3_finalize(select);
         if (rc != SQLITE_DONE)
         {
+            if (direct)
+            {
+                values.clear();
+            }
             return rc;
         }
-        if (!clearAll)
+        if (!direct && !clearAll)
         {
-            for (auto& [key, value] : read)
+            for (auto& [key, value] : merged)
             {
                 if (!dirty.contains(key))
                 {
@@ -268,6 +266,23 @@ struct PreferenceStore::Impl
         }
     }
 
+    // Prepared on the first save, so opening costs no more than reading the table.
+    int PrepareStatements()
+    {
+        int rc = SQLITE_OK;
+        if (!upsert)
+        {
+            rc = sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
+                                    SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+        }
+        if (rc == SQLITE_OK && !remove)
+        {
+            rc = sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &remove,
+                                    nullptr);
+        }
+        return rc;
+    }
+
     int BindAndStep(sqlite3_stmt* aStatement)
     {
         const int rc = sqlite3_step(aStatement);
@@ -337,7 +352,11 @@ struct PreferenceStore::Impl
             Log(LogLevel::Error, kWhere, "save failed; changes kept in memory (" + path.string() + ")");
             return false;
         }
-        int rc = Exec("BEGIN IMMEDIATE");
+        int rc = PrepareStatements();
+        if (rc == SQLITE_OK)
+        {
+            rc = Exec("BEGIN IMMEDIATE");
+        }
         if (rc == SQLITE_OK)
         {
             rc = WriteChanges();
