@@ -167,12 +167,6 @@ int HexValue(char aC)
     return -1;
 }
 
-std::vector<std::string>& LayerNames()
-{
-    static std::vector<std::string> names(32);
-    return names;
-}
-
 std::string ReadWholeFile(const std::string& aFileName, const char* aMissingPrefix)
 {
     std::ifstream file(aFileName, std::ios::binary);
@@ -415,9 +409,16 @@ bool ZilJSONItem::QueryCheck(std::string_view aPath)
     return Query(aPath) != nullptr;
 }
 
-std::string ZilJSONItem::Export(const std::string&) const
+std::string ZilJSONItem::Export(const std::string& aPrefix) const
 {
-    return "ZilJSONItem";
+    std::string text;
+    WriteIndented(text, aPrefix);
+    return text;
+}
+
+void ZilJSONItem::WriteIndented(std::string& aOut, const std::string&) const
+{
+    aOut += "ZilJSONItem";
 }
 
 std::string ZilJSONItem::Value()
@@ -731,9 +732,9 @@ bool ZilJSONData::IsCanonicalBool() const
     return ZilValueText::BoolToText(ZilValueText::ParseBool(_value)) == _value;
 }
 
-std::string ZilJSONData::Export(const std::string&) const
+void ZilJSONData::WriteIndented(std::string& aOut, const std::string&) const
 {
-    return ToString();
+    WriteCompact(aOut);
 }
 
 void ZilJSONData::Serialize(ZilJSONBinaryWriter& aWriter) const
@@ -910,28 +911,27 @@ std::vector<ZilJSONNode> ZilJSONObject::Children() const
     return children;
 }
 
-std::string ZilJSONObject::Export(const std::string& aPrefix) const
+void ZilJSONObject::WriteIndented(std::string& aOut, const std::string& aPrefix) const
 {
     const std::string inner = aPrefix + "   ";
-    std::string text = "{";
+    aOut += "{";
     bool first = true;
     for (const auto& entry : _entries)
     {
         if (!first)
         {
-            text += ", ";
+            aOut += ", ";
         }
         first = false;
-        text += "\n";
-        text += inner;
-        AppendQuoted(text, entry.key);
-        text += ": ";
-        text += entry.node->Export(inner);
+        aOut += "\n";
+        aOut += inner;
+        AppendQuoted(aOut, entry.key);
+        aOut += ": ";
+        entry.node->WriteIndented(aOut, inner);
     }
-    text += "\n";
-    text += aPrefix;
-    text += "}";
-    return text;
+    aOut += "\n";
+    aOut += aPrefix;
+    aOut += "}";
 }
 
 void ZilJSONObject::Serialize(ZilJSONBinaryWriter& aWriter) const
@@ -1055,26 +1055,25 @@ void ZilJSONArray::Item(int aIndex, ZilJSONNode aItem)
     }
 }
 
-std::string ZilJSONArray::Export(const std::string& aPrefix) const
+void ZilJSONArray::WriteIndented(std::string& aOut, const std::string& aPrefix) const
 {
     const std::string inner = aPrefix + "   ";
-    std::string text = "[";
+    aOut += "[";
     bool first = true;
     for (const auto& item : _items)
     {
         if (!first)
         {
-            text += ", ";
+            aOut += ", ";
         }
         first = false;
-        text += "\n";
-        text += inner;
-        text += item->Export(inner);
+        aOut += "\n";
+        aOut += inner;
+        item->WriteIndented(aOut, inner);
     }
-    text += "\n";
-    text += aPrefix;
-    text += "]";
-    return text;
+    aOut += "\n";
+    aOut += aPrefix;
+    aOut += "]";
 }
 
 void ZilJSONArray::Serialize(ZilJSONBinaryWriter& aWriter) const
@@ -1225,9 +1224,12 @@ std::vector<ZilJSONNode> ZilJSONFactory::Children() const
     return _target ? _target->Children() : std::vector<ZilJSONNode>{};
 }
 
-std::string ZilJSONFactory::Export(const std::string& aPrefix) const
+void ZilJSONFactory::WriteIndented(std::string& aOut, const std::string& aPrefix) const
 {
-    return _target ? _target->Export(aPrefix) : std::string();
+    if (_target)
+    {
+        _target->WriteIndented(aOut, aPrefix);
+    }
 }
 
 std::string ZilJSONFactory::Value()
@@ -1581,49 +1583,4 @@ ZilJSONNode ZilJSON::LoadFromFileAsText(const std::string& aFileName)
     std::string text = ReadWholeFile(aFileName, "ZilJSONItem LoadFromTextFile: ");
     std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
     return Parse(text);
-}
-
-void ZilJSON::SetLayerNames(std::vector<std::string> aNames)
-{
-    aNames.resize(32);
-    LayerNames() = std::move(aNames);
-}
-
-std::vector<std::string> ZilJSON::MaskToNames(std::int32_t aMask)
-{
-    std::vector<std::string> names;
-    const auto bits = static_cast<std::uint32_t>(aMask);
-    for (int layer = 0; layer < 32; ++layer)
-    {
-        if ((bits >> layer) & 1U)
-        {
-            const std::string& name = LayerNames()[static_cast<std::size_t>(layer)];
-            if (!name.empty())
-            {
-                names.push_back(name);
-            }
-        }
-    }
-    return names;
-}
-
-std::int32_t ZilJSON::NamesToMask(const std::vector<std::string>& aNames)
-{
-    std::uint32_t mask = 0;
-    const auto& layers = LayerNames();
-    for (const auto& name : aNames)
-    {
-        int layer = -1;
-        for (int candidate = 0; candidate < 32; ++candidate)
-        {
-            if (!name.empty() && layers[static_cast<std::size_t>(candidate)] == name)
-            {
-                layer = candidate;
-                break;
-            }
-        }
-        // The shift count wraps at 32, so an unknown name (-1) lands on bit 31.
-        mask |= 1U << (static_cast<unsigned>(layer) & 31U);
-    }
-    return static_cast<std::int32_t>(mask);
 }

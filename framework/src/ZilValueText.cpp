@@ -1,9 +1,12 @@
 #include "framework/ZilValueText.h"
 
+#include "framework/ColorExtension.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace
 {
@@ -229,80 +232,6 @@ template <class T> std::string GeneralText(T aValue, int aPrecision)
     return text;
 }
 
-std::uint8_t RoundChannel(float aChannel)
-{
-    if (std::isnan(aChannel))
-    {
-        return 0;
-    }
-    const float clamped = std::clamp(aChannel, 0.0f, 1.0f);
-    const double scaled = static_cast<double>(clamped * 255.0f);
-    double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
-    {
-        whole += 1.0;
-    }
-    return static_cast<std::uint8_t>(std::clamp(whole, 0.0, 255.0));
-}
-
-int HexDigit(char aC)
-{
-    if (aC >= '0' && aC <= '9')
-    {
-        return aC - '0';
-    }
-    if (aC >= 'a' && aC <= 'f')
-    {
-        return aC - 'a' + 10;
-    }
-    if (aC >= 'A' && aC <= 'F')
-    {
-        return aC - 'A' + 10;
-    }
-    return -1;
-}
-
-// One or two hexadecimal digits with white space around them.
-std::optional<std::uint8_t> HexPair(std::string_view aPair)
-{
-    const std::string_view digits = TrimNumberSpace(aPair);
-    if (digits.empty())
-    {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (char c : digits)
-    {
-        const int digit = HexDigit(c);
-        if (digit < 0)
-        {
-            return std::nullopt;
-        }
-        value = value * 16 + digit;
-    }
-    return static_cast<std::uint8_t>(value);
-}
-
-void RemoveAll(std::string& aText, std::string_view aPart)
-{
-    std::string out;
-    out.reserve(aText.size());
-    std::size_t i = 0;
-    while (i < aText.size())
-    {
-        if (aText.compare(i, aPart.size(), aPart) == 0)
-        {
-            i += aPart.size();
-        }
-        else
-        {
-            out.push_back(aText[i++]);
-        }
-    }
-    aText = std::move(out);
-}
-
 } // namespace
 
 std::string ZilValueText::FloatToText(float aValue)
@@ -338,78 +267,6 @@ std::optional<std::int32_t> ZilValueText::ParseInt(std::string_view aText)
 std::optional<std::int64_t> ZilValueText::ParseInt64(std::string_view aText)
 {
     return ParseInteger<std::int64_t>(aText);
-}
-
-std::optional<float> ZilValueText::ParseFloatWithExponent(std::string_view aText)
-{
-    std::string text(aText);
-    std::replace(text.begin(), text.end(), ',', '.');
-    const std::string_view trimmed = TrimNumberSpace(text);
-    if (const auto special = SpecialFloat<float>(trimmed))
-    {
-        return special;
-    }
-    std::size_t i = 0;
-    std::string clean;
-    if (i < trimmed.size() && (trimmed[i] == '-' || trimmed[i] == '+'))
-    {
-        if (trimmed[i] == '-')
-        {
-            clean.push_back('-');
-        }
-        ++i;
-    }
-    bool digits = false;
-    bool point = false;
-    for (; i < trimmed.size(); ++i)
-    {
-        const char c = trimmed[i];
-        if (IsDigit(c))
-        {
-            digits = true;
-        }
-        else if (c == '.' && !point)
-        {
-            point = true;
-            if (!digits)
-            {
-                clean.push_back('0');
-            }
-        }
-        else
-        {
-            break;
-        }
-        clean.push_back(c);
-    }
-    if (!digits)
-    {
-        return std::nullopt;
-    }
-    if (i < trimmed.size() && (trimmed[i] == 'e' || trimmed[i] == 'E'))
-    {
-        clean.push_back('e');
-        ++i;
-        if (i < trimmed.size() && (trimmed[i] == '-' || trimmed[i] == '+'))
-        {
-            clean.push_back(trimmed[i++]);
-        }
-        bool exponentDigits = false;
-        for (; i < trimmed.size() && IsDigit(trimmed[i]); ++i)
-        {
-            exponentDigits = true;
-            clean.push_back(trimmed[i]);
-        }
-        if (!exponentDigits)
-        {
-            return std::nullopt;
-        }
-    }
-    if (i != trimmed.size())
-    {
-        return std::nullopt;
-    }
-    return ConvertClean<float>(clean, true);
 }
 
 bool ZilValueText::ParseBool(std::string_view aText)
@@ -473,69 +330,25 @@ platform::Quaternion ZilValueText::StrToQuat(std::string_view aText)
 
 platform::Color32 ZilValueText::ToBytes(const platform::Color& aColor)
 {
-    return {RoundChannel(aColor.r), RoundChannel(aColor.g), RoundChannel(aColor.b), RoundChannel(aColor.a)};
+    return {ColorExtension::ToByte(aColor.r), ColorExtension::ToByte(aColor.g), ColorExtension::ToByte(aColor.b),
+            ColorExtension::ToByte(aColor.a)};
 }
 
 std::string ZilValueText::ColorToHex(const platform::Color& aColor, bool aIncludeAlpha)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    const platform::Color32 bytes = ToBytes(aColor);
-    std::string text;
-    const auto put = [&](unsigned char aByte)
-    {
-        text.push_back(kDigits[aByte >> 4]);
-        text.push_back(kDigits[aByte & 0xF]);
-    };
-    put(bytes.r);
-    put(bytes.g);
-    put(bytes.b);
-    if (aIncludeAlpha)
-    {
-        put(bytes.a);
-    }
-    return text;
+    return ColorExtension::ToHex(aColor, aIncludeAlpha);
 }
 
 std::optional<platform::Color32> ZilValueText::HexToColor32(std::string_view aText)
 {
-    const bool allHex =
-        std::all_of(aText.begin(), aText.end(), [](char c) { return HexDigit(c) >= 0; });
-    const bool isHex =
-        aText.find('#') != std::string_view::npos || ((aText.size() == 6 || aText.size() == 8) && allHex);
-    if (isHex)
+    try
     {
-        std::string digits(aText);
-        RemoveAll(digits, "0x");
-        RemoveAll(digits, "#");
-        if (digits.size() < 6)
-        {
-            return std::nullopt;
-        }
-        const auto r = HexPair(std::string_view(digits).substr(0, 2));
-        const auto g = HexPair(std::string_view(digits).substr(2, 2));
-        const auto b = HexPair(std::string_view(digits).substr(4, 2));
-        std::optional<std::uint8_t> a = static_cast<std::uint8_t>(255);
-        if (digits.size() == 8)
-        {
-            a = HexPair(std::string_view(digits).substr(6, 2));
-        }
-        if (!r || !g || !b || !a)
-        {
-            return std::nullopt;
-        }
-        return platform::Color32{*r, *g, *b, *a};
+        return ColorExtension::ToColor(aText);
     }
-    const auto parts = Split(aText, ' ');
-    if (parts.size() < 4)
+    catch (const std::invalid_argument&)
     {
-        return platform::Color32{0, 0, 0, 0};
+        return std::nullopt;
     }
-    std::uint8_t channels[4];
-    for (int i = 0; i < 4; ++i)
-    {
-        channels[i] = RoundChannel(ParseFloatWithExponent(parts[static_cast<std::size_t>(i)]).value_or(1.0f));
-    }
-    return platform::Color32{channels[0], channels[1], channels[2], channels[3]};
 }
 
 platform::Color ZilValueText::FromBytes(const platform::Color32& aBytes)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 
 namespace
@@ -36,6 +37,33 @@ template <> struct ZilEnumNames<Item>
 namespace
 {
 
+// Shaped like the physics layer mask, over a small name table of its own.
+struct TestLayerMask
+{
+    std::uint32_t value = 0;
+
+    static std::array<std::string_view, 32>& Names()
+    {
+        static std::array<std::string_view, 32> names{};
+        return names;
+    }
+    static int NameToLayer(std::string_view aName)
+    {
+        for (int layer = 0; layer < 32; ++layer)
+        {
+            if (!aName.empty() && Names()[static_cast<std::size_t>(layer)] == aName)
+            {
+                return layer;
+            }
+        }
+        return -1;
+    }
+    static std::string_view LayerToName(int aLayer)
+    {
+        return aLayer >= 0 && aLayer < 32 ? Names()[static_cast<std::size_t>(aLayer)] : std::string_view();
+    }
+};
+
 struct Everything
 {
     std::string text = "default";
@@ -47,7 +75,7 @@ struct Everything
     platform::Quaternion rotation{1, 0, 0, 0};
     platform::Color tint{0, 0, 0, 0};
     Mode mode = Mode::Close;
-    ZilLayerMaskValue layers;
+    TestLayerMask layers;
     std::vector<float> weights;
     std::vector<std::int32_t> counts;
     // Kinds the JSON mapping leaves alone.
@@ -133,13 +161,13 @@ class ZilJSONMapping : public testing::Test
 protected:
     void SetUp() override
     {
-        std::vector<std::string> names(32);
-        names[0] = "Default";
-        names[8] = "Line";
-        names[9] = "Egg";
-        ZilJSON::SetLayerNames(names);
+        TestLayerMask::Names() = {};
+        TestLayerMask::Names()[0] = "Default";
+        TestLayerMask::Names()[8] = "Line";
+        TestLayerMask::Names()[9] = "Egg";
+        ZilLayerMask::SetLayerNames({&TestLayerMask::NameToLayer, &TestLayerMask::LayerToName});
     }
-    void TearDown() override { ZilJSON::SetLayerNames({}); }
+    void TearDown() override { ZilLayerMask::SetLayerNames({}); }
 };
 
 } // namespace
@@ -156,7 +184,7 @@ TEST_F(ZilJSONMapping, RoundTripKeepsEverySupportedField)
     record.rotation = platform::Quaternion(0.5f, 0.5f, -0.5f, 0.5f);
     record.tint = {1.0f, 0.0f, 0.2f, 0.6f};
     record.mode = Mode::Passed;
-    record.layers.value = (1 << 8) | (1 << 9) | (1 << 20); // layer 20 has no name: left out
+    record.layers.value = (1u << 8) | (1u << 9) | (1u << 20); // layer 20 has no name: left out
     record.weights = {0.1f, -2.5f};
     record.counts = {-1, 0, 2147483647};
     record.big = 99;
@@ -180,7 +208,7 @@ TEST_F(ZilJSONMapping, RoundTripKeepsEverySupportedField)
     EXPECT_NEAR(back.tint.b, 51.0f / 255.0f, 1e-6f);
     EXPECT_NEAR(back.tint.a, 153.0f / 255.0f, 1e-6f);
     EXPECT_EQ(back.mode, Mode::Passed);
-    EXPECT_EQ(back.layers.value, (1 << 8) | (1 << 9));
+    EXPECT_EQ(back.layers.value, (1u << 8) | (1u << 9));
     EXPECT_EQ(back.weights, record.weights);
     EXPECT_EQ(back.counts, record.counts);
     EXPECT_EQ(back.big, 5);
@@ -263,7 +291,7 @@ TEST_F(ZilJSONMapping, MissingAndOddEntries)
     // A layer name that is no layer lands on bit 31.
     Everything mask;
     ZilJSON::Deserialize(ZilJSON::Parse(R"({ "layers": [ "Egg", "Nothing" ] })"), mask);
-    EXPECT_EQ(static_cast<std::uint32_t>(mask.layers.value), (1u << 9) | (1u << 31));
+    EXPECT_EQ(mask.layers.value, (1u << 9) | (1u << 31));
 }
 
 TEST_F(ZilJSONMapping, SameKeyTwiceTheLaterWinsInTheFirstPlace)

@@ -39,7 +39,12 @@ struct Stored
     std::vector<float> weights{0.25f, 2.0f};
     std::vector<std::int32_t> counts{1, -2};
     std::chrono::system_clock::time_point firstLaunch = std::chrono::system_clock::now();
-    ZilLayerMaskValue layers{5};
+    // Stored by the JSON mapping only.
+    struct
+    {
+        std::uint32_t value = 5;
+        static int NameToLayer(std::string_view) { return -1; }
+    } layers;
     std::int32_t jsonOnly = 1;
 
     template <class TSelf, class TVisitor> static void VisitMembers(TSelf& aSelf, TVisitor& aVisitor)

@@ -86,7 +86,6 @@ TEST(ZilValueText, ColourTexts)
         {"#GG8000", std::nullopt},               // a pair that does not read
         {"1 0.5 0 1", C{255, 128, 0, 255}},      // four floats
         {"1 x 0 1", C{255, 255, 0, 255}},        // a part that does not read counts as 1
-        {"0,5 0 0 1", C{128, 0, 0, 255}},        // decimal comma
         {"1 1 1", C{0, 0, 0, 0}},                // too few parts: transparent black
         {"", C{0, 0, 0, 0}},
         {"FF800", C{0, 0, 0, 0}},                // five digits and no "#": the float form

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include <framework/ZilLayerMask.h>
 #include <framework/ZilMembers.h>
 #include <framework/ZilValueText.h>
 #include <platform/core/Math.h>
@@ -120,7 +121,8 @@ public:
     // The node at the path, or null when a step finds nothing. Creates no entries.
     virtual ZilJSONNode Query(std::string_view aPath);
     // Indented text; every nesting level adds three blanks to aPrefix.
-    virtual std::string Export(const std::string& aPrefix) const;
+    std::string Export(const std::string& aPrefix) const;
+    virtual void WriteIndented(std::string& aOut, const std::string& aPrefix) const;
     virtual const std::string& Key() const { return _key; }
     virtual void Key(std::string aKey) { _key = std::move(aKey); }
     virtual std::string Value();
@@ -202,7 +204,7 @@ public:
     explicit ZilJSONData(const platform::Quaternion& aValue) { AsQuaternion(aValue); }
     explicit ZilJSONData(const platform::Color& aValue) { AsColor(aValue); }
 
-    std::string Export(const std::string& aPrefix) const override;
+    void WriteIndented(std::string& aOut, const std::string& aPrefix) const override;
     void Serialize(ZilJSONBinaryWriter& aWriter) const override;
     void WriteCompact(std::string& aOut) const override;
 
@@ -237,7 +239,7 @@ public:
     // In range: replaced under the same key; out of range: nothing.
     void Item(int aIndex, ZilJSONNode aItem) override;
     std::vector<ZilJSONNode> Children() const override;
-    std::string Export(const std::string& aPrefix) const override;
+    void WriteIndented(std::string& aOut, const std::string& aPrefix) const override;
     bool HasChildren() const override { return !_entries.empty(); }
     int NumChildren() const override { return static_cast<int>(_entries.size()); }
     void Serialize(ZilJSONBinaryWriter& aWriter) const override;
@@ -280,7 +282,7 @@ public:
     // In range: replaces; otherwise appends.
     void Item(int aIndex, ZilJSONNode aItem) override;
     std::vector<ZilJSONNode> Children() const override { return _items; }
-    std::string Export(const std::string& aPrefix) const override;
+    void WriteIndented(std::string& aOut, const std::string& aPrefix) const override;
     bool HasChildren() const override { return !_items.empty(); }
     int NumChildren() const override { return static_cast<int>(_items.size()); }
     void Serialize(ZilJSONBinaryWriter& aWriter) const override;
@@ -314,7 +316,7 @@ public:
     void Item(std::string_view aKey, ZilJSONNode aItem) override;
     ZilJSONNode Item(int aIndex) override;
     void Item(int aIndex, ZilJSONNode aItem) override;
-    std::string Export(const std::string& aPrefix) const override;
+    void WriteIndented(std::string& aOut, const std::string& aPrefix) const override;
     std::string Value() override;
     void Value(std::string aValue) override;
     std::int32_t AsInt() override;
@@ -382,12 +384,6 @@ public:
     // a leaf (which has no entries to read), leaves the record unchanged. A missing key gives the field the empty
     // value of its type (and leaves that empty entry in aData); an enumeration keeps its value.
     template <class T> static T& Deserialize(const ZilJSONNode& aData, T& aObject);
-
-    // Names of physics layers 0..31 for layer-mask fields. The engine installs its table; until then
-    // no layer has a name. Names that are no layer set bit 31 when read back.
-    static void SetLayerNames(std::vector<std::string> aNames);
-    static std::vector<std::string> MaskToNames(std::int32_t aMask);
-    static std::int32_t NamesToMask(const std::vector<std::string>& aNames);
 };
 
 namespace ZilJSONDetail
@@ -439,10 +435,10 @@ struct SerializeVisitor
         {
             object.Item(key)->Value(ZilEnumToText(aValue));
         }
-        else if constexpr (std::is_same_v<T, ZilLayerMaskValue>)
+        else if constexpr (ZilLayerMaskField<T>)
         {
             auto array = std::make_shared<ZilJSONArray>();
-            for (auto& name : ZilJSON::MaskToNames(aValue.value))
+            for (auto& name : ZilLayerMask::MaskToNames(static_cast<std::int32_t>(aValue.value)))
             {
                 array->Add(std::make_shared<ZilJSONData>(std::move(name)));
             }
@@ -520,7 +516,7 @@ struct DeserializeVisitor
                     aValue = *parsed;
                 }
             }
-            else if constexpr (std::is_same_v<T, ZilLayerMaskValue>)
+            else if constexpr (ZilLayerMaskField<T>)
             {
                 std::vector<std::string> names;
                 if (const auto array = entry->AsArray())
@@ -530,7 +526,7 @@ struct DeserializeVisitor
                         names.push_back(element->Value());
                     }
                 }
-                aValue.value = ZilJSON::NamesToMask(names);
+                aValue.value = static_cast<decltype(aValue.value)>(ZilLayerMask::NamesToMask(names));
             }
             else if constexpr (std::is_same_v<T, std::vector<float>>)
             {

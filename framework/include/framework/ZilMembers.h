@@ -30,6 +30,7 @@
 
 #include <array>
 #include <chrono>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -160,12 +161,12 @@ struct ZilSkippedMember<std::chrono::time_point<TClock, TDuration>> : std::true_
 {
 };
 
-// A 32-bit mask of physics layers, written in JSON as the names of its set layers. Wrapping the
-// integer keeps it apart from plain integer fields, which are written as numbers.
-struct ZilLayerMaskValue
-{
-    std::int32_t value = 0;
-    constexpr bool operator==(const ZilLayerMaskValue&) const = default;
+// A physics layer mask (platform::LayerMask, or any type shaped like it: a 32-bit `value` and the
+// layer-name lookups), written in JSON as the names of its set layers through ZilLayerMask.
+template <class T>
+concept ZilLayerMaskField = requires(T& aMask) {
+    { aMask.value } -> std::convertible_to<std::uint32_t>;
+    { T::NameToLayer(std::string_view()) } -> std::convertible_to<int>;
 };
 
 namespace ZilMembersDetail
@@ -174,7 +175,7 @@ template <class T> inline constexpr bool IsJsonKind =
     std::is_same_v<T, std::string> || std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> ||
     std::is_same_v<T, bool> || std::is_same_v<T, platform::Vector2> || std::is_same_v<T, platform::Vector3> ||
     std::is_same_v<T, platform::Quaternion> || std::is_same_v<T, platform::Color> || ZilNamedEnum<T> ||
-    std::is_same_v<T, ZilLayerMaskValue> || std::is_same_v<T, std::vector<float>> ||
+    ZilLayerMaskField<T> || std::is_same_v<T, std::vector<float>> ||
     std::is_same_v<T, std::vector<std::int32_t>>;
 
 template <class T> inline constexpr bool IsPrefsKind =

@@ -34,10 +34,6 @@ public:
     static std::optional<std::int32_t> ParseInt(std::string_view aText);
     static std::optional<std::int64_t> ParseInt64(std::string_view aText);
 
-    // Like ParseFloat, but an exponent is allowed and there is no currency sign or trailing sign
-    // (the float parts of a colour text).
-    static std::optional<float> ParseFloatWithExponent(std::string_view aText);
-
     // True only for "true" in any letter case, white space around it allowed.
     static bool ParseBool(std::string_view aText);
     static std::string BoolToText(bool aValue) { return aValue ? "True" : "False"; }
@@ -51,7 +47,8 @@ public:
     static platform::Vector3 StrToVec3(std::string_view aText);
     static platform::Quaternion StrToQuat(std::string_view aText);
 
-    // Colour bytes: each channel clamped to [0, 1], times 255, rounded half to even (NaN gives 0).
+    // The colour text forms of ColorExtension, here so both mappings reach them in one place.
+    // Colour bytes: each channel clamped to [0, 1], times 255, rounded half to even.
     static platform::Color32 ToBytes(const platform::Color& aColor);
     // RRGGBB or RRGGBBAA in upper-case hexadecimal, no prefix.
     static std::string ColorToHex(const platform::Color& aColor, bool aIncludeAlpha);
