@@ -15,6 +15,8 @@ namespace platform
 namespace
 {
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+// Frame deltas summed in floats miss exact ends by a few ulps; this much early counts as arrived.
+constexpr double kTimeSlack = 1e-5;
 TweenManager* gCurrent = nullptr;
 } // namespace
 
@@ -292,7 +294,7 @@ struct TweenManager::Impl
             loop = s.loops > 0 ? s.loops - 1 : 0;
             local = 0.0;
         }
-        else if ((s.loops > 0 || s.child) && aElapsed >= loopDuration * (s.loops > 0 ? s.loops : 1))
+        else if ((s.loops > 0 || s.child) && aElapsed >= loopDuration * (s.loops > 0 ? s.loops : 1) - kTimeSlack)
         {
             finished = true;
             loop = (s.loops > 0 ? s.loops : 1) - 1;
@@ -357,9 +359,9 @@ struct TweenManager::Impl
         if (!s.started)
         {
             s.delayElapsed += aDelta;
-            if (s.delayElapsed < s.delay)
+            if (s.delayElapsed < s.delay - kTimeSlack)
                 return;
-            delta = s.delayElapsed - s.delay;
+            delta = s.delayElapsed > s.delay ? s.delayElapsed - s.delay : 0.0;
             s.delayElapsed = s.delay;
             if (!Startup(aSlot))
                 return;
