@@ -196,7 +196,7 @@ private:
     struct NamedMessage
     {
         std::string name;
-        MessageHandler handler;
+        std::shared_ptr<MessageHandler> handler; // shared so a handler may replace itself while it runs
     };
 
     GameObject* _gameObject = nullptr;
@@ -212,6 +212,8 @@ private:
     bool _live = false;         // OnEnable ran and OnDisable has not
     bool _startQueued = false;
     bool _marked = false;       // Destroy was called
+    bool _removed = false;      // OnDestroy ran; memory goes at the end of the frame
+    bool _batched = false;      // created in an open creation batch
 };
 
 namespace detail

@@ -52,7 +52,11 @@ public:
     {
         for (Entry& e : _entries)
             if (e.id == aId && e.live)
-                return Kill(e);
+            {
+                Kill(e);
+                SettleIfIdle();
+                return true;
+            }
         for (auto it = _pending.begin(); it != _pending.end(); ++it)
             if (it->id == aId)
             {
@@ -79,6 +83,7 @@ public:
             }
             else
                 ++it;
+        SettleIfIdle();
         return n;
     }
     void Clear()
@@ -86,6 +91,7 @@ public:
         for (Entry& e : _entries)
             Kill(e);
         _pending.clear();
+        SettleIfIdle();
     }
 
     // Number of live subscriptions (bound ones whose owner died are not counted).
@@ -117,7 +123,7 @@ public:
                 continue;
             if (e.bound && !Object::Resolve(e.owner))
             {
-                Kill(e);
+                Kill(e); // dropped when the outermost raise settles
                 continue;
             }
             e.handler(aArgs...);
@@ -171,15 +177,20 @@ private:
         return id;
     }
 
+    // Only flags the entry: the list must not change shape under a loop over it.
     bool Kill(Entry& aEntry)
     {
         if (!aEntry.live)
             return false;
         aEntry.live = false;
         _dead = true;
+        return true;
+    }
+
+    void SettleIfIdle()
+    {
         if (_depth == 0)
             Settle();
-        return true;
     }
 
     // Drops dead entries and appends pending ones; only outside raises.

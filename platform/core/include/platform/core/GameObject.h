@@ -193,7 +193,8 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _marked = false;
-    bool _inBatch = false; // created inside a creation batch whose Awakes have not run yet
+    bool _removed = false;
+    size_t _engineIndex = 0;
 };
 
 // ---- Component queries, forwarded to the object ----

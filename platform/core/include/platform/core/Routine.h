@@ -76,10 +76,11 @@ enum class WaitKind : uint8_t
 struct RoutineState;
 
 // Called by the awaiters below; defined by the engine.
-void BeginWait(RoutineState* aState, WaitKind aKind, double aSeconds = 0.0);
-void BeginConditionWait(RoutineState* aState, bool (*aTest)(void*), void* aData, bool aWanted);
-void BeginAsyncWait(RoutineState* aState, AsyncOperation* aOperation);
-void RoutineFailed(RoutineState* aState);
+// aSelf is the innermost coroutine, the one to resume when the wait is over.
+void BeginWait(RoutineState* aState, std::coroutine_handle<> aSelf, WaitKind aKind, double aSeconds = 0.0);
+void BeginConditionWait(RoutineState* aState, std::coroutine_handle<> aSelf, bool (*aTest)(void*), void* aData,
+                        bool aWanted);
+void BeginAsyncWait(RoutineState* aState, std::coroutine_handle<> aSelf, AsyncOperation* aOperation);
 void RoutineFinished(RoutineState* aState);
 
 } // namespace detail
@@ -166,7 +167,7 @@ struct SimpleWait
     double seconds;
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle aSelf) const { BeginWait(aSelf.promise().state, kind, seconds); }
+    void await_suspend(Routine::Handle aSelf) const { BeginWait(aSelf.promise().state, aSelf, kind, seconds); }
     void await_resume() const noexcept {}
 };
 
@@ -179,7 +180,10 @@ struct ConditionWait
     static bool Thunk(void* aSelf) { return static_cast<bool>(static_cast<ConditionWait*>(aSelf)->test()); }
 
     bool await_ready() { return static_cast<bool>(test()) == wanted; }
-    void await_suspend(Routine::Handle aSelf) { BeginConditionWait(aSelf.promise().state, &Thunk, this, wanted); }
+    void await_suspend(Routine::Handle aSelf)
+    {
+        BeginConditionWait(aSelf.promise().state, aSelf, &Thunk, this, wanted);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -188,7 +192,10 @@ struct AsyncWait
     AsyncOperationPtr operation;
 
     bool await_ready() const noexcept { return !operation || operation->isDone; }
-    void await_suspend(Routine::Handle aSelf) const { BeginAsyncWait(aSelf.promise().state, operation.get()); }
+    void await_suspend(Routine::Handle aSelf) const
+    {
+        BeginAsyncWait(aSelf.promise().state, aSelf, operation.get());
+    }
     void await_resume() const noexcept {}
 };
 

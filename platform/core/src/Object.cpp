@@ -1,0 +1,125 @@
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+
+#include <vector>
+
+namespace platform
+{
+
+// Process-wide slot table: a handle resolves while its slot holds the same generation.
+class ObjectRegistry
+{
+public:
+    struct Slot
+    {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+
+    static std::vector<Slot>& Slots()
+    {
+        static std::vector<Slot> slots(1); // slot 0 is the null handle
+        return slots;
+    }
+    static std::vector<uint32_t>& Free()
+    {
+        static std::vector<uint32_t> free;
+        return free;
+    }
+
+    static void Register(Object& aObject)
+    {
+        auto& slots = Slots();
+        auto& free = Free();
+        uint32_t index;
+        if (!free.empty())
+        {
+            index = free.back();
+            free.pop_back();
+        }
+        else
+        {
+            index = static_cast<uint32_t>(slots.size());
+            slots.push_back({});
+        }
+        slots[index].object = &aObject;
+        aObject._handle = {index, slots[index].generation};
+    }
+
+    static void Unregister(Object& aObject)
+    {
+        auto& slots = Slots();
+        const ObjectHandle h = aObject._handle;
+        if (h.index == 0 || h.index >= slots.size() || slots[h.index].generation != h.generation)
+            return;
+        slots[h.index].object = nullptr;
+        // Generations only grow, so an old handle never resolves to a later object in the same slot.
+        ++slots[h.index].generation;
+        Free().push_back(h.index);
+    }
+
+    static Object* Resolve(ObjectHandle aHandle)
+    {
+        const auto& slots = Slots();
+        if (aHandle.index == 0 || aHandle.index >= slots.size())
+            return nullptr;
+        const Slot& s = slots[aHandle.index];
+        return s.generation == aHandle.generation ? s.object : nullptr;
+    }
+};
+
+void UnregisterObject(Object& aObject)
+{
+    ObjectRegistry::Unregister(aObject);
+}
+
+Object::Object()
+{
+    ObjectRegistry::Register(*this);
+}
+
+Object::~Object()
+{
+    ObjectRegistry::Unregister(*this);
+}
+
+bool Object::IsAlive() const
+{
+    return ObjectRegistry::Resolve(_handle) == this;
+}
+
+Object* Object::Resolve(ObjectHandle aHandle)
+{
+    return ObjectRegistry::Resolve(aHandle);
+}
+
+namespace
+{
+Engine* EngineOf(Object* aObject)
+{
+    if (auto* go = dynamic_cast<GameObject*>(aObject))
+        return &go->engine();
+    if (auto* c = dynamic_cast<Component*>(aObject))
+        return &c->gameObject().engine();
+    return nullptr;
+}
+} // namespace
+
+void Object::Destroy(Object* aObject, float aDelaySeconds)
+{
+    if (!aObject || !aObject->IsAlive())
+        return;
+    if (Engine* e = EngineOf(aObject))
+        e->Destroy(aObject, aDelaySeconds);
+}
+
+void Object::DestroyImmediate(Object* aObject)
+{
+    if (!aObject || !aObject->IsAlive())
+        return;
+    if (Engine* e = EngineOf(aObject))
+        e->DestroyImmediate(aObject);
+}
+
+} // namespace platform

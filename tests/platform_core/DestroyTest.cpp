@@ -1,0 +1,231 @@
+#include "CoreFixture.h"
+
+#include "platform/core/Event.h"
+#include "platform/core/Routine.h"
+
+namespace coretest
+{
+namespace
+{
+
+using Lines = std::vector<std::string>;
+
+TEST_F(CoreTest, DestroyInOwnUpdateReadsDestroyedAtOnceAndTearsDownAtEndOfFrame)
+{
+    Recorder* a = Make("A");
+    Ref<Recorder> ref(a);
+    Ref<GameObject> objRef(&a->gameObject());
+    Frame();
+    journal.Clear();
+    a->on["Update"] = [&](Recorder& r) {
+        Object::Destroy(&r.gameObject());
+        EXPECT_FALSE(ref);
+        EXPECT_FALSE(objRef);
+        EXPECT_EQ(ref, nullptr);
+        r.label = "A"; // the memory is still ours until the end of the frame
+    };
+    Frame();
+    EXPECT_EQ(journal.lines, (Lines{"A.FixedUpdate", "A.Update", "A.OnDisable", "A.OnDestroy"}));
+    EXPECT_EQ(engine.gameObjectCount(), 0u);
+    journal.Clear();
+    Frame();
+    EXPECT_TRUE(journal.lines.empty());
+}
+
+TEST_F(CoreTest, DestroyAndDestroyImmediateOfALaterSiblingInUpdateSkipItsHooks)
+{
+    for (bool immediate : {false, true})
+    {
+        SCOPED_TRACE(immediate ? "DestroyImmediate" : "Destroy");
+        journal.Clear();
+        Recorder* a = Make("A");
+        Recorder* b = Make("B");
+        Frame();
+        journal.Clear();
+        a->on["Update"] = [&, immediate](Recorder&) {
+            if (immediate)
+                Object::DestroyImmediate(&b->gameObject());
+            else
+                Object::Destroy(&b->gameObject());
+        };
+        Frame();
+        EXPECT_EQ(journal.Count("B.Update"), 0u);
+        EXPECT_EQ(journal.Count("B.LateUpdate"), 0u);
+        EXPECT_EQ(journal.Only("B."), (Lines{"B.FixedUpdate", "B.OnDisable", "B.OnDestroy"}));
+        if (immediate)
+            EXPECT_LT(journal.IndexOf("B.OnDestroy"), journal.IndexOf("A.LateUpdate"));
+        else
+            EXPECT_GT(journal.IndexOf("B.OnDestroy"), journal.IndexOf("A.LateUpdate"));
+        Object::DestroyImmediate(&a->gameObject());
+    }
+}
+
+TEST_F(CoreTest, DestroyImmediateOfSelfInsideAHookIsSafe)
+{
+    Recorder* a = Make("A");
+    Make("B");
+    Frame();
+    journal.Clear();
+    a->on["Update"] = [](Recorder& r) {
+        Object::DestroyImmediate(&r.gameObject());
+        r.label = "A-after"; // still valid memory (freed when the frame ends); asan checks this
+    };
+    Frame();
+    EXPECT_EQ(journal.Only("A"), (Lines{"A.FixedUpdate", "A.Update", "A.OnDisable", "A.OnDestroy"}));
+    EXPECT_EQ(journal.Count("B.LateUpdate"), 1u);
+}
+
+TEST_F(CoreTest, DestroyInsideAwakeOfABatchAndInsideOnDestroy)
+{
+    Recorder* b = nullptr;
+    {
+        CreationBatch batch(engine);
+        Recorder* a = Make("A");
+        b = Make("B");
+        a->on["Awake"] = [&](Recorder&) { Object::Destroy(&b->gameObject()); };
+    }
+    // B was destroyed before its turn: it never awoke, so it gets no OnDestroy either.
+    EXPECT_EQ(journal.lines, (Lines{"A.Awake", "A.OnEnable"}));
+    Frame();
+    EXPECT_EQ(journal.Only("B."), Lines{});
+
+    // A chain: C's OnDestroy destroys D, removed in the same flush.
+    Recorder* c = Make("C");
+    Recorder* d = Make("D");
+    c->on["OnDestroy"] = [&](Recorder&) { Object::Destroy(&d->gameObject()); };
+    Object::Destroy(&c->gameObject());
+    journal.Clear();
+    Frame();
+    EXPECT_EQ(journal.Count("D.OnDestroy"), 1u);
+    EXPECT_EQ(engine.pendingDestroyCount(), 0u);
+}
+
+TEST_F(CoreTest, DestroyingAParentTearsDownChildrenFirst)
+{
+    Recorder* p = Make("P");
+    Recorder* c = Make("C", &p->transform());
+    Ref<Recorder> childRef(c);
+    Frame();
+    journal.Clear();
+    Object::Destroy(&p->gameObject());
+    EXPECT_FALSE(childRef);
+    Frame();
+    EXPECT_EQ(journal.lines, (Lines{"C.OnDisable", "C.OnDestroy", "P.OnDisable", "P.OnDestroy"}));
+}
+
+TEST_F(CoreTest, DestroyInsideAnEventHandlerStopsLaterBoundHandlers)
+{
+    Recorder* a = Make("A");
+    Recorder* b = Make("B");
+    Event<int> hit;
+    int bCalls = 0;
+    Ref<Recorder> bRef(b);
+    hit.Subscribe(a, [&](int) {
+        if (Recorder* target = bRef.Get())
+            Object::Destroy(&target->gameObject());
+    });
+    hit.Subscribe(b, [&](int) { ++bCalls; });
+    hit.Raise(1);
+    EXPECT_EQ(bCalls, 0) << "B's subscription died with B, in the same raise";
+    Frame();
+    hit.Raise(2);
+    EXPECT_EQ(bCalls, 0);
+    EXPECT_EQ(hit.Count(), 1u);
+
+    // A handler that destroys its own object immediately while the event runs.
+    hit.Subscribe(a, [&](int) { Object::DestroyImmediate(&a->gameObject()); });
+    hit.Raise(3);
+    EXPECT_EQ(hit.Count(), 0u);
+}
+
+Routine DestroyHostThenWait(Recorder* aHost, int* aSteps)
+{
+    ++*aSteps;
+    co_await Wait::NextFrame();
+    ++*aSteps;
+    Object::Destroy(&aHost->gameObject());
+    co_await Wait::NextFrame();
+    ++*aSteps; // must never run
+}
+
+TEST_F(CoreTest, DestroyInsideARoutineEndsItAtItsNextWait)
+{
+    Recorder* a = Make("A");
+    int steps = 0;
+    RoutineHandle h = a->StartRoutine(DestroyHostThenWait(a, &steps));
+    EXPECT_TRUE(h.IsRunning());
+    Frame();
+    EXPECT_EQ(steps, 2);
+    EXPECT_FALSE(h.IsRunning());
+    Frame();
+    Frame();
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(journal.Count("A.OnDestroy"), 1u);
+}
+
+TEST_F(CoreTest, DestroyingEveryChildWhileIteratingThemIsSafe)
+{
+    GameObject* parent = engine.CreateGameObject("P");
+    for (int i = 0; i < 5; ++i)
+        engine.CreateGameObject("C" + std::to_string(i), nullptr, &parent->transform());
+    for (Transform* child : parent->transform().children())
+        Object::Destroy(&child->gameObject());
+    EXPECT_EQ(parent->transform().childCount(), 5) << "removal waits for the end of the frame";
+    Frame();
+    EXPECT_EQ(parent->transform().childCount(), 0);
+
+    for (int i = 0; i < 3; ++i)
+        engine.CreateGameObject("D", nullptr, &parent->transform());
+    std::vector<Transform*> copy = parent->transform().children();
+    for (Transform* child : copy)
+        Object::DestroyImmediate(&child->gameObject());
+    EXPECT_EQ(parent->transform().childCount(), 0);
+}
+
+TEST_F(CoreTest, DelayedDestroyUsesGameTime)
+{
+    Recorder* a = Make("A");
+    Object::Destroy(&a->gameObject(), 0.1f);
+    Frame(0.05f);
+    EXPECT_TRUE(a->IsAlive());
+    engine.SetTimeScale(0.0f);
+    Frame(1.0f);
+    EXPECT_TRUE(a->IsAlive()) << "no game time passed at time scale 0";
+    engine.SetTimeScale(1.0f);
+    Frame(0.05f);
+    EXPECT_EQ(journal.Count("A.OnDestroy"), 1u);
+}
+
+TEST_F(CoreTest, DestroyingATransformIsRefused)
+{
+    LogCapture log;
+    GameObject* go = engine.CreateGameObject("T");
+    Object::Destroy(&go->transform());
+    Frame();
+    EXPECT_TRUE(go->IsAlive());
+    EXPECT_TRUE(log.Contains("Transform cannot be destroyed", LogLevel::Error));
+}
+
+TEST_F(CoreTest, RefsCompareByIdentityAndHash)
+{
+    GameObject* a = engine.CreateGameObject("A");
+    GameObject* b = engine.CreateGameObject("B");
+    Ref<GameObject> ra(a), ra2(a), rb(b);
+    EXPECT_EQ(ra, ra2);
+    EXPECT_FALSE(ra == rb);
+    EXPECT_EQ(std::hash<Ref<GameObject>>{}(ra), std::hash<Ref<GameObject>>{}(ra2));
+    Object::DestroyImmediate(a);
+    EXPECT_FALSE(ra);
+    EXPECT_EQ(ra, ra2) << "identity survives the target";
+    // A new object never revives an old handle, even if it reuses the slot.
+    GameObject* c = engine.CreateGameObject("C");
+    Ref<GameObject> rc(c);
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(ra == rc);
+    Ref<Object> base(rb);
+    EXPECT_EQ(base, rb);
+    EXPECT_EQ(Ref<GameObject>(nullptr), nullptr);
+}
+
+} // namespace
+} // namespace coretest
