@@ -1,0 +1,165 @@
+#include "Modules.h"
+
+#include <platform/core/Engine.h>
+#include <platform/core/Log.h>
+#include <platform/data/ComponentRegistry.h>
+
+#include <memory>
+
+#if GAME_HAS_PHYSICS
+#include <platform/physics/PhysicsWorld.h>
+#endif
+#if GAME_HAS_INPUT
+#include <platform/input/Input.h>
+#include <platform/input/ScriptedInput.h>
+#endif
+#if GAME_HAS_RENDER
+#include <platform/render/Graphics.h>
+#include <platform/render/RenderComponents.h>
+#endif
+#if GAME_HAS_AUDIO
+#include <platform/audio/Audio.h>
+#include <platform/audio/AudioComponents.h>
+#endif
+#if GAME_HAS_UI
+#include <platform/ui/UiSystem.h>
+#endif
+#if GAME_HAS_TWEEN
+#include <platform/tween/TweenModule.h>
+#endif
+#if GAME_HAS_ANIM
+#include <platform/anim/Animator.h>
+#endif
+#if GAME_HAS_IO
+#include <platform/io/DataFolder.h>
+#endif
+#if GAME_HAS_PREFS && GAME_HAS_IO
+#include <platform/prefs/PlayerPrefs.h>
+#include <platform/prefs/PreferenceStore.h>
+#endif
+
+namespace game
+{
+
+namespace
+{
+bool gWindow = false;
+#if GAME_HAS_PREFS && GAME_HAS_IO
+std::unique_ptr<platform::PreferenceStore> gPrefs;
+#endif
+} // namespace
+
+void RegisterModuleComponents(platform::ComponentRegistry& aRegistry)
+{
+    (void)aRegistry;
+#if GAME_HAS_PHYSICS
+    platform::RegisterPhysicsComponents(aRegistry);
+#endif
+#if GAME_HAS_RENDER
+    platform::RegisterRenderComponents(aRegistry);
+#endif
+#if GAME_HAS_AUDIO
+    platform::RegisterAudioComponents(aRegistry);
+#endif
+#if GAME_HAS_UI
+    platform::RegisterUiComponents(aRegistry);
+#endif
+#if GAME_HAS_ANIM
+    platform::RegisterAnimComponents(aRegistry);
+#endif
+}
+
+bool InstallModules(platform::Engine& aEngine, ModuleOptions& aOptions)
+{
+    bool ok = true;
+#if GAME_HAS_IO
+    if (aOptions.dataDir)
+        platform::DataFolder::Set(*aOptions.dataDir);
+#if GAME_HAS_PREFS
+    gPrefs = platform::PreferenceStore::Open(platform::DataFolder::File("prefs.db"));
+    platform::PlayerPrefs::SetCurrent(gPrefs.get());
+#endif
+#else
+    if (aOptions.dataDir)
+        platform::LogWarning("game", "--data-dir given but this build has no data folder module");
+#endif
+
+#if GAME_HAS_INPUT
+    platform::Input::Install(aEngine);
+    if (!aOptions.inputScript.empty())
+    {
+        auto script = platform::ScriptedInput::LoadFile(aOptions.inputScript);
+        if (script)
+            platform::Input::PlayScript(script);
+        else
+            ok = false;
+    }
+#else
+    if (!aOptions.inputScript.empty())
+    {
+        platform::LogError("game", "--input needs the input module, which this build does not have");
+        ok = false;
+    }
+#endif
+#if GAME_HAS_UI
+    platform::AddUiSystem(aEngine);
+#endif
+#if GAME_HAS_PHYSICS
+    platform::InstallPhysics(aEngine);
+#endif
+#if GAME_HAS_TWEEN
+    platform::AddTweenModule(aEngine);
+#endif
+#if GAME_HAS_ANIM
+    platform::AddAnimatorModule(aEngine);
+#endif
+#if GAME_HAS_AUDIO
+    platform::Audio::Initialize(aOptions.headless ? platform::AudioBackend::Silent : platform::AudioBackend::Device);
+    platform::Audio::Install(aEngine);
+#endif
+#if GAME_HAS_RENDER
+    const bool wantsScreen = !aOptions.headless || !aOptions.screenshot.empty();
+    if (wantsScreen)
+    {
+        platform::GraphicsOptions graphics;
+        graphics.headless = aOptions.headless;
+        graphics.contentRoot = aOptions.content;
+        gWindow = platform::Graphics::Initialize(graphics) && !aOptions.headless;
+        platform::Graphics::Install(aEngine);
+        if (!aOptions.screenshot.empty() && !platform::Graphics::RequestScreenshotFromArgument(aOptions.screenshot))
+            ok = false;
+    }
+#else
+    if (!aOptions.screenshot.empty())
+    {
+        platform::LogError("game", "--screenshot needs the render module, which this build does not have");
+        ok = false;
+    }
+#endif
+    (void)aEngine;
+    return ok;
+}
+
+void ShutdownModules()
+{
+#if GAME_HAS_RENDER
+    platform::Graphics::Shutdown();
+#endif
+#if GAME_HAS_AUDIO
+    platform::Audio::Shutdown();
+#endif
+#if GAME_HAS_PREFS && GAME_HAS_IO
+    if (gPrefs)
+        gPrefs->Save();
+    platform::PlayerPrefs::SetCurrent(nullptr);
+    gPrefs.reset();
+#endif
+    gWindow = false;
+}
+
+bool HasWindow()
+{
+    return gWindow;
+}
+
+} // namespace game

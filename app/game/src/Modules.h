@@ -1,0 +1,39 @@
+// The platform modules of this build, wired into the game's engine and component registry.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform
+{
+class ComponentRegistry;
+class Engine;
+} // namespace platform
+
+namespace game
+{
+
+struct ModuleOptions
+{
+    bool headless = true;
+    std::filesystem::path content;
+    std::optional<std::filesystem::path> dataDir;
+    std::string inputScript;  // empty: none
+    std::string screenshot;   // FILE or FILE@FRAME, empty: none
+};
+
+// Registers the component types of every module in the build.
+void RegisterModuleComponents(platform::ComponentRegistry& aRegistry);
+
+// Adds the modules to the engine in frame order (input before UI). False when an asked-for service
+// (scripted input, screenshot) cannot be served; the reason is logged.
+bool InstallModules(platform::Engine& aEngine, ModuleOptions& aOptions);
+
+// Releases what InstallModules opened (window, audio device, preference store).
+void ShutdownModules();
+
+// Whether this build has a window (render module present and a window was opened).
+bool HasWindow();
+
+} // namespace game
