@@ -1,0 +1,82 @@
+// PhysicsWorld: the engine module that owns the Bullet world, the bodies' compounds and the contact state.
+//
+// One per Engine. It is added on demand (PhysicsWorld::Of) the first time a physics component wakes in an
+// engine, or explicitly with InstallPhysics. It registers one FixedStep stage hook (StageOrder::Physics);
+// each game fixed step runs, in this order:
+//   1. Sync: compounds marked dirty are rebuilt (colliders enabled, disabled, added, removed, re-parented,
+//      resized; bodies added or destroyed), joints rebuilt, layer changes applied, then transforms pushed
+//      in (teleports of dynamic bodies, moves of kinematic bodies and static colliders, scale changes);
+//   2. drag, joint springs and spring joints applied; velocities recorded for the contact records;
+//   3. exactly one Bullet step of fixedDeltaTime (never Bullet's own sub-stepping or interpolation);
+//   4. poses of moving bodies written back to their transforms (parents before children);
+//   5. joint-break events (IJointBreakListener), then the broken joints destroyed;
+//   6. contact and trigger events from diffing this step's manifolds against the last step's: every exit,
+//      then every enter, then every stay, each in a stable order (by creation order of the colliders).
+//      Each goes to the live components of the collider's object and, when different, of its body's
+//      object. Stays are not sent for a pair whose bodies are both asleep (triggers keep reporting).
+// Handlers may destroy, disable, add or move anything: the Bullet world is not touched by the dispatch
+// itself, so changes are applied at the next sync (a query syncs first and sees them at once).
+//
+// Steady state: a step allocates nothing; lists keep their capacity and grow only when more bodies,
+// colliders or contacts appear than ever before. Main thread only.
+#pragma once
+
+#include <platform/core/Engine.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace platform
+{
+
+namespace phys
+{
+class World;
+}
+
+class PhysicsWorld final : public IEngineModule
+{
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // The world of aEngine, added when missing.
+    static PhysicsWorld& Of(Engine& aEngine);
+    // The world of the current engine, or null when there is no engine or it has no world yet.
+    static PhysicsWorld* Current();
+
+    void Attach(Engine& aEngine) override;
+
+    // One full physics step of aDeltaTime (what the FixedStep hook runs with fixedDeltaTime). Refused
+    // (logged) for a delta that is not finite and above 0, and while a step or dispatch is running.
+    void Step(float aDeltaTime);
+    // Applies pending changes (rebuilds, transform pushes) without stepping; queries call it themselves.
+    void SyncNow();
+
+    struct Stats
+    {
+        std::size_t bodies = 0;
+        std::size_t colliders = 0;
+        std::size_t contactPairs = 0; // touching collider pairs after the last step
+        std::size_t rebuildsLastStep = 0;
+        std::int64_t steps = 0;
+    };
+    Stats stats() const;
+
+    phys::World& impl() { return *_world; }
+
+private:
+    std::unique_ptr<phys::World> _world;
+    Engine* _engine = nullptr;
+    std::uint64_t _hook = 0;
+};
+
+class ComponentRegistry;
+// Registers Rigidbody, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, HingeJoint, FixedJoint,
+// SpringJoint and the PhysicMaterial preset.
+void RegisterPhysicsComponents(ComponentRegistry& aRegistry);
+// Adds the physics module to aEngine (once; later calls return the same world).
+PhysicsWorld& InstallPhysics(Engine& aEngine);
+
+} // namespace platform

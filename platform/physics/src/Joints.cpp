@@ -1,0 +1,338 @@
+#include "World.h"
+
+#include <platform/core/GameObject.h>
+#include <platform/core/Log.h>
+#include <platform/core/Transform.h>
+#include <platform/physics/Joint.h>
+#include <platform/physics/Rigidbody.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::phys
+{
+
+namespace
+{
+void Unlink(BodyRec* aBody, JointRec* aJoint)
+{
+    if (!aBody)
+        return;
+    auto it = std::find(aBody->joints.begin(), aBody->joints.end(), aJoint);
+    if (it != aBody->joints.end())
+        aBody->joints.erase(it);
+}
+
+void Link(BodyRec* aBody, JointRec* aJoint)
+{
+    if (aBody && std::find(aBody->joints.begin(), aBody->joints.end(), aJoint) == aBody->joints.end())
+        aBody->joints.push_back(aJoint);
+}
+
+float Threshold(const Joint& aJoint, float aDt)
+{
+    const float force = std::min(aJoint.breakForce, aJoint.breakTorque);
+    return std::isfinite(force) ? std::max(0.0f, force) * aDt : BT_LARGE_FLOAT;
+}
+} // namespace
+
+JointRec* World::AddJoint(Joint& aJoint)
+{
+    auto rec = std::make_unique<JointRec>();
+    rec->world = this;
+    rec->component = &aJoint;
+    rec->index = int(_joints.size());
+    JointRec* raw = rec.get();
+    _joints.push_back(raw);
+    _ownedJoints.push_back(std::move(rec));
+    return raw;
+}
+
+void World::JointActive(JointRec& aRec, bool aActive)
+{
+    if (aRec.active == aActive)
+        return;
+    aRec.active = aActive;
+    if (!aActive)
+        DropConstraint(aRec);
+    JointChanged(aRec);
+}
+
+void World::JointChanged(JointRec& aRec)
+{
+    aRec.dirty = true;
+    _dirtyJoints.push_back(&aRec);
+}
+
+void World::RemoveJoint(JointRec& aRec)
+{
+    DropConstraint(aRec);
+    Unlink(aRec.a, &aRec);
+    Unlink(aRec.b, &aRec);
+    aRec.a = aRec.b = nullptr;
+    aRec.alive = false;
+    aRec.active = false;
+    aRec.component = nullptr;
+    const int i = aRec.index;
+    if (i >= 0 && i < int(_joints.size()) && _joints[i] == &aRec)
+    {
+        _joints[i] = _joints.back();
+        _joints[i]->index = i;
+        _joints.pop_back();
+    }
+    _brokenJoints.erase(std::remove(_brokenJoints.begin(), _brokenJoints.end(), &aRec), _brokenJoints.end());
+    for (auto it = _ownedJoints.begin(); it != _ownedJoints.end(); ++it)
+        if (it->get() == &aRec)
+        {
+            // Dirty lists may still name it until the next sync; free it there.
+            _jointGrave.push_back(std::move(*it));
+            *it = std::move(_ownedJoints.back());
+            _ownedJoints.pop_back();
+            break;
+        }
+}
+
+void World::DropConstraint(JointRec& aRec)
+{
+    if (aRec.constraint)
+    {
+        _world->removeConstraint(aRec.constraint.get());
+        aRec.constraint.reset();
+    }
+    if (aRec.ignoring && aRec.a && aRec.b)
+    {
+        aRec.a->body->setIgnoreCollisionCheck(aRec.b->body.get(), false);
+        aRec.b->body->setIgnoreCollisionCheck(aRec.a->body.get(), false);
+    }
+    aRec.ignoring = false;
+}
+
+void World::RebuildJoint(JointRec& aRec)
+{
+    aRec.dirty = false;
+    DropConstraint(aRec);
+    Unlink(aRec.a, &aRec);
+    Unlink(aRec.b, &aRec);
+    aRec.a = aRec.b = nullptr;
+    if (!aRec.active || aRec.broken || !aRec.component)
+        return;
+    Joint& joint = *aRec.component;
+    Rigidbody* own = joint.GetComponent<Rigidbody>();
+    if (!own || !own->_rec || !own->_rec->active)
+    {
+        if (!aRec.missingBodyLogged)
+            LogError(joint.Path(), "a joint needs a Rigidbody on its object; it does nothing");
+        aRec.missingBodyLogged = true;
+        return;
+    }
+    BodyRec* a = own->_rec;
+    Rigidbody* connected = joint.connectedBody();
+    BodyRec* b = (connected && connected->_rec && connected->_rec->active) ? connected->_rec : nullptr;
+    if (b == a)
+    {
+        LogError(joint.Path(), "a joint cannot connect a body to itself; it does nothing");
+        return;
+    }
+    if (a->dirty)
+        RebuildBody(*a);
+    if (b && b->dirty)
+        RebuildBody(*b);
+    if (!a->inWorld || (b && !b->inWorld))
+        return;
+    aRec.a = a;
+    aRec.b = b;
+    Link(a, &aRec);
+    Link(b, &aRec);
+
+    const Transform& ta = joint.transform();
+    const Vector3 anchorWorld = ta.TransformPoint(joint.anchor);
+    Vector3 axisWorld = ta.TransformDirection(joint.axis);
+    if (!(glm::length(axisWorld) > 1e-6f) || !IsFinite(axisWorld))
+        axisWorld = Vector3(1, 0, 0);
+    axisWorld = glm::normalize(axisWorld);
+    if (joint.autoConfigureConnectedAnchor)
+        joint.connectedAnchor = b ? b->component->transform().InverseTransformPoint(anchorWorld) : anchorWorld;
+    const Vector3 connectedWorld = b ? b->component->transform().TransformPoint(joint.connectedAnchor) : joint.connectedAnchor;
+
+    btRigidBody& ra = *a->body;
+    const btTransform wa = ra.getWorldTransform();
+    const btTransform wb = b ? b->body->getWorldTransform() : btTransform::getIdentity();
+    const btVector3 pivotA = wa.inverse() * ToBt(anchorWorld);
+    const btVector3 pivotB = b ? wb.inverse() * ToBt(connectedWorld) : ToBt(connectedWorld);
+    const btVector3 axisA = wa.getBasis().transpose() * ToBt(axisWorld);
+    const btVector3 axisB = b ? wb.getBasis().transpose() * ToBt(axisWorld) : ToBt(axisWorld);
+    aRec.frameA = btTransform(btQuaternion::getIdentity(), pivotA);
+    aRec.frameB = btTransform(btQuaternion::getIdentity(), pivotB);
+
+    std::unique_ptr<btTypedConstraint> c;
+    if (auto* hinge = dynamic_cast<HingeJoint*>(&joint))
+    {
+        std::unique_ptr<btHingeConstraint> h;
+        if (b)
+            h = std::make_unique<btHingeConstraint>(ra, *b->body, pivotA, pivotB, axisA, axisB);
+        else
+        {
+            // Pinned to the world where the anchor is now (the connected anchor is a world point).
+            h = std::make_unique<btHingeConstraint>(ra, pivotA, axisA);
+            h->getBFrame().setOrigin(ToBt(connectedWorld));
+        }
+        if (hinge->useLimits)
+            h->setLimit(hinge->limits.min * Mathf::Deg2Rad, hinge->limits.max * Mathf::Deg2Rad, 0.9f, 0.3f,
+                        std::clamp(1.0f - hinge->limits.bounciness, 0.0f, 1.0f));
+        else
+            h->setLimit(1.0f, -1.0f);
+        if (hinge->useMotor)
+            h->enableAngularMotor(true, hinge->motor.targetVelocity * Mathf::Deg2Rad, std::max(0.0f, hinge->motor.force) * _lastDt);
+        c = std::move(h);
+    }
+    else if (dynamic_cast<FixedJoint*>(&joint))
+    {
+        const btTransform frameA(btQuaternion::getIdentity(), pivotA);
+        if (b)
+        {
+            const btTransform frameB = wb.inverse() * wa * frameA;
+            c = std::make_unique<btFixedConstraint>(ra, *b->body, frameA, frameB);
+        }
+        else
+            c = std::make_unique<btFixedConstraint>(ra, btTypedConstraint::getFixedBody(), frameA, wa * frameA);
+    }
+    else
+    {
+        // Spring joints are forces applied by the layer each step (see ApplyJointForces).
+        if (b && !joint.enableCollision)
+        {
+            ra.setIgnoreCollisionCheck(b->body.get(), true);
+            b->body->setIgnoreCollisionCheck(&ra, true);
+            aRec.ignoring = true;
+        }
+        ra.activate(true);
+        return;
+    }
+    c->setBreakingImpulseThreshold(Threshold(joint, _lastDt));
+    _world->addConstraint(c.get(), !joint.enableCollision);
+    aRec.constraint = std::move(c);
+    ra.activate(true);
+    if (b)
+        b->body->activate(true);
+}
+
+void World::ApplyJointForces(float aDt)
+{
+    for (JointRec* j : _joints)
+    {
+        if (!j->active || j->broken || !j->component || !j->a || !j->a->inWorld)
+            continue;
+        Joint& joint = *j->component;
+        btRigidBody& ra = *j->a->body;
+        btRigidBody* rb = j->b ? j->b->body.get() : nullptr;
+        if (auto* hinge = dynamic_cast<HingeJoint*>(&joint))
+        {
+            auto* h = static_cast<btHingeConstraint*>(j->constraint.get());
+            if (!h)
+                continue;
+            h->setBreakingImpulseThreshold(Threshold(joint, aDt));
+            if (hinge->useMotor)
+                h->enableAngularMotor(true, hinge->motor.targetVelocity * Mathf::Deg2Rad, std::max(0.0f, hinge->motor.force) * aDt);
+            if (!hinge->useSpring)
+                continue;
+            const btVector3 axis = ra.getWorldTransform().getBasis() * h->getAFrame().getBasis().getColumn(2);
+            const float angle = h->getHingeAngle();
+            const btVector3 wRel = ra.getAngularVelocity() - (rb ? rb->getAngularVelocity() : btVector3(0, 0, 0));
+            const float torque = hinge->spring.spring * (hinge->spring.targetPosition * Mathf::Deg2Rad - angle) -
+                                 hinge->spring.damper * wRel.dot(axis);
+            if (std::isfinite(torque) && torque != 0)
+            {
+                ra.applyTorque(axis * torque);
+                ra.activate(true);
+                if (rb)
+                {
+                    rb->applyTorque(-axis * torque);
+                    rb->activate(true);
+                }
+            }
+        }
+        else if (auto* spring = dynamic_cast<SpringJoint*>(&joint))
+        {
+            const btVector3 pa = ra.getWorldTransform() * j->frameA.getOrigin();
+            const btVector3 pb = rb ? rb->getWorldTransform() * j->frameB.getOrigin() : j->frameB.getOrigin();
+            const btVector3 delta = pb - pa;
+            const float d = delta.length();
+            if (!(d > 1e-6f))
+                continue;
+            const btVector3 dir = delta / d;
+            float stretch = 0;
+            const float maxD = std::max(spring->maxDistance, spring->minDistance);
+            if (d > maxD + spring->tolerance)
+                stretch = d - maxD;
+            else if (d < spring->minDistance - spring->tolerance)
+                stretch = d - spring->minDistance;
+            if (stretch == 0)
+                continue;
+            const btVector3 va = ra.getVelocityInLocalPoint(pa - ra.getCenterOfMassPosition());
+            const btVector3 vb = rb ? rb->getVelocityInLocalPoint(pb - rb->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+            const float force = spring->spring * stretch + spring->damper * (vb - va).dot(dir);
+            if (!std::isfinite(force))
+                continue;
+            if (std::fabs(force) > joint.breakForce)
+            {
+                j->broken = true;
+                _brokenJoints.push_back(j);
+                continue;
+            }
+            ra.applyForce(dir * force, pa - ra.getCenterOfMassPosition());
+            ra.activate(true);
+            if (rb)
+            {
+                rb->applyForce(-dir * force, pb - rb->getCenterOfMassPosition());
+                rb->activate(true);
+            }
+        }
+    }
+}
+
+void World::CollectBrokenJoints()
+{
+    for (JointRec* j : _joints)
+        if (j->constraint && !j->constraint->isEnabled() && !j->broken)
+        {
+            j->broken = true;
+            DropConstraint(*j);
+            _brokenJoints.push_back(j);
+        }
+}
+
+void World::DispatchJointBreaks()
+{
+    // Handlers may remove joints (which edits _brokenJoints): walk a private copy.
+    _breakScratch.clear();
+    _breakScratch.swap(_brokenJoints);
+    for (std::size_t i = 0; i < _breakScratch.size(); ++i)
+    {
+        JointRec* j = _breakScratch[i];
+        if (!j->alive || !j->component)
+            continue;
+        Joint* joint = j->component;
+        const float force = joint->breakForce;
+        const ObjectHandle jointHandle = joint->handle();
+        GameObject& go = joint->gameObject();
+        _receivers.clear();
+        for (std::size_t k = 0; k < go.componentCount(); ++k)
+        {
+            Component* comp = go.GetComponentAt(k);
+            if (comp && comp->IsAlive() && dynamic_cast<IJointBreakListener*>(comp))
+                _receivers.push_back(comp->handle());
+        }
+        for (const ObjectHandle h : _receivers)
+        {
+            auto* comp = dynamic_cast<Component*>(Object::Resolve(h));
+            if (comp && comp->isActiveAndEnabled())
+                if (auto* listener = dynamic_cast<IJointBreakListener*>(comp))
+                    listener->OnJointBreak(force);
+        }
+        if (Object* still = Object::Resolve(jointHandle))
+            Object::Destroy(still);
+    }
+    _breakScratch.clear();
+}
+
+} // namespace platform::phys

@@ -1,0 +1,275 @@
+// Bodies: integration against analytic answers, compounds, merging, kinematic carry, sleep, bad input.
+#include "PhysicsFixture.h"
+
+#include <platform/core/Log.h>
+
+#include <cmath>
+#include <limits>
+
+namespace physics_test
+{
+
+TEST_F(PhysicsTest, FreeFallMatchesTheAnalyticPositionAfterNSteps)
+{
+    GameObject* ball = Ball("Ball", Vector3(0.0f, 100.0f, 0.0f));
+    auto* rb = ball->GetComponent<Rigidbody>();
+    const int n = 50;
+    Steps(n);
+    // Semi-implicit Euler: v_k = -g k dt, y_n = y0 - g dt^2 n (n + 1) / 2.
+    const float g = 9.81f;
+    const float expectedY = 100.0f - g * kDt * kDt * float(n * (n + 1)) / 2.0f;
+    EXPECT_NEAR(ball->transform().position().y, expectedY, 1e-3f);
+    EXPECT_NEAR(rb->velocity().y, -g * kDt * float(n), 1e-3f);
+    EXPECT_NEAR(ball->transform().position().x, 0.0f, 1e-5f);
+    EXPECT_EQ(world.stats().steps, n);
+}
+
+TEST_F(PhysicsTest, DragFollowsTheEngineForm)
+{
+    Physics::SetGravity(Vector3(0.0f));
+    GameObject* ball = Ball("Ball", Vector3(0.0f));
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetDrag(2.0f);
+    rb->SetAngularDrag(1.0f);
+    rb->SetVelocity(Vector3(10.0f, 0.0f, 0.0f));
+    rb->SetAngularVelocity(Vector3(0.0f, 0.0f, 4.0f));
+    const int n = 25;
+    Steps(n);
+    EXPECT_NEAR(rb->velocity().x, 10.0f * std::pow(1.0f / (1.0f + 2.0f * kDt), float(n)), 1e-3f);
+    EXPECT_NEAR(rb->angularVelocity().z, 4.0f * std::pow(1.0f / (1.0f + 1.0f * kDt), float(n)), 1e-3f);
+}
+
+TEST_F(PhysicsTest, CompoundLineHasTheMassAndCentreOfItsColliders)
+{
+    Physics::SetGravity(Vector3(0.0f));
+    GameObject* line = Make("Line", Vector3(5.0f, 2.0f, 0.0f));
+    for (int i = 0; i < 20; ++i)
+    {
+        GameObject* point = Make("P" + std::to_string(i), Vector3(5.0f + 0.1f * float(i), 2.0f, 0.0f), &line->transform());
+        point->AddComponent<SphereCollider>()->SetRadius(0.05f);
+    }
+    auto* rb = line->AddComponent<Rigidbody>();
+    rb->SetMass(20.0f);
+    EXPECT_NEAR(rb->centerOfMass().x, 0.95f, 1e-4f);
+    EXPECT_NEAR(rb->centerOfMass().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(rb->worldCenterOfMass().x, 5.95f, 1e-4f);
+    // A rod: far less inertia about its own axis than across it.
+    const Vector3 inertia = rb->inertiaTensor();
+    const float small = std::min({inertia.x, inertia.y, inertia.z});
+    const float large = std::max({inertia.x, inertia.y, inertia.z});
+    EXPECT_LT(small * 10.0f, large);
+    // About the centre, 20 point masses of 1 kg spaced 0.1 apart: sum (x_i - 0.95)^2 = 6.65 (+ spheres' own).
+    EXPECT_NEAR(large, 6.65f, 0.05f);
+    for (Collider* c : line->GetComponentsInChildren<Collider>())
+        EXPECT_EQ(c->attachedRigidbody(), rb);
+
+    // Off-centre spin stays about the centre of mass: after half a turn the centre has not moved.
+    rb->SetAngularDrag(0.0f);
+    rb->SetAngularVelocity(Vector3(0.0f, 0.0f, 1.0f));
+    Steps(157);
+    EXPECT_NEAR(rb->worldCenterOfMass().x, 5.95f, 1e-3f);
+    EXPECT_NEAR(line->transform().position().x, 6.9f, 0.02f);
+}
+
+TEST_F(PhysicsTest, StrokeMergedIntoAnEarlierLineBecomesPartOfItsBody)
+{
+    Physics::SetGravity(Vector3(0.0f));
+    // The earlier line: a body with two colliders.
+    GameObject* lineA = Make("LineA", Vector3(0.0f));
+    for (int i = 0; i < 2; ++i)
+        Make("A" + std::to_string(i), Vector3(float(i), 0.0f, 0.0f), &lineA->transform())
+            ->AddComponent<SphereCollider>()
+            ->SetRadius(0.1f);
+    auto* bodyA = lineA->AddComponent<Rigidbody>();
+    bodyA->SetMass(2.0f);
+    // The new stroke: a kinematic start point with its own body and colliders switched off.
+    GameObject* start = Make("Start", Vector3(2.0f, 0.0f, 0.0f));
+    auto* bodyB = start->AddComponent<Rigidbody>();
+    bodyB->SetIsKinematic(true);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* c = Make("B" + std::to_string(i), Vector3(2.0f + float(i), 0.0f, 0.0f), &start->transform())
+                      ->AddComponent<SphereCollider>();
+        c->SetRadius(0.1f);
+        c->SetEnabled(false);
+    }
+    Steps(1);
+    EXPECT_NEAR(bodyA->centerOfMass().x, 0.5f, 1e-4f);
+
+    // Merge: re-parent keeping the world pose, freeze the old line, drop the stroke's body now.
+    start->transform().SetParent(&lineA->transform(), true);
+    bodyA->SetIsKinematic(true);
+    Object::DestroyImmediate(bodyB);
+    for (Collider* c : start->GetComponentsInChildren<Collider>(true))
+        c->SetEnabled(true);
+    for (Collider* c : lineA->GetComponentsInChildren<Collider>())
+        EXPECT_EQ(c->attachedRigidbody(), bodyA);
+    EXPECT_NEAR(bodyA->centerOfMass().x, 1.5f, 1e-4f);
+
+    // Launch: dynamic again; the joined body moves as one.
+    bodyA->SetIsKinematic(false);
+    bodyA->SetMass(4.0f);
+    bodyA->SetVelocity(Vector3(0.0f, 1.0f, 0.0f));
+    Steps(10);
+    EXPECT_NEAR(lineA->transform().position().y, 0.2f, 1e-3f);
+    EXPECT_NEAR(start->transform().position().y, 0.2f, 1e-3f);
+    EXPECT_NEAR(start->transform().position().x, 2.0f, 1e-3f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(3.0f, 5.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), hit));
+    EXPECT_EQ(hit.rigidbody, bodyA);
+    EXPECT_NEAR(hit.point.y, 0.3f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, KinematicPlatformCarriesABox)
+{
+    GameObject* platform = Box("Platform", Vector3(0.0f), Vector3(4.0f, 0.2f, 2.0f), true);
+    platform->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* crate = Box("Crate", Vector3(0.0f, 0.35f, 0.0f), Vector3(0.5f), true);
+    Steps(20); // settle
+    const float speed = 1.0f;
+    for (int i = 0; i < 50; ++i)
+    {
+        platform->transform().SetPosition(platform->transform().position() + Vector3(speed * kDt, 0.0f, 0.0f));
+        Steps(1);
+    }
+    EXPECT_NEAR(crate->transform().position().x, 1.0f, 0.15f);
+    EXPECT_NEAR(crate->transform().position().y, 0.35f, 0.03f);
+    EXPECT_GT(crate->GetComponent<Rigidbody>()->velocity().x, 0.7f);
+}
+
+TEST_F(PhysicsTest, SlowBodyReadsItsSpeedAndStaysAwakeWhileARestingOneSleepsAtZero)
+{
+    Physics::SetGravity(Vector3(0.0f));
+    GameObject* slow = Ball("Slow", Vector3(0.0f));
+    auto* rb = slow->GetComponent<Rigidbody>();
+    rb->SetVelocity(Vector3(0.05f, 0.0f, 0.0f));
+    Steps(250); // 5 s, longer than any sleep delay
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_NEAR(glm::length(rb->velocity()), 0.05f, 1e-4f);
+    EXPECT_LT(glm::length(rb->velocity()), 0.1f);
+
+    // A body at rest falls asleep in time and then reads zero.
+    Physics::SetGravity(Vector3(0.0f, -9.81f, 0.0f));
+    Ground();
+    GameObject* rest = Ball("Rest", Vector3(5.0f, 0.5f, 0.0f));
+    auto* restBody = rest->GetComponent<Rigidbody>();
+    Steps(250);
+    EXPECT_TRUE(restBody->IsSleeping());
+    EXPECT_EQ(glm::length(restBody->velocity()), 0.0f);
+    restBody->AddForce(Vector3(0.0f, 100.0f, 0.0f), ForceMode::Impulse);
+    EXPECT_FALSE(restBody->IsSleeping());
+    Steps(1);
+    EXPECT_GT(restBody->velocity().y, 50.0f);
+}
+
+TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented)
+{
+    Physics::SetGravity(Vector3(0.0f));
+    struct Case
+    {
+        ForceMode mode;
+        float expected; // x velocity after one step, 2 kg body, input 10
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 10.0f / 2.0f * kDt},
+        {ForceMode::Acceleration, 10.0f * kDt},
+        {ForceMode::Impulse, 10.0f / 2.0f},
+        {ForceMode::VelocityChange, 10.0f},
+    };
+    int i = 0;
+    for (const Case& c : cases)
+    {
+        GameObject* ball = Ball("Ball" + std::to_string(i), Vector3(10.0f * float(i), 0.0f, 0.0f), 0.5f, 2.0f);
+        ++i;
+        auto* rb = ball->GetComponent<Rigidbody>();
+        rb->AddForce(Vector3(10.0f, 0.0f, 0.0f), c.mode);
+        Steps(1);
+        EXPECT_NEAR(rb->velocity().x, c.expected, 1e-4f) << int(c.mode);
+        // Continuous forces last one step only.
+        Steps(1);
+        EXPECT_NEAR(rb->velocity().x, c.expected, 1e-4f) << int(c.mode);
+    }
+}
+
+TEST_F(PhysicsTest, FrozenAxesAndKinematicBodiesIgnoreForces)
+{
+    Physics::SetGravity(Vector3(0.0f));
+    GameObject* ball = Ball("Ball", Vector3(0.0f));
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+    rb->AddForce(Vector3(1.0f, 1.0f, 0.0f), ForceMode::VelocityChange);
+    rb->AddTorque(Vector3(0.0f, 0.0f, 5.0f), ForceMode::VelocityChange);
+    Steps(10);
+    EXPECT_NEAR(ball->transform().position().x, 0.2f, 1e-4f);
+    EXPECT_NEAR(ball->transform().position().y, 0.0f, 1e-6f);
+    EXPECT_NEAR(glm::length(rb->angularVelocity()), 0.0f, 1e-6f);
+
+    GameObject* still = Ball("Still", Vector3(5.0f, 0.0f, 0.0f));
+    auto* kinematic = still->GetComponent<Rigidbody>();
+    kinematic->SetIsKinematic(true);
+    kinematic->AddForce(Vector3(100.0f, 0.0f, 0.0f), ForceMode::Impulse);
+    Steps(5);
+    EXPECT_NEAR(still->transform().position().x, 5.0f, 1e-6f);
+}
+
+TEST_F(PhysicsTest, ExplosionPushesAwayWithLinearFalloffAndUpwardModifier)
+{
+    Physics::SetGravity(Vector3(0.0f));
+    GameObject* near = Ball("Near", Vector3(1.0f, 0.0f, 0.0f), 0.1f);
+    GameObject* mid = Ball("Mid", Vector3(0.0f, 0.0f, -2.0f), 0.1f);
+    GameObject* far = Ball("Far", Vector3(4.0f, 0.0f, 0.0f), 0.1f);
+    GameObject* lifted = Ball("Lifted", Vector3(-1.0f, 0.0f, 0.0f), 0.1f);
+    for (GameObject* go : {near, mid, far})
+        go->GetComponent<Rigidbody>()->AddExplosionForce(30.0f, Vector3(0.0f), 3.0f, 0.0f, ForceMode::Impulse);
+    lifted->GetComponent<Rigidbody>()->AddExplosionForce(30.0f, Vector3(0.0f), 3.0f, 1.0f, ForceMode::Impulse);
+    Steps(1);
+    const Vector3 vNear = near->GetComponent<Rigidbody>()->velocity();
+    const Vector3 vMid = mid->GetComponent<Rigidbody>()->velocity();
+    EXPECT_NEAR(vNear.x, 30.0f * (1.0f - 1.0f / 3.0f), 1e-3f);
+    EXPECT_NEAR(vNear.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(vMid.z, -30.0f * (1.0f - 2.0f / 3.0f), 1e-3f);
+    EXPECT_EQ(glm::length(far->GetComponent<Rigidbody>()->velocity()), 0.0f);
+    // From one metre below the centre: away and upwards at 45 degrees.
+    const Vector3 vLifted = lifted->GetComponent<Rigidbody>()->velocity();
+    EXPECT_LT(vLifted.x, 0.0f);
+    EXPECT_NEAR(vLifted.y, -vLifted.x, 1e-3f);
+    EXPECT_NEAR(glm::length(vLifted), 20.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, InvalidInputIsRefusedWithAnErrorAndTheBodyStaysValid)
+{
+    LogCapture capture(LogLevel::Error);
+    Physics::SetGravity(Vector3(0.0f));
+    GameObject* ball = Ball("Ball", Vector3(1.0f, 2.0f, 3.0f));
+    auto* rb = ball->GetComponent<Rigidbody>();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    rb->AddForce(Vector3(nan, 0.0f, 0.0f));
+    rb->AddForceAtPosition(Vector3(1.0f), Vector3(inf));
+    rb->AddTorque(Vector3(0.0f, inf, 0.0f));
+    rb->SetVelocity(Vector3(inf, 0.0f, 0.0f));
+    rb->SetPosition(Vector3(nan));
+    rb->SetMass(-1.0f);
+    rb->SetMass(0.0f);
+    rb->AddExplosionForce(nan, Vector3(0.0f), 1.0f);
+    EXPECT_GE(capture.Count(LogLevel::Error), 8u);
+    EXPECT_TRUE(capture.Contains("Ball"));
+    Steps(3);
+    EXPECT_EQ(rb->mass(), 1.0f);
+    EXPECT_NEAR(glm::length(ball->transform().position() - Vector3(1.0f, 2.0f, 3.0f)), 0.0f, 1e-6f);
+    EXPECT_EQ(glm::length(rb->velocity()), 0.0f);
+
+    // Degenerate shapes take part in nothing.
+    GameObject* bad = Make("Bad", Vector3(10.0f, 0.0f, 0.0f));
+    bad->AddComponent<SphereCollider>()->SetRadius(-1.0f);
+    auto* hull = Make("Flat", Vector3(20.0f, 0.0f, 0.0f))->AddComponent<MeshCollider>();
+    hull->SetConvex(true);
+    hull->SetMesh({Vector3(0.0f), Vector3(1.0f, 0.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f)}, {});
+    Steps(1);
+    EXPECT_TRUE(capture.Contains("SphereCollider radius"));
+    EXPECT_TRUE(capture.Contains("convex hull"));
+    EXPECT_TRUE(Physics::OverlapSphere(Vector3(10.0f, 0.0f, 0.0f), 2.0f).empty());
+    EXPECT_TRUE(Physics::OverlapSphere(Vector3(20.0f, 0.0f, 0.0f), 2.0f).empty());
+}
+
+} // namespace physics_test

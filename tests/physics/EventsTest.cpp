@@ -1,0 +1,161 @@
+// Contact and trigger events: counts, the contact record, triggers re-enabled, partners destroyed.
+#include "PhysicsFixture.h"
+
+#include <cmath>
+
+namespace physics_test
+{
+
+TEST_F(PhysicsTest, ContactEnterStayExitOnColliderAndBodyObjects)
+{
+    auto* groundRec = Ground()->AddComponent<Recorder>();
+    // The ball's collider sits on a child: hooks reach the collider's object and the body's object.
+    GameObject* ball = Make("Ball", Vector3(0.0f, 0.6f, 0.0f));
+    auto* rb = ball->AddComponent<Rigidbody>();
+    GameObject* shell = Make("Shell", Vector3(0.0f, 0.6f, 0.0f), &ball->transform());
+    shell->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    auto* bodyRec = ball->AddComponent<Recorder>();
+    auto* shellRec = shell->AddComponent<Recorder>();
+
+    Steps(30);
+    for (Recorder* r : {groundRec, bodyRec, shellRec})
+    {
+        EXPECT_EQ(r->Count("CollisionEnter"), 1);
+        EXPECT_GE(r->Count("CollisionStay"), 20);
+        EXPECT_EQ(r->Count("CollisionExit"), 0);
+    }
+    EXPECT_EQ(bodyRec->First("CollisionEnter")->other, "Ground");
+    EXPECT_EQ(groundRec->First("CollisionEnter")->other, "Ball"); // the other body's object
+    // Normals point from the other side towards the receiver.
+    EXPECT_GT(bodyRec->First("CollisionEnter")->normal.y, 0.9f);
+    EXPECT_LT(groundRec->First("CollisionEnter")->normal.y, -0.9f);
+
+    // Lift it away: one exit each, and nothing after.
+    rb->SetPosition(Vector3(0.0f, 5.0f, 0.0f));
+    rb->SetVelocity(Vector3(0.0f));
+    Steps(2);
+    for (Recorder* r : {groundRec, bodyRec, shellRec})
+        EXPECT_EQ(r->Count("CollisionExit"), 1);
+    const std::size_t before = groundRec->log.size();
+    Steps(3);
+    EXPECT_EQ(groundRec->log.size(), before);
+}
+
+TEST_F(PhysicsTest, DroppedSphereReportsImpactSpeedAndImpulse)
+{
+    Ground();
+    const float h = 2.0f, mass = 3.0f;
+    GameObject* ball = Ball("Ball", Vector3(0.0f, 0.5f + h, 0.0f), 0.5f, mass);
+    auto* rec = ball->AddComponent<Recorder>();
+    Steps(60);
+    const Recorder::Entry* enter = rec->First("CollisionEnter");
+    ASSERT_NE(enter, nullptr);
+    const float v = std::sqrt(2.0f * 9.81f * h);
+    // Other (ground, at rest) minus this (falling): points up with the impact speed.
+    EXPECT_NEAR(enter->relativeVelocity.y, v, 0.08f * v);
+    EXPECT_NEAR(enter->relativeVelocity.x, 0.0f, 1e-3f);
+    // No bounce: the ground takes the momentum m v; the impulse on the ball points up.
+    EXPECT_NEAR(enter->impulse.y, mass * v, 0.15f * mass * v);
+    EXPECT_GT(enter->contacts, 0u);
+    // The smash rule's mean force over the step.
+    const float force = glm::length(enter->impulse) / kDt;
+    EXPECT_GT(force, 0.85f * mass * v / kDt);
+}
+
+TEST_F(PhysicsTest, TriggerCountsEnterStayExitAndSeesWhatIsInsideWhenReEnabled)
+{
+    GameObject* zone = Box("Zone", Vector3(0.0f, 5.0f, 0.0f), Vector3(4.0f, 2.0f, 4.0f), false);
+    auto* zoneCollider = zone->GetComponent<BoxCollider>();
+    zoneCollider->SetIsTrigger(true);
+    auto* zoneRec = zone->AddComponent<Recorder>();
+    GameObject* ball = Ball("Ball", Vector3(0.0f, 7.0f, 0.0f), 0.25f);
+    auto* ballRec = ball->AddComponent<Recorder>();
+    Steps(80);
+    EXPECT_EQ(zoneRec->Count("TriggerEnter"), 1);
+    EXPECT_GE(zoneRec->Count("TriggerStay"), 2);
+    EXPECT_EQ(zoneRec->Count("TriggerExit"), 1);
+    EXPECT_EQ(ballRec->Count("TriggerEnter"), 1);
+    EXPECT_EQ(ballRec->Count("TriggerExit"), 1);
+    EXPECT_EQ(zoneRec->Count("CollisionEnter"), 0);
+    EXPECT_LT(ball->transform().position().y, 3.0f); // fell straight through
+
+    // A body asleep inside a switched-off trigger is reported once the trigger comes back on.
+    Ground(0.0f);
+    GameObject* cup = Box("Cup", Vector3(10.0f, 0.5f, 0.0f), Vector3(2.0f), false);
+    auto* cupCollider = cup->GetComponent<BoxCollider>();
+    cupCollider->SetIsTrigger(true);
+    cupCollider->SetEnabled(false);
+    auto* cupRec = cup->AddComponent<Recorder>();
+    GameObject* resting = Ball("Resting", Vector3(10.0f, 0.25f, 0.0f), 0.25f);
+    Steps(200);
+    ASSERT_TRUE(resting->GetComponent<Rigidbody>()->IsSleeping());
+    cupCollider->SetEnabled(true);
+    Steps(1);
+    EXPECT_EQ(cupRec->Count("TriggerEnter"), 1);
+    EXPECT_TRUE(resting->GetComponent<Rigidbody>()->IsSleeping());
+    // Disabling the trigger mid-contact reports the exit.
+    cupCollider->SetEnabled(false);
+    EXPECT_EQ(cupRec->Count("TriggerExit"), 1);
+    Steps(2);
+    EXPECT_EQ(cupRec->Count("TriggerExit"), 1);
+}
+
+TEST_F(PhysicsTest, TriggerOnABodyFollowsItAndIgnoresItsOwnBody)
+{
+    Physics::SetGravity(Vector3(0.0f));
+    GameObject* carrier = Ball("Carrier", Vector3(0.0f), 0.2f);
+    GameObject* sensor = Make("Sensor", Vector3(0.0f), &carrier->transform());
+    auto* sensorCollider = sensor->AddComponent<SphereCollider>();
+    sensorCollider->SetRadius(1.0f);
+    sensorCollider->SetIsTrigger(true);
+    auto* sensorRec = sensor->AddComponent<Recorder>();
+    Box("Wall", Vector3(3.5f, 0.0f, 0.0f), Vector3(0.5f, 4.0f, 4.0f), false);
+    carrier->GetComponent<Rigidbody>()->SetVelocity(Vector3(2.0f, 0.0f, 0.0f));
+    Steps(50); // 2 m: the sensor (radius 1) reaches the wall face at x = 3.25 after 2.25 m
+    EXPECT_EQ(sensorRec->Count("TriggerEnter"), 0);
+    Steps(10);
+    ASSERT_EQ(sensorRec->Count("TriggerEnter"), 1);
+    EXPECT_EQ(sensorRec->First("TriggerEnter")->other, "Wall");
+    EXPECT_EQ(sensorRec->Count("CollisionEnter"), 0);
+    EXPECT_NEAR(carrier->transform().position().x, 2.4f, 1e-3f); // the trigger does not push
+}
+
+TEST_F(PhysicsTest, DestroyedColliderMidContactGivesAnExit)
+{
+    auto* groundRec = Ground()->AddComponent<Recorder>();
+    GameObject* a = Ball("A", Vector3(0.0f, 0.5f, 0.0f));
+    GameObject* b = Ball("B", Vector3(3.0f, 0.5f, 0.0f));
+    Steps(5);
+    EXPECT_EQ(groundRec->Count("CollisionEnter"), 2);
+    Object::Destroy(a);
+    Object::DestroyImmediate(b);
+    Steps(3);
+    EXPECT_EQ(groundRec->Count("CollisionExit"), 2);
+    EXPECT_EQ(world.stats().contactPairs, 0u);
+}
+
+TEST_F(PhysicsTest, HandlersMayDestroyAndCreateBodiesMidDispatch)
+{
+    Ground();
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 12; ++i)
+    {
+        GameObject* ball = Ball("Ball" + std::to_string(i), Vector3(float(i % 4) * 0.6f, 0.5f + float(i / 4) * 1.01f, 0.0f));
+        auto* rec = ball->AddComponent<Recorder>();
+        // Each ball destroys what it touches first and itself, and spawns a new ball.
+        rec->onEvent = [this, ball](const std::string& aKind, GameObject* aOther) {
+            if (aKind != "CollisionEnter")
+                return;
+            if (aOther && aOther->name() != "Ground")
+                Object::DestroyImmediate(aOther);
+            Object::DestroyImmediate(ball);
+            Ball("Spawned", Vector3(20.0f, 5.0f, 0.0f));
+        };
+        balls.push_back(ball);
+    }
+    Steps(120);
+    EXPECT_EQ(engine.FindObjectsOfType<Recorder>().size(), 0u);
+    EXPECT_GT(world.stats().bodies, 0u);
+}
+
+} // namespace physics_test

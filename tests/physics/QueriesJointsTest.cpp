@@ -1,0 +1,257 @@
+// Queries, the layer matrix, joints and registration.
+#include "PhysicsFixture.h"
+
+#include <platform/core/Log.h>
+#include <platform/data/ComponentRegistry.h>
+
+namespace physics_test
+{
+
+TEST_F(PhysicsTest, OverlapSphereIsNearestFirstAndHonoursMaskAndTriggers)
+{
+    GameObject* far = Box("Far", Vector3(3.0f, 0.0f, 0.0f), Vector3(1.0f), false);
+    GameObject* near = Box("Near", Vector3(0.0f, 1.5f, 0.0f), Vector3(1.0f), false);
+    GameObject* inside = Ball("Inside", Vector3(0.2f, 0.0f, 0.0f), 0.3f);
+    GameObject* trig = Box("Trigger", Vector3(-2.0f, 0.0f, 0.0f), Vector3(1.0f), false);
+    trig->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    GameObject* other = Box("OtherLayer", Vector3(0.0f, -2.0f, 0.0f), Vector3(1.0f), false);
+    other->SetLayer(9);
+
+    auto names = [](const std::vector<Collider*>& aList) {
+        std::vector<std::string> out;
+        for (Collider* c : aList)
+            out.push_back(c->gameObject().name());
+        return out;
+    };
+    // Built this frame, no step yet: the query still sees them.
+    EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0.0f), 3.0f)),
+              (std::vector<std::string>{"Inside", "Near", "Trigger", "OtherLayer", "Far"}));
+    EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0.0f), 3.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore)),
+              (std::vector<std::string>{"Inside", "Near", "OtherLayer", "Far"}));
+    EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0.0f), 3.0f, 1u << 9)), (std::vector<std::string>{"OtherLayer"}));
+    EXPECT_TRUE(Physics::OverlapSphere(Vector3(0.0f, 10.0f, 0.0f), 1.0f).empty());
+    // Moved this frame: seen where it is now.
+    near->transform().SetPosition(Vector3(0.0f, 50.0f, 0.0f));
+    far->GetComponent<Collider>()->SetEnabled(false);
+    EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0.0f), 3.0f)),
+              (std::vector<std::string>{"Inside", "Trigger", "OtherLayer"}));
+    EXPECT_EQ(Physics::OverlapSphere(Vector3(0.0f), 3.0f)[0]->attachedRigidbody(), inside->GetComponent<Rigidbody>());
+}
+
+TEST_F(PhysicsTest, RaycastsHitNearestAndAllInOrder)
+{
+    Box("A", Vector3(0.0f, 0.0f, 5.0f), Vector3(1.0f), false);
+    Box("B", Vector3(0.0f, 0.0f, 10.0f), Vector3(1.0f), false);
+    GameObject* t = Box("T", Vector3(0.0f, 0.0f, 2.0f), Vector3(1.0f), false);
+    t->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    RaycastHit hit;
+    const Ray ray(Vector3(0.0f, 0.0f, -10.0f), Vector3(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(Physics::Raycast(ray, hit, 100.0f, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->gameObject().name(), "A");
+    EXPECT_NEAR(hit.distance, 14.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "T");
+    EXPECT_FALSE(Physics::Raycast(ray.origin, ray.direction, 12.0f, Physics::DefaultRaycastLayers,
+                                  QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(Physics::Raycast(ray.origin, Vector3(0.0f), hit));
+
+    const auto all = Physics::RaycastAll(ray, 100.0f);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].collider->gameObject().name(), "T");
+    EXPECT_EQ(all[1].collider->gameObject().name(), "A");
+    EXPECT_EQ(all[2].collider->gameObject().name(), "B");
+
+    ASSERT_TRUE(Physics::SphereCast(Vector3(0.8f, 0.0f, -10.0f), 0.5f, Vector3(0.0f, 0.0f, 1.0f), hit, 100.0f,
+                                    Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->gameObject().name(), "A"); // a ray there would pass beside the box
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.8f, 0.0f, -10.0f), Vector3(0.0f, 0.0f, 1.0f), 100.0f));
+}
+
+TEST_F(PhysicsTest, LayerMatrixFiltersContactsAndRunTimeLayerChanges)
+{
+    GameObject* ground = Ground();
+    ground->SetLayer(9);
+    GameObject* ghost = Ball("Ghost", Vector3(0.0f, 2.0f, 0.0f));
+    ghost->SetLayer(8);
+    GameObject* solid = Ball("Solid", Vector3(3.0f, 2.0f, 0.0f));
+    solid->SetLayer(8);
+    Physics::IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+    auto* rec = ghost->AddComponent<Recorder>();
+    Steps(5);
+    // The run-time change takes effect on the next step.
+    solid->SetLayer(10);
+    Steps(60);
+    EXPECT_LT(ghost->transform().position().y, -2.0f);
+    EXPECT_EQ(rec->Count("CollisionEnter"), 0);
+    EXPECT_NEAR(solid->transform().position().y, 0.5f, 0.02f);
+    // Queries ignore the matrix.
+    EXPECT_EQ(Physics::OverlapSphere(Vector3(0.0f, -0.5f, 0.0f), 0.1f, 1u << 9).size(), 1u);
+    // Matrix restored at run time: the ghost's fall stops on a floor below.
+    Physics::IgnoreLayerCollision(8, 9, false);
+    GameObject* low = Ground(-30.0f);
+    low->SetLayer(9);
+    Steps(150);
+    EXPECT_NEAR(ghost->transform().position().y, -29.5f, 0.05f);
+}
+
+class BreakListener : public Component, public IJointBreakListener
+{
+public:
+    std::vector<float> forces;
+    void OnJointBreak(float aBreakForce) override { forces.push_back(aBreakForce); }
+};
+
+TEST_F(PhysicsTest, HingeBreaksAtItsForceAndNotBelow)
+{
+    struct Case
+    {
+        float breakForce;
+        bool breaks;
+    };
+    // A 1 kg weight hanging still needs about 9.81 N from its hinge.
+    for (const Case c : {Case{5.0f, true}, Case{20.0f, false}})
+    {
+        GameObject* weight = Ball("Weight", Vector3(0.0f, 0.0f, 0.0f), 0.2f);
+        auto* hinge = weight->AddComponent<HingeJoint>();
+        hinge->anchor = Vector3(0.0f, 1.0f, 0.0f);
+        hinge->axis = Vector3(0.0f, 0.0f, 1.0f);
+        hinge->SetBreakForce(c.breakForce);
+        auto* listener = weight->AddComponent<BreakListener>();
+        Steps(50);
+        if (c.breaks)
+        {
+            ASSERT_EQ(listener->forces.size(), 1u);
+            EXPECT_EQ(listener->forces[0], c.breakForce);
+            EXPECT_EQ(weight->GetComponent<HingeJoint>(), nullptr);
+            EXPECT_LT(weight->transform().position().y, -2.0f); // fell free
+        }
+        else
+        {
+            EXPECT_TRUE(listener->forces.empty());
+            EXPECT_NE(weight->GetComponent<HingeJoint>(), nullptr);
+            EXPECT_NEAR(weight->transform().position().y, 0.0f, 0.02f);
+        }
+        Object::DestroyImmediate(weight);
+    }
+}
+
+TEST_F(PhysicsTest, HingeSwingsAboutItsAnchorAndTakesANewConnectedBody)
+{
+    // A pendulum started sideways swings through the bottom, staying on its circle.
+    GameObject* bob = Ball("Bob", Vector3(1.0f, 1.0f, 0.0f), 0.1f);
+    auto* hinge = bob->AddComponent<HingeJoint>();
+    hinge->anchor = Vector3(-1.0f, 0.0f, 0.0f); // the pivot at world (0, 1, 0)
+    hinge->axis = Vector3(0.0f, 0.0f, 1.0f);
+    float lowest = 10.0f;
+    for (int i = 0; i < 40; ++i)
+    {
+        Steps(1);
+        const Vector3 p = bob->transform().position();
+        EXPECT_NEAR(glm::length(p - Vector3(0.0f, 1.0f, 0.0f)), 1.0f, 0.02f);
+        lowest = std::min(lowest, p.y);
+    }
+    EXPECT_LT(lowest, 0.05f);
+
+    // Connected to a kinematic carrier instead: it follows the carrier.
+    GameObject* carrier = Box("Carrier", Vector3(0.0f, 1.0f, 0.0f), Vector3(0.1f), true);
+    carrier->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    hinge->SetConnectedBody(carrier->GetComponent<Rigidbody>());
+    Steps(1);
+    const float distance = glm::length(bob->transform().position() - Vector3(0.0f, 1.0f, 0.0f));
+    for (int i = 0; i < 50; ++i)
+    {
+        carrier->transform().SetPosition(carrier->transform().position() + Vector3(0.0f, 0.02f, 0.0f));
+        Steps(1);
+    }
+    EXPECT_NEAR(glm::length(bob->transform().position() - carrier->transform().position()), distance, 0.05f);
+    EXPECT_GT(bob->transform().position().y, 0.5f);
+}
+
+TEST_F(PhysicsTest, HingeSpringPullsBackAndFixedJointHolds)
+{
+    Physics::SetGravity(Vector3(0.0f));
+    GameObject* door = Box("Door", Vector3(0.5f, 0.0f, 0.0f), Vector3(1.0f, 0.1f, 0.1f), true);
+    auto* hinge = door->AddComponent<HingeJoint>();
+    hinge->anchor = Vector3(-0.5f, 0.0f, 0.0f);
+    hinge->axis = Vector3(0.0f, 0.0f, 1.0f);
+    hinge->useSpring = true;
+    hinge->spring.spring = 5.0f;
+    hinge->spring.damper = 1.0f;
+    // Swinging about the hinge: spin plus the matching speed of the centre.
+    door->GetComponent<Rigidbody>()->SetAngularVelocity(Vector3(0.0f, 0.0f, 3.0f));
+    door->GetComponent<Rigidbody>()->SetVelocity(Vector3(0.0f, 1.5f, 0.0f));
+    Steps(5);
+    EXPECT_GT(std::fabs(hinge->angle()), 10.0f);
+    Steps(400);
+    EXPECT_NEAR(hinge->angle(), 0.0f, 3.0f);
+
+    GameObject* a = Box("A", Vector3(5.0f, 0.0f, 0.0f), Vector3(0.5f), true);
+    GameObject* b = Box("B", Vector3(6.0f, 0.0f, 0.0f), Vector3(0.5f), true);
+    a->AddComponent<FixedJoint>()->SetConnectedBody(b->GetComponent<Rigidbody>());
+    b->GetComponent<Rigidbody>()->SetVelocity(Vector3(0.0f, 2.0f, 0.0f));
+    Steps(50);
+    EXPECT_NEAR(glm::length(a->transform().position() - b->transform().position()), 1.0f, 0.02f);
+    EXPECT_GT(a->transform().position().y, 0.5f);
+}
+
+TEST_F(PhysicsTest, SpringJointPullsTowardsItsAnchorPoint)
+{
+    Physics::SetGravity(Vector3(0.0f));
+    GameObject* puller = Box("Puller", Vector3(0.0f), Vector3(0.1f), true);
+    puller->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* prop = Ball("Prop", Vector3(3.0f, 0.0f, 0.0f), 0.2f);
+    prop->GetComponent<Rigidbody>()->SetDrag(1.0f);
+    auto* spring = puller->AddComponent<SpringJoint>();
+    spring->spring = 20.0f;
+    spring->damper = 2.0f;
+    spring->autoConfigureConnectedAnchor = false;
+    spring->SetConnectedBody(prop->GetComponent<Rigidbody>());
+    Steps(300);
+    EXPECT_NEAR(prop->transform().position().x, 0.0f, 0.1f);
+}
+
+TEST_F(PhysicsTest, JointWithoutABodyLogsAndDoesNothing)
+{
+    LogCapture capture(LogLevel::Error);
+    Make("Lonely", Vector3(0.0f))->AddComponent<HingeJoint>();
+    Steps(2);
+    EXPECT_TRUE(capture.Contains("needs a Rigidbody"));
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+}
+
+TEST_F(PhysicsTest, RegistryKnowsEveryPhysicsType)
+{
+    ComponentRegistry registry;
+    RegisterPhysicsComponents(registry);
+    for (const char* name : {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider",
+                             "HingeJoint", "FixedJoint", "SpringJoint"})
+        EXPECT_NE(registry.Find(name), nullptr) << name;
+    EXPECT_NE(registry.FindPreset("PhysicMaterial"), nullptr);
+    std::vector<std::string> fields;
+    for (const FieldInfo& f : registry.Fields("Rigidbody"))
+        fields.push_back(f.name);
+    EXPECT_EQ(fields.front(), "mass");
+}
+
+TEST_F(PhysicsTest, MeshCollidersHullFallsAndConcaveFloorHolds)
+{
+    // A concave floor from two triangles, a convex tetrahedron-ish hull dropped on it.
+    auto* floor = Make("Floor", Vector3(0.0f))->AddComponent<MeshCollider>();
+    floor->SetMesh({Vector3(-5, 0, -5), Vector3(5, 0, -5), Vector3(5, 0, 5), Vector3(-5, 0, 5)}, {0, 2, 1, 0, 3, 2});
+    GameObject* rock = Make("Rock", Vector3(0.0f, 2.0f, 0.0f));
+    auto* hull = rock->AddComponent<MeshCollider>();
+    hull->SetConvex(true);
+    hull->SetMesh({Vector3(-0.5f, -0.5f, -0.5f), Vector3(0.5f, -0.5f, -0.5f), Vector3(0.5f, -0.5f, 0.5f),
+                   Vector3(-0.5f, -0.5f, 0.5f), Vector3(-0.5f, 0.5f, -0.5f), Vector3(0.5f, 0.5f, -0.5f),
+                   Vector3(0.5f, 0.5f, 0.5f), Vector3(-0.5f, 0.5f, 0.5f)},
+                  {});
+    rock->AddComponent<Rigidbody>();
+    Steps(100);
+    EXPECT_NEAR(rock->transform().position().y, 0.5f, 0.03f);
+}
+
+} // namespace physics_test
