@@ -24,8 +24,11 @@ constexpr EnumEntry<CameraClearFlags> kClearFlagNames[] = {
 
 Camera* Camera::main()
 {
-    for (Camera* camera : render_detail::RenderWorld::Get().cameras)
+    auto& cameras = render_detail::RenderWorld::Get().cameras;
+    cameras.Purge();
+    for (std::size_t i = 0; i < cameras.size(); ++i)
     {
+        Camera* camera = cameras[i];
         if (camera->CompareTag("MainCamera"))
         {
             return camera;
@@ -36,20 +39,26 @@ Camera* Camera::main()
 
 std::vector<Camera*> Camera::allCameras()
 {
-    std::vector<Camera*> cameras = render_detail::RenderWorld::Get().cameras;
+    auto& live = render_detail::RenderWorld::Get().cameras;
+    live.Purge();
+    std::vector<Camera*> cameras;
+    cameras.reserve(live.size());
+    for (std::size_t i = 0; i < live.size(); ++i)
+    {
+        cameras.push_back(live[i]);
+    }
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras;
 }
 
 void Camera::OnEnable()
 {
-    render_detail::RenderWorld::Get().cameras.push_back(this);
+    render_detail::RenderWorld::Get().cameras.Add(this);
 }
 
 void Camera::OnDisable()
 {
-    auto& cameras = render_detail::RenderWorld::Get().cameras;
-    cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+    render_detail::RenderWorld::Get().cameras.Remove(this);
 }
 
 int Camera::pixelWidth() const

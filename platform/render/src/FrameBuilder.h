@@ -2,9 +2,11 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture2D.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -100,12 +102,57 @@ private:
     Vector3 _up{0, 1, 0};
 };
 
-// The scene's live cameras and renderers (enabled, active), kept by their OnEnable / OnDisable.
+// The scene's live cameras and renderers (enabled, active), kept by their OnEnable / OnDisable. Entries
+// carry the object's handle and are checked before use, so an entry whose component went away without
+// OnDisable (an engine torn down early) is dropped instead of followed.
+template <class T>
+class LiveList
+{
+public:
+    void Add(T* aItem) { _items.push_back({aItem, aItem, aItem->handle()}); }
+    void Remove(T* aItem)
+    {
+        for (std::size_t i = 0; i < _items.size(); ++i)
+        {
+            if (_items[i].item == aItem)
+            {
+                _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+        }
+    }
+    // Drops entries whose component no longer resolves; call before reading items().
+    void Purge()
+    {
+        _items.erase(std::remove_if(_items.begin(), _items.end(),
+                                    [](const Entry& e) { return Object::Resolve(e.handle) != e.object; }),
+                     _items.end());
+    }
+    std::size_t size() const { return _items.size(); }
+    T* operator[](std::size_t aIndex) const { return _items[aIndex].item; }
+    void Clear() { _items.clear(); }
+
+private:
+    struct Entry
+    {
+        T* item;
+        const Object* object;
+        ObjectHandle handle;
+    };
+    std::vector<Entry> _items;
+};
+
 struct RenderWorld
 {
-    std::vector<Renderer*> renderers;
-    std::vector<Camera*> cameras; // in enable order
-    std::vector<ParticleSystem*> particleSystems;
+    LiveList<Renderer> renderers;
+    LiveList<Camera> cameras; // in enable order
+    LiveList<ParticleSystem> particleSystems;
+    void Purge()
+    {
+        renderers.Purge();
+        cameras.Purge();
+        particleSystems.Purge();
+    }
     static RenderWorld& Get();
 };
 

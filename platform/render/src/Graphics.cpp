@@ -338,8 +338,10 @@ void DrawCamera(Camera& aCamera, int aTargetWidth, int aTargetHeight)
 
     FrameBuilder& fb = s.builder;
     fb.Begin(view, camPos, camForward);
-    for (Renderer* renderer : RenderWorld::Get().renderers)
+    const auto& renderers = RenderWorld::Get().renderers;
+    for (std::size_t ri = 0; ri < renderers.size(); ++ri)
     {
+        Renderer* renderer = renderers[ri];
         const int layer = renderer->gameObject().layer();
         if ((aCamera.cullingMask & (1u << static_cast<unsigned>(layer))) == 0)
         {
@@ -458,8 +460,10 @@ void DispatchVisibility()
 {
     GraphicsState& s = State();
     s.visibilityChanges.clear();
-    for (Renderer* renderer : RenderWorld::Get().renderers)
+    const auto& renderers = RenderWorld::Get().renderers;
+    for (std::size_t ri = 0; ri < renderers.size(); ++ri)
     {
+        Renderer* renderer = renderers[ri];
         bool& seen = RendererAccess::Seen(*renderer);
         bool& visible = RendererAccess::Visible(*renderer);
         if (seen != visible)
@@ -523,6 +527,7 @@ void DrawScene(bool aWithUi)
     gpu::FrameDrawCalls() = 0;
     gpu::FrameTriangles() = 0;
     s.stats.visibleRenderers = 0;
+    RenderWorld::Get().Purge();
     if (!EnsureScreenTarget())
     {
         return;
@@ -666,10 +671,15 @@ public:
         // After tweens and animators, so effects start where this frame's motion put them.
         aEngine.AddStageHook(EngineStage::AfterUpdate, 300, [] {
             auto& systems = RenderWorld::Get().particleSystems;
-            // Indexing: a system may stop or disable others while stepping.
+            systems.Purge();
+            // Indexing and a re-check: a system may stop, disable or destroy others while stepping.
             for (std::size_t i = 0; i < systems.size(); ++i)
             {
                 ParticleSystem* ps = systems[i];
+                if (!ps->IsAlive())
+                {
+                    continue;
+                }
                 ps->Simulate(ps->main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
             }
         });

@@ -273,14 +273,13 @@ void ParticleSystem::Start()
 void ParticleSystem::OnEnable()
 {
     Renderer::OnEnable();
-    render_detail::RenderWorld::Get().particleSystems.push_back(this);
+    render_detail::RenderWorld::Get().particleSystems.Add(this);
 }
 
 void ParticleSystem::OnDisable()
 {
     Renderer::OnDisable();
-    auto& list = render_detail::RenderWorld::Get().particleSystems;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    render_detail::RenderWorld::Get().particleSystems.Remove(this);
 }
 
 void ParticleSystem::VisitFields(FieldVisitor& aVisitor)

@@ -10,23 +10,12 @@ Renderer::~Renderer() = default;
 
 void Renderer::OnEnable()
 {
-    auto& list = render_detail::RenderWorld::Get().renderers;
-    _worldIndex = static_cast<int>(list.size());
-    list.push_back(this);
+    render_detail::RenderWorld::Get().renderers.Add(this);
 }
 
 void Renderer::OnDisable()
 {
-    auto& list = render_detail::RenderWorld::Get().renderers;
-    if (_worldIndex >= 0 && _worldIndex < static_cast<int>(list.size()) && list[static_cast<std::size_t>(_worldIndex)] == this)
-    {
-        // Swap-remove keeps removal constant-time with thousands of renderers.
-        Renderer* last = list.back();
-        list[static_cast<std::size_t>(_worldIndex)] = last;
-        last->_worldIndex = _worldIndex;
-        list.pop_back();
-    }
-    _worldIndex = -1;
+    render_detail::RenderWorld::Get().renderers.Remove(this);
     _visible = false;
     _seenThisFrame = false;
 }

@@ -63,7 +63,6 @@ private:
     bool _ownsMaterial = false;
     bool _visible = false;
     bool _seenThisFrame = false;
-    int _worldIndex = -1;
 };
 
 } // namespace platform
