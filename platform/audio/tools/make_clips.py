@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Writes the game's own short sound clips as 44100 Hz mono 16-bit WAV files.
+
+Every sound is synthesised here (tones, envelopes and seeded noise), so no outside asset is needed and a
+run always writes the same files. Usage: make_clips.py [OUTPUT_DIR] (default: content/audio of the repo).
+"""
+import math
+import os
+import random
+import struct
+import sys
+import wave
+
+RATE = 44100
+
+
+def envelope(i, n, attack=0.005, release=0.05):
+    t = i / RATE
+    total = n / RATE
+    a = min(1.0, t / attack) if attack > 0 else 1.0
+    r = min(1.0, (total - t) / release) if release > 0 else 1.0
+    return max(0.0, min(a, r))
+
+
+def tone(freq_start, freq_end, seconds, volume=0.6, harmonics=(1.0,), attack=0.005, release=0.05, decay=0.0):
+    n = int(seconds * RATE)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        f = freq_start + (freq_end - freq_start) * i / max(1, n - 1)
+        phase += 2 * math.pi * f / RATE
+        s = sum(h * math.sin(phase * (k + 1)) for k, h in enumerate(harmonics)) / sum(harmonics)
+        fade = math.exp(-decay * i / RATE) if decay > 0 else 1.0
+        out.append(s * volume * envelope(i, n, attack, release) * fade)
+    return out
+
+
+def noise(seconds, volume, seed, lowpass=0.2, attack=0.01, release=0.1, decay=0.0):
+    rng = random.Random(seed)
+    n = int(seconds * RATE)
+    out = []
+    y = 0.0
+    for i in range(n):
+        y += lowpass * (rng.uniform(-1.0, 1.0) - y)
+        fade = math.exp(-decay * i / RATE) if decay > 0 else 1.0
+        out.append(y * volume * envelope(i, n, attack, release) * fade * 3.0)
+    return out
+
+
+def partials(freqs, seconds, volume, decay):
+    n = int(seconds * RATE)
+    return [
+        volume * envelope(i, n, 0.001, 0.05) * math.exp(-decay * i / RATE)
+        * sum(math.sin(2 * math.pi * f * i / RATE) for f in freqs) / len(freqs)
+        for i in range(n)
+    ]
+
+
+def concat(*parts):
+    out = []
+    for p in parts:
+        out.extend(p)
+    return out
+
+
+def silence(seconds):
+    return [0.0] * int(seconds * RATE)
+
+
+def mix(*parts):
+    n = max(len(p) for p in parts)
+    return [sum(p[i] for p in parts if i < len(p)) for i in range(n)]
+
+
+def music(seconds=8.0):
+    # Four bars of soft chords over a bass, made to loop.
+    chords = [(261.6, 329.6, 392.0), (220.0, 261.6, 329.6), (174.6, 220.0, 261.6), (196.0, 246.9, 293.7)]
+    bar = seconds / len(chords)
+    out = []
+    for root in chords:
+        pad = mix(*[tone(f, f, bar, 0.12, (1.0, 0.3), 0.05, 0.1) for f in root])
+        bass = tone(root[0] / 2, root[0] / 2, bar, 0.2, (1.0, 0.5), 0.01, 0.1)
+        out.extend(mix(pad, bass))
+    return out
+
+
+CLIPS = {
+    "Pop": lambda: tone(900, 500, 0.08, 0.7, (1.0, 0.2), 0.002, 0.03),
+    "DrawingMove": lambda: noise(0.35, 0.35, 1, 0.08, 0.02, 0.2),
+    "Click": lambda: tone(1500, 1200, 0.03, 0.5, (1.0,), 0.001, 0.02),
+    "ButtonTap": lambda: tone(1100, 900, 0.05, 0.5, (1.0, 0.3), 0.001, 0.03),
+    "Win": lambda: concat(*[tone(f, f, 0.14, 0.5, (1.0, 0.4, 0.2), 0.005, 0.06) for f in (523.3, 659.3, 784.0, 1046.5)]),
+    "LevelWin2": lambda: concat(*[tone(f, f, 0.12, 0.5, (1.0, 0.3), 0.005, 0.05) for f in (659.3, 784.0, 1046.5)]),
+    "Fail": lambda: concat(*[tone(f, f * 0.97, 0.22, 0.5, (1.0, 0.5), 0.01, 0.08) for f in (392.0, 349.2, 293.7)]),
+    "TakeTarget": lambda: partials((1318.5, 1975.5, 2637.0), 0.4, 0.5, 8.0),
+    "Metall": lambda: partials((523.0, 1183.0, 1907.0, 2753.0), 0.6, 0.5, 6.0),
+    "Shoot": lambda: noise(0.25, 0.6, 2, 0.5, 0.001, 0.1, 12.0),
+    "CoinsStart": lambda: partials((1568.0, 2093.0), 0.25, 0.45, 10.0),
+    "CoinsFly": lambda: tone(1800, 2400, 0.06, 0.35, (1.0,), 0.002, 0.03),
+    "GameMusic": music,
+}
+
+
+def write(path, samples):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32767)) for s in samples))
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "content", "audio")
+    os.makedirs(out_dir, exist_ok=True)
+    for name, make in CLIPS.items():
+        write(os.path.join(out_dir, name + ".wav"), make())
+    print(f"make_clips: {len(CLIPS)} clips in {out_dir}")
+
+
+if __name__ == "__main__":
+    main()
