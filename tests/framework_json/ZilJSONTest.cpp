@@ -436,3 +436,37 @@ TEST(ZilJSONFiles, TextAndBinaryFiles)
     }
     std::filesystem::remove_all(folder);
 }
+
+namespace
+{
+struct FakeResources
+{
+    static std::optional<std::string> LoadText(std::string_view aPath)
+    {
+        if (aPath == "Names/Text")
+        {
+            return std::string("[ \"Ann\", \"Bob\" ]");
+        }
+        if (aPath == "Names/Binary")
+        {
+            return std::string("\x01\x01\x00\x00\x00\x03\x03" "Ann", 10);
+        }
+        return std::nullopt;
+    }
+};
+} // namespace
+
+TEST(ZilJSONFiles, BuildResourcesByName)
+{
+    EXPECT_EQ(ZilJSON::LoadFromResourcesAsText<FakeResources>("Names/Text")->ToString(), R"([ "Ann", "Bob" ])");
+    EXPECT_EQ(ZilJSON::LoadFromResourcesAsStream<FakeResources>("Names/Binary")->ToString(), R"([ "Ann" ])");
+    try
+    {
+        ZilJSON::LoadFromResourcesAsText<FakeResources>("Names/None");
+        ADD_FAILURE() << "no error";
+    }
+    catch (const ZilJSONException& error)
+    {
+        EXPECT_STREQ(error.what(), "ZilJSON LoadFromResources: Resource `Names/None` not found.");
+    }
+}

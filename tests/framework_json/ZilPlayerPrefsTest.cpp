@@ -155,28 +155,28 @@ TEST_F(ZilPlayerPrefsTest, RoundTripAndAbsentKeys)
 
 TEST_F(ZilPlayerPrefsTest, StoredValuesThatReadOddly)
 {
-    const auto read = [&](const char* aKey, auto aSet)
+    // The record read from a store holding only what aSet wrote.
+    const auto read = [&](auto aSet)
     {
         Store().DeleteAll();
         aSet();
         Stored record;
         ZilPlayerPrefs::Deserialize(record);
-        (void)aKey;
         return record;
     };
-    EXPECT_TRUE(read("sounds", [&] { Store().SetInt("sounds", 5); }).sounds);
-    EXPECT_FALSE(read("sounds", [&] { Store().SetInt("sounds", -1); }).sounds);
-    EXPECT_FALSE(read("sounds", [&] { Store().SetInt("sounds", 0); }).sounds);
-    EXPECT_EQ(read("ticks", [&] { Store().SetString("ticks", "12x"); }).ticks, 0);
-    EXPECT_EQ(read("offset", [&] { Store().SetString("offset", "4"); }).offset, platform::Vector2(0, 0));
-    EXPECT_EQ(read("offset", [&] { Store().SetString("offset", "1,5 2"); }).offset, platform::Vector2(1.5f, 2));
-    EXPECT_EQ(read("offset", [&] { Store().SetString("offset", "1E-05 2"); }).offset, platform::Vector2(0, 2));
-    EXPECT_EQ(read("rotation", [&] { Store().SetString("rotation", "1 2 3"); }).rotation,
+    EXPECT_TRUE(read([&] { Store().SetInt("sounds", 5); }).sounds);
+    EXPECT_FALSE(read([&] { Store().SetInt("sounds", -1); }).sounds);
+    EXPECT_FALSE(read([&] { Store().SetInt("sounds", 0); }).sounds);
+    EXPECT_EQ(read([&] { Store().SetString("ticks", "12x"); }).ticks, 0);
+    EXPECT_EQ(read([&] { Store().SetString("offset", "4"); }).offset, platform::Vector2(0, 0));
+    EXPECT_EQ(read([&] { Store().SetString("offset", "1,5 2"); }).offset, platform::Vector2(1.5f, 2));
+    EXPECT_EQ(read([&] { Store().SetString("offset", "1E-05 2"); }).offset, platform::Vector2(0, 2));
+    EXPECT_EQ(read([&] { Store().SetString("rotation", "1 2 3"); }).rotation,
               platform::Quaternion(1, 0, 0, 0));
-    EXPECT_EQ(read("tab", [&] { Store().SetString("tab", "Shop"); }).tab, Tab::Wardrobe);
-    EXPECT_EQ(read("tab", [&] { Store().SetString("tab", "0"); }).tab, Tab::Ink);
-    EXPECT_EQ(read("tint", [&] { Store().SetString("tint", "#12"); }).tint, Stored{}.tint); // unchanged
-    EXPECT_EQ(read("counts", [&] { Store().SetString("counts", "1 x 3"); }).counts, (std::vector<std::int32_t>{1, 0, 3}));
+    EXPECT_EQ(read([&] { Store().SetString("tab", "Shop"); }).tab, Tab::Wardrobe);
+    EXPECT_EQ(read([&] { Store().SetString("tab", "0"); }).tab, Tab::Ink);
+    EXPECT_EQ(read([&] { Store().SetString("tint", "#12"); }).tint, Stored{}.tint); // unchanged
+    EXPECT_EQ(read([&] { Store().SetString("counts", "1 x 3"); }).counts, (std::vector<std::int32_t>{1, 0, 3}));
 
     // Empty arrays are written as the empty text; number arrays read it back empty, a text array as
     // one empty element.

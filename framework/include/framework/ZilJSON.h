@@ -33,6 +33,11 @@
 #include <framework/ZilValueText.h>
 #include <platform/core/Math.h>
 
+namespace platform
+{
+class Resources;
+}
+
 class ZilJSONItem;
 class ZilJSONObject;
 class ZilJSONArray;
@@ -374,6 +379,20 @@ public:
     static ZilJSONNode LoadFromAsStream(std::string_view aAssetBytes);
     static ZilJSONNode LoadFromAsText(std::string_view aAssetText);
 
+    // A build resource by name (content/resources/NAME.*) read as the binary form or as text; the
+    // resource must exist ("ZilJSON LoadFromResources: Resource `NAME` not found." otherwise). The
+    // caller includes <platform/data/Resources.h> and links platform_data.
+    template <class TResources = platform::Resources>
+    static ZilJSONNode LoadFromResourcesAsStream(std::string_view aResourceName)
+    {
+        return LoadFromAsStream(ResourceText<TResources>(aResourceName));
+    }
+    template <class TResources = platform::Resources>
+    static ZilJSONNode LoadFromResourcesAsText(std::string_view aResourceName)
+    {
+        return LoadFromAsText(ResourceText<TResources>(aResourceName));
+    }
+
     // The binary form read from a file, or the file's lines joined without separators and parsed.
     static ZilJSONNode LoadFromFileAsStream(const std::string& aFileName);
     static ZilJSONNode LoadFromFileAsText(const std::string& aFileName);
@@ -384,6 +403,18 @@ public:
     // a leaf (which has no entries to read), leaves the record unchanged. A missing key gives the field the empty
     // value of its type (and leaves that empty entry in aData); an enumeration keeps its value.
     template <class T> static T& Deserialize(const ZilJSONNode& aData, T& aObject);
+
+private:
+    template <class TResources> static std::string ResourceText(std::string_view aResourceName)
+    {
+        auto text = TResources::LoadText(aResourceName);
+        if (!text)
+        {
+            throw ZilJSONException("ZilJSON LoadFromResources: Resource `" + std::string(aResourceName) +
+                                   "` not found.");
+        }
+        return std::move(*text);
+    }
 };
 
 namespace ZilJSONDetail
