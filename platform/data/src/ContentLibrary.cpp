@@ -105,7 +105,7 @@ std::optional<data::Json> ParseJson(const std::string& aText, const std::string&
     }
     catch (const data::Json::exception& e)
     {
-        LogError(aLabel, std::string("not valid JSON: ") + e.what());
+        LogError(aLabel, std::string("not valid JSON: ") + data::ShortError(e.what()));
         return std::nullopt;
     }
 }

@@ -83,6 +83,14 @@ bool ParseHexColor(std::string_view aText, Color32& aOut)
 
 } // namespace
 
+std::string ShortError(std::string_view aMessage)
+{
+    constexpr std::size_t kLimit = 200;
+    if (aMessage.size() <= kLimit)
+        return std::string(aMessage);
+    return std::string(aMessage.substr(0, kLimit)) + "...";
+}
+
 Quaternion EulerToQuaternion(const Vector3& aDegrees)
 {
     const Vector3 r = glm::radians(aDegrees);

@@ -205,6 +205,9 @@ private:
 // The field names and kinds of one instance.
 std::vector<FieldInfo> DescribeFields(Component& aComponent);
 
+// A parser message cut to a readable length (it may quote a whole hostile token).
+std::string ShortError(std::string_view aMessage);
+
 // Euler angles in degrees (applied about z, then x, then y) to a rotation and back, reported in [0, 360).
 Quaternion EulerToQuaternion(const Vector3& aDegrees);
 Vector3 QuaternionToEuler(const Quaternion& aRotation);

@@ -72,7 +72,7 @@ std::unique_ptr<SceneDocument> ParseSceneDocument(std::string_view aText, std::s
     }
     catch (const data::Json::exception& e)
     {
-        return fail(std::string("not valid JSON: ") + e.what());
+        return fail(std::string("not valid JSON: ") + data::ShortError(e.what()));
     }
     if (!impl->doc.is_object())
         return fail("a scene file must be an object with \"objects\"");
