@@ -87,6 +87,29 @@ public:
             _append = &AppendObject<T>;
         }
     }
+    // Scene components read as "Name (Type)".
+    template <class T>
+        requires requires(const T& aObject) {
+            aObject.name();
+            aObject.TypeName();
+        }
+    ZilLogText(const T* aComponent)
+    {
+        if (aComponent != nullptr)
+        {
+            _present = true;
+            _object = aComponent;
+            _append = &AppendComponent<T>;
+        }
+    }
+    template <class T>
+        requires requires(const T& aObject) {
+            aObject.name();
+            aObject.TypeName();
+        }
+    ZilLogText(const T& aComponent) : ZilLogText(&aComponent)
+    {
+    }
     ZilLogText(const ZilLogText& aOther) { *this = aOther; }
     ZilLogText& operator=(const ZilLogText& aOther);
 
@@ -97,6 +120,14 @@ private:
     template <class T> static void AppendObject(const void* aObject, std::string& aOut)
     {
         aOut += static_cast<const T*>(aObject)->ToString();
+    }
+    template <class T> static void AppendComponent(const void* aObject, std::string& aOut)
+    {
+        const T* component = static_cast<const T*>(aObject);
+        aOut += component->name();
+        aOut += " (";
+        aOut += component->TypeName();
+        aOut += ')';
     }
     void SetView(std::string_view aText)
     {
