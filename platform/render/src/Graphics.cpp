@@ -894,6 +894,17 @@ bool Graphics::Initialize(const GraphicsOptions& aOptions)
 void Graphics::Shutdown()
 {
     auto& s = State();
+    if (s.screenshot.pending && HasDevice())
+    {
+        // A picture asked for a frame the run never reached: the last state is the useful one.
+        if (s.screenshot.frame >= 0)
+        {
+            LogWarning(s.screenshot.path.string(), "the run ended before frame " + std::to_string(s.screenshot.frame) +
+                                                       "; writing the last frame");
+        }
+        s.screenshot.pending = false;
+        Screenshot(s.screenshot.path);
+    }
     Input::SetEventPump({});
     s.screenTarget.reset();
     if (s.context != nullptr)

@@ -88,7 +88,8 @@ public:
     // path, when there is no device or the file cannot be written.
     static bool Screenshot(const std::filesystem::path& aPath);
     // Writes a screenshot when frame aFrame (Time::frameCount) has run; a negative frame means the next
-    // rendered frame. One request at a time; a later one replaces it.
+    // rendered frame. One request at a time; a later one replaces it. A request still pending at Shutdown
+    // (the run ended first) writes the last state then, with a logged warning.
     static void RequestScreenshot(const std::filesystem::path& aPath, std::int64_t aFrame = -1);
     static bool ScreenshotPending();
     // Parses "FILE" or "FILE@FRAME" as app/game's --screenshot takes it and requests it. False (logged)
