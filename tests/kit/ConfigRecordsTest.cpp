@@ -223,3 +223,21 @@ TEST(RemoteConfigMapping, EverySuiteDocumentEndsAppliedOrRejected)
     }
     EXPECT_GT(seen, 100);
 }
+
+TEST(BuildConfigurationCopy, AppliesAndListsOnlyScenesOfTheBuild)
+{
+    const std::filesystem::path content = std::filesystem::path(GAME_SOURCE_DIR) / "content";
+    const auto settings = nlohmann::json::parse(ReadWholeFile(content / "resources/Flintbox/Settings.json"));
+    const std::string gameId = settings["android"]["googlePlay"]["tolvarenGameId"];
+    const std::filesystem::path copy = content / "resources" / ("GameConfig_" + gameId + "_1.0.0.json");
+    ASSERT_TRUE(std::filesystem::exists(copy)) << copy;
+
+    const auto result = MapRemoteConfigDocument(ReadWholeFile(copy));
+    ASSERT_TRUE(result.document) << result.error;
+    const auto build = nlohmann::json::parse(ReadWholeFile(content / "build.json"));
+    const std::vector<std::string> scenes = build["scenes"];
+    for (const std::string& level : result.document->game_config.Levels)
+    {
+        EXPECT_NE(std::find(scenes.begin(), scenes.end(), level), scenes.end()) << level << " is not in build.json";
+    }
+}
