@@ -153,6 +153,7 @@ struct GraphicsState
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool sdlVideo = false;
+    bool sdlVideoHeadless = false;
     bool headless = true;
     std::filesystem::path contentRoot = "content";
     MeshProgram mesh;
@@ -824,12 +825,21 @@ bool Graphics::Initialize(const GraphicsOptions& aOptions)
     // Touches arrive as touches; mouse events made up from them would press the pointer twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    if (!s.sdlVideo || s.sdlVideoHeadless != aOptions.headless)
     {
-        LogError("render", std::string("no video: ") + SDL_GetError());
-        return false;
+        if (s.sdlVideo)
+        {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            s.sdlVideo = false;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        {
+            LogError("render", std::string("no video: ") + SDL_GetError());
+            return false;
+        }
+        s.sdlVideo = true;
+        s.sdlVideoHeadless = aOptions.headless;
     }
-    s.sdlVideo = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -932,11 +942,8 @@ void Graphics::Shutdown()
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
     }
-    if (s.sdlVideo)
-    {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        s.sdlVideo = false;
-    }
+    // SDL's video stays initialised: quitting it unloads the GL driver, whose own allocations would then
+    // read as leaks, and a later Initialize would pay for loading it again.
     s.screenshot = {};
 }
 
