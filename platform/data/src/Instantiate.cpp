@@ -6,7 +6,8 @@
 
 #include "FieldIO.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <vector>
 
 namespace platform
 {
@@ -14,24 +15,30 @@ namespace platform
 namespace
 {
 
+// Original -> copy, filled while copying, sorted once before the fields are copied.
 class CopyMap final : public data::ReferenceMap
 {
 public:
-    std::unordered_map<const Object*, Object*> map;
+    std::vector<std::pair<const Object*, Object*>> pairs;
+
+    void Add(const Object* aOriginal, Object* aCopy) { pairs.emplace_back(aOriginal, aCopy); }
+    void Seal() { std::sort(pairs.begin(), pairs.end()); }
 
     GameObject* MapObject(GameObject* aObject) const override
     {
-        if (!aObject)
-            return nullptr;
-        auto it = map.find(aObject);
-        return it == map.end() ? aObject : static_cast<GameObject*>(it->second);
+        return aObject ? static_cast<GameObject*>(Find(aObject)) : nullptr;
     }
     Component* MapComponent(Component* aComponent) const override
     {
-        if (!aComponent)
-            return nullptr;
-        auto it = map.find(aComponent);
-        return it == map.end() ? aComponent : static_cast<Component*>(it->second);
+        return aComponent ? static_cast<Component*>(Find(aComponent)) : nullptr;
+    }
+
+private:
+    Object* Find(Object* aOriginal) const
+    {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), aOriginal,
+                                   [](const auto& aPair, const Object* aKey) { return aPair.first < aKey; });
+        return it != pairs.end() && it->first == aOriginal ? it->second : aOriginal;
     }
 };
 
@@ -45,10 +52,12 @@ struct CopyState
 
 void CopyContents(const GameObject& aSource, GameObject& aCopy, CopyState& aState)
 {
-    aState.map.map.emplace(&aSource, &aCopy);
-    aState.map.map.emplace(&aSource.transform(), &aCopy.transform());
-    aCopy.SetTag(aSource.tag());
-    aCopy.SetLayer(aSource.layer());
+    aState.map.Add(&aSource, &aCopy);
+    aState.map.Add(&aSource.transform(), &aCopy.transform());
+    if (aCopy.tag() != aSource.tag())
+        aCopy.SetTag(aSource.tag());
+    if (aCopy.layer() != aSource.layer())
+        aCopy.SetLayer(aSource.layer());
     for (std::size_t i = 1; i < aSource.componentCount(); ++i)
     {
         Component* original = aSource.GetComponentAt(i);
@@ -65,7 +74,7 @@ void CopyContents(const GameObject& aSource, GameObject& aCopy, CopyState& aStat
         copy->SetTypeName(aState.registry->StableName(type->name));
         if (type->setEnabled)
             type->setEnabled(*copy, original->enabled());
-        aState.map.map.emplace(original, copy);
+        aState.map.Add(original, copy);
         aState.components.emplace_back(original, copy);
     }
     for (Transform* child : aSource.transform().children())
@@ -76,7 +85,8 @@ void CopyContents(const GameObject& aSource, GameObject& aCopy, CopyState& aStat
         GameObject* copy = aState.engine.CreateGameObject(source.name(), nullptr, &aCopy.transform());
         copy->transform().SetLocalPositionAndRotation(child->localPosition(), child->localRotation());
         copy->transform().SetLocalScale(child->localScale());
-        copy->SetActive(source.activeSelf());
+        if (!source.activeSelf())
+            copy->SetActive(false);
         CopyContents(source, *copy, aState);
     }
 }
@@ -141,8 +151,10 @@ GameObject* CopyHierarchy(const GameObject& aOriginal, const CopyOptions& aOptio
     root->SetActive(aOptions.rootActive < 0 ? aOriginal.activeSelf() : aOptions.rootActive != 0);
     CopyContents(aOriginal, *root, state);
 
-    // Fields last, so references into any part of the copy find their target.
-    FieldTape tape;
+    // Fields last, so references into any part of the copy find their target. The tape keeps its
+    // capacity between copies (main thread only).
+    state.map.Seal();
+    static FieldTape tape;
     for (auto& [original, copy] : state.components)
     {
         tape.Clear();

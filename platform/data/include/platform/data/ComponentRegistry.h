@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace platform
@@ -147,7 +148,7 @@ private:
     std::vector<PresetType> _presets;
     std::deque<std::string> _stableNames;
     std::map<std::string, std::size_t, std::less<>> _byName;
-    std::map<std::type_index, std::size_t> _byType;
+    std::unordered_map<std::type_index, std::size_t> _byType;
     std::map<std::string, std::size_t, std::less<>> _presetByName;
     std::map<std::type_index, std::size_t> _presetByType;
 };
