@@ -1,9 +1,11 @@
 #include "publisher_kit/Flintbox.h"
 
+#include "publisher_kit/DataService.h"
 #include "publisher_kit/Tolvaren.h"
 
 #include <platform/core/Log.h>
 #include <platform/data/Resources.h>
+#include <platform/sdk/Sdk.h>
 
 #include <chrono>
 #include <ctime>
@@ -42,12 +44,25 @@ IUAService& Flintbox::UA()
 {
     if (!_uaService)
     {
-        throw std::logic_error("Flintbox has no user-acquisition service");
+        // Created with the class: the campaign comes from the attribution SDK's current attribution.
+        _uaService = std::make_shared<UAService>([]() -> std::optional<std::string> {
+            const auto attribution = platform::Sdk::Attribution().GetAttribution();
+            return attribution ? std::optional<std::string>(attribution->campaign) : std::nullopt;
+        });
     }
     return *_uaService;
 }
 
 void Flintbox::SetUAService(std::shared_ptr<IUAService> aService) { _uaService = std::move(aService); }
+
+platform::RoutineHandle Flintbox::StartRoutine(platform::Routine aRoutine)
+{
+    if (!Initialized() || _instance->host == nullptr)
+    {
+        throw FlintboxNotInitialized();
+    }
+    return _instance->host->StartRoutine(std::move(aRoutine));
+}
 
 bool Flintbox::IsDebugDevice() { return Tolvaren::debugDevice; }
 bool Flintbox::IsMediationDebuggerEnabled() { return Tolvaren::mediationDebugger; }
@@ -64,22 +79,31 @@ const FlintboxSettings& Flintbox::Settings()
     return *_settings;
 }
 
+namespace
+{
+void ToCrashReporter(std::string_view aMessage)
+{
+    if (Flintbox::CrashReporterLog)
+    {
+        Flintbox::CrashReporterLog(aMessage);
+    }
+    else
+    {
+        platform::Sdk::CrashReporter().Log(std::string(aMessage));
+    }
+}
+} // namespace
+
 void Flintbox::Log(std::string_view aMessage)
 {
     platform::Log(platform::LogLevel::Info, "Flintbox", aMessage);
-    if (CrashReporterLog)
-    {
-        CrashReporterLog(aMessage);
-    }
+    ToCrashReporter(aMessage);
 }
 
 void Flintbox::LogWarning(std::string_view aMessage)
 {
     platform::Log(platform::LogLevel::Warning, "Flintbox", aMessage);
-    if (CrashReporterLog)
-    {
-        CrashReporterLog(aMessage);
-    }
+    ToCrashReporter(aMessage);
 }
 
 void Flintbox::LogError(std::string_view aMessage, std::exception_ptr aException)

@@ -12,6 +12,7 @@
 #include <platform/io/DataFolder.h>
 #include <platform/io/DeviceInfo.h>
 #include <platform/io/FileIO.h>
+#include <platform/sdk/Sdk.h>
 
 #include <nlohmann/json.hpp>
 
@@ -179,15 +180,13 @@ void Tolvaren::Init()
 
 platform::Routine Tolvaren::StartupRoutine()
 {
-    if (Plugin != nullptr)
+    platform::IPublisherPlugin& plugin = platform::Sdk::PublisherPlugin();
+    plugin.DetermineAdvertisingInfo();
+    do
     {
-        Plugin->DetermineAdvertisingInfo();
-        do
-        {
-            co_await platform::Wait::NextFrame();
-        } while (Plugin->CheckIdfa());
-        deviceIDFA = Plugin->Idfa();
-    }
+        co_await platform::Wait::NextFrame();
+    } while (platform::Sdk::PublisherPlugin().CheckIdfa());
+    deviceIDFA = platform::Sdk::PublisherPlugin().Idfa();
 
     StartRoutine(TolvarenRemoteConfig::RemoteConfigRoutine());
     while (!TolvarenRemoteConfig::initialized)
@@ -501,10 +500,7 @@ void Tolvaren::ResetForTests()
 
 void TolvarenPlatformManager::Init(const std::string& aAppToken, const std::string& aGameId)
 {
-    if (Tolvaren::Plugin != nullptr)
-    {
-        Tolvaren::Plugin->Init(aAppToken, aGameId);
-    }
+    platform::Sdk::PublisherPlugin().Init(aAppToken, aGameId);
 }
 
 void TolvarenPlatformManager::SendEvent(const std::string& aEventName, int aLevel, int aStage,
@@ -513,11 +509,11 @@ void TolvarenPlatformManager::SendEvent(const std::string& aEventName, int aLeve
                                         const std::string& aDeviceIDFA, const std::string& aDeviceOS,
                                         const std::string& aFps)
 {
-    if (Tolvaren::CurrentState != Tolvaren::State::Initialized || Tolvaren::Plugin == nullptr)
+    if (Tolvaren::CurrentState != Tolvaren::State::Initialized)
     {
         return;
     }
-    Tolvaren::Plugin->SendEvent({aEventName, aLevel, aStage, aContext, aAppVersion, aDevice, aDeviceId,
+    platform::Sdk::PublisherPlugin().SendEvent({aEventName, aLevel, aStage, aContext, aAppVersion, aDevice, aDeviceId,
                                  aDeviceIDFA, aDeviceOS, aFps, Tolvaren::source, Tolvaren::campaign});
 }
 

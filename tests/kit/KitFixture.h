@@ -15,6 +15,7 @@
 #include <platform/net/Http.h>
 #include <platform/prefs/PlayerPrefs.h>
 #include <platform/sdk/PublisherPlugin.h>
+#include <platform/sdk/Sdk.h>
 #include <platform/sdk/SdkStandIn.h>
 
 #include <gtest/gtest.h>
@@ -66,7 +67,8 @@ protected:
                 return buildCopy;
             return std::nullopt;
         };
-        Tolvaren::Plugin = &plugin;
+        platform::Sdk::Set(static_cast<platform::IPublisherPlugin*>(&plugin));
+        Flintbox::CrashReporterLog = [](std::string_view) {};
         Tolvaren::appToken = "test-bearer-token";
     }
 
@@ -74,7 +76,8 @@ protected:
     {
         engine.reset();
         platform::net::Shutdown();
-        Tolvaren::Plugin = nullptr;
+        platform::Sdk::Set(static_cast<platform::IPublisherPlugin*>(nullptr));
+        Flintbox::CrashReporterLog = nullptr;
         Tolvaren::ResetForTests();
         Flintbox::ResetForTests();
         platform::PlayerPrefs::SetCurrent(nullptr);

@@ -1,6 +1,9 @@
 #include "KitFixture.h"
 
+#include <publisher_kit/AppStoreService.h>
 #include <publisher_kit/DataService.h>
+
+#include <platform/core/GameObject.h>
 
 #include <platform/core/Log.h>
 
@@ -173,4 +176,25 @@ TEST_F(Localization, LookupWithPlaceholdersAndLanguageChoice)
     Apply(R"([{"code":"k","hi":"namaste"}])", TolvarenLanguages::Unknown);
     EXPECT_EQ(TolvarenLocalization::GetLocalizedText("k"), "namaste");
     EXPECT_EQ(TolvarenLocalization::GetLocalizedText("dup"), "") << "rows missing from the new table stay, with no Hindi text";
+}
+
+TEST_F(KitTest, ReviewFlowRequestsThenLaunchesAndStopsOnError)
+{
+    auto& review = platform::Sdk::StandIns().review;
+    review.ClearCalls();
+    auto appStore = std::make_shared<AppStoreService>();
+    Flintbox::MarkInitialized({nullptr, nullptr, nullptr, appStore});
+    auto* popup = platform::GameObject::Create("Game")->AddComponent<ReviewPopUp>();
+
+    popup->ShowReviewDialog();
+    engine->RunFrames(5, 0.02f);
+    ASSERT_EQ(review.Calls().size(), 2u);
+    EXPECT_EQ(review.Calls()[0].call, "RequestReviewFlow");
+    EXPECT_EQ(review.Calls()[1].call, "LaunchReviewFlow");
+
+    review.ClearCalls();
+    review.QueueScript("RequestReviewFlow", platform::SdkScript::Now(false));
+    popup->ShowReviewDialog();
+    engine->RunFrames(5, 0.02f);
+    ASSERT_EQ(review.Calls().size(), 1u) << "a failed request ends the flow";
 }

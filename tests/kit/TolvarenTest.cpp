@@ -88,7 +88,6 @@ TEST_F(TolvarenClient, ConfigurationVersionReplacesTheAppVersionOfEvents)
     buildCopy = R"({"game_config":{"Levels":["L_1"]},"version":""})";
     engine = std::make_unique<platform::Engine>();
     engine->SetWallClock(&wallClock);
-    Tolvaren::Plugin = &plugin;
     StartClient();
     EXPECT_EQ(plugin.Events().back().appVersion, "1.2.3");
 }

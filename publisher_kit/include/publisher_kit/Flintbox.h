@@ -8,6 +8,8 @@
 #include "publisher_kit/FlintboxSettings.h"
 #include "publisher_kit/KitServices.h"
 
+#include <platform/core/Component.h>
+
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -50,6 +52,9 @@ public:
     // Console error; once the kit is ready also one FlintboxExceptionEvent through analytics.
     static void LogError(std::string_view aMessage, std::exception_ptr aException);
 
+    // Runs a routine on the kit object; refuses before the kit is ready.
+    static platform::RoutineHandle StartRoutine(platform::Routine aRoutine);
+
     // Local date and time as whole seconds since the start of year 1.
     static int64_t Now();
     static int64_t SecondsSinceYearOne(int aYear, int aMonth, int aDay, int aHour, int aMinute, int aSecond);
@@ -62,6 +67,8 @@ public:
         std::shared_ptr<IDataService> data;
         std::shared_ptr<IAnalyticsService> analytics;
         std::shared_ptr<IAppStoreService> appStore;
+        // The kit object's component, which hosts the kit's routines.
+        platform::Component* host = nullptr;
     };
     static void MarkInitialized(Services aServices);
 

@@ -67,9 +67,6 @@ public:
     // The bearer token; a setting of the kit (see FlintboxSettings), never logged.
     static inline std::string appToken;
 
-    // The native plugin the client talks to; the app sets the real one, tests a stand-in.
-    static inline platform::IPublisherPlugin* Plugin = nullptr;
-
     static constexpr int64_t LongPauseSeconds = 120;
 
     static void Init();
