@@ -214,6 +214,10 @@ void Physics::IgnoreLayerCollision(int aLayer1, int aLayer2, bool aIgnore)
         m[aLayer1] |= b2;
         m[aLayer2] |= b1;
     }
+    bool all = true;
+    for (std::uint32_t row : m)
+        all = all && row == 0xFFFFFFFFu;
+    phys::GlobalSettings().allCollide = all;
     if (phys::World* w = QueryWorld())
         w->MatrixChanged();
 }

@@ -88,6 +88,8 @@ bool ContactAdded(btManifoldPoint& aPoint, const btCollisionObjectWrapper* aWrap
 // Layer matrix per child collider: the broadphase only sees a compound's combined layers.
 bool ChildPair(const btCollisionShape* aShape0, const btCollisionShape* aShape1)
 {
+    if (GlobalSettings().allCollide)
+        return true;
     const ColliderRec* a = World::ColliderOfShape(aShape0);
     const ColliderRec* b = World::ColliderOfShape(aShape1);
     if (!a || !b)
@@ -293,29 +295,24 @@ void World::RemoveCollider(ColliderRec& aRec)
     aRec.alive = false;
     aRec.active = false;
     aRec.component = nullptr;
-    // Swap-remove from the live list and move ownership to the grave.
+    // Swap-remove from the live list (the owning list keeps the same order) and move it to the grave.
     const int i = aRec.index;
     if (i >= 0 && i < int(_colliders.size()) && _colliders[i] == &aRec)
     {
+        _graveNew.push_back(std::move(_ownedColliders[i]));
+        _ownedColliders[i] = std::move(_ownedColliders.back());
+        _ownedColliders.pop_back();
         _colliders[i] = _colliders.back();
         _colliders[i]->index = i;
         _colliders.pop_back();
     }
     aRec.index = -1;
-    for (auto it = _ownedColliders.begin(); it != _ownedColliders.end(); ++it)
-        if (it->get() == &aRec)
-        {
-            _graveNew.push_back(std::move(*it));
-            *it = std::move(_ownedColliders.back());
-            _ownedColliders.pop_back();
-            break;
-        }
 }
 
 void World::ExitPairsOf(ColliderRec& aRec)
 {
-    if (_inStep || _inDispatch)
-        return; // the next diff reports them
+    if (_inStep || _inDispatch || aRec.touching == 0)
+        return; // the next diff reports them (or there is nothing to report)
     for (std::size_t i = 0; i < _previous.size(); ++i)
     {
         PairEntry& p = _previous[i];
@@ -723,19 +720,15 @@ void World::RemoveBody(BodyRec& aRec)
     const int i = aRec.index;
     if (i >= 0 && i < int(_bodies.size()) && _bodies[i] == &aRec)
     {
+        _bodyGraveNew.push_back(std::move(_ownedBodies[i]));
+        _ownedBodies[i] = std::move(_ownedBodies.back());
+        _ownedBodies.pop_back();
         _bodies[i] = _bodies.back();
         _bodies[i]->index = i;
         _bodies.pop_back();
     }
+    aRec.index = -1;
     _orderDirty = true;
-    for (auto it = _ownedBodies.begin(); it != _ownedBodies.end(); ++it)
-        if (it->get() == &aRec)
-        {
-            _bodyGraveNew.push_back(std::move(*it));
-            *it = std::move(_ownedBodies.back());
-            _ownedBodies.pop_back();
-            break;
-        }
 }
 
 void World::RemoveBodyFromWorld(BodyRec& aRec)
@@ -1338,12 +1331,19 @@ void World::DiffAndDispatch()
         }
     }
     // Keep one entry per touching pair for the next diff.
+    for (const PairEntry& p : _previous)
+    {
+        --p.a->touching;
+        --p.b->touching;
+    }
     _previous.clear();
     for (std::size_t j = 0; j < _current.size(); ++j)
         if (j == 0 || _current[j].key != _current[j - 1].key)
         {
             _previous.push_back(_current[j]);
             _previous.back().exited = false;
+            ++_current[j].a->touching;
+            ++_current[j].b->touching;
         }
 }
 
@@ -1382,7 +1382,8 @@ void World::DeliverSide(int aKind, const PairEntry& aPair, const PairEntry* aRun
     {
         if (!objects[k] || (k == 1 && objects[1] == objects[0]))
             continue;
-        auto* go = dynamic_cast<GameObject*>(Object::Resolve(objects[k]));
+        // The handles were taken from game objects: a live one still names that object.
+        auto* go = static_cast<GameObject*>(Object::Resolve(objects[k]));
         if (!go || !go->activeInHierarchy())
             continue;
         for (std::size_t i = 0; i < go->componentCount(); ++i)
@@ -1439,7 +1440,7 @@ void World::DeliverSide(int aKind, const PairEntry& aPair, const PairEntry* aRun
     }
     for (const ObjectHandle h : _receivers)
     {
-        auto* comp = dynamic_cast<Component*>(Object::Resolve(h));
+        auto* comp = static_cast<Component*>(Object::Resolve(h));
         if (!comp || !comp->isActiveAndEnabled())
             continue;
         if (trigger)

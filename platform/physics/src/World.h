@@ -68,6 +68,7 @@ struct ColliderRec
     std::uint64_t poseVersion = 0;                  // static colliders: last pushed transform version
     btVector3 hullOffset{0, 0, 0}; // convex hulls are centred on their centroid; this puts them back
     int looseIndex = -1;           // in World::_loose while it has its own object in the world
+    int touching = 0;              // pairs it is part of in the last step's contact list
     bool concaveLogged = false;
     Ref<Collider> self;
     Ref<Rigidbody> body; // the owner's component, for contact records
@@ -319,6 +320,7 @@ struct Settings
     std::array<std::uint32_t, 32> matrix;
     btVector3 gravity{0, -9.81f, 0};
     bool queriesHitTriggers = true;
+    bool allCollide = true; // no pair of layers is ignored (lets the per-child test bail out early)
     Settings() { matrix.fill(0xFFFFFFFFu); }
 };
 Settings& GlobalSettings();
