@@ -45,9 +45,13 @@ struct TweenManager::State
     float period = 0.0f;
     float lastItemStart = 0.0f;
     double elapsed = 0.0;
+    double inverseDuration = 0.0; // set at start-up
+    bool hasUpdate = false;       // OnUpdate set: spares the hot path a look at the callbacks
     TweenValue from{0.0f};
     TweenValue to{0.0f};
     const void* target = nullptr;
+    // The slot's callbacks; deque elements never move, so this stays valid.
+    Callbacks* cb = nullptr;
 };
 
 struct SequenceItem
@@ -81,6 +85,8 @@ struct TweenManager::Impl
     int deadCount = 0;
     int alive = 0;
 
+    Callbacks& C(std::uint32_t aSlot) { return *states[aSlot].cb; }
+
     bool Valid(std::uint32_t aSlot, std::uint32_t aGeneration) const
     {
         return aSlot < states.size() && states[aSlot].generation == aGeneration && states[aSlot].used &&
@@ -107,6 +113,7 @@ struct TweenManager::Impl
         states[slot] = State{};
         states[slot].generation = generation;
         states[slot].used = true;
+        states[slot].cb = &cold[slot];
         if (order.size() == order.capacity())
             order.reserve(order.size() * 2 + 16);
         order.push_back(slot);
@@ -134,13 +141,13 @@ struct TweenManager::Impl
         --alive;
         if (s.sequence)
         {
-            for (SequenceItem& item : cold[aSlot].items)
+            for (SequenceItem& item : C(aSlot).items)
             {
                 if (item.slot != kNone)
                     MarkDead(item.slot);
             }
         }
-        Fire(cold[aSlot].onKill);
+        Fire(C(aSlot).onKill);
     }
 
     void Cleanup()
@@ -157,7 +164,7 @@ struct TweenManager::Impl
                 order[w++] = slot;
                 continue;
             }
-            Callbacks& c = cold[slot];
+            Callbacks& c = C(slot);
             c.getter = nullptr;
             c.setter = nullptr;
             c.onStart = nullptr;
@@ -179,16 +186,17 @@ struct TweenManager::Impl
     bool Startup(std::uint32_t aSlot)
     {
         states[aSlot].started = true;
-        if (!states[aSlot].sequence && cold[aSlot].getter)
-            states[aSlot].from = cold[aSlot].getter();
-        Fire(cold[aSlot].onStart);
+        states[aSlot].inverseDuration = states[aSlot].duration > 0.0f ? 1.0 / states[aSlot].duration : 0.0;
+        if (!states[aSlot].sequence && C(aSlot).getter)
+            states[aSlot].from = C(aSlot).getter();
+        Fire(C(aSlot).onStart);
         return Alive(aSlot);
     }
 
     bool ApplyValue(std::uint32_t aSlot, float aT)
     {
         const State& s = states[aSlot];
-        TweenSetter& setter = cold[aSlot].setter;
+        TweenSetter& setter = C(aSlot).setter;
         if (!setter)
             return true;
         const float w = EvaluateEase(s.ease, aT, s.overshoot, s.period);
@@ -196,7 +204,7 @@ struct TweenManager::Impl
         if (!setter(v))
         {
             // The target is gone: end without completing, as if it had never been there.
-            cold[aSlot].onComplete = nullptr;
+            C(aSlot).onComplete = nullptr;
             MarkDead(aSlot);
             return false;
         }
@@ -211,7 +219,7 @@ struct TweenManager::Impl
 
     void ResetSequenceLoop(std::uint32_t aSlot)
     {
-        for (SequenceItem& item : cold[aSlot].items)
+        for (SequenceItem& item : C(aSlot).items)
         {
             item.fired = false;
             if (item.slot == kNone)
@@ -225,7 +233,7 @@ struct TweenManager::Impl
     // Places every item of a sequence at local time aLocal of one loop.
     void ApplySequence(std::uint32_t aSlot, double aLocal, bool aForward)
     {
-        std::vector<SequenceItem>& items = cold[aSlot].items;
+        std::vector<SequenceItem>& items = C(aSlot).items;
         // Rewinds first, latest first, so the earliest item's start value is what remains.
         for (std::size_t i = items.size(); i-- > 0;)
         {
@@ -238,9 +246,9 @@ struct TweenManager::Impl
             if (!Alive(aSlot))
                 return;
         }
-        for (std::size_t i = 0; i < cold[aSlot].items.size(); ++i)
+        for (std::size_t i = 0; i < C(aSlot).items.size(); ++i)
         {
-            SequenceItem& item = cold[aSlot].items[i];
+            SequenceItem& item = C(aSlot).items[i];
             if (item.slot == kNone)
             {
                 if (aForward && !item.fired && item.at <= aLocal)
@@ -333,20 +341,20 @@ struct TweenManager::Impl
         states[aSlot].lastLoop = loop;
         for (int i = previousLoop; i < reached; ++i)
         {
-            Fire(cold[aSlot].onStepComplete);
-            if (!Alive(aSlot) || !cold[aSlot].onStepComplete)
+            Fire(C(aSlot).onStepComplete);
+            if (!Alive(aSlot) || !C(aSlot).onStepComplete)
                 break;
         }
         if (!Alive(aSlot))
             return;
-        Fire(cold[aSlot].onUpdate);
+        Fire(C(aSlot).onUpdate);
         if (!Alive(aSlot))
             return;
         if (finished)
         {
             states[aSlot].finished = true;
             states[aSlot].playing = states[aSlot].child;
-            Fire(cold[aSlot].onComplete);
+            Fire(C(aSlot).onComplete);
             if (Alive(aSlot) && states[aSlot].autoKill && !states[aSlot].child && states[aSlot].finished)
                 MarkDead(aSlot);
         }
@@ -366,7 +374,29 @@ struct TweenManager::Impl
             if (!Startup(aSlot))
                 return;
         }
-        GotoElapsed(aSlot, states[aSlot].elapsed + delta);
+        State& st = states[aSlot];
+        const double elapsed = st.elapsed + delta;
+        if (st.sequence || st.duration <= 0.0f || (st.loops > 0 && elapsed >= st.duration * st.loops - kTimeSlack))
+        {
+            GotoElapsed(aSlot, elapsed);
+            return;
+        }
+        // Common case: a plain tween inside a loop it was already in; loop ends and the rest take the
+        // full path.
+        const int loop = static_cast<int>(elapsed * st.inverseDuration);
+        if (loop != st.lastLoop)
+        {
+            GotoElapsed(aSlot, elapsed);
+            return;
+        }
+        st.elapsed = elapsed;
+        const double local = elapsed - loop * static_cast<double>(st.duration);
+        const bool backward = st.loopType == LoopType::Yoyo && (loop & 1) == 1;
+        const float t = static_cast<float>((backward ? st.duration - local : local) * st.inverseDuration);
+        const bool hasUpdate = st.hasUpdate;
+        if (!ApplyValue(aSlot, t) || !hasUpdate)
+            return;
+        Fire(C(aSlot).onUpdate);
     }
 
     void Sweep(bool aFixed, float aScaled, float aUnscaled)
@@ -429,7 +459,7 @@ struct TweenManager::Impl
         s.lastLoop = 0;
         if (s.sequence)
         {
-            for (SequenceItem& item : cold[aSlot].items)
+            for (SequenceItem& item : C(aSlot).items)
             {
                 item.fired = false;
                 if (item.slot == kNone)
@@ -535,35 +565,36 @@ Tween& Tween::SetAutoKill(bool aAutoKill)
 Tween& Tween::OnStart(std::function<void()> aCallback)
 {
     TWEEN_GUARD(*this)
-    impl.cold[_slot].onStart = std::move(aCallback);
+    impl.C(_slot).onStart = std::move(aCallback);
     return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> aCallback)
 {
     TWEEN_GUARD(*this)
-    impl.cold[_slot].onUpdate = std::move(aCallback);
+    s.hasUpdate = static_cast<bool>(aCallback);
+    impl.C(_slot).onUpdate = std::move(aCallback);
     return *this;
 }
 
 Tween& Tween::OnStepComplete(std::function<void()> aCallback)
 {
     TWEEN_GUARD(*this)
-    impl.cold[_slot].onStepComplete = std::move(aCallback);
+    impl.C(_slot).onStepComplete = std::move(aCallback);
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> aCallback)
 {
     TWEEN_GUARD(*this)
-    impl.cold[_slot].onComplete = std::move(aCallback);
+    impl.C(_slot).onComplete = std::move(aCallback);
     return *this;
 }
 
 Tween& Tween::OnKill(std::function<void()> aCallback)
 {
     TWEEN_GUARD(*this)
-    impl.cold[_slot].onKill = std::move(aCallback);
+    impl.C(_slot).onKill = std::move(aCallback);
     return *this;
 }
 
@@ -640,7 +671,7 @@ Tween& Tween::Insert(float aAtSeconds, Tween aTween)
     SequenceItem item;
     item.at = at;
     item.slot = aTween._slot;
-    impl.cold[_slot].items.push_back(std::move(item));
+    impl.C(_slot).items.push_back(std::move(item));
     return *this;
 }
 
@@ -671,7 +702,7 @@ Tween& Tween::PrependInterval(float aSeconds)
     TWEEN_GUARD(*this)
     if (!impl.CanBuild(_slot, "PrependInterval") || aSeconds <= 0.0f)
         return *this;
-    for (SequenceItem& item : impl.cold[_slot].items)
+    for (SequenceItem& item : impl.C(_slot).items)
         item.at += aSeconds;
     s.duration += aSeconds;
     s.lastItemStart += aSeconds;
@@ -688,7 +719,7 @@ Tween& Tween::InsertCallback(float aAtSeconds, std::function<void()> aCallback)
     item.callback = std::move(aCallback);
     if (item.at > s.duration)
         s.duration = item.at;
-    impl.cold[_slot].items.push_back(std::move(item));
+    impl.C(_slot).items.push_back(std::move(item));
     return *this;
 }
 
@@ -766,7 +797,7 @@ Tween TweenManager::Create(TweenGetter aGetter, TweenSetter aSetter, const Tween
     State& s = _impl->states[slot];
     s.duration = aDuration > 0.0f ? aDuration : 0.0f;
     s.to = aEnd;
-    Callbacks& c = _impl->cold[slot];
+    Callbacks& c = _impl->C(slot);
     c.getter = std::move(aGetter);
     c.setter = std::move(aSetter);
     return Tween(this, slot, s.generation);
@@ -860,91 +891,6 @@ void TweenManager::Reserve(int aCount)
 }
 
 // ---- Facade ----
-
-Tween Tweens::To(std::function<float()> aGetter, std::function<void(float)> aSetter, float aEnd, float aDuration)
-{
-    return TweenManager::Current().Create([g = std::move(aGetter)] { return TweenValue(g(), 0, 0, 0); },
-                                          [f = std::move(aSetter)](const TweenValue& v)
-                                          {
-                                              f(v.x);
-                                              return true;
-                                          },
-                                          TweenValue(aEnd, 0, 0, 0), aDuration);
-}
-
-Tween Tweens::To(std::function<int()> aGetter, std::function<void(int)> aSetter, int aEnd, float aDuration)
-{
-    return TweenManager::Current().Create(
-        [g = std::move(aGetter)] { return TweenValue(static_cast<float>(g()), 0, 0, 0); },
-        [f = std::move(aSetter)](const TweenValue& v)
-        {
-            f(static_cast<int>(std::lround(v.x)));
-            return true;
-        },
-        TweenValue(static_cast<float>(aEnd), 0, 0, 0), aDuration);
-}
-
-Tween Tweens::To(std::function<Vector2()> aGetter, std::function<void(Vector2)> aSetter, Vector2 aEnd,
-                 float aDuration)
-{
-    return TweenManager::Current().Create(
-        [g = std::move(aGetter)]
-        {
-            const Vector2 v = g();
-            return TweenValue(v.x, v.y, 0, 0);
-        },
-        [f = std::move(aSetter)](const TweenValue& v)
-        {
-            f(Vector2(v.x, v.y));
-            return true;
-        },
-        TweenValue(aEnd.x, aEnd.y, 0, 0), aDuration);
-}
-
-Tween Tweens::To(std::function<Vector3()> aGetter, std::function<void(Vector3)> aSetter, Vector3 aEnd,
-                 float aDuration)
-{
-    return TweenManager::Current().Create(
-        [g = std::move(aGetter)]
-        {
-            const Vector3 v = g();
-            return TweenValue(v.x, v.y, v.z, 0);
-        },
-        [f = std::move(aSetter)](const TweenValue& v)
-        {
-            f(Vector3(v.x, v.y, v.z));
-            return true;
-        },
-        TweenValue(aEnd.x, aEnd.y, aEnd.z, 0), aDuration);
-}
-
-Tween Tweens::To(std::function<Vector4()> aGetter, std::function<void(Vector4)> aSetter, Vector4 aEnd,
-                 float aDuration)
-{
-    return TweenManager::Current().Create([g = std::move(aGetter)] { return g(); },
-                                          [f = std::move(aSetter)](const TweenValue& v)
-                                          {
-                                              f(v);
-                                              return true;
-                                          },
-                                          aEnd, aDuration);
-}
-
-Tween Tweens::To(std::function<Color()> aGetter, std::function<void(Color)> aSetter, Color aEnd, float aDuration)
-{
-    return TweenManager::Current().Create(
-        [g = std::move(aGetter)]
-        {
-            const Color c = g();
-            return TweenValue(c.r, c.g, c.b, c.a);
-        },
-        [f = std::move(aSetter)](const TweenValue& v)
-        {
-            f(Color(v.x, v.y, v.z, v.w));
-            return true;
-        },
-        TweenValue(aEnd.r, aEnd.g, aEnd.b, aEnd.a), aDuration);
-}
 
 Tween Tweens::Float(float aFrom, float aTo, float aDuration, std::function<void(float)> aOnUpdate)
 {

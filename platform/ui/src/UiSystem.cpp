@@ -28,6 +28,23 @@ UiSystem* gCurrent = nullptr;
 // At most this many components of one object receive one event (more are ignored).
 constexpr std::size_t kMaxReceivers = 8;
 
+// Stable and allocation-free (std::stable_sort takes a buffer); sibling lists are short and mostly sorted.
+template <class It, class Less>
+void InsertionSort(It aBegin, It aEnd, Less aLess)
+{
+    for (It i = aBegin; i != aEnd; ++i)
+    {
+        auto value = *i;
+        It j = i;
+        while (j != aBegin && aLess(value, *(j - 1)))
+        {
+            *j = *(j - 1);
+            --j;
+        }
+        *j = value;
+    }
+}
+
 bool IsLiveBehaviour(const Component& aComponent)
 {
     return aComponent.IsAlive() && aComponent.isActiveAndEnabled();
@@ -162,7 +179,7 @@ struct UiSystem::Impl
             if (canvas != nullptr && canvas->isActiveAndEnabled() && canvas->isRootCanvas())
                 ordered.push_back(canvas);
         }
-        std::stable_sort(ordered.begin(), ordered.end(), [](const Canvas* a, const Canvas* b) {
+        InsertionSort(ordered.begin(), ordered.end(), [](const Canvas* a, const Canvas* b) {
             if (a->sortingOrder != b->sortingOrder)
                 return a->sortingOrder < b->sortingOrder;
             return a->enableOrder() < b->enableOrder();
@@ -175,12 +192,12 @@ struct UiSystem::Impl
         const std::size_t start = childScratch.size();
         for (Transform* child : aParent.children())
             childScratch.push_back(child);
-        std::stable_sort(childScratch.begin() + static_cast<std::ptrdiff_t>(start), childScratch.end(),
-                         [](Transform* a, Transform* b) {
-                             const RectTransform* ra = a->gameObject().GetComponent<RectTransform>();
-                             const RectTransform* rb = b->gameObject().GetComponent<RectTransform>();
-                             return (ra ? ra->depth : 0) < (rb ? rb->depth : 0);
-                         });
+        InsertionSort(childScratch.begin() + static_cast<std::ptrdiff_t>(start), childScratch.end(),
+                      [](Transform* a, Transform* b) {
+                          const RectTransform* ra = a->gameObject().GetComponent<RectTransform>();
+                          const RectTransform* rb = b->gameObject().GetComponent<RectTransform>();
+                          return (ra ? ra->depth : 0) < (rb ? rb->depth : 0);
+                      });
         return start;
     }
 

@@ -30,8 +30,10 @@
 #include "platform/core/Math.h"
 #include "platform/tween/Ease.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 namespace platform
 {
@@ -164,21 +166,54 @@ private:
     Impl* _impl;
 };
 
+namespace detail
+{
+inline TweenValue ToTweenValue(float aValue) { return TweenValue(aValue, 0.0f, 0.0f, 0.0f); }
+inline TweenValue ToTweenValue(int aValue) { return TweenValue(static_cast<float>(aValue), 0.0f, 0.0f, 0.0f); }
+inline TweenValue ToTweenValue(const Vector2& aValue) { return TweenValue(aValue, 0.0f, 0.0f); }
+inline TweenValue ToTweenValue(const Vector3& aValue) { return TweenValue(aValue, 0.0f); }
+inline TweenValue ToTweenValue(const Vector4& aValue) { return aValue; }
+inline TweenValue ToTweenValue(const Color& aValue) { return aValue.ToVec4(); }
+
+template <class T>
+T FromTweenValue(const TweenValue& aValue)
+{
+    if constexpr (std::is_same_v<T, float>)
+        return aValue.x;
+    else if constexpr (std::is_same_v<T, int>)
+        return static_cast<int>(std::lround(aValue.x));
+    else if constexpr (std::is_same_v<T, Vector2>)
+        return Vector2(aValue.x, aValue.y);
+    else if constexpr (std::is_same_v<T, Vector3>)
+        return Vector3(aValue.x, aValue.y, aValue.z);
+    else if constexpr (std::is_same_v<T, Vector4>)
+        return aValue;
+    else
+    {
+        static_assert(std::is_same_v<T, Color>, "tweened values are float, int, Vector2/3/4 or Color");
+        return Color(aValue.x, aValue.y, aValue.z, aValue.w);
+    }
+}
+} // namespace detail
+
 // Static facade over TweenManager::Current(), the calls game code makes.
 class Tweens
 {
 public:
-    static Tween To(std::function<float()> aGetter, std::function<void(float)> aSetter, float aEnd,
-                    float aDuration);
-    static Tween To(std::function<int()> aGetter, std::function<void(int)> aSetter, int aEnd, float aDuration);
-    static Tween To(std::function<Vector2()> aGetter, std::function<void(Vector2)> aSetter, Vector2 aEnd,
-                    float aDuration);
-    static Tween To(std::function<Vector3()> aGetter, std::function<void(Vector3)> aSetter, Vector3 aEnd,
-                    float aDuration);
-    static Tween To(std::function<Vector4()> aGetter, std::function<void(Vector4)> aSetter, Vector4 aEnd,
-                    float aDuration);
-    static Tween To(std::function<Color()> aGetter, std::function<void(Color)> aSetter, Color aEnd,
-                    float aDuration);
+    // A tween of any value reached through a getter and a setter (callables): float, int (rounded to
+    // the nearest), Vector2, Vector3, Vector4 or Color, as the end value's type says.
+    template <class TValue, class TGetter, class TSetter>
+    static Tween To(TGetter aGetter, TSetter aSetter, const TValue& aEnd, float aDuration)
+    {
+        return TweenManager::Current().Create(
+            [g = std::move(aGetter)] { return detail::ToTweenValue(static_cast<TValue>(g())); },
+            [f = std::move(aSetter)](const TweenValue& v)
+            {
+                f(detail::FromTweenValue<TValue>(v));
+                return true;
+            },
+            detail::ToTweenValue(aEnd), aDuration);
+    }
     // A free float from aFrom to aTo; aOnUpdate gets every new value.
     static Tween Float(float aFrom, float aTo, float aDuration, std::function<void(float)> aOnUpdate);
     // A tween with no value that only waits aDelay seconds and then calls aCallback.
