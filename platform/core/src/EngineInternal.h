@@ -28,6 +28,7 @@ struct RoutineState
     Routine::Handle root;
     std::coroutine_handle<> current;
     Component* host = nullptr;
+    size_t listIndex = 0; // position in the engine's routine list
     WaitKind wait = WaitKind::None;
     int64_t epoch = 0;
     double until = 0.0;

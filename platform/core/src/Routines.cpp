@@ -174,13 +174,11 @@ void EngineImpl::Finish(detail::RoutineState& aState)
     }
     if (aState.host)
         --aState.host->_routineCount;
-    for (size_t i = 0; i < im.routines.size(); ++i)
-        if (im.routines[i] == &aState)
-        {
-            im.routines[i] = nullptr;
-            ++im.routineHoles;
-            break;
-        }
+    if (aState.listIndex < im.routines.size() && im.routines[aState.listIndex] == &aState)
+    {
+        im.routines[aState.listIndex] = nullptr;
+        ++im.routineHoles;
+    }
     ReleaseState(aState);
 }
 
@@ -260,7 +258,10 @@ void EngineImpl::CompactRoutines(Engine::Impl& aImpl)
     size_t out = 0;
     for (size_t i = 0; i < r.size(); ++i)
         if (r[i])
+        {
+            r[i]->listIndex = out;
             r[out++] = r[i];
+        }
     r.resize(out);
     aImpl.routineHoles = 0;
 }
@@ -282,6 +283,7 @@ RoutineHandle Component::StartRoutine(Routine aRoutine)
     st->root.promise().state = st;
     st->current = st->root;
     st->host = this;
+    st->listIndex = im.routines.size();
     im.routines.push_back(st);
     ++_routineCount;
     const RoutineHandle handle{st->index, st->generation};

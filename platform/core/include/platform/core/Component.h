@@ -2,15 +2,19 @@
 //
 // Lifecycle hooks (all virtual, empty by default; override them in a public section so the engine can see
 // the override, see "Which hooks run" below). A hook runs only while the component is enabled and its object
-// is active in the hierarchy (Awake: once the object is first active). Order for one component:
+// is active in the hierarchy. Awake is the exception: it runs once, when the object is first active in the
+// hierarchy, even if the component itself is disabled (so a disabled component is still set up).
+// Order for one component:
 //   Awake (once) -> OnEnable -> Start (once, next frame at the earliest, before the first Update)
 //   -> FixedUpdate / Update / LateUpdate each frame -> OnDisable -> ... -> OnDestroy (once, if awoken).
 // In a creation batch (scene load, template instantiation, Engine::BeginCreation) every Awake of the batch
 // runs first, in hierarchy order, then every OnEnable, so Awake may rely on nothing but its own object
 // existing while OnEnable may rely on every object of the batch having awoken.
 // A component added at run time to an active object gets Awake and OnEnable inside AddComponent.
-// Deactivating an object runs OnDisable down its subtree (parents first); activating runs OnEnable (and any
-// pending Awake) the same way. Destroy runs OnDisable then OnDestroy at removal (end of frame); hooks stop
+// Deactivating an object runs OnDisable down its subtree (parents first); activating runs, per component,
+// any pending Awake then OnEnable the same way.
+// Start runs in the Update stage (see Engine.h); FixedUpdate, Update and LateUpdate are called only on
+// started components, so a new component's first FixedUpdate is on the frame after its Start. Destroy runs OnDisable then OnDestroy at removal (end of frame); hooks stop
 // the moment Destroy is called.
 // Something enabled or added during a stage is first updated in that stage on the next frame.
 //
