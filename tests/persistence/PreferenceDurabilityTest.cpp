@@ -1,6 +1,12 @@
 // A child process saves in a loop and is killed with SIGKILL at a random moment, again and again. After
 // each kill the store is reopened: it must hold exactly the last save that completed (or the one in
 // flight, if its commit landed before the report of it could), and every key of that save, never a mix.
+//
+// The kill moment is counted from the child's own progress reports, not from the wall clock alone: a
+// loaded machine may keep the child from running for longer than any fixed delay, and a kill that always
+// lands before the first save would prove nothing. Most rounds wait for a chosen number of saves to have
+// begun, then a random few hundred microseconds more; some rounds kill at a random moment from the fork
+// on, so opens (and the recovery of the previous child's journal) get killed too.
 
 #include "TempDir.h"
 
@@ -10,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <poll.h>
 #include <random>
 #include <thread>
 #include <sys/wait.h>
@@ -28,12 +35,16 @@ constexpr int kRounds = 60;
 constexpr int kRounds = 200;
 #endif
 constexpr int kKeys = 40;
+// A child that reports nothing for this long is stuck, which is a fault of its own.
+constexpr int kReportTimeoutMs = 60000;
 
 std::string KeyName(int aIndex)
 {
     // Mixed scripts, like the real save keys.
     return (aIndex % 2 ? "key_\xD0\xA1_" : "key_") + std::to_string(aIndex);
 }
+
+std::string Value(int aGeneration, int aIndex) { return "g" + std::to_string(aGeneration) + "/" + std::to_string(aIndex); }
 
 void Report(int aFd, char aKind, int aGeneration)
 {
@@ -42,10 +53,13 @@ void Report(int aFd, char aKind, int aGeneration)
     (void)!::write(aFd, line, static_cast<size_t>(size));
 }
 
+// Reports: "O n" opened (holding generation n), "B n" save n begins, "D n" save n completed, "F n" save n
+// failed.
 [[noreturn]] void SaveForever(const std::filesystem::path& aPath, int aFd)
 {
     PreferenceStore store(aPath);
     int generation = store.GetInt("generation");
+    Report(aFd, 'O', generation);
     for (;;)
     {
         ++generation;
@@ -53,48 +67,108 @@ void Report(int aFd, char aKind, int aGeneration)
         store.SetInt("generation", generation);
         for (int i = 0; i < kKeys; ++i)
         {
-            store.SetString(KeyName(i), "g" + std::to_string(generation) + "/" + std::to_string(i));
+            store.SetString(KeyName(i), Value(generation, i));
         }
         store.SetFloat("ratio", static_cast<float>(generation) / 4.0f);
-        if (store.Save())
+        // A delete travels in the same transaction as the writes.
+        if (generation % 2)
         {
-            Report(aFd, 'D', generation);
+            store.DeleteKey("even");
+        }
+        else
+        {
+            store.SetInt("even", generation);
+        }
+        Report(aFd, store.Save() ? 'D' : 'F', generation);
+    }
+}
+
+// The parent's reading side of one child's reports.
+class ReportReader
+{
+public:
+    explicit ReportReader(int aFd) : _fd(aFd) {}
+
+    // Reads what is there; with aTimeoutMs >= 0 waits that long for something. False at end of stream.
+    bool Pump(int aTimeoutMs)
+    {
+        pollfd poller{_fd, POLLIN, 0};
+        if (::poll(&poller, 1, aTimeoutMs) <= 0)
+        {
+            return true;
+        }
+        char buffer[4096];
+        const ssize_t got = ::read(_fd, buffer, sizeof buffer);
+        if (got <= 0)
+        {
+            return false;
+        }
+        _text.append(buffer, static_cast<size_t>(got));
+        std::size_t start = 0;
+        for (std::size_t end; (end = _text.find('\n', start)) != std::string::npos; start = end + 1)
+        {
+            const char kind = _text[start];
+            const int value = std::atoi(_text.c_str() + start + 2);
+            switch (kind)
+            {
+            case 'B':
+                lastBegun = value;
+                ++begunCount;
+                break;
+            case 'D':
+                lastDone = value;
+                break;
+            case 'F':
+                ++failures;
+                break;
+            default:
+                opened = true;
+                break;
+            }
+        }
+        _text.erase(0, start);
+        return true;
+    }
+
+    // Waits until aDone() holds; false when the child went quiet for kReportTimeoutMs or ended.
+    template <typename F> bool WaitFor(F aDone)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReportTimeoutMs);
+        while (!aDone())
+        {
+            if (std::chrono::steady_clock::now() > end || !Pump(100))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void DrainToEnd()
+    {
+        while (Pump(-1))
+        {
         }
     }
-}
 
-struct Reports
-{
-    int begun = 0;
-    int done = 0;
+    bool opened = false;
+    int begunCount = 0;
+    int lastBegun = -1; // -1: none this round
+    int lastDone = -1;
+    int failures = 0;
+
+private:
+    int _fd;
+    std::string _text;
 };
-
-Reports ReadReports(int aFd, Reports aSoFar)
-{
-    std::string text;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(aFd, buffer, sizeof buffer)) > 0)
-    {
-        text.append(buffer, static_cast<size_t>(got));
-    }
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    {
-        const int value = std::atoi(text.c_str() + start + 2);
-        (text[start] == 'B' ? aSoFar.begun : aSoFar.done) = value;
-    }
-    return aSoFar;
-}
 
 TEST(PreferenceDurability, KillDuringSavesKeepsExactlyTheLastCompletedSave)
 {
     TempDir dir;
     const auto path = dir / "prefs.db";
     std::mt19937 random(20261226);
-    Reports known;
-    int lastSeen = 0;
-    int roundsWithProgress = 0;
+    int lastCompleted = 0; // generation on disk after the previous round
+    int roundsAmongSaves = 0;
     int inFlightLanded = 0;
 
     for (int round = 0; round < kRounds; ++round)
@@ -109,52 +183,69 @@ TEST(PreferenceDurability, KillDuringSavesKeepsExactlyTheLastCompletedSave)
             SaveForever(path, pipeFds[1]);
         }
         ::close(pipeFds[1]);
-        // Up to 8 ms covers the child's open and a few saves.
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 8000));
+        ReportReader reports(pipeFds[0]);
+
+        // One round in eight kills anywhere from the fork on (mostly inside the open); the others wait
+        // for the 1st to 4th save to begin, so at least one save has completed in most of them.
+        const bool anywhere = random() % 8 == 0;
+        const int savesToBegin = 1 + static_cast<int>(random() % 4);
+        const auto extra = std::chrono::microseconds(random() % (anywhere ? 4000 : 600));
+        if (!anywhere)
+        {
+            const bool reached = reports.WaitFor([&] { return reports.begunCount >= savesToBegin; });
+            if (!reached)
+            {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, nullptr, 0);
+                ::close(pipeFds[0]);
+                FAIL() << "round " << round << ": the child stopped reporting before save " << savesToBegin;
+            }
+        }
+        std::this_thread::sleep_for(extra);
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
-        const Reports before = known;
-        known = ReadReports(pipeFds[0], known);
+        reports.DrainToEnd();
         ::close(pipeFds[0]);
+        ASSERT_EQ(reports.failures, 0) << "round " << round << ": a save failed with nothing else using the file";
 
         PreferenceStore store(path);
         ASSERT_TRUE(store.IsOpen());
         ASSERT_TRUE(store.MovedAsidePath().empty()) << "round " << round << ": the database was damaged";
         const int generation = store.GetInt("generation");
-        if (generation == known.done)
-        {
-        }
-        else if (known.begun == known.done + 1 && generation == known.begun)
+        const int completed = reports.lastDone >= 0 ? reports.lastDone : lastCompleted;
+        if (generation == completed + 1 && reports.lastBegun == generation)
         {
             ++inFlightLanded; // committed, killed before it could say so
-            known.done = generation;
         }
         else
         {
-            FAIL() << "round " << round << ": found generation " << generation << ", last completed "
-                   << known.done << ", last begun " << known.begun;
+            ASSERT_EQ(generation, completed) << "round " << round << ": last begun " << reports.lastBegun;
         }
-        ASSERT_GE(generation, lastSeen);
-        roundsWithProgress += generation > lastSeen ? 1 : 0;
-        lastSeen = generation;
-        known.begun = generation;
-        (void)before;
+        // A second save begins only after the first one of the round has completed.
+        roundsAmongSaves += reports.begunCount >= 2 ? 1 : 0;
+        lastCompleted = generation;
 
         if (generation > 0)
         {
             for (int i = 0; i < kKeys; ++i)
             {
-                ASSERT_EQ(store.GetString(KeyName(i)), "g" + std::to_string(generation) + "/" + std::to_string(i))
+                ASSERT_EQ(store.GetString(KeyName(i)), Value(generation, i))
                     << "round " << round << ": key " << i << " is from another save";
             }
-            ASSERT_EQ(store.GetFloat("ratio"), static_cast<float>(generation) / 4.0f);
+            ASSERT_EQ(store.GetFloat("ratio"), static_cast<float>(generation) / 4.0f) << "round " << round;
+            ASSERT_EQ(store.HasKey("even"), generation % 2 == 0) << "round " << round;
+            if (generation % 2 == 0)
+            {
+                ASSERT_EQ(store.GetInt("even"), generation) << "round " << round;
+            }
         }
     }
-    // The kills must have landed among saves, not only before the first one.
-    EXPECT_GT(roundsWithProgress, kRounds / 4);
-    RecordProperty("saves", lastSeen);
+    // Every waiting round with two saves begun had one completed before the kill; the seeded plan makes
+    // that about half of all rounds on any machine, however loaded.
+    EXPECT_GT(roundsAmongSaves, kRounds / 3);
+    RecordProperty("saves", lastCompleted);
     RecordProperty("inFlightLanded", inFlightLanded);
 }
 

@@ -222,6 +222,52 @@ TEST(PreferenceStoreFile, DamageInsideTheTableIsFoundAtOpen)
     EXPECT_TRUE(store.Save());
 }
 
+TEST(PreferenceStoreFile, DamageFoundBySaveMovesTheFileAsideAndKeepsEveryValue)
+{
+    TempDir dir;
+    const auto path = dir / "prefs.db";
+    PreferenceStore store(path);
+    for (int i = 0; i < 500; ++i)
+    {
+        store.SetString("key" + std::to_string(i), std::string(64, 'v'));
+    }
+    ASSERT_TRUE(store.Save());
+
+    // While the store is open, the table pages go bad on disk. The checkpoint resets the journal, which
+    // makes the open connection drop its cached pages and read the damage on its next write.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "SELECT count(*) FROM prefs", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_wal_checkpoint_v2(other, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    std::string bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), 8192u);
+    for (std::size_t i = 4096; i < bytes.size(); ++i)
+    {
+        bytes[i] = static_cast<char>(0xA5);
+    }
+    {
+        std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    store.SetInt("coins", 250);
+    {
+        LogCapture log;
+        EXPECT_TRUE(store.Save()) << "the fresh file takes the save";
+        EXPECT_TRUE(log.Contains("corrupt", LogLevel::Error));
+    }
+    ASSERT_FALSE(store.MovedAsidePath().empty());
+    EXPECT_EQ(ReadBytes(store.MovedAsidePath()), bytes) << "the broken file is kept as it was";
+    EXPECT_FALSE(store.HasUnsavedChanges());
+
+    PreferenceStore reopened(path);
+    EXPECT_TRUE(reopened.MovedAsidePath().empty());
+    EXPECT_EQ(reopened.Count(), 501u) << "values saved before the damage are written again";
+    EXPECT_EQ(reopened.GetString("key499"), std::string(64, 'v'));
+    EXPECT_EQ(reopened.GetInt("coins"), 250);
+}
+
 TEST(PreferenceStoreFile, FailedSaveKeepsChangesForTheNextTry)
 {
     TempDir dir;

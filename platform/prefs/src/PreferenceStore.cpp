@@ -219,6 +219,13 @@ struct PreferenceStore::Impl
         }
         movedAside = target;
         Log(LogLevel::Error, kWhere, "corrupt preference database moved to " + target.string() + "; starting fresh");
+        // The fresh file starts empty: whatever the memory holds (all of the table when the damage shows
+        // after the open) must reach it with the next save.
+        for (const auto& entry : values)
+        {
+            Mark(entry.first, true);
+        }
+        clearAll = false;
     }
 
     bool EnsureOpen()
@@ -337,6 +344,32 @@ struct PreferenceStore::Impl
         return SQLITE_OK;
     }
 
+    // One transaction of every pending change; the SQLite code of the first failure.
+    int Commit()
+    {
+        int rc = PrepareStatements();
+        if (rc == SQLITE_OK)
+        {
+            rc = Exec("BEGIN IMMEDIATE");
+            if (rc != SQLITE_OK)
+            {
+                return rc;
+            }
+            rc = WriteChanges();
+        }
+        if (rc == SQLITE_OK)
+        {
+            rc = Exec("COMMIT");
+        }
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db))
+        {
+            const int failed = sqlite3_extended_errcode(db);
+            Exec("ROLLBACK");
+            return IsCorruption(failed) ? failed : rc;
+        }
+        return rc;
+    }
+
     bool Save()
     {
         if (!persistent)
@@ -352,29 +385,22 @@ struct PreferenceStore::Impl
             Log(LogLevel::Error, kWhere, "save failed; changes kept in memory (" + path.string() + ")");
             return false;
         }
-        int rc = PrepareStatements();
-        if (rc == SQLITE_OK)
+        int rc = Commit();
+        if (rc != SQLITE_OK && (IsCorruption(rc) || IsCorruption(sqlite3_extended_errcode(db))))
         {
-            rc = Exec("BEGIN IMMEDIATE");
-        }
-        if (rc == SQLITE_OK)
-        {
-            rc = WriteChanges();
-            if (rc == SQLITE_OK)
+            // Damage that the open did not read into: retrying would fail the same way on every save for
+            // the rest of the run. The memory holds the whole table, so a fresh file gets all of it.
+            LogSqlite("preference database is corrupt", rc);
+            Close();
+            MoveAside();
+            if (!EnsureOpen())
             {
-                rc = Exec("COMMIT");
-            }
-            if (rc != SQLITE_OK)
-            {
-                LogSqlite("save failed; changes kept in memory", rc);
-                if (!sqlite3_get_autocommit(db))
-                {
-                    Exec("ROLLBACK");
-                }
+                Log(LogLevel::Error, kWhere, "save failed; changes kept in memory (" + path.string() + ")");
                 return false;
             }
+            rc = Commit();
         }
-        else
+        if (rc != SQLITE_OK)
         {
             LogSqlite("save failed; changes kept in memory", rc);
             return false;
