@@ -2,8 +2,9 @@
 //
 // The root runs 3 scenarios of 1,000 systems each through Execute; the bare loop calls the same 3,000
 // Execute overrides through a plain vector of interface pointers, in the same order. After the runs the
-// program prints the ratio engine / bare (goal: at most 1.5). Heap allocations are counted by the
-// replaced global operator new below and reported per Execute (goal: 0).
+// program prints the ratio engine / bare of the fastest repetitions (goal: at most 1.5; run with
+// --benchmark_repetitions on a busy machine). Heap allocations are counted by the replaced global
+// operator new below and reported per Execute (goal: 0).
 
 #include "framework/ZilEngine.h"
 
@@ -92,7 +93,11 @@ struct Fixture
             std::stable_sort(block.begin(), block.end(), [&](IExecuteSystem* aA, IExecuteSystem* aB) {
                 const auto indexA = static_cast<CountingSystem*>(aA) - systems.data();
                 const auto indexB = static_cast<CountingSystem*>(aB) - systems.data();
-                return indexA % 7 > indexB % 7;
+                if (indexA % 7 != indexB % 7)
+                {
+                    return indexA % 7 > indexB % 7;
+                }
+                return indexA > indexB;
             });
             bare.insert(bare.end(), block.begin(), block.end());
         }
@@ -144,7 +149,8 @@ void BM_BareVirtualLoop(benchmark::State& aState)
 }
 BENCHMARK(BM_BareVirtualLoop);
 
-// Keeps each run's time per iteration so main can print the ratio.
+// Keeps each benchmark's fastest run time per iteration so main can print the ratio. The fastest of
+// several repetitions (--benchmark_repetitions) is the one least disturbed by other work on the machine.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -154,7 +160,12 @@ public:
         {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
             {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                const double time = run.GetAdjustedRealTime();
+                auto [at, added] = times.emplace(run.run_name.function_name, time);
+                if (!added && time < at->second)
+                {
+                    at->second = time;
+                }
             }
         }
         ConsoleReporter::ReportRuns(aRuns);
