@@ -120,6 +120,12 @@ public:
 
     std::string Name;
 
+protected:
+    // Read-only views for scenarios that walk a phase themselves; each reads the list as it stands.
+    const std::vector<ZilPriorityPair<ISystem>>& Systems() const { return _systems; }
+    const std::vector<ZilPriorityPair<IInitializeSystem>>& InitializeSystems() const { return _initializeSystems; }
+    const std::vector<ZilPriorityPair<IExecuteSystem>>& ExecuteSystems() const { return _executeSystems; }
+
 private:
     struct PendingEntry
     {
