@@ -71,18 +71,22 @@ std::string RemoveAll(std::string_view aText, std::string_view aWhat)
     return out;
 }
 
-// A float in the "C" format; nullopt when the whole part does not read.
-std::optional<float> ReadFloat(std::string_view aText)
+// A float with a decimal point or a decimal comma (texts written with a device's own number format use
+// the comma); nullopt when the whole part does not read.
+std::optional<float> ReadFloat(std::string_view aPart)
 {
-    while (!aText.empty() && IsSpace(aText.front()))
-        aText.remove_prefix(1);
-    while (!aText.empty() && IsSpace(aText.back()))
-        aText.remove_suffix(1);
-    if (!aText.empty() && aText.front() == '+')
-        aText.remove_prefix(1);
+    std::string text(aPart);
+    std::replace(text.begin(), text.end(), ',', '.');
+    std::string_view view = text;
+    while (!view.empty() && IsSpace(view.front()))
+        view.remove_prefix(1);
+    while (!view.empty() && IsSpace(view.back()))
+        view.remove_suffix(1);
+    if (!view.empty() && view.front() == '+')
+        view.remove_prefix(1);
     float value = 0.0f;
-    const auto result = std::from_chars(aText.data(), aText.data() + aText.size(), value);
-    if (aText.empty() || result.ec != std::errc() || result.ptr != aText.data() + aText.size() || std::isnan(value))
+    const auto result = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (view.empty() || result.ec != std::errc() || result.ptr != view.data() + view.size() || std::isnan(value))
     {
         return std::nullopt;
     }

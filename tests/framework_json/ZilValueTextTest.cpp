@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <framework/ZilJSON.h>
+
+#include <clocale>
 #include <cmath>
 #include <limits>
+#include <locale>
+#include <string>
 
 TEST(ZilValueText, FloatTexts)
 {
@@ -24,6 +29,44 @@ TEST(ZilValueText, FloatTexts)
     }
     EXPECT_EQ(ZilValueText::DoubleToText(0.1234567891), "0.1234567891");
     EXPECT_EQ(ZilValueText::DoubleToText(1.0 / 3.0), "0.333333333333333");
+}
+
+namespace
+{
+// A decimal comma and "." grouping, as on many devices.
+struct CommaNumbers : std::numpunct<char>
+{
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+} // namespace
+
+// Saves travel between devices: whatever number format the process runs with, texts come out in the
+// "C" form and texts in the comma form still read.
+TEST(ZilValueText, NumberTextsIgnoreTheProcessNumberFormat)
+{
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaNumbers));
+    const std::string previousC = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
+    {
+        if (std::setlocale(LC_NUMERIC, name) != nullptr)
+        {
+            break;
+        }
+    }
+    EXPECT_EQ(ZilValueText::FloatToText(0.5f), "0.5");
+    EXPECT_EQ(ZilValueText::DoubleToText(-1234.5), "-1234.5");
+    EXPECT_EQ(ZilValueText::IntToText(-1234567), "-1234567");
+    EXPECT_EQ(ZilValueText::Vec3ToStr({0.5f, -1.25f, 1000.0f}), "0.5 -1.25 1000");
+    auto record = std::make_shared<ZilJSONObject>();
+    record->Item("ratio")->AsFloat(0.5f);
+    record->Item("score")->AsInt(12345);
+    EXPECT_EQ(record->ToString(), R"({ "ratio": "0.5", "score": 12345 })");
+    EXPECT_FLOAT_EQ(ZilValueText::ParseFloat("0,5"), 0.5f);
+    EXPECT_EQ(ZilValueText::StrToVec2("0,5 -1,25"), (platform::Vector2{0.5f, -1.25f}));
+    std::setlocale(LC_NUMERIC, previousC.c_str());
+    std::locale::global(previous);
 }
 
 TEST(ZilValueText, ParseFloat)
@@ -85,6 +128,7 @@ TEST(ZilValueText, ColourTexts)
         {"#FF80", std::nullopt},                 // too short
         {"#GG8000", std::nullopt},               // a pair that does not read
         {"1 0.5 0 1", C{255, 128, 0, 255}},      // four floats
+        {"1 0,5 0 1", C{255, 128, 0, 255}},      // a decimal comma reads as a point
         {"1 x 0 1", C{255, 255, 0, 255}},        // a part that does not read counts as 1
         {"1 1 1", C{0, 0, 0, 0}},                // too few parts: transparent black
         {"", C{0, 0, 0, 0}},
