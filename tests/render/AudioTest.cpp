@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -213,6 +215,38 @@ TEST_P(AudioTest, ManyPitchesStayBounded)
         source.Play();
     }
     EXPECT_TRUE(source.isPlaying());
+}
+
+// The clips committed under content/audio (made by platform/audio/tools/make_clips.py) load under the names
+// the game plays them by, short sounds short and the music long enough to loop.
+TEST(GameClips, CommittedClipsLoadByTheirNames)
+{
+    AudioClip::SetContentRoot(std::filesystem::path(GAME_SOURCE_DIR) / "content");
+    struct Case
+    {
+        const char* name;
+        float minSeconds, maxSeconds;
+    };
+    const Case cases[] = {
+        {"Pop", 0.02f, 0.3f},        {"DrawingMove", 0.1f, 1.0f}, {"Click", 0.01f, 0.3f},
+        {"ButtonTap", 0.01f, 0.3f},  {"Win", 0.2f, 2.0f},         {"Fail", 0.2f, 2.0f},
+        {"GameMusic", 4.0f, 30.0f},
+    };
+    for (const Case& c : cases)
+    {
+        auto clip = AudioClip::Load(c.name);
+        ASSERT_TRUE(clip) << c.name;
+        EXPECT_GE(clip->length(), c.minSeconds) << c.name;
+        EXPECT_LE(clip->length(), c.maxSeconds) << c.name;
+        // Not silent: some sample reaches a tenth of full scale.
+        int peak = 0;
+        for (std::int16_t v : clip->Data())
+        {
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+        }
+        EXPECT_GT(peak, 3276) << c.name;
+    }
+    AudioClip::SetContentRoot("content");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AudioTest, ::testing::Values(AudioBackend::Device, AudioBackend::Silent),

@@ -19,6 +19,7 @@
 #endif
 #if GAME_HAS_AUDIO
 #include <platform/audio/Audio.h>
+#include <platform/audio/AudioClip.h>
 #include <platform/audio/AudioComponents.h>
 #endif
 #if GAME_HAS_UI
@@ -114,6 +115,7 @@ bool InstallModules(platform::Engine& aEngine, ModuleOptions& aOptions)
     platform::AddAnimatorModule(aEngine);
 #endif
 #if GAME_HAS_AUDIO
+    platform::AudioClip::SetContentRoot(aOptions.content);
     platform::Audio::Initialize(aOptions.headless ? platform::AudioBackend::Silent : platform::AudioBackend::Device);
     platform::Audio::Install(aEngine);
 #endif
