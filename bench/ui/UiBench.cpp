@@ -188,6 +188,14 @@ void BM_UiDispatchAndLayout(benchmark::State& aState)
         elements += 4;
     }
     Element("Badge", &canvas->transform(), {100, 100})->AddComponent<Image>();
+    ++elements;
+    engine.RunFrames(3, kDelta);
+    // One press, drag and release first, so the hit list and scratch lists have grown to the tree.
+    ui.PointerDown(0, {540, 900});
+    engine.RunFrame(kDelta);
+    ui.PointerMove(0, {540, 950});
+    engine.RunFrame(kDelta);
+    ui.PointerUp(0, {540, 950});
     engine.RunFrames(3, kDelta);
 
     long allocations = 0, frames = 0;

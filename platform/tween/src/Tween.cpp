@@ -20,35 +20,43 @@ constexpr double kTimeSlack = 1e-5;
 TweenManager* gCurrent = nullptr;
 } // namespace
 
+// Fields the sweep and its fast path read come first, so that most advances touch one cache line.
 struct TweenManager::State
 {
+    bool dead = false;
+    bool child = false;
+    bool playing = true;
+    bool finished = false;
+    bool fixed = false;
+    bool independent = false;
+    bool started = false;
+    bool hasUpdate = false; // OnUpdate set: spares the hot path a look at the callbacks
+    bool fastBackward = false;
+    Ease ease = kDefaultEase;
+    float duration = 0.0f;
+    float overshoot = kDefaultOvershoot;
+    float period = 0.0f;
+    double elapsed = 0.0;
+    // The running loop's span of elapsed time, while a plain tween stays inside it: the sweep's fast
+    // path needs no loop arithmetic there. fastUntil < 0 sends the next advance down the full path.
+    double fastFrom = 0.0;
+    double fastUntil = -1.0;
+    double inverseDuration = 0.0; // set at start-up
+    TweenSetter* setter = nullptr;
+    TweenValue from{0.0f};
+    TweenValue to{0.0f};
+
     std::uint32_t generation = 1;
     std::uint32_t parent = kNone;
     bool used = false;
-    bool dead = false;
     bool sequence = false;
-    bool child = false;
-    bool started = false;
-    bool playing = true;
-    bool finished = false;
     bool autoKill = true;
-    bool independent = false;
-    bool fixed = false;
-    Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
     int loops = 1;
     int lastLoop = 0;
     float delay = 0.0f;
     float delayElapsed = 0.0f;
-    float duration = 0.0f;
-    float overshoot = kDefaultOvershoot;
-    float period = 0.0f;
     float lastItemStart = 0.0f;
-    double elapsed = 0.0;
-    double inverseDuration = 0.0; // set at start-up
-    bool hasUpdate = false;       // OnUpdate set: spares the hot path a look at the callbacks
-    TweenValue from{0.0f};
-    TweenValue to{0.0f};
     const void* target = nullptr;
     // The slot's callbacks; deque elements never move, so this stays valid.
     Callbacks* cb = nullptr;
@@ -65,7 +73,6 @@ struct SequenceItem
 struct TweenManager::Callbacks
 {
     TweenGetter getter;
-    TweenSetter setter;
     std::function<void()> onStart;
     std::function<void()> onUpdate;
     std::function<void()> onStepComplete;
@@ -79,6 +86,9 @@ struct TweenManager::Impl
     std::vector<State> states;
     // A deque, so a callback running from it stays in place while new tweens are created.
     std::deque<Callbacks> cold;
+    // Setters apart from the other callbacks: every advance calls one, and a deque packs them densely
+    // (the other callbacks would put a cache miss in front of each) while keeping them in place.
+    std::deque<TweenSetter> setters;
     std::vector<std::uint32_t> free;
     std::vector<std::uint32_t> order;
     int sweeping = 0;
@@ -106,7 +116,10 @@ struct TweenManager::Impl
             slot = static_cast<std::uint32_t>(states.size());
             states.emplace_back();
             if (cold.size() <= slot)
+            {
                 cold.emplace_back();
+                setters.emplace_back();
+            }
             free.reserve(states.capacity());
         }
         const std::uint32_t generation = states[slot].generation;
@@ -114,6 +127,7 @@ struct TweenManager::Impl
         states[slot].generation = generation;
         states[slot].used = true;
         states[slot].cb = &cold[slot];
+        states[slot].setter = &setters[slot];
         if (order.size() == order.capacity())
             order.reserve(order.size() * 2 + 16);
         order.push_back(slot);
@@ -166,7 +180,7 @@ struct TweenManager::Impl
             }
             Callbacks& c = C(slot);
             c.getter = nullptr;
-            c.setter = nullptr;
+            setters[slot] = nullptr;
             c.onStart = nullptr;
             c.onUpdate = nullptr;
             c.onStepComplete = nullptr;
@@ -196,19 +210,24 @@ struct TweenManager::Impl
     bool ApplyValue(std::uint32_t aSlot, float aT)
     {
         const State& s = states[aSlot];
-        TweenSetter& setter = C(aSlot).setter;
+        TweenSetter& setter = *s.setter;
         if (!setter)
             return true;
         const float w = EvaluateEase(s.ease, aT, s.overshoot, s.period);
         const TweenValue v = s.from + (s.to - s.from) * w;
         if (!setter(v))
         {
-            // The target is gone: end without completing, as if it had never been there.
-            C(aSlot).onComplete = nullptr;
-            MarkDead(aSlot);
+            TargetGone(aSlot);
             return false;
         }
         return true;
+    }
+
+    // The target is gone: end without completing, as if it had never been there.
+    void TargetGone(std::uint32_t aSlot)
+    {
+        C(aSlot).onComplete = nullptr;
+        MarkDead(aSlot);
     }
 
     static float ChildSpan(const State& aChild)
@@ -374,29 +393,47 @@ struct TweenManager::Impl
             if (!Startup(aSlot))
                 return;
         }
-        State& st = states[aSlot];
-        const double elapsed = st.elapsed + delta;
-        if (st.sequence || st.duration <= 0.0f || (st.loops > 0 && elapsed >= st.duration * st.loops - kTimeSlack))
+        GotoElapsed(aSlot, states[aSlot].elapsed + delta);
+    }
+
+    // The common case, a started plain tween that stays inside its running loop; false when the full
+    // path must take the advance (nothing has changed then). Forced inline: the call alone cost a tenth
+    // of a sweep of 10,000 tweens.
+    __attribute__((always_inline)) bool AdvanceInLoop(std::uint32_t aSlot, float aDelta)
+    {
+        State& s = states[aSlot];
+        const double elapsed = s.elapsed + aDelta;
+        if (!(elapsed < s.fastUntil) || !s.started)
+            return false;
+        s.elapsed = elapsed;
+        const double local = elapsed - s.fastFrom;
+        const float t = static_cast<float>((s.fastBackward ? s.duration - local : local) * s.inverseDuration);
+        const float w = EvaluateEase(s.ease, t, s.overshoot, s.period);
+        const bool hasUpdate = s.hasUpdate;
+        if (!(*s.setter)(s.from + (s.to - s.from) * w))
         {
-            GotoElapsed(aSlot, elapsed);
-            return;
+            TargetGone(aSlot);
+            return true;
         }
-        // Common case: a plain tween inside a loop it was already in; loop ends and the rest take the
-        // full path.
-        const int loop = static_cast<int>(elapsed * st.inverseDuration);
-        if (loop != st.lastLoop)
-        {
-            GotoElapsed(aSlot, elapsed);
+        if (hasUpdate)
+            Fire(C(aSlot).onUpdate);
+        return true;
+    }
+
+    // After a full-path advance: the span of the loop the tween now runs in, if the fast path may take
+    // the next advances.
+    void PlanFastPath(std::uint32_t aSlot)
+    {
+        State& s = states[aSlot];
+        s.fastUntil = -1.0;
+        if (s.dead || !s.started || s.finished || s.sequence || s.child || s.duration <= 0.0f)
             return;
-        }
-        st.elapsed = elapsed;
-        const double local = elapsed - loop * static_cast<double>(st.duration);
-        const bool backward = st.loopType == LoopType::Yoyo && (loop & 1) == 1;
-        const float t = static_cast<float>((backward ? st.duration - local : local) * st.inverseDuration);
-        const bool hasUpdate = st.hasUpdate;
-        if (!ApplyValue(aSlot, t) || !hasUpdate)
-            return;
-        Fire(C(aSlot).onUpdate);
+        const double d = s.duration;
+        s.fastFrom = s.lastLoop * d;
+        s.fastUntil = (s.lastLoop + 1) * d;
+        if (s.loops > 0)
+            s.fastUntil = std::min(s.fastUntil, d * s.loops - kTimeSlack);
+        s.fastBackward = s.loopType == LoopType::Yoyo && (s.lastLoop & 1) == 1;
     }
 
     void Sweep(bool aFixed, float aScaled, float aUnscaled)
@@ -409,7 +446,12 @@ struct TweenManager::Impl
             const State& s = states[slot];
             if (s.dead || s.child || !s.playing || s.finished || s.fixed != aFixed)
                 continue;
-            Advance(slot, s.independent && !aFixed ? aUnscaled : aScaled);
+            const float delta = s.independent && !aFixed ? aUnscaled : aScaled;
+            if (!AdvanceInLoop(slot, delta))
+            {
+                Advance(slot, delta);
+                PlanFastPath(slot);
+            }
         }
         --sweeping;
         Cleanup();
@@ -530,6 +572,7 @@ Tween& Tween::SetLoops(int aLoops, LoopType aLoopType)
     TWEEN_GUARD(*this)
     s.loops = aLoops < 0 ? -1 : (aLoops == 0 ? 1 : aLoops);
     s.loopType = aLoopType;
+    s.fastUntil = -1.0;
     return *this;
 }
 
@@ -799,7 +842,7 @@ Tween TweenManager::Create(TweenGetter aGetter, TweenSetter aSetter, const Tween
     s.to = aEnd;
     Callbacks& c = _impl->C(slot);
     c.getter = std::move(aGetter);
-    c.setter = std::move(aSetter);
+    _impl->setters[slot] = std::move(aSetter);
     return Tween(this, slot, s.generation);
 }
 
@@ -882,7 +925,10 @@ void TweenManager::Reserve(int aCount)
     _impl->order.reserve(n);
     _impl->free.reserve(n);
     while (_impl->cold.size() < n)
+    {
         _impl->cold.emplace_back();
+        _impl->setters.emplace_back();
+    }
     while (_impl->states.size() < n)
     {
         _impl->free.push_back(static_cast<std::uint32_t>(_impl->states.size()));
