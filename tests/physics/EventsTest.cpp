@@ -159,3 +159,102 @@ TEST_F(PhysicsTest, HandlersMayDestroyAndCreateBodiesMidDispatch)
 }
 
 } // namespace physics_test
+
+namespace physics_test
+{
+
+class Clicks : public Component
+{
+public:
+    std::vector<std::string> log;
+    std::function<void(const std::string&)> onEvent;
+    void OnMouseDown() override { Note("Down"); }
+    void OnMouseDrag() override { Note("Drag"); }
+    void OnMouseUp() override { Note("Up"); }
+
+private:
+    void Note(const std::string& aKind)
+    {
+        log.push_back(aKind);
+        if (onEvent)
+            onEvent(aKind);
+    }
+};
+
+// Taps through a camera at z = -10 looking along +z, one frame per pointer state.
+class PointerTest : public PhysicsTest
+{
+protected:
+    void Frame(bool aPressed, bool aHeld, bool aReleased, const Vector2& aAt)
+    {
+        PointerRay pointer;
+        pointer.pressed = aPressed;
+        pointer.held = aHeld;
+        pointer.released = aReleased;
+        pointer.ray = Ray(Vector3(aAt.x, aAt.y, -10.0f), Vector3(0.0f, 0.0f, 1.0f));
+        world.SetPointerSource([pointer](PointerRay& aOut) {
+            aOut = pointer;
+            return true;
+        });
+        Steps(1);
+    }
+    void Tap(const Vector2& aDown, const Vector2& aUp, int aHeldFrames = 1)
+    {
+        Frame(true, true, false, aDown);
+        for (int i = 0; i < aHeldFrames; ++i)
+            Frame(false, true, false, aDown);
+        Frame(false, false, true, aUp);
+    }
+};
+
+TEST_F(PointerTest, PressAndReleaseReachTheColliderAndItsBody)
+{
+    Physics::SetGravity(Vector3(0.0f));
+    // A body whose collider sits on a child, in front of a static wall.
+    GameObject* prop = Make("Prop", Vector3(0.0f));
+    prop->AddComponent<Rigidbody>();
+    GameObject* shape = Make("Shape", Vector3(0.0f), &prop->transform());
+    shape->AddComponent<BoxCollider>();
+    auto* onBody = prop->AddComponent<Clicks>();
+    auto* onShape = shape->AddComponent<Clicks>();
+    GameObject* wall = Box("Wall", Vector3(0.0f, 0.0f, 5.0f), Vector3(10.0f, 10.0f, 1.0f), false);
+    auto* onWall = wall->AddComponent<Clicks>();
+
+    // Released off the prop, over the wall: the release still goes to what was pressed.
+    Tap(Vector2(0.2f, 0.0f), Vector2(3.0f, 0.0f), 2);
+    const std::vector<std::string> expected{"Down", "Drag", "Drag", "Up"};
+    EXPECT_EQ(onBody->log, expected);
+    EXPECT_EQ(onShape->log, expected);
+    EXPECT_TRUE(onWall->log.empty());
+    EXPECT_EQ(world.pressedCollider(), nullptr);
+
+    // Beside the prop the wall is hit; pressed on nothing, released on the prop: nothing.
+    Tap(Vector2(3.0f, 0.0f), Vector2(3.0f, 0.0f));
+    EXPECT_EQ(onWall->log, (std::vector<std::string>{"Down", "Drag", "Up"}));
+    Tap(Vector2(30.0f, 0.0f), Vector2(0.0f, 0.0f));
+    EXPECT_EQ(onBody->log.size(), 4u);
+
+    // The ignore-raycast layer is not pressable; the wall behind it is.
+    shape->SetLayer(2);
+    onWall->log.clear();
+    Tap(Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f));
+    EXPECT_EQ(onBody->log.size(), 4u);
+    EXPECT_EQ(onWall->log.size(), 3u);
+}
+
+TEST_F(PointerTest, HandlerDestroyingThePressedObjectEndsThePress)
+{
+    Physics::SetGravity(Vector3(0.0f));
+    GameObject* item = Box("Item", Vector3(0.0f), Vector3(1.0f), true);
+    item->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* clicks = item->AddComponent<Clicks>();
+    clicks->onEvent = [item](const std::string& aKind) {
+        if (aKind == "Down")
+            Object::DestroyImmediate(item);
+    };
+    Tap(Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f));
+    EXPECT_EQ(engine.FindObjectsOfType<Clicks>().size(), 0u);
+    EXPECT_EQ(world.pressedCollider(), nullptr);
+}
+
+} // namespace physics_test

@@ -25,6 +25,9 @@
 #if GAME_HAS_UI
 #include <platform/ui/UiSystem.h>
 #endif
+#if GAME_HAS_PHYSICS && GAME_HAS_INPUT && GAME_HAS_RENDER
+#include <platform/render/Camera.h>
+#endif
 #if GAME_HAS_TWEEN
 #include <platform/tween/TweenModule.h>
 #endif
@@ -107,6 +110,25 @@ bool InstallModules(platform::Engine& aEngine, ModuleOptions& aOptions)
 #endif
 #if GAME_HAS_PHYSICS
     platform::InstallPhysics(aEngine);
+#if GAME_HAS_INPUT && GAME_HAS_RENDER
+    // Taps on colliders go through the main camera; a press the UI took stays with the UI.
+    platform::PhysicsWorld::Of(aEngine).SetPointerSource([](platform::PointerRay& aPointer) {
+        platform::Camera* camera = platform::Camera::main();
+        if (!camera)
+            return false;
+        aPointer.pressed = platform::Input::GetMouseButtonDown(0);
+        aPointer.held = platform::Input::GetMouseButton(0);
+        aPointer.released = platform::Input::GetMouseButtonUp(0);
+#if GAME_HAS_UI
+        if (platform::UiSystem* ui = platform::UiSystem::Current(); ui && ui->pressHeldByUi())
+            aPointer.pressed = false;
+#endif
+        aPointer.ray = camera->ScreenPointToRay(platform::Input::mousePosition());
+        aPointer.maxDistance = camera->farClipPlane - camera->nearClipPlane;
+        aPointer.layerMask = camera->cullingMask & platform::Physics::DefaultRaycastLayers;
+        return true;
+    });
+#endif
 #endif
 #if GAME_HAS_TWEEN
     platform::AddTweenModule(aEngine);
@@ -127,10 +149,11 @@ bool InstallModules(platform::Engine& aEngine, ModuleOptions& aOptions)
         graphics.headless = aOptions.headless;
         graphics.contentRoot = aOptions.content;
         gWindow = platform::Graphics::Initialize(graphics) && !aOptions.headless;
-        platform::Graphics::Install(aEngine);
         if (!aOptions.screenshot.empty() && !platform::Graphics::RequestScreenshotFromArgument(aOptions.screenshot))
             ok = false;
     }
+    // Without a screen too: particles still play out and visibility callbacks still come.
+    platform::Graphics::Install(aEngine);
 #else
     if (!aOptions.screenshot.empty())
     {

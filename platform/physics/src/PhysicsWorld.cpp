@@ -27,6 +27,14 @@ void PhysicsWorld::Attach(Engine& aEngine)
     _world = std::make_unique<phys::World>(&aEngine);
     _hook = aEngine.AddStageHook(EngineStage::FixedStep, StageOrder::Physics,
                                  [this]() { Step(_engine->fixedDeltaTime()); });
+    // After the UI's dispatch, so that the source can leave out a press the UI took.
+    _pointerHook = aEngine.AddStageHook(EngineStage::FrameStart, StageOrder::UI + 50, [this]() {
+        if (!_pointerSource)
+            return;
+        PointerRay pointer;
+        if (_pointerSource(pointer))
+            DispatchPointer(pointer);
+    });
 }
 
 PhysicsWorld& PhysicsWorld::Of(Engine& aEngine)

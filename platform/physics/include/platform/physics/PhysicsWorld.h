@@ -17,23 +17,52 @@
 // Handlers may destroy, disable, add or move anything: the Bullet world is not touched by the dispatch
 // itself, so changes are applied at the next sync (a query syncs first and sees them at once).
 //
+//
+// Press and release on colliders: once a frame, at FrameStart after the UI's pointer dispatch (so at time
+// scale 0 too), the pointer source set with SetPointerSource reports the primary pointer as a ray through
+// its screen position (the game wires it to the main camera and the input module; fixtures call
+// DispatchPointer). A press casts that ray (Physics::Raycast rules: nearest hit, the mask given, triggers as
+// Physics::queriesHitTriggers says) and the collider hit becomes the pressed one: OnMouseDown goes to the
+// components of its object and, when different, of its body's object; OnMouseDrag to the same every later
+// frame while held; OnMouseUp to the same at the release, wherever the pointer is then. Receivers that are
+// destroyed or disabled in between are skipped; a press that hits nothing sends nothing.
+//
 // Steady state: a step allocates nothing; lists keep their capacity and grow only when more bodies,
 // colliders or contacts appear than ever before. Main thread only.
 #pragma once
 
+#include <platform/core/Component.h>
 #include <platform/core/Engine.h>
+#include <platform/core/Math.h>
+#include <platform/core/Object.h>
+#include <platform/physics/Physics.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform
 {
+
+class Collider;
 
 namespace phys
 {
 class World;
 }
+
+// The primary pointer of one frame, as the pointer source reports it.
+struct PointerRay
+{
+    bool pressed = false;  // went down this frame
+    bool held = false;     // is down (also in the frame of the press)
+    bool released = false; // went up this frame
+    Ray ray;               // from the camera through the pointer's screen position
+    float maxDistance = Physics::Infinity;
+    std::uint32_t layerMask = Physics::DefaultRaycastLayers;
+};
 
 class PhysicsWorld final : public IEngineModule
 {
@@ -64,12 +93,27 @@ public:
     };
     Stats stats() const;
 
+    // Fills the frame's pointer; returns false when there is none to report (no camera, no input).
+    using PointerSource = std::function<bool(PointerRay&)>;
+    void SetPointerSource(PointerSource aSource) { _pointerSource = std::move(aSource); }
+    // One frame of press and release on colliders (what the FrameStart hook runs with the source's ray).
+    void DispatchPointer(const PointerRay& aPointer);
+    // The collider pressed and not yet released, or null.
+    Collider* pressedCollider() const;
+
     phys::World& impl() { return *_world; }
 
 private:
+    void SendPointer(ComponentHook aHook);
+
     std::unique_ptr<phys::World> _world;
     Engine* _engine = nullptr;
     std::uint64_t _hook = 0;
+    std::uint64_t _pointerHook = 0;
+    PointerSource _pointerSource;
+    ObjectHandle _pressed;                 // the collider
+    ObjectHandle _pressedTargets[2];       // its object and its body's object at the press
+    std::vector<ObjectHandle> _pointerReceivers;
 };
 
 class ComponentRegistry;
