@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace platform;
 
 namespace
@@ -83,6 +85,39 @@ TEST(InputState, ReleaseThenPressInOneFrameKeepsOrder)
     s.BeginFrame();
     ExpectPointer(s, {true, true, false}, 3);
     EXPECT_EQ(s.PointerPosition(), Vector2(4, 4));
+}
+
+TEST(InputState, APressInTheFrameThePointerWasReleasedTakesThePointerNextFrame)
+{
+    using T = InputEvent::Type;
+    // A quick lift and press (the same finger again, another finger, or mouse and touch mixed) must not
+    // leave the new press outside the pointer: it waits a frame and then is the pointer.
+    const std::pair<std::int64_t, std::int64_t> cases[] = {
+        {5, 5}, {5, 6}, {kMousePointerId, 6}, {5, kMousePointerId}, {kMousePointerId, kMousePointerId}};
+    for (const auto& [first, second] : cases)
+    {
+        InputState s;
+        s.Queue(Finger(T::PointerDown, first, 1, 1));
+        s.BeginFrame();
+        s.Queue(Finger(T::PointerUp, first, 2, 2));
+        s.Queue(Finger(T::PointerDown, second, 3, 3));
+        s.BeginFrame();
+        ExpectPointer(s, {false, false, true}, 2);
+        EXPECT_EQ(s.PointerPosition(), Vector2(2, 2));
+        s.BeginFrame();
+        ExpectPointer(s, {true, true, false}, 3);
+        EXPECT_EQ(s.PointerPosition(), Vector2(3, 3)) << first << " then " << second;
+        s.Queue(Finger(T::PointerMove, second, 4, 4));
+        s.BeginFrame();
+        ExpectPointer(s, {false, true, false}, 4);
+        EXPECT_EQ(s.PointerPosition(), Vector2(4, 4)) << first << " then " << second;
+        s.Queue(Finger(T::PointerUp, second, 5, 5));
+        s.BeginFrame();
+        ExpectPointer(s, {false, false, true}, 5);
+        s.BeginFrame();
+        ExpectPointer(s, {false, false, false}, 6);
+        EXPECT_TRUE(s.Touches().empty());
+    }
 }
 
 TEST(InputState, TouchesKeepStableIdsAndFirstTouchIsPrimary)

@@ -160,16 +160,17 @@ bool InputState::ApplyMouse(const InputEvent& aEvent)
     }
     if (aEvent.button == 0)
     {
+        if (down && _pointerReleased)
+        {
+            // The pointer was released this frame; the press takes it in the next one.
+            return false;
+        }
         if (down && _primary != Primary::None)
         {
             // A touch already drives the pointer; the mouse press is still tracked as a button.
         }
         else if (down)
         {
-            if (_pointerReleased)
-            {
-                return false; // the pointer was released this frame
-            }
             _primary = Primary::Mouse;
             _pointerPressed = true;
             _pointerHeld = true;
@@ -227,12 +228,13 @@ bool InputState::ApplyTouch(const InputEvent& aEvent)
         {
             return true; // already down
         }
-        const bool becomesPrimary = _primary == Primary::None;
-        if (becomesPrimary && _pointerReleased)
+        if (_pointerReleased)
         {
+            // The pointer was released this frame: a new touch waits for the next one, where it can take the
+            // pointer (and a finger whose touch just ended no longer holds its id).
             return false;
         }
-        // A finger whose touch ended this frame still owns its id; the new touch waits for the next frame.
+        const bool becomesPrimary = _primary == Primary::None;
         Touch t;
         t.fingerId = FreeFingerId();
         t.position = aEvent.position;
