@@ -43,15 +43,29 @@ TEST_F(TweenEngineTest, TransitionFadeRunsAtTimeScaleZeroOthersWait)
 
 TEST_F(TweenEngineTest, DestroyedTargetEndsItsTweenSilently)
 {
-    GameObject* go = GameObject::Create("Coin");
-    int completes = 0;
-    Tween move = DoMove(go->transform(), Vector3(10, 0, 0), 1.0f).OnComplete([&] { ++completes; });
-    _engine.RunFrames(10, 0.02f);
-    EXPECT_GT(go->transform().position().x, 0.0f);
-    Object::Destroy(go);
-    _engine.RunFrames(60, 0.02f);
-    EXPECT_FALSE(move.IsActive());
-    EXPECT_EQ(completes, 0);
+    // Destroyed while running, and destroyed while the tween still waits out its delay (its start
+    // value is read from the gone object then).
+    for (const float delay : {0.0f, 0.5f})
+    {
+        SCOPED_TRACE(delay);
+        GameObject* go = GameObject::Create("Coin");
+        int completes = 0, starts = 0, kills = 0;
+        Tween move = DoMove(go->transform(), Vector3(10, 0, 0), 1.0f)
+                         .SetDelay(delay)
+                         .OnStart([&] { ++starts; })
+                         .OnComplete([&] { ++completes; })
+                         .OnKill([&] { ++kills; });
+        Tween axis = DoMoveY(go->transform(), 3.0f, 1.0f).SetDelay(delay);
+        _engine.RunFrames(10, 0.02f);
+        EXPECT_EQ(go->transform().position().x > 0.0f, delay == 0.0f);
+        Object::Destroy(go);
+        _engine.RunFrames(60, 0.02f);
+        EXPECT_FALSE(move.IsActive());
+        EXPECT_FALSE(axis.IsActive());
+        EXPECT_EQ(completes, 0);
+        EXPECT_EQ(starts, delay == 0.0f ? 1 : 0);
+        EXPECT_EQ(kills, 1);
+    }
 }
 
 TEST_F(TweenEngineTest, KillByTransformTargetAndPhysicsStepTweens)

@@ -213,7 +213,12 @@ TEST_F(TweenTest, GoneTargetEndsSilently)
     float v = 0.0f;
     int completes = 0, updates = 0;
     Tween t = _manager
-                  .Create([&] { return TweenValue(v, 0, 0, 0); },
+                  .Create(
+                      [&](TweenValue& x)
+                      {
+                          x = TweenValue(v, 0, 0, 0);
+                          return true;
+                      },
                           [&](const TweenValue& x)
                           {
                               if (!alive)

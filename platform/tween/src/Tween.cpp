@@ -196,13 +196,22 @@ struct TweenManager::Impl
         deadCount = 0;
     }
 
-    // Reads the start value and runs OnStart; false when the tween died in the callback.
+    // Reads the start value and runs OnStart; false when the target is gone (the tween then ends
+    // silently) or the tween died in the callback.
     bool Startup(std::uint32_t aSlot)
     {
         states[aSlot].started = true;
         states[aSlot].inverseDuration = states[aSlot].duration > 0.0f ? 1.0 / states[aSlot].duration : 0.0;
         if (!states[aSlot].sequence && C(aSlot).getter)
-            states[aSlot].from = C(aSlot).getter();
+        {
+            TweenValue start(0.0f);
+            if (!C(aSlot).getter(start))
+            {
+                TargetGone(aSlot);
+                return false;
+            }
+            states[aSlot].from = start;
+        }
         Fire(C(aSlot).onStart);
         return Alive(aSlot);
     }
@@ -940,7 +949,12 @@ void TweenManager::Reserve(int aCount)
 
 Tween Tweens::Float(float aFrom, float aTo, float aDuration, std::function<void(float)> aOnUpdate)
 {
-    return TweenManager::Current().Create([aFrom] { return TweenValue(aFrom, 0, 0, 0); },
+    return TweenManager::Current().Create(
+        [aFrom](TweenValue& v)
+        {
+            v = TweenValue(aFrom, 0, 0, 0);
+            return true;
+        },
                                           [f = std::move(aOnUpdate)](const TweenValue& v)
                                           {
                                               if (f)

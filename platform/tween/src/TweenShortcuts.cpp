@@ -20,7 +20,15 @@ Tween AxisTween(Transform& aTarget, Vector3Get aGet, Vector3Set aSet, int aAxis,
 {
     Ref<Transform> ref(aTarget);
     return TweenManager::Current()
-        .Create([ref, aGet, aAxis] { return TweenValue(((ref.Get()->*aGet)())[aAxis], 0, 0, 0); },
+        .Create(
+            [ref, aGet, aAxis](TweenValue& v)
+            {
+                const Transform* t = ref.Get();
+                if (t == nullptr)
+                    return false;
+                v = TweenValue(((t->*aGet)())[aAxis], 0, 0, 0);
+                return true;
+            },
                 [ref, aGet, aSet, aAxis](const TweenValue& v)
                 {
                     Transform* t = ref.Get();

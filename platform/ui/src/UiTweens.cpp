@@ -13,7 +13,15 @@ Tween ComponentTween(T& aTarget, Get aGet, Set aSet, const TweenValue& aEnd, flo
 {
     Ref<T> ref(aTarget);
     return TweenManager::Current()
-        .Create([ref, aGet] { return aGet(*ref.Get()); },
+        .Create(
+            [ref, aGet](TweenValue& v)
+            {
+                T* t = ref.Get();
+                if (t == nullptr)
+                    return false;
+                v = aGet(*t);
+                return true;
+            },
                 [ref, aSet](const TweenValue& v)
                 {
                     T* t = ref.Get();

@@ -125,9 +125,10 @@ private:
 
 // The value a tween carries; every tweened type is stored as up to four floats.
 using TweenValue = Vector4;
-// Returns false when the target is gone; the tween then ends silently.
+// Both return false when the target is gone; the tween then ends silently (the getter runs once, when
+// the tween starts, so a target destroyed during the delay is caught there).
 using TweenSetter = std::function<bool(const TweenValue&)>;
-using TweenGetter = std::function<TweenValue()>;
+using TweenGetter = std::function<bool(TweenValue&)>;
 
 class TweenManager
 {
@@ -206,7 +207,11 @@ public:
     static Tween To(TGetter aGetter, TSetter aSetter, const TValue& aEnd, float aDuration)
     {
         return TweenManager::Current().Create(
-            [g = std::move(aGetter)] { return detail::ToTweenValue(static_cast<TValue>(g())); },
+            [g = std::move(aGetter)](TweenValue& v)
+            {
+                v = detail::ToTweenValue(static_cast<TValue>(g()));
+                return true;
+            },
             [f = std::move(aSetter)](const TweenValue& v)
             {
                 f(detail::FromTweenValue<TValue>(v));

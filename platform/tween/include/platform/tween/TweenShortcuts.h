@@ -1,9 +1,10 @@
 // Tweens of the properties game code animates, with the tweened object as target.
 //
 // Every shortcut holds a Ref to its object: once the object (or its game object) is destroyed the tween
-// ends silently at its next advance (no OnComplete). Tweens::Kill(&object) kills them by target. The
-// start value is read when the tween starts (after its delay); "From" forms set the start value at the
-// call, before any delay, then tween to the end value.
+// ends silently at its next advance (no OnComplete; no OnStart either when that happens during the
+// delay). Tweens::Kill(&object) kills them by target. The start value is read when the tween starts
+// (after its delay); "From" forms set the start value at the call, before any delay, then tween to the
+// end value.
 // Rotations tween Euler angles in degrees, component by component (so 350 -> 10 turns back 340 degrees,
 // as the numbers say). UI shortcuts (anchored position, colour, alpha, fill) live in platform/ui.
 #pragma once
@@ -33,7 +34,15 @@ Tween DoProperty(T& aTarget, TGet aGetter, TSet aSetter, float aEnd, float aDura
 {
     Ref<T> ref(aTarget);
     return TweenManager::Current()
-        .Create([ref, aGetter] { return TweenValue((ref.Get()->*aGetter)(), 0, 0, 0); },
+        .Create(
+            [ref, aGetter](TweenValue& v)
+            {
+                T* t = ref.Get();
+                if (t == nullptr)
+                    return false;
+                v = TweenValue((t->*aGetter)(), 0, 0, 0);
+                return true;
+            },
                 [ref, aSetter](const TweenValue& v)
                 {
                     T* t = ref.Get();
@@ -53,10 +62,13 @@ Tween DoVectorProperty(T& aTarget, TGet aGetter, TSet aSetter, const Vector3& aE
     Ref<T> ref(aTarget);
     return TweenManager::Current()
         .Create(
-            [ref, aGetter]
+            [ref, aGetter](TweenValue& v)
             {
-                const Vector3 v = (ref.Get()->*aGetter)();
-                return TweenValue(v, 0.0f);
+                T* t = ref.Get();
+                if (t == nullptr)
+                    return false;
+                v = TweenValue((t->*aGetter)(), 0.0f);
+                return true;
             },
             [ref, aSetter](const TweenValue& v)
             {
