@@ -1,9 +1,15 @@
 #include "framework/ColorExtension.h"
+#include "framework/ComponentExtension.h"
 #include "framework/ListExtension.h"
 #include "framework/RectExtension.h"
 #include "framework/StringExtension.h"
 #include "framework/Vector2Extension.h"
 #include "framework/Vector3Extension.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/data/FieldVisitor.h"
 
 #include <gtest/gtest.h>
 
@@ -313,3 +319,87 @@ TEST(RectExtensionTest, IntersectionAndInclusion)
 }
 
 } // namespace
+
+namespace
+{
+
+struct CopyLimits
+{
+    float low = 0.0f;
+    float high = 1.0f;
+    void VisitFields(platform::FieldVisitor& aVisitor)
+    {
+        aVisitor.Field("low", low);
+        aVisitor.Field("high", high);
+    }
+};
+
+class CopiedPart : public platform::Component
+{
+public:
+    float speed = 1.0f;
+    std::string label;
+    std::vector<int> steps;
+    CopyLimits limits;
+    platform::Ref<platform::GameObject> target;
+    int workingState = 0; // not in the field list
+
+    void VisitFields(platform::FieldVisitor& aVisitor) override
+    {
+        aVisitor.Field("speed", speed);
+        aVisitor.Field("label", label);
+        aVisitor.Field("steps", steps);
+        aVisitor.Field("limits", limits);
+        aVisitor.Field("target", target);
+    }
+};
+
+class UnlistedPart : public platform::Component
+{
+};
+
+} // namespace
+
+TEST(ComponentExtensionTest, CopyToCopiesTheFieldListIntoANewOrTheExistingComponent)
+{
+    platform::Engine engine;
+    platform::ComponentRegistry registry;
+    registry.Register<CopiedPart>("CopiedPart");
+    platform::ComponentRegistry::SetCurrent(&registry);
+
+    platform::GameObject* source = platform::GameObject::Create("Source");
+    platform::GameObject* other = platform::GameObject::Create("Other");
+    auto* original = source->AddComponent<CopiedPart>();
+    original->speed = 2.5f;
+    original->label = "fan";
+    original->steps = {3, 1, 4};
+    original->limits = {-1.0f, 5.0f};
+    original->target = platform::Ref<platform::GameObject>(other);
+    original->workingState = 7;
+
+    platform::GameObject* to = platform::GameObject::Create("To");
+    auto* existing = to->AddComponent<CopiedPart>();
+    existing->steps = {9, 9, 9, 9, 9};
+
+    // AddIfMissing fills the component the target already has; the list shrinks to the original's.
+    EXPECT_EQ(ComponentExtension::CopyTo(*original, *to, ComponentExtension::CopyMode::AddIfMissing, false), existing);
+    EXPECT_FLOAT_EQ(existing->speed, 2.5f);
+    EXPECT_EQ(existing->label, "fan");
+    EXPECT_EQ(existing->steps, (std::vector<int>{3, 1, 4}));
+    EXPECT_FLOAT_EQ(existing->limits.low, -1.0f);
+    EXPECT_FLOAT_EQ(existing->limits.high, 5.0f);
+    EXPECT_EQ(existing->target.Get(), other);
+    EXPECT_EQ(existing->workingState, 0);
+
+    // Add always makes a second one; removing the original destroys it.
+    CopiedPart* added = ComponentExtension::CopyTo(*original, *to, ComponentExtension::CopyMode::Add, true);
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(added, existing);
+    EXPECT_EQ(added->steps, (std::vector<int>{3, 1, 4}));
+    EXPECT_FALSE(original->IsAlive());
+
+    // A type the registry does not know cannot be created.
+    auto* unlisted = source->AddComponent<UnlistedPart>();
+    EXPECT_EQ(ComponentExtension::CopyTo(*unlisted, *to, ComponentExtension::CopyMode::Add, false), nullptr);
+    platform::ComponentRegistry::SetCurrent(nullptr);
+}
