@@ -176,6 +176,26 @@ TEST_F(UiTest, AlphaMultipliesDownTheTree)
 
     outer->GetComponent<CanvasGroup>()->alpha = 0.0f;
     EXPECT_EQ(_ui->BuildDrawList().size(), 1u) << "a fully faded group draws nothing";
+    Object::DestroyImmediate(outer);
+    Object::DestroyImmediate(free);
+
+    // Widgets: a toast's container fades its backing and its text, under a panel's alpha.
+    GameObject* panel = Element("Panel", _canvas, {}, {300, 300});
+    panel->AddComponent<UIPanel>()->alpha = 0.5f;
+    GameObject* container = Element("Container", panel, {}, {200, 100});
+    auto* containerWidget = container->AddComponent<UIWidget>();
+    containerWidget->SetAlpha(0.5f);
+    GameObject* backing = Element("Backing", container, {}, {200, 100});
+    backing->AddComponent<UISprite>()->SetAlpha(0.8f);
+    GameObject* label = Element("Label", backing, {}, {200, 100});
+    label->AddComponent<UILabel>()->text = "Oops!";
+    Frame();
+    const auto& widgets = _ui->BuildDrawList();
+    ASSERT_EQ(widgets.size(), 2u);
+    EXPECT_NEAR(widgets[0].color.a, 0.2f, 1e-5f) << "panel x container x own";
+    EXPECT_NEAR(widgets[1].color.a, 0.2f, 1e-5f) << "the backing sprite's alpha reaches the label too";
+    containerWidget->SetAlpha(0.0f);
+    EXPECT_TRUE(_ui->BuildDrawList().empty()) << "a faded-out container hides its contents";
 }
 
 TEST_F(UiTest, TopmostElementTakesThePress)

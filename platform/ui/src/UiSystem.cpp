@@ -216,6 +216,10 @@ struct UiSystem::Impl
             blocks = blocks && group->blocksRaycasts;
         }
         elements.push_back(Element{&aObject, rect, aMask, alpha, blocks});
+        // A widget's own alpha carries on to the widgets below it, so a container fades its contents.
+        float childAlpha = alpha;
+        if (const UIWidget* widget = aObject.GetComponent<UIWidget>(); widget != nullptr && widget->enabled())
+            childAlpha *= widget->color.a;
         int mask = aMask;
         const RectMask* rm = aObject.GetComponent<RectMask>();
         const UIPanel* panel = aObject.GetComponent<UIPanel>();
@@ -227,7 +231,7 @@ struct UiSystem::Impl
         const std::size_t start = PushChildren(aObject.transform());
         const std::size_t end = childScratch.size();
         for (std::size_t i = start; i < end; ++i)
-            Collect(childScratch[i]->gameObject(), alpha, mask, blocks);
+            Collect(childScratch[i]->gameObject(), childAlpha, mask, blocks);
         childScratch.resize(start);
     }
 

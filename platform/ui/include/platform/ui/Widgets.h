@@ -4,7 +4,8 @@
 // UIRoot: a root Canvas whose canvas units make the screen `activeHeight()` units tall (the design
 // height, manualHeight), whatever the pixel height; the width follows the aspect ratio.
 // UIWidget: a Graphic with integer width, height and depth (depth is the RectTransform's depth) and
-// alpha. Anchors tie each side of the widget to a side of a target's rectangle: a relative point on the
+// alpha; a widget's alpha also multiplies into everything below it (a container widget fades its
+// labels and sprites with it), unlike a canvas Image's. Anchors tie each side of the widget to a side of a target's rectangle: a relative point on the
 // target (0 left / bottom edge, 1 right / top edge) plus an integer offset in UI units. They are resolved
 // when set (SetAnchor lays the tree out first, so the target's rectangle is current) and again whenever
 // the screen size changes; between those the widget can be moved or tweened freely.
