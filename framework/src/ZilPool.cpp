@@ -1,5 +1,7 @@
 #include "framework/ZilPool.h"
 
+#include "framework/A.h"
+
 #include <platform/core/Engine.h>
 #include <platform/data/Instantiate.h>
 #include <platform/data/Template.h>

@@ -20,8 +20,6 @@
 // Main thread only.
 #pragma once
 
-#include "framework/A.h"
-
 #include <platform/core/Component.h>
 #include <platform/core/Event.h>
 #include <platform/core/GameObject.h>
@@ -67,7 +65,8 @@ public:
     void VisitFields(platform::FieldVisitor& aVisitor) override;
 };
 
-// One pool. Made by ZilPool::Add; the pool list owns it.
+// One pool. Made by ZilPool::Add; the pool list owns it (through a shared_ptr, which the instances' weak
+// link to their pool needs).
 class ZilPoolContainer : public std::enable_shared_from_this<ZilPoolContainer>
 {
 public:
