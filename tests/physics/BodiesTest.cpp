@@ -137,6 +137,59 @@ TEST_F(PhysicsTest, KinematicPlatformCarriesABox)
     EXPECT_GT(crate->GetComponent<Rigidbody>()->velocity().x, 0.7f);
 }
 
+TEST_F(PhysicsTest, BodiesParentedUnderAMovingKinematicBodyRideWithIt)
+{
+    // Balls caught in a basket ride on the moving car they were parented to: the hierarchy carries them,
+    // so the car's push must not move them a second time. Moved by transform, as a tween moves it.
+    struct Case
+    {
+        Vector3 step;      // car move per step
+        float spinDegrees; // car turn per step, about y
+    };
+    int n = 0;
+    for (const Case c : {Case{Vector3(0.05f, 0.0f, 0.0f), 0.0f}, Case{Vector3(0.0f), 1.5f}})
+    {
+        const Vector3 origin(20.0f * float(n++), 0.0f, 0.0f);
+        Box("Ground" + std::to_string(n), origin - Vector3(0.0f, 0.5f, 0.0f), Vector3(30.0f, 1.0f, 30.0f), false);
+        GameObject* car = Box("Car", origin + Vector3(0.0f, 0.1f, 0.0f), Vector3(4.0f, 0.2f, 4.0f), true);
+        car->GetComponent<Rigidbody>()->SetIsKinematic(true);
+        GameObject* ball = Ball("Ball", origin + Vector3(1.0f, 0.45f, 0.0f), 0.25f);
+        Steps(30); // settle on the car
+        ball->transform().SetParent(&car->transform(), true);
+        const Vector3 local = ball->transform().localPosition();
+        for (int i = 0; i < 60; ++i)
+        {
+            car->transform().SetPositionAndRotation(car->transform().position() + c.step,
+                                                    glm::angleAxis(glm::radians(c.spinDegrees), Vector3(0.0f, 1.0f, 0.0f)) *
+                                                        car->transform().rotation());
+            Steps(1);
+        }
+        EXPECT_LT(glm::length(ball->transform().localPosition() - local), 0.02f) << n;
+        EXPECT_LT(glm::length(ball->GetComponent<Rigidbody>()->velocity()), 0.1f) << n;
+    }
+}
+
+TEST_F(PhysicsTest, BodyDestroyedMidFrameStopsAtOnceAndHandsItsCollidersUp)
+{
+    // A gear catches a ball: the ball becomes its child and loses its body with Destroy (removed at the
+    // end of the frame). Later steps of the same frame must neither drop the ball nor leave it out.
+    GameObject* gear = Box("Gear", Vector3(0.0f, 5.0f, 0.0f), Vector3(1.0f), true);
+    gear->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* ball = Ball("Ball", Vector3(0.0f, 5.0f, 2.0f), 0.25f);
+    Steps(1);
+    ball->transform().SetParent(&gear->transform(), true);
+    Object::Destroy(ball->GetComponent<Rigidbody>());
+    const float caughtAt = ball->transform().position().y;
+    EXPECT_EQ(ball->GetComponent<Collider>()->attachedRigidbody(), gear->GetComponent<Rigidbody>());
+    EXPECT_NEAR(gear->GetComponent<Rigidbody>()->centerOfMass().z, 2.0f * 0.0654f / (1.0f + 0.0654f), 1e-3f);
+    for (int i = 0; i < 5; ++i)
+        world.Step(kDt); // fixed steps of one long frame, before its end-of-frame destroys
+    EXPECT_NEAR(ball->transform().position().y, caughtAt, 1e-5f);
+    engine.RunFrame(kDt);
+    EXPECT_EQ(ball->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_EQ(ball->GetComponent<Collider>()->attachedRigidbody(), gear->GetComponent<Rigidbody>());
+}
+
 TEST_F(PhysicsTest, SlowBodyReadsItsSpeedAndStaysAwakeWhileARestingOneSleepsAtZero)
 {
     Physics::SetGravity(Vector3(0.0f));

@@ -1002,6 +1002,82 @@ void World::SortBodies()
     std::sort(_bodyOrder.begin(), _bodyOrder.end(), [](const BodyRec* aA, const BodyRec* aB) {
         return aA->depth != aB->depth ? aA->depth < aB->depth : aA->serial < aB->serial;
     });
+    for (BodyRec* b : _bodyOrder)
+    {
+        b->parentBody = nullptr;
+        for (Transform* t = b->component->transform().parent(); t && !b->parentBody; t = t->parent())
+        {
+            const GameObject& go = t->gameObject();
+            for (std::size_t i = 0; i < go.componentCount(); ++i)
+            {
+                auto* rb = dynamic_cast<Rigidbody*>(go.GetComponentAt(i));
+                if (rb && rb->IsAlive() && rb->_rec && rb->_rec->active)
+                {
+                    b->parentBody = rb->_rec;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void World::DropMarkedBodies()
+{
+    // A body destroyed with Destroy stays until the end of the frame, but it must stop simulating and
+    // writing its pose at once: its colliders may already belong to a body above it (a gear that caught it).
+    for (std::size_t i = 0; i < _bodies.size(); ++i)
+    {
+        BodyRec* b = _bodies[i];
+        if (!b->active || !b->component || b->component->IsAlive())
+            continue;
+        for (ColliderRec* c : b->members)
+            if (c->active && (!c->component || !c->component->IsAlive()))
+            {
+                // Going with it: out of the world now; the next diff reports its exits.
+                c->active = false;
+                RemoveColliderObject(*c);
+            }
+        BodyActive(*b, false);
+    }
+}
+
+void World::AddCarry(BodyRec& aRec)
+{
+    aRec.carried = false;
+    const BodyRec* carrier = aRec.parentBody;
+    if (!carrier || !carrier->kinematic || !carrier->inWorld || aRec.kinematic || !aRec.body->isActive())
+        return;
+    if (carrier->preLinear.isZero() && carrier->preAngular.isZero())
+        return;
+    // The move of the carrier already reached this body through the hierarchy (a teleport); solving it in
+    // the carrier's frame keeps the carrier's push from moving it a second time.
+    btRigidBody& body = *aRec.body;
+    const btVector3 r = body.getCenterOfMassPosition() - carrier->body->getCenterOfMassPosition();
+    aRec.carryLinear = carrier->preLinear + carrier->preAngular.cross(r);
+    aRec.carryAngular = carrier->preAngular;
+    body.setLinearVelocity(body.getLinearVelocity() + aRec.carryLinear);
+    body.setAngularVelocity(body.getAngularVelocity() + aRec.carryAngular);
+    aRec.preLinear = body.getLinearVelocity();
+    aRec.preAngular = body.getAngularVelocity();
+    aRec.carried = true;
+}
+
+void World::RemoveCarry(BodyRec& aRec, float aDt)
+{
+    if (!aRec.carried)
+        return;
+    aRec.carried = false;
+    btRigidBody& body = *aRec.body;
+    body.setLinearVelocity(body.getLinearVelocity() - aRec.carryLinear);
+    body.setAngularVelocity(body.getAngularVelocity() - aRec.carryAngular);
+    btTransform pose = body.getWorldTransform();
+    pose.setOrigin(pose.getOrigin() - aRec.carryLinear * aDt);
+    const float angle = aRec.carryAngular.length() * aDt;
+    if (angle > 0)
+        pose.setRotation(btQuaternion(aRec.carryAngular.normalized(), -angle) * pose.getRotation());
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    _world->updateSingleAabb(&body);
 }
 
 void World::GravityChanged()
@@ -1024,6 +1100,7 @@ void World::SyncStructure()
 {
     if (_inStep)
         return;
+    DropMarkedBodies();
     if (_matrixDirty)
     {
         _matrixDirty = false;
@@ -1159,6 +1236,7 @@ void World::Step(float aDt)
     ApplySpringsAndDrag(aDt);
     for (BodyRec* b : _bodyOrder)
     {
+        b->carried = false;
         b->preLinear = b->body->getLinearVelocity();
         b->preAngular = b->body->getAngularVelocity();
         if (b->kinematic && b->inWorld)
@@ -1170,6 +1248,8 @@ void World::Step(float aDt)
             b->preLinear = lin;
             b->preAngular = ang;
         }
+        else if (b->parentBody && b->inWorld)
+            AddCarry(*b); // parents come first in this order, so their velocity is known
     }
     _inStep = true;
     _world->stepSimulation(aDt, 0, aDt);
@@ -1179,6 +1259,7 @@ void World::Step(float aDt)
     {
         if (!b->inWorld || b->kinematic || !b->component)
             continue;
+        RemoveCarry(*b, aDt);
         btRigidBody& body = *b->body;
         const float maxW = b->component->maxAngularVelocity();
         const btVector3 w = body.getAngularVelocity();

@@ -108,6 +108,11 @@ struct BodyRec
     int mask = 0;
     btVector3 preLinear{0, 0, 0};
     btVector3 preAngular{0, 0, 0};
+    BodyRec* parentBody = nullptr; // the nearest active body above this one in the hierarchy
+    // A dynamic body under a moving kinematic body is solved in that body's frame for one step (see Step).
+    bool carried = false;
+    btVector3 carryLinear{0, 0, 0};
+    btVector3 carryAngular{0, 0, 0};
 };
 
 struct JointRec
@@ -248,6 +253,9 @@ private:
     void ApplySpringsAndDrag(float aDt);
     void MarkSubtree(Transform& aRoot);
     void SortBodies();
+    void DropMarkedBodies();
+    void AddCarry(BodyRec& aRec);
+    void RemoveCarry(BodyRec& aRec, float aDt);
     void Purge();
     static bool ReadPose(const Transform& aTransform, btTransform& aOut);
 
