@@ -18,7 +18,8 @@
 // kept), and the container is destroyed when the parent removes it. The totals count a nested timing
 // scenario's own systems instead of the scenario itself.
 // The container is created in the active scene of the current engine (none without an engine, and then no
-// name is shown); when that scene unloads, the figures are simply no longer shown.
+// name is shown); when that scene unloads, the figures are simply no longer shown. Destroying the scenario
+// destroys its container (end of frame), so the container's component never points at a dead scenario.
 // Main thread only.
 #pragma once
 
