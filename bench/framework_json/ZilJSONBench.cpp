@@ -1,6 +1,7 @@
 // ZilJSON against nlohmann-json on the same text: a list of 200 level records as the level loader
 // stores them (goal: ZilJSON parsing at most as slow as nlohmann's), and the preference mapping of a
-// 38-field save record into an in-memory store.
+// 38-field save record into an in-memory store. After the runs the program prints the parse and write
+// ratios ZilJSON / nlohmann of the fastest repetitions (--benchmark_repetitions on a busy machine).
 #include <framework/ZilJSON.h>
 #include <framework/ZilPlayerPrefs.h>
 
@@ -8,6 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -206,6 +211,51 @@ void BM_ZilPlayerPrefs_DeserializeSaveBox(benchmark::State& aState)
 }
 BENCHMARK(BM_ZilPlayerPrefs_DeserializeSaveBox);
 
+// Keeps each benchmark's fastest run time per iteration so main can print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& aRuns) override
+    {
+        for (const auto& run : aRuns)
+        {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+            {
+                const double time = run.GetAdjustedRealTime();
+                auto [at, added] = times.emplace(run.run_name.function_name, time);
+                if (!added && time < at->second)
+                {
+                    at->second = time;
+                }
+            }
+        }
+        ConsoleReporter::ReportRuns(aRuns);
+    }
+    void PrintRatio(const char* aWhat, const std::string& aOurs, const std::string& aTheirs, const char* aGoal) const
+    {
+        const auto ours = times.find(aOurs);
+        const auto theirs = times.find(aTheirs);
+        if (ours != times.end() && theirs != times.end() && theirs->second > 0)
+        {
+            std::printf("ZilJSON / nlohmann %s ratio: %.3f%s\n", aWhat, ours->second / theirs->second, aGoal);
+        }
+    }
+    std::map<std::string, double> times;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("parse", "BM_ZilJSON_ParseLevels", "BM_Nlohmann_ParseLevels", " (goal: at most 1.0)");
+    reporter.PrintRatio("write", "BM_ZilJSON_WriteLevels", "BM_Nlohmann_WriteLevels", "");
+    benchmark::Shutdown();
+    return 0;
+}
