@@ -79,6 +79,49 @@ TEST_F(Renderers, VisibilityCallbacksFollowTheCameras)
     EXPECT_EQ(recorder->calls.back(), "invisible");
 }
 
+// Headless runs draw nothing unless a screenshot is due; with or without a device, visibility callbacks
+// and particles must still follow the frames, or a level would play differently there than on a phone.
+TEST(RenderWithoutDrawing, VisibilityAndParticlesFollowTheFrames)
+{
+    for (bool withDevice : {false, true})
+    {
+        if (withDevice)
+        {
+            GraphicsOptions options;
+            options.headless = true;
+            options.width = 90;
+            options.height = 160;
+            ASSERT_TRUE(Graphics::Initialize(options));
+        }
+        {
+            Engine engine;
+            Graphics::Install(engine);
+            GameObject* cam = GameObject::Create("Main Camera");
+            cam->SetTag("MainCamera");
+            cam->transform().SetPosition({0, 0, -10});
+            cam->AddComponent<Camera>();
+            GameObject* go = GameObject::Create("Prop");
+            go->AddComponent<MeshRenderer>()->SetPrimitive(PrimitiveType::Sphere);
+            auto* recorder = go->AddComponent<VisibilityRecorder>();
+            auto* splash = GameObject::Create("Splash")->AddComponent<ParticleSystem>();
+            splash->main.duration = 0.2f;
+            splash->main.startLifetime = 0.1f;
+
+            engine.RunFrame(0.02f);
+            EXPECT_EQ(recorder->calls, std::vector<std::string>{"visible"}) << withDevice;
+            EXPECT_GT(splash->particleCount(), 0) << withDevice;
+            go->transform().SetPosition({0, 500, 0});
+            engine.RunFrames(20, 0.02f);
+            EXPECT_EQ(recorder->calls, (std::vector<std::string>{"visible", "invisible"})) << withDevice;
+            EXPECT_TRUE(splash->isStopped()) << withDevice;
+            go->transform().SetPosition({0, 0, 0});
+            engine.RunFrame(0.02f);
+            EXPECT_EQ(recorder->calls.size(), 3u) << withDevice;
+        }
+        Graphics::Shutdown();
+    }
+}
+
 TEST_F(Renderers, DestroyingInAVisibilityCallbackIsSafe)
 {
     AddCamera();

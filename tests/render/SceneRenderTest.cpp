@@ -129,6 +129,39 @@ TEST_F(SceneRender, RequestedScreenshotWaitsForItsFrame)
     EXPECT_TRUE(ReadPngSize(path).ok);
 }
 
+TEST_F(SceneRender, ScreenshotWithoutAFrameShowsTheLastFrameTheRightWayUp)
+{
+    Sandbox s = BuildSandbox();
+    const auto path = _dir / "end.png";
+    ASSERT_TRUE(Graphics::RequestScreenshotFromArgument(path.string()));
+    _engine->RunFrames(20, 0.02f);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "written at the end of the run, not at its start";
+    Graphics::RenderFrame();
+    const std::vector<Color32> screen = Graphics::ReadScreenPixels();
+    const Vector3 ball = s.camera->WorldToScreenPoint(s.ball->transform().position());
+    Graphics::Shutdown();
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    // The file holds the screen as it was: same pixels, rows in the same order (a flipped file would put
+    // the ground above the sky).
+    const auto png = Texture2D::LoadFile(path);
+    ASSERT_TRUE(png);
+    ASSERT_EQ(png->width(), kWidth);
+    ASSERT_EQ(png->height(), kHeight);
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+    {
+        for (int x = 0; x < kWidth; ++x)
+        {
+            differing += ColorDistance(png->GetPixel(x, y), screen[static_cast<std::size_t>(y * kWidth + x)]) > 3;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    const Color32 atBall = png->GetPixel(static_cast<int>(ball.x), static_cast<int>(ball.y));
+    EXPECT_LE(ColorDistance(atBall, Color32{255, 0, 0, 255}), 30) << "the ball where it fell to";
+    EXPECT_EQ(png->GetPixel(0, 0).a, 255) << "written without alpha";
+}
+
 TEST_F(SceneRender, ScreenshotArgumentsAreChecked)
 {
     LogCapture log;

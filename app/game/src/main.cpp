@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     cli.add_option("--dump", dump, "Write every loaded scene's objects as JSON to FILE, after frame FRAME or at the end")
         ->type_name("FILE[@FRAME]");
     cli.add_option("--input", input, "Scripted input (JSON) to play from the first frame");
-    cli.add_option("--screenshot", screenshot, "Write a PNG of frame FRAME (or the next rendered frame)")
+    cli.add_option("--screenshot", screenshot, "Write a PNG of frame FRAME, or of the last frame")
         ->type_name("FILE[@FRAME]");
     try
     {

@@ -167,6 +167,7 @@ struct GraphicsState
     std::vector<DynVertex> dynScratch;
     std::vector<VisibilityChange> visibilityChanges;
     std::vector<Ref<Component>> hookScratch;
+    std::vector<Camera*> cameraScratch;
     FrameStats stats;
     Lighting lighting;
     std::function<void(UiPainter&)> uiHook;
@@ -299,6 +300,17 @@ struct Frustum
     }
 };
 
+// Whether aCamera sees aRenderer: its layer is in the culling mask and its bounds reach into the frustum.
+bool Sees(const Camera& aCamera, const Frustum& aFrustum, const Renderer& aRenderer)
+{
+    const int layer = aRenderer.gameObject().layer();
+    if ((aCamera.cullingMask & (1u << static_cast<unsigned>(layer))) == 0)
+    {
+        return false;
+    }
+    return aFrustum.Intersects(aRenderer.bounds());
+}
+
 Matrix4x4 ScreenMatrix(int aWidth, int aHeight)
 {
     return glm::ortho(0.0f, static_cast<float>(aWidth), 0.0f, static_cast<float>(aHeight), -1.0f, 1.0f);
@@ -343,12 +355,7 @@ void DrawCamera(Camera& aCamera, int aTargetWidth, int aTargetHeight)
     for (std::size_t ri = 0; ri < renderers.size(); ++ri)
     {
         Renderer* renderer = renderers[ri];
-        const int layer = renderer->gameObject().layer();
-        if ((aCamera.cullingMask & (1u << static_cast<unsigned>(layer))) == 0)
-        {
-            continue;
-        }
-        if (!frustum.Intersects(renderer->bounds()))
+        if (!Sees(aCamera, frustum, *renderer))
         {
             continue;
         }
@@ -510,6 +517,45 @@ void DispatchVisibility()
     }
 }
 
+// The cameras that draw to the screen this frame, in ascending depth, into a list kept between frames.
+const std::vector<Camera*>& ScreenCameras()
+{
+    GraphicsState& s = State();
+    auto& live = RenderWorld::Get().cameras;
+    live.Purge();
+    s.cameraScratch.clear();
+    for (std::size_t i = 0; i < live.size(); ++i)
+    {
+        if (live[i]->targetTexture == nullptr)
+        {
+            s.cameraScratch.push_back(live[i]);
+        }
+    }
+    std::stable_sort(s.cameraScratch.begin(), s.cameraScratch.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return s.cameraScratch;
+}
+
+// Culling without drawing, for frames that draw nothing (headless runs, no device): the visibility
+// callbacks then follow the cameras just as when frames are drawn.
+void UpdateVisibility()
+{
+    RenderWorld::Get().Purge();
+    const auto& renderers = RenderWorld::Get().renderers;
+    for (Camera* camera : ScreenCameras())
+    {
+        const Frustum frustum(camera->projectionMatrix() * camera->worldToCameraMatrix());
+        for (std::size_t ri = 0; ri < renderers.size(); ++ri)
+        {
+            if (Sees(*camera, frustum, *renderers[ri]))
+            {
+                RendererAccess::Seen(*renderers[ri]) = true;
+            }
+        }
+    }
+    DispatchVisibility();
+}
+
 bool EnsureScreenTarget()
 {
     GraphicsState& s = State();
@@ -539,12 +585,9 @@ void DrawScene(bool aWithUi)
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (Camera* camera : Camera::allCameras())
+    for (Camera* camera : ScreenCameras())
     {
-        if (camera->targetTexture == nullptr)
-        {
-            DrawCamera(*camera, w, h);
-        }
+        DrawCamera(*camera, w, h);
     }
     if (aWithUi && s.uiHook)
     {
@@ -604,7 +647,8 @@ bool WriteScreen(const std::filesystem::path& aPath)
 void TakeDueScreenshot(std::int64_t aFrame)
 {
     GraphicsState& s = State();
-    if (!s.screenshot.pending || (s.screenshot.frame >= 0 && aFrame < s.screenshot.frame))
+    // Requests without a frame wait for Shutdown.
+    if (!s.screenshot.pending || s.screenshot.frame < 0 || aFrame < s.screenshot.frame)
     {
         return;
     }
@@ -690,10 +734,18 @@ public:
             {
                 return;
             }
-            if (s.screenshot.frame < 0 || engine->frameCount() >= s.screenshot.frame)
+            if (s.screenshot.frame >= 0 && engine->frameCount() >= s.screenshot.frame)
             {
                 // Headless engines run no Render stage; draw here so the picture shows this frame.
                 Graphics::RenderFrame();
+            }
+        });
+        // After any screenshot above. A windowed run culls as it draws in its Render stage; everywhere else
+        // frames are not drawn (or only now and then), so culling runs here for the visibility callbacks.
+        aEngine.AddStageHook(EngineStage::EndOfFrame, 2000, [] {
+            if (!Graphics::HasDevice() || Graphics::IsHeadless())
+            {
+                UpdateVisibility();
             }
         });
         aEngine.AddStageHook(EngineStage::Render, StageOrder::Render, [] { Graphics::RenderFrame(); });
@@ -906,7 +958,7 @@ void Graphics::Shutdown()
     auto& s = State();
     if (s.screenshot.pending && HasDevice())
     {
-        // A picture asked for a frame the run never reached: the last state is the useful one.
+        // The end of the run, or a frame the run never reached: the last state is the useful one.
         if (s.screenshot.frame >= 0)
         {
             LogWarning(s.screenshot.path.string(), "the run ended before frame " + std::to_string(s.screenshot.frame) +

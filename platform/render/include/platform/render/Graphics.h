@@ -11,8 +11,10 @@
 // texture, then sprites, lines, particles and see-through meshes back to front by sorting order; then the
 // UI hook draws over everything in screen pixels; then any screenshot due is written; then the buffers
 // swap. Renderers are culled per camera by bounds and layer; OnBecameVisible / OnBecameInvisible go to the
-// renderer's object after the frame when some camera starts seeing it / no camera sees it any more. The
-// renderer only reads the scene. Main thread only.
+// renderer's object after the frame when some camera starts seeing it / no camera sees it any more; frames
+// that are not drawn (headless, no device) still cull at the end of the frame for these callbacks, so a
+// level plays the same with and without a screen. Apart from them the renderer only reads the scene.
+// Main thread only.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -72,7 +74,8 @@ public:
     static void SetContentRoot(const std::filesystem::path& aRoot);
 
     // Adds the render module to the engine: the Render stage draws the frame, AfterUpdate steps particles
-    // (scaled time), EndOfFrame takes due screenshots in headless runs. Once per engine.
+    // (scaled time), EndOfFrame takes due screenshots in headless runs and culls frames that are not
+    // drawn. Install it with or without a device. Once per engine.
     static void Install(Engine& aEngine);
 
     // Draws one frame now (see above) and presents it.
@@ -87,9 +90,10 @@ public:
     // Draws the scene now and writes the screen as a PNG (RGB). False, with a logged error naming the
     // path, when there is no device or the file cannot be written.
     static bool Screenshot(const std::filesystem::path& aPath);
-    // Writes a screenshot when frame aFrame (Time::frameCount) has run; a negative frame means the next
-    // rendered frame. One request at a time; a later one replaces it. A request still pending at Shutdown
-    // (the run ended first) writes the last state then, with a logged warning.
+    // Writes a screenshot when frame aFrame (Time::frameCount) has run; a negative frame means the end of
+    // the run: the last state, written at Shutdown (so "--frames 120 --screenshot out.png" shows frame 120,
+    // as --dump does). One request at a time; a later one replaces it. A request for a frame the run never
+    // reached is written at Shutdown too, with a logged warning.
     static void RequestScreenshot(const std::filesystem::path& aPath, std::int64_t aFrame = -1);
     static bool ScreenshotPending();
     // Parses "FILE" or "FILE@FRAME" as app/game's --screenshot takes it and requests it. False (logged)
