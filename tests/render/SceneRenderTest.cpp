@@ -1,9 +1,12 @@
 #include "RenderFixture.h"
 
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/render/Font.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/UiPainter.h"
+
+#include <SDL2/SDL.h>
 
 #include <fstream>
 
@@ -261,6 +264,27 @@ TEST_F(SceneRender, UiHookDrawsOverTheScene)
     EXPECT_GT(size.x, 20.0f);
     EXPECT_GT(size.y, 20.0f);
     (void)camera;
+}
+
+TEST_F(SceneRender, WindowResizesReachTheScreenSizeAndTheNextFrame)
+{
+    Camera& camera = AddCamera();
+    Input::Install(*_engine);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    // A rotation to landscape, as the window system reports it.
+    SDL_SetWindowSize(window, kHeight, kWidth);
+    _engine->RunFrame(0.02f);
+    EXPECT_EQ(Screen::width(), kHeight);
+    EXPECT_EQ(Screen::height(), kWidth);
+    EXPECT_NEAR(camera.aspect(), static_cast<float>(kHeight) / kWidth, 1e-5f);
+    Graphics::RenderFrame();
+    EXPECT_EQ(Graphics::ReadScreenPixels().size(), static_cast<std::size_t>(kWidth * kHeight));
+    EXPECT_LE(ColorDistance(Graphics::ReadScreenPixel(kHeight - 2, kWidth - 2), kBackground32), 3)
+        << "the far corner of the wider screen is drawn";
+    SDL_SetWindowSize(window, kWidth, kHeight);
+    _engine->RunFrame(0.02f);
+    EXPECT_EQ(Screen::width(), kWidth);
 }
 
 TEST_F(SceneRender, WithoutADeviceNothingIsDrawnAndScreenshotsFail)
