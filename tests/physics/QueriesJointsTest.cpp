@@ -4,6 +4,8 @@
 #include <platform/core/Log.h>
 #include <platform/data/ComponentRegistry.h>
 
+#include <limits>
+
 namespace physics_test
 {
 
@@ -105,37 +107,58 @@ public:
     void OnJointBreak(float aBreakForce) override { forces.push_back(aBreakForce); }
 };
 
-TEST_F(PhysicsTest, HingeBreaksAtItsForceAndNotBelow)
+TEST_F(PhysicsTest, JointsBreakAtTheirForceOrTorqueAndNotBelow)
 {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
     struct Case
     {
+        bool beam; // false: a 1 kg weight hanging from a hinge (about 9.81 N, no torque);
+                   // true: a 2 m, 1 kg beam held level by a fixed joint at one end (9.81 N and 9.81 N*m)
         float breakForce;
+        float breakTorque;
         bool breaks;
     };
-    // A 1 kg weight hanging still needs about 9.81 N from its hinge.
-    for (const Case c : {Case{5.0f, true}, Case{20.0f, false}})
+    const Case cases[] = {
+        {false, 5.0f, kInf, true},  {false, 20.0f, kInf, false}, {false, kInf, 1.0f, false},
+        {true, kInf, 5.0f, true},   {true, kInf, 20.0f, false},  {true, 5.0f, kInf, true},
+        {true, 20.0f, kInf, false},
+    };
+    for (const Case& c : cases)
     {
-        GameObject* weight = Ball("Weight", Vector3(0.0f, 0.0f, 0.0f), 0.2f);
-        auto* hinge = weight->AddComponent<HingeJoint>();
-        hinge->anchor = Vector3(0.0f, 1.0f, 0.0f);
-        hinge->axis = Vector3(0.0f, 0.0f, 1.0f);
-        hinge->SetBreakForce(c.breakForce);
-        auto* listener = weight->AddComponent<BreakListener>();
-        Steps(50);
-        if (c.breaks)
+        GameObject* held = c.beam ? Box("Beam", Vector3(0.0f), Vector3(2.0f, 0.1f, 0.1f), true)
+                                  : Ball("Weight", Vector3(0.0f), 0.2f);
+        Joint* joint = nullptr;
+        if (c.beam)
         {
-            ASSERT_EQ(listener->forces.size(), 1u);
-            EXPECT_EQ(listener->forces[0], c.breakForce);
-            EXPECT_EQ(weight->GetComponent<HingeJoint>(), nullptr);
-            EXPECT_LT(weight->transform().position().y, -2.0f); // fell free
+            joint = held->AddComponent<FixedJoint>();
+            joint->anchor = Vector3(-1.0f, 0.0f, 0.0f);
         }
         else
         {
-            EXPECT_TRUE(listener->forces.empty());
-            EXPECT_NE(weight->GetComponent<HingeJoint>(), nullptr);
-            EXPECT_NEAR(weight->transform().position().y, 0.0f, 0.02f);
+            joint = held->AddComponent<HingeJoint>();
+            joint->anchor = Vector3(0.0f, 1.0f, 0.0f);
+            joint->axis = Vector3(0.0f, 0.0f, 1.0f);
         }
-        Object::DestroyImmediate(weight);
+        joint->SetBreakForce(c.breakForce);
+        joint->SetBreakTorque(c.breakTorque);
+        auto* listener = held->AddComponent<BreakListener>();
+        Steps(50);
+        const std::string what = std::string(c.beam ? "beam " : "weight ") + std::to_string(c.breakForce) + " " +
+                                 std::to_string(c.breakTorque);
+        if (c.breaks)
+        {
+            ASSERT_EQ(listener->forces.size(), 1u) << what;
+            EXPECT_EQ(listener->forces[0], c.breakForce) << what;
+            EXPECT_EQ(held->GetComponent<Joint>(), nullptr) << what;
+            EXPECT_LT(held->transform().position().y, -2.0f) << what; // fell free
+        }
+        else
+        {
+            EXPECT_TRUE(listener->forces.empty()) << what;
+            EXPECT_NE(held->GetComponent<Joint>(), nullptr) << what;
+            EXPECT_NEAR(held->transform().position().y, 0.0f, 0.02f) << what;
+        }
+        Object::DestroyImmediate(held);
     }
 }
 

@@ -29,10 +29,9 @@ void Link(BodyRec* aBody, JointRec* aJoint)
         aBody->joints.push_back(aJoint);
 }
 
-float Threshold(const Joint& aJoint, float aDt)
+bool Breakable(const Joint& aJoint)
 {
-    const float force = std::min(aJoint.breakForce, aJoint.breakTorque);
-    return std::isfinite(force) ? std::max(0.0f, force) * aDt : BT_LARGE_FLOAT;
+    return std::isfinite(aJoint.breakForce) || std::isfinite(aJoint.breakTorque);
 }
 } // namespace
 
@@ -204,7 +203,11 @@ void World::RebuildJoint(JointRec& aRec)
         ra.activate(true);
         return;
     }
-    c->setBreakingImpulseThreshold(Threshold(joint, _lastDt));
+    // Bullet's own breaking compares every row's impulse with one threshold, so a torque limit would also
+    // stop forces: the layer reads the joint's force and torque back after the step instead.
+    c->setBreakingImpulseThreshold(BT_LARGE_FLOAT);
+    c->setJointFeedback(&aRec.feedback);
+    c->enableFeedback(true);
     _world->addConstraint(c.get(), !joint.enableCollision);
     aRec.constraint = std::move(c);
     ra.activate(true);
@@ -226,7 +229,6 @@ void World::ApplyJointForces(float aDt)
             auto* h = static_cast<btHingeConstraint*>(j->constraint.get());
             if (!h)
                 continue;
-            h->setBreakingImpulseThreshold(Threshold(joint, aDt));
             if (hinge->useMotor)
                 h->enableAngularMotor(true, hinge->motor.targetVelocity * Mathf::Deg2Rad, std::max(0.0f, hinge->motor.force) * aDt);
             if (!hinge->useSpring)
@@ -289,12 +291,22 @@ void World::ApplyJointForces(float aDt)
 void World::CollectBrokenJoints()
 {
     for (JointRec* j : _joints)
-        if (j->constraint && !j->constraint->isEnabled() && !j->broken)
+    {
+        if (!j->constraint || j->broken || !j->component || !j->a || !Breakable(*j->component))
+            continue;
+        // Feedback holds what the solver applied to body a this step, as force and as torque about its
+        // centre of mass; the joint's own torque is taken about its anchor.
+        const btVector3& force = j->feedback.m_appliedForceBodyA;
+        const btRigidBody& ra = *j->a->body;
+        const btVector3 arm = ra.getWorldTransform() * j->frameA.getOrigin() - ra.getCenterOfMassPosition();
+        const btVector3 torque = j->feedback.m_appliedTorqueBodyA - arm.cross(force);
+        if (force.length() > j->component->breakForce || torque.length() > j->component->breakTorque)
         {
             j->broken = true;
             DropConstraint(*j);
             _brokenJoints.push_back(j);
         }
+    }
 }
 
 void World::DispatchJointBreaks()

@@ -131,6 +131,7 @@ struct JointRec
     std::unique_ptr<btTypedConstraint> constraint;
     btTransform frameA = btTransform::getIdentity(); // anchor frames in each body's centre-of-mass frame
     btTransform frameB = btTransform::getIdentity(); // (in world space when b is null)
+    btJointFeedback feedback; // forces and torques the solver applied in the last step
     btQuaternion restRelative = btQuaternion::getIdentity();
     float referenceAngle = 0;
 };
