@@ -137,6 +137,8 @@ void ZilCameraShake::Shake(ShakeType aShakeType, int aNumShakes, Vector3 aShakeA
     const Vector3 seed = platform::Random::insideUnitSphere();
     const Parameters params{aShakeType, aNumShakes, aShakeAmount, aRotationAmount,
                             aDistance,  aSpeed,     aDecay,       aMultiplyByTimeScale};
+    // Handles of shakes that ended are dropped here, so a camera shaken all game keeps a short list.
+    std::erase_if(_routines, [](const platform::RoutineHandle& aHandle) { return !aHandle.IsRunning(); });
     const size_t count = cameras.size();
     for (size_t i = 0; i < count; ++i)
     {
