@@ -14,6 +14,7 @@
 #include <platform/input/Input.h>
 #include <platform/input/Screen.h>
 #include <platform/tween/TweenModule.h>
+#include <platform/tween/TweenShortcuts.h>
 
 #include <gtest/gtest.h>
 
@@ -554,6 +555,52 @@ TEST_F(UiTest, FillAmountsClampAndTweens)
     Object::Destroy(bar);
     Frame();
     EXPECT_EQ(TweenManager::Current().ActiveCount(), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+Vector2 ScreenCentre(GameObject* aObject)
+{
+    const Rect box = ScreenBox(aObject);
+    return {box.x + box.width * 0.5f, box.y + box.height * 0.5f};
+}
+
+TEST_F(UiTest, MovesThroughTheTransformSurviveLayout)
+{
+    // Flying coins: world positions of canvas objects are screen pixels, also under a scaled canvas.
+    _canvas->GetComponent<Canvas>()->scaleFactor = 2.0f;
+    GameObject* counter = Element("Counter", _canvas, {150, 100}, {20, 20});
+    GameObject* container = Element("Coins", _canvas, {-50, 0}, {100, 100});
+    Frame();
+    // The pool: a coin made and put away at once, then taken out and placed before it was ever laid out.
+    GameObject* coin = Element("Coin", container, {}, {10, 10});
+    coin->SetActive(false);
+    Frame();
+    coin->SetActive(true);
+    coin->transform().SetPosition(Vector3(100, 200, 0));
+    Frame();
+    const Vector2 placed = ScreenCentre(coin);
+    EXPECT_NEAR(placed.x, 100.0f, 1e-3f);
+    EXPECT_NEAR(placed.y, 200.0f, 1e-3f);
+
+    DoMove(coin->transform(), counter->transform().position(), 0.2f).SetUpdate(true);
+    Frame(12);
+    const Vector2 arrived = ScreenCentre(coin);
+    EXPECT_NEAR(arrived.x, 400.0f + 300.0f, 1e-2f);
+    EXPECT_NEAR(arrived.y, 300.0f + 200.0f, 1e-2f);
+
+    // Back to the pool and out again somewhere else in one frame.
+    coin->SetActive(false);
+    Frame();
+    coin->SetActive(true);
+    coin->transform().SetPosition(Vector3(50, 60, 0));
+    Frame(2);
+    const Vector2 respawned = ScreenCentre(coin);
+    EXPECT_NEAR(respawned.x, 50.0f, 1e-3f);
+    EXPECT_NEAR(respawned.y, 60.0f, 1e-3f);
 }
 
 } // namespace

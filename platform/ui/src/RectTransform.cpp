@@ -60,23 +60,40 @@ void RectTransform::SetSizeWithCurrentAnchors(int aAxis, float aSize)
     sizeDelta[aAxis] = aSize - (anchorMax[aAxis] - anchorMin[aAxis]) * parentSize;
 }
 
+void RectTransform::Awake()
+{
+    if (!_resolved)
+    {
+        _writtenLocal = transform().localPosition();
+        _awake = true;
+    }
+}
+
 void RectTransform::Resolve(const Vector2& aParentSize, const Vector2& aParentPivot)
 {
     Transform& t = transform();
+    // Anchor reference point, relative to the parent's pivot.
+    const Vector2 anchorRef = (anchorMin + (anchorMax - anchorMin) * pivot) * aParentSize - aParentPivot * aParentSize;
+    const Vector3 moved = t.localPosition();
     if (_resolved)
     {
         // Someone moved the object through its Transform since the last pass: keep that move.
-        const Vector3 local = t.localPosition();
-        if (local != _writtenLocal)
+        if (moved != _writtenLocal)
         {
-            anchoredPosition += Vector2(local.x - _writtenLocal.x, local.y - _writtenLocal.y);
-            _writtenLocal.z = local.z;
+            anchoredPosition += Vector2(moved.x - _writtenLocal.x, moved.y - _writtenLocal.y);
+            _writtenLocal.z = moved.z;
         }
+    }
+    else if (_awake && moved != _writtenLocal)
+    {
+        // Placed through its Transform before its first pass (a pooled coin put at a screen point): the
+        // object stays where it was put.
+        anchoredPosition = Vector2(moved.x, moved.y) - anchorRef;
+        _writtenLocal.z = moved.z;
+        _resolved = true;
     }
     const Vector2 size = (anchorMax - anchorMin) * aParentSize + sizeDelta;
     _rect = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
-    // Anchor reference point, relative to the parent's pivot.
-    const Vector2 anchorRef = (anchorMin + (anchorMax - anchorMin) * pivot) * aParentSize - aParentPivot * aParentSize;
     const Vector2 p = anchorRef + anchoredPosition;
     const Vector3 local(p.x, p.y, _resolved ? _writtenLocal.z : t.localPosition().z);
     if (local != t.localPosition())

@@ -162,7 +162,9 @@ void ScrollRect::OnDisable()
 void ScrollRect::StepMovement(float aDelta)
 {
     RectTransform* c = content.Get();
-    if (c == nullptr || aDelta <= 0.0f)
+    // Before the content's first pass its rectangle is a default, and limits measured on it would move
+    // the content for nothing.
+    if (c == nullptr || aDelta <= 0.0f || !c->isLaidOut())
         return;
     const Vector3 local3 = c->transform().localPosition();
     const Vector2 current(local3.x, local3.y);

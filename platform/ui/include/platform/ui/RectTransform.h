@@ -8,8 +8,9 @@
 //
 // The UI layout stage (after LateUpdate) resolves every rectangle top-down and writes the pivot's
 // position into the Transform's local position, so the Transform's world position of a UI object is in
-// screen pixels. Code (and tweens) may move a UI object through its Transform's local position instead:
-// the next layout pass takes the move over into anchoredPosition. Hit tests read the rectangles of the
+// screen pixels. Code (and tweens) may move a UI object through its Transform's position instead: the
+// next layout pass takes the move over into anchoredPosition (also for a new object placed before its
+// first pass: a Transform moved after Awake wins over the authored anchoredPosition then). Hit tests read the rectangles of the
 // last layout pass; UiSystem::ForceLayout resolves them at once.
 // Sibling order is the Transform's child order; `depth` overrides it (a larger depth draws later and so
 // is hit first; equal depths keep the child order).
@@ -35,6 +36,8 @@ public:
     // The rectangle relative to the pivot, from the last layout pass: x, y of the lower-left corner.
     const Rect& rect() const { return _rect; }
     Vector2 size() const { return _rect.size(); }
+    // Whether a layout pass has placed it yet (before that rect() is only a default).
+    bool isLaidOut() const { return _resolved; }
 
     // Distances of the lower-left / upper-right corners from their anchors.
     Vector2 offsetMin() const;
@@ -60,12 +63,14 @@ public:
     void Resolve(const Vector2& aParentSize, const Vector2& aParentPivot);
     // For a canvas root: the rectangle of this size around the pivot; the local position is left alone.
     void ResolveRoot(const Vector2& aSize);
+    void Awake() override;
     void VisitFields(FieldVisitor& aVisitor) override;
 
 private:
     Rect _rect{-50.0f, -50.0f, 100.0f, 100.0f};
     Vector3 _writtenLocal{0.0f};
     bool _resolved = false;
+    bool _awake = false; // _writtenLocal holds the local position at Awake until the first pass
 };
 
 } // namespace platform
