@@ -199,13 +199,16 @@ void World::RaycastAll(const btVector3& aFrom, const btVector3& aDir, float aMax
     const float dist = std::min(aMaxDistance, kFarthest);
     const btVector3 dir = aDir / len;
     const btVector3 to = aFrom + dir * dist;
-    std::vector<std::pair<ColliderRec*, float>> collected;
-    std::vector<btVector3> normals;
+    std::vector<std::pair<ColliderRec*, float>>& collected = _queryFound;
+    std::vector<btVector3>& normals = _queryNormals;
+    collected.clear();
+    normals.clear();
     RayCallback cb(aMask, aTriggers, true);
     cb.collected = &collected;
     cb.normals = &normals;
     _world->rayTest(aFrom, to, cb);
-    std::vector<std::size_t> order(collected.size());
+    std::vector<std::size_t>& order = _queryOrder;
+    order.resize(collected.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::size_t aA, std::size_t aB) {
@@ -257,7 +260,8 @@ void World::OverlapSphere(const btVector3& aCenter, float aRadius, std::uint32_t
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), aCenter));
-    std::vector<std::pair<ColliderRec*, float>> found;
+    std::vector<std::pair<ColliderRec*, float>>& found = _queryFound;
+    found.clear();
     OverlapCallback cb(&probe, aMask, aTriggers, aRadius, found);
     _world->contactTest(&probe, cb);
     std::sort(found.begin(), found.end(), [](const auto& aA, const auto& aB) {

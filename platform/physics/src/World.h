@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform
@@ -294,6 +295,10 @@ private:
     std::vector<ObjectHandle> _receivers;
     std::vector<ColliderRec*> _loose; // colliders with their own Bullet object in the world
     std::vector<ColliderRec*> _scratchLoose;
+    // Query scratch: a query in the drawing loop allocates only to grow these.
+    std::vector<std::pair<ColliderRec*, float>> _queryFound;
+    std::vector<btVector3> _queryNormals;
+    std::vector<std::size_t> _queryOrder;
     ColliderRec* _dying = nullptr; // the collider whose exits are being delivered as it goes away
 
     std::uint32_t _nextSerial = 1;
