@@ -1,6 +1,8 @@
 // A level's worth of meshes drawn headless: 1,000 small meshes of 5 kinds, one camera.
-// Reports the draw calls per frame (goal: at most 20) beside a baseline that draws the same meshes one
-// draw call each, and the time to collect, batch and submit a frame.
+// Reported per frame: draw calls (goal: at most 20), the renderer's own CPU time for culling, collecting
+// and batching ("build_ms", what is ours of a frame), and heap allocations in steady state (goal: 0);
+// beside a baseline in the same run that draws the same meshes one draw call each. The wall time of a
+// frame is mostly Mesa's software rasteriser here and says little about a phone's GPU.
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
@@ -8,9 +10,38 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 using namespace platform;
+
+namespace
+{
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+} // namespace
+
+// The replacement pairs malloc with free by design; GCC sees the inlined pair and warns.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t aSize)
+{
+    if (gCounting.load(std::memory_order_relaxed))
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(aSize ? aSize : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* aPointer) noexcept
+{
+    std::free(aPointer);
+}
+void operator delete(void* aPointer, std::size_t) noexcept
+{
+    std::free(aPointer);
+}
 
 namespace
 {
@@ -52,6 +83,31 @@ struct Level
     }
 };
 
+// Renders frames; two warm-up frames first so that GPU objects and scratch lists exist.
+void RunFrames(benchmark::State& aState)
+{
+    Graphics::RenderFrame();
+    Graphics::RenderFrame();
+    double build = 0.0;
+    long allocations = 0;
+    long frames = 0;
+    for (auto _ : aState)
+    {
+        gAllocations = 0;
+        gCounting = true;
+        Graphics::RenderFrame();
+        gCounting = false;
+        allocations += gAllocations.load();
+        build += Graphics::LastFrameStats().buildSeconds;
+        ++frames;
+    }
+    const FrameStats& stats = Graphics::LastFrameStats();
+    aState.counters["draw_calls_per_frame"] = stats.drawCalls;
+    aState.counters["visible"] = stats.visibleRenderers;
+    aState.counters["build_ms"] = frames > 0 ? build / static_cast<double>(frames) * 1e3 : 0.0;
+    aState.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+}
+
 void BM_ThousandMeshesBatched(benchmark::State& aState)
 {
     Level level(1000);
@@ -60,12 +116,7 @@ void BM_ThousandMeshesBatched(benchmark::State& aState)
         aState.SkipWithError("no headless GL ES context");
         return;
     }
-    for (auto _ : aState)
-    {
-        Graphics::RenderFrame();
-    }
-    aState.counters["draw_calls_per_frame"] = Graphics::LastFrameStats().drawCalls;
-    aState.counters["visible"] = Graphics::LastFrameStats().visibleRenderers;
+    RunFrames(aState);
 }
 BENCHMARK(BM_ThousandMeshesBatched)->Unit(benchmark::kMillisecond);
 
@@ -86,11 +137,7 @@ void BM_ThousandMeshesUnbatched(benchmark::State& aState)
         r->SetSharedMaterial(m);
         materials.push_back(m);
     }
-    for (auto _ : aState)
-    {
-        Graphics::RenderFrame();
-    }
-    aState.counters["draw_calls_per_frame"] = Graphics::LastFrameStats().drawCalls;
+    RunFrames(aState);
 }
 BENCHMARK(BM_ThousandMeshesUnbatched)->Unit(benchmark::kMillisecond);
 

@@ -266,6 +266,27 @@ TEST_F(SceneRender, UiHookDrawsOverTheScene)
     (void)camera;
 }
 
+TEST_F(SceneRender, CamerasDrawInAscendingDepth)
+{
+    // Made in the opposite order of their depths; the deepest clears last and so fills the screen.
+    Camera& top = AddCamera();
+    top.depth = 2;
+    top.backgroundColor = Color(1, 0, 0, 1);
+    Camera& bottom = AddCamera();
+    bottom.depth = -1;
+    bottom.backgroundColor = Color(0, 1, 0, 1);
+    Camera& middle = AddCamera();
+    middle.depth = 0;
+    Graphics::RenderFrame();
+    EXPECT_LE(ColorDistance(Graphics::ReadScreenPixel(kWidth / 2, kHeight / 2), Color32{255, 0, 0, 255}), 3);
+    // A camera over another keeps what is drawn below where it only clears the depth.
+    top.clearFlags = CameraClearFlags::Depth;
+    Graphics::RenderFrame();
+    EXPECT_LE(ColorDistance(Graphics::ReadScreenPixel(kWidth / 2, kHeight / 2), kBackground32), 3);
+    (void)bottom;
+    (void)middle;
+}
+
 TEST_F(SceneRender, WindowResizesReachTheScreenSizeAndTheNextFrame)
 {
     Camera& camera = AddCamera();

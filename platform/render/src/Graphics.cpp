@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 
 namespace platform
@@ -349,6 +350,7 @@ void DrawCamera(Camera& aCamera, int aTargetWidth, int aTargetHeight)
     const Vector3 camForward = glm::normalize(-Vector3(camToWorld[2]));
     const Frustum frustum(viewProj);
 
+    const auto buildStart = std::chrono::steady_clock::now();
     FrameBuilder& fb = s.builder;
     fb.Begin(view, camPos, camForward);
     const auto& renderers = RenderWorld::Get().renderers;
@@ -378,6 +380,7 @@ void DrawCamera(Camera& aCamera, int aTargetWidth, int aTargetHeight)
     }
     const std::size_t opaqueCount = s.instanceScratch.size();
     s.instanceScratch.insert(s.instanceScratch.end(), fb.sortedInstances.begin(), fb.sortedInstances.end());
+    s.stats.buildSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - buildStart).count();
     if (!s.instanceScratch.empty())
     {
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
@@ -531,9 +534,19 @@ const std::vector<Camera*>& ScreenCameras()
             s.cameraScratch.push_back(live[i]);
         }
     }
-    std::stable_sort(s.cameraScratch.begin(), s.cameraScratch.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return s.cameraScratch;
+    // Insertion sort: stable, a handful of cameras, and unlike std::stable_sort no buffer per frame.
+    auto& c = s.cameraScratch;
+    for (std::size_t i = 1; i < c.size(); ++i)
+    {
+        Camera* camera = c[i];
+        std::size_t j = i;
+        for (; j > 0 && c[j - 1]->depth > camera->depth; --j)
+        {
+            c[j] = c[j - 1];
+        }
+        c[j] = camera;
+    }
+    return c;
 }
 
 // Culling without drawing, for frames that draw nothing (headless runs, no device): the visibility
@@ -574,6 +587,7 @@ void DrawScene(bool aWithUi)
     gpu::FrameDrawCalls() = 0;
     gpu::FrameTriangles() = 0;
     s.stats.visibleRenderers = 0;
+    s.stats.buildSeconds = 0.0;
     RenderWorld::Get().Purge();
     if (!EnsureScreenTarget())
     {

@@ -51,6 +51,8 @@ struct FrameStats
     std::uint32_t drawCalls = 0;
     std::uint64_t triangles = 0;
     std::uint32_t visibleRenderers = 0;
+    // CPU seconds the renderer itself spent culling, collecting and batching (the GL driver's work apart).
+    double buildSeconds = 0.0;
 };
 
 // Flat lighting: one directional light and an ambient term, the same for every lit material.
