@@ -100,6 +100,59 @@ TEST_F(CoreTest, DestroyInsideAwakeOfABatchAndInsideOnDestroy)
     EXPECT_EQ(engine.pendingDestroyCount(), 0u);
 }
 
+TEST_F(CoreTest, DestroyInsideStartStopsEveryLaterHook)
+{
+    // A component destroyed in its own Start must not join the per-frame lists: it would be called after
+    // Destroy, and again once its memory is gone.
+    for (bool wholeObject : {false, true})
+    {
+        SCOPED_TRACE(wholeObject ? "object" : "component");
+        journal.Clear();
+        Recorder* a = Make("A");
+        a->on["Start"] = [wholeObject](Recorder& r) {
+            if (wholeObject)
+                Object::Destroy(&r.gameObject());
+            else
+                Object::Destroy(&r);
+        };
+        Frame();
+        Frame();
+        Frame();
+        EXPECT_EQ(journal.Only("A."), (Lines{"A.Awake", "A.OnEnable", "A.Start", "A.OnDisable", "A.OnDestroy"}));
+        EXPECT_EQ(engine.liveComponentCount(HookUpdate), 0u);
+    }
+}
+
+TEST_F(CoreTest, AChildsTeardownMayDestroyItsParentAtOnce)
+{
+    struct Case
+    {
+        const char* hook;
+        bool immediate;
+    };
+    for (const Case& c : {Case{"OnDisable", false}, Case{"OnDisable", true}, Case{"OnDestroy", false},
+                          Case{"OnDestroy", true}})
+    {
+        SCOPED_TRACE(std::string(c.hook) + (c.immediate ? ", DestroyImmediate" : ", Destroy"));
+        journal.Clear();
+        Recorder* p = Make("P");
+        Recorder* child = Make("C", &p->transform());
+        Make("S", &p->transform());
+        Make("G", &child->transform());
+        Frame();
+        child->on[c.hook] = [p](Recorder&) { Object::DestroyImmediate(&p->gameObject()); };
+        if (c.immediate)
+            Object::DestroyImmediate(&child->gameObject());
+        else
+            Object::Destroy(&child->gameObject());
+        Frame();
+        for (const char* name : {"P", "C", "S", "G"})
+            EXPECT_EQ(journal.Count(std::string(name) + ".OnDestroy"), 1u) << name;
+        EXPECT_EQ(engine.gameObjectCount(), 0u);
+        EXPECT_EQ(engine.activeScene().rootCount(), 0u);
+    }
+}
+
 TEST_F(CoreTest, DestroyingAParentTearsDownChildrenFirst)
 {
     Recorder* p = Make("P");

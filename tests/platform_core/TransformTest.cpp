@@ -42,6 +42,25 @@ TEST_F(CoreTest, WorldValuesComposeDownTheHierarchy)
     ExpectNear(c->transform().localPosition(), {0, -2.5f, 0});
 }
 
+TEST_F(CoreTest, EveryParentMoveReachesTheDescendantsChangeFlagAndVersion)
+{
+    GameObject* p = engine.CreateGameObject("P");
+    GameObject* c = engine.CreateGameObject("C", nullptr, &p->transform());
+    GameObject* g = engine.CreateGameObject("G", nullptr, &c->transform());
+    p->transform().SetPosition({1, 0, 0});
+    // The game clears the flags without reading a pose in between; the next move must set them again.
+    c->transform().hasChanged = false;
+    g->transform().hasChanged = false;
+    const uint64_t cVersion = c->transform().poseVersion();
+    const uint64_t gVersion = g->transform().poseVersion();
+    p->transform().SetPosition({2, 0, 0});
+    EXPECT_TRUE(c->transform().hasChanged);
+    EXPECT_TRUE(g->transform().hasChanged);
+    EXPECT_NE(c->transform().poseVersion(), cVersion);
+    EXPECT_NE(g->transform().poseVersion(), gVersion);
+    ExpectNear(g->transform().position(), {2, 0, 0});
+}
+
 TEST_F(CoreTest, SetParentKeepsWorldPoseOrLocalValues)
 {
     GameObject* p = engine.CreateGameObject("P");

@@ -160,13 +160,23 @@ void EngineImpl::RemoveObjectTree(Engine::Impl& aImpl, GameObject& aObject)
         return;
     aObject._removed = true;
     MarkObjectTree(aImpl, aObject);
-    // Children first; hooks may add children, so loop until none is left.
+    // Children first; hooks may add children, so loop until none is left. A child whose own removal is
+    // under way further up the stack (its hook destroyed this object at once) is skipped: it leaves the
+    // list itself when its removal finishes, and this object's memory lives until the frame ends.
     auto& children = aObject._transform->_children;
-    while (!children.empty())
+    for (;;)
     {
-        GameObject& child = children.front()->gameObject();
-        MarkObjectTree(aImpl, child);
-        RemoveObjectTree(aImpl, child);
+        GameObject* next = nullptr;
+        for (Transform* child : children)
+            if (!child->gameObject()._removed)
+            {
+                next = &child->gameObject();
+                break;
+            }
+        if (!next)
+            break;
+        MarkObjectTree(aImpl, *next);
+        RemoveObjectTree(aImpl, *next);
     }
     auto& comps = aObject._components;
     for (size_t i = 0; i < comps.size(); ++i)
@@ -291,6 +301,9 @@ constexpr ComponentHook kListHooks[ListCount] = {HookUpdate, HookFixedUpdate, Ho
 
 void EngineImpl::AddToLists(Engine::Impl& aImpl, Component& aComponent)
 {
+    // A marked component is never listed again: its removal does not look at the lists.
+    if (aComponent._marked)
+        return;
     for (int l = 0; l < ListCount; ++l)
         if (aComponent.HasHook(kListHooks[l]) && aComponent._slot[l] < 0)
         {

@@ -12,13 +12,9 @@ Transform::~Transform() = default;
 
 void Transform::MarkDirty()
 {
+    // Always walk the subtree, even when this node is already dirty: the descendants' change flag and
+    // pose version must move with every change (the game may have cleared the flag since the last one).
     hasChanged = true;
-    if (_worldDirty)
-    {
-        // Already dirty means every descendant is too (a node is cleaned only after its parent).
-        ++_poseVersion;
-        return;
-    }
     _worldDirty = true;
     ++_poseVersion;
     for (Transform* c : _children)
@@ -319,7 +315,6 @@ void Transform::SetParentInternal(Transform* aParent, bool aWorldPositionStays, 
         else
             _localScale = worldScale;
     }
-    _worldDirty = false; // force the walk below to reach every descendant
     MarkDirty();
 
     if (!aNotify || self._marked)
