@@ -194,6 +194,38 @@ TEST_F(PhysicsTest, HingeSwingsAboutItsAnchorAndTakesANewConnectedBody)
     EXPECT_GT(bob->transform().position().y, 0.5f);
 }
 
+TEST_F(PhysicsTest, HingeLimitsStopTheSwingAndTheMotorTurnsAtItsSpeed)
+{
+    // Built level, the pendulum falls until its lower limit of -30 degrees holds it.
+    GameObject* bob = Ball("Bob", Vector3(1.0f, 1.0f, 0.0f), 0.1f);
+    auto* hinge = bob->AddComponent<HingeJoint>();
+    hinge->anchor = Vector3(-1.0f, 0.0f, 0.0f);
+    hinge->axis = Vector3(0.0f, 0.0f, 1.0f);
+    hinge->SetLimits(JointLimits{-30.0f, 30.0f, 0.0f});
+    hinge->SetUseLimits(true);
+    float lowest = 0.0f;
+    for (int i = 0; i < 100; ++i)
+    {
+        Steps(1);
+        lowest = std::min(lowest, hinge->angle());
+    }
+    EXPECT_GT(lowest, -31.5f);
+    EXPECT_NEAR(hinge->angle(), -30.0f, 1.0f);
+    EXPECT_NEAR(bob->transform().position().y, 1.0f - std::sin(glm::radians(30.0f)), 0.02f);
+
+    // A wheel on a motor reaches the motor's speed and keeps it.
+    Physics::SetGravity(Vector3(0.0f));
+    GameObject* wheel = Ball("Wheel", Vector3(5.0f, 0.0f, 0.0f), 0.5f);
+    auto* axle = wheel->AddComponent<HingeJoint>();
+    axle->axis = Vector3(0.0f, 0.0f, 1.0f);
+    axle->SetMotor(JointMotor{90.0f, 100.0f, false});
+    axle->SetUseMotor(true);
+    Steps(50);
+    EXPECT_NEAR(axle->velocity(), 90.0f, 1.0f);
+    EXPECT_NEAR(wheel->GetComponent<Rigidbody>()->angularVelocity().z, glm::radians(90.0f), 0.02f);
+    EXPECT_NEAR(glm::length(wheel->transform().position() - Vector3(5.0f, 0.0f, 0.0f)), 0.0f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, HingeSpringPullsBackAndFixedJointHolds)
 {
     Physics::SetGravity(Vector3(0.0f));
