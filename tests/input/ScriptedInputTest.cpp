@@ -47,6 +47,34 @@ TEST(ScriptedInput, FeedsEventsByFrameAndTime)
     EXPECT_TRUE(script->Finished());
 }
 
+TEST(ScriptedInput, AnUpWithoutCoordinatesLiftsThatPointerWhereItIs)
+{
+    auto script = ScriptedInput::Parse(R"([
+        {"frame": 0, "type": "down", "id": 0, "x": 10, "y": 10},
+        {"frame": 0, "type": "down", "id": 1, "x": 50, "y": 50},
+        {"frame": 1, "type": "move", "id": 1, "x": 60, "y": 60},
+        {"frame": 2, "type": "up", "id": 0},
+        {"frame": 3, "type": "up", "id": 1}
+    ])",
+                                       "touches");
+    ASSERT_TRUE(script);
+    InputState s;
+    for (int f = 0; f < 3; ++f)
+    {
+        script->Feed(s, f, 0.0);
+        s.BeginFrame();
+    }
+    EXPECT_TRUE(s.PointerReleased());
+    EXPECT_EQ(s.PointerPosition(), Vector2(10, 10)) << "the first finger lifts where it was, not where the other is";
+    ASSERT_EQ(s.Touches().size(), 2u);
+    EXPECT_EQ(s.Touches()[0].position, Vector2(10, 10));
+    script->Feed(s, 3, 0.0);
+    s.BeginFrame();
+    ASSERT_EQ(s.Touches().size(), 1u);
+    EXPECT_EQ(s.Touches()[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(s.Touches()[0].position, Vector2(60, 60));
+}
+
 TEST(ScriptedInput, MalformedEventsAreSkippedWithTheirIndex)
 {
     LogCapture log;

@@ -16,7 +16,7 @@ struct NamedKey
     KeyCode key;
 };
 
-constexpr std::array<NamedKey, 21> kNamedKeys{{
+constexpr std::array<NamedKey, 22> kNamedKeys{{
     {"Space", KeyCode::Space},
     {"Return", KeyCode::Return},
     {"Escape", KeyCode::Escape},
@@ -38,6 +38,7 @@ constexpr std::array<NamedKey, 21> kNamedKeys{{
     {"UpArrow", KeyCode::UpArrow},
     {"DownArrow", KeyCode::DownArrow},
     {"LeftArrow", KeyCode::LeftArrow},
+    {"RightArrow", KeyCode::RightArrow},
 }};
 
 bool EqualNoCase(std::string_view a, std::string_view b)

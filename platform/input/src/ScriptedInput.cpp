@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -188,6 +189,7 @@ void ScriptedInput::Rewind()
 {
     _fed.assign(_entries.size(), false);
     _next = 0;
+    _lastPositions.clear();
 }
 
 void ScriptedInput::Feed(InputState& aState, std::int64_t aFrame, double aTime)
@@ -208,11 +210,18 @@ void ScriptedInput::Feed(InputState& aState, std::int64_t aFrame, double aTime)
         const bool pointer = e.type != InputEvent::Type::KeyDown && e.type != InputEvent::Type::KeyUp;
         if (pointer)
         {
+            auto last = std::find_if(_lastPositions.begin(), _lastPositions.end(),
+                                     [&e](const auto& p) { return p.first == e.pointerId; });
+            if (last == _lastPositions.end())
+            {
+                _lastPositions.emplace_back(e.pointerId, e.position);
+                last = _lastPositions.end() - 1;
+            }
             if (entry.keepPosition)
             {
-                e.position = _lastPosition;
+                e.position = last->second;
             }
-            _lastPosition = e.position;
+            last->second = e.position;
         }
         aState.Queue(e);
         _fed[i] = true;

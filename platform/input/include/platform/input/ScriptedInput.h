@@ -4,7 +4,7 @@
 // frames counted from the first frame the script plays, 0 first) or "time" (seconds of real time from
 // that frame), and a "type":
 //   "down", "move", "up"       pointer events at "x", "y" (pixels, y up; "up" may omit them and then
-//                              lifts where the pointer is). "id" (integer) makes it a touch with that
+//                              lifts where that pointer is). "id" (integer) makes it a touch with that
 //                              finger; without it, it is the mouse, "button" 0 (default), 1 or 2.
 //   "key_down", "key_up"      a key by name ("key": "F", "Space", "Escape", ... see KeyCode.h).
 // Events due in the same frame are queued in file order; the input state still keeps a press and a
@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform
@@ -54,7 +55,8 @@ private:
     std::vector<Entry> _entries;
     std::vector<bool> _fed;
     std::size_t _next = 0; // first entry not fed yet
-    Vector2 _lastPosition{0.0f, 0.0f};
+    // Where each pointer (mouse or touch id) was last, for "up" without coordinates.
+    std::vector<std::pair<std::int64_t, Vector2>> _lastPositions;
 };
 
 } // namespace platform
