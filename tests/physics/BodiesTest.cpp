@@ -312,6 +312,26 @@ TEST_F(PhysicsTest, InvalidInputIsRefusedWithAnErrorAndTheBodyStaysValid)
     EXPECT_NEAR(glm::length(ball->transform().position() - Vector3(1.0f, 2.0f, 3.0f)), 0.0f, 1e-6f);
     EXPECT_EQ(glm::length(rb->velocity()), 0.0f);
 
+    // A bad pose written straight to the transforms: bodies and scenery keep their last pose.
+    GameObject* wall = Box("Wall", Vector3(-5.0f, 0.0f, 0.0f), Vector3(1.0f), false);
+    GameObject* lift = Box("Lift", Vector3(-10.0f, 0.0f, 0.0f), Vector3(1.0f), true);
+    lift->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    Steps(1);
+    ball->transform().SetPosition(Vector3(nan, 0.0f, 0.0f));
+    wall->transform().SetPosition(Vector3(0.0f, inf, 0.0f));
+    lift->transform().SetRotation(Quaternion(nan, 0.0f, 0.0f, 0.0f));
+    Steps(2);
+    EXPECT_TRUE(capture.Contains("not finite; the body keeps its last pose"));
+    EXPECT_TRUE(capture.Contains("not finite; the collider keeps its last pose"));
+    EXPECT_NEAR(glm::length(ball->transform().position() - Vector3(1.0f, 2.0f, 3.0f)), 0.0f, 1e-6f);
+    EXPECT_NEAR(glm::length(lift->transform().position() - Vector3(-10.0f, 0.0f, 0.0f)), 0.0f, 1e-6f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(-5.0f, 5.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), hit));
+    EXPECT_EQ(hit.collider, wall->GetComponent<Collider>());
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
+    ASSERT_TRUE(Physics::Raycast(Vector3(1.0f, 5.0f, 3.0f), Vector3(0.0f, -1.0f, 0.0f), hit));
+    EXPECT_EQ(hit.rigidbody, rb);
+
     // Degenerate shapes take part in nothing.
     GameObject* bad = Make("Bad", Vector3(10.0f, 0.0f, 0.0f));
     bad->AddComponent<SphereCollider>()->SetRadius(-1.0f);

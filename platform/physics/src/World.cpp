@@ -605,10 +605,17 @@ void World::UpdateColliderObject(ColliderRec& aRec)
             center = s->center;
         else if (auto* cp = dynamic_cast<CapsuleCollider*>(aRec.component))
             center = cp->center;
-        const btQuaternion q = ToBt(t.rotation());
-        const btVector3 p = ToBt(t.TransformPoint(center)) + quatRotate(q, aRec.hullOffset);
+        btTransform objPose;
+        if (ReadPose(t, objPose))
+        {
+            const btQuaternion q = objPose.getRotation();
+            const btVector3 p = ToBt(t.TransformPoint(center)) + quatRotate(q, aRec.hullOffset);
+            o.setWorldTransform(btTransform(q, p));
+        }
+        else
+            LogError(Where(aRec.component), "collider: the object's position or rotation is not finite; the collider "
+                                            "keeps its last pose");
         aRec.local = btTransform::getIdentity();
-        o.setWorldTransform(btTransform(q, p));
         aRec.poseVersion = t.poseVersion();
     }
     o.setInterpolationWorldTransform(o.getWorldTransform());
@@ -752,8 +759,23 @@ bool World::ReadPose(const Transform& aTransform, btTransform& aOut)
 {
     const Vector3 p = aTransform.position();
     const Quaternion q = aTransform.rotation();
+    if (!IsFinite(p) || !std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z))
+        return false;
     aOut = btTransform(ToBt(q), ToBt(p));
-    return IsFinite(p);
+    return true;
+}
+
+bool World::ReadBodyPose(BodyRec& aRec, btTransform& aOut)
+{
+    Transform& t = aRec.component->transform();
+    if (ReadPose(t, aOut))
+        return true;
+    // Keep the body where it was and put its object back there, so nothing downstream sees the bad pose.
+    aOut = aRec.body->getWorldTransform() * aRec.principal.inverse();
+    LogError(Where(aRec.component), "Rigidbody: the object's position or rotation is not finite; the body keeps its "
+                                    "last pose");
+    t.SetPositionAndRotation(FromBt(aOut.getOrigin()), FromBt(aOut.getRotation()));
+    return false;
 }
 
 void World::RebuildBody(BodyRec& aRec)
@@ -768,7 +790,7 @@ void World::RebuildBody(BodyRec& aRec)
     Rigidbody& rb = *aRec.component;
     Transform& t = rb.transform();
     btTransform objPose;
-    ReadPose(t, objPose);
+    ReadBodyPose(aRec, objPose);
     const btTransform invObj = objPose.inverse();
     aRec.builtScale = AbsScale(t.lossyScale());
     aRec.kinematic = rb.isKinematic();
@@ -796,7 +818,14 @@ void World::RebuildBody(BodyRec& aRec)
             center = s->center;
         else if (auto* cp = dynamic_cast<CapsuleCollider*>(c->component))
             center = cp->center;
-        const btQuaternion q = ToBt(ct.rotation());
+        btTransform colliderPose;
+        if (!ReadPose(ct, colliderPose))
+        {
+            LogError(Where(c->component), "collider: the object's position or rotation is not finite; the collider is "
+                                          "left out of its body");
+            continue;
+        }
+        const btQuaternion q = colliderPose.getRotation();
         const btVector3 p = ToBt(ct.TransformPoint(center)) + quatRotate(q, c->hullOffset);
         c->local = invObj * btTransform(q, p);
         if (c->trigger)
@@ -951,7 +980,7 @@ void World::Teleport(BodyRec& aRec)
         return;
     const Transform& t = aRec.component->transform();
     btTransform objPose;
-    ReadPose(t, objPose);
+    ReadBodyPose(aRec, objPose);
     const btTransform pose = objPose * aRec.principal;
     btRigidBody& body = *aRec.body;
     body.setWorldTransform(pose);

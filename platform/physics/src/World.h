@@ -260,6 +260,7 @@ private:
     void RemoveCarry(BodyRec& aRec, float aDt);
     void Purge();
     static bool ReadPose(const Transform& aTransform, btTransform& aOut);
+    bool ReadBodyPose(BodyRec& aRec, btTransform& aOut);
 
     Engine* _engine;
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
