@@ -129,6 +129,24 @@ TEST_P(AudioTest, PlaybackFollowsTheClockAndPitch)
     EXPECT_FALSE(source.isPlaying());
 }
 
+TEST_P(AudioTest, APitchSetWhilePlayingKeepsThatPlaybacksLength)
+{
+    AudioSource& source = MakeSource("InkRefill");
+    source.SetClipName("Pop"); // 0.5 s
+    source.SetPitch(2.0f);
+    source.Play(); // ends after 0.25 s
+    _engine.RunFrames(5, 0.02f);
+    source.SetPitch(0.5f); // would stretch it to 1 s if it applied now
+    EXPECT_NEAR(source.time(), 0.2f, 0.03f);
+    _engine.RunFrames(10, 0.02f); // 0.3 s in all
+    EXPECT_FALSE(source.isPlaying());
+    source.Play(); // the new pitch from here on: 1 s
+    _engine.RunFrames(40, 0.02f);
+    EXPECT_TRUE(source.isPlaying());
+    _engine.RunFrames(15, 0.02f);
+    EXPECT_FALSE(source.isPlaying());
+}
+
 TEST_P(AudioTest, VolumeAndPitchStayInRange)
 {
     AudioSource& source = MakeSource("Pop");

@@ -50,7 +50,8 @@ void AudioSource::SetVolume(float aVolume)
 
 void AudioSource::SetPitch(float aPitch)
 {
-    // Pitch is fixed per playback: the clip is resampled when it starts.
+    // Pitch is fixed per playback (the clip is resampled when it starts): a new pitch is heard from the
+    // next Play, and what plays keeps its length.
     _pitch = std::isfinite(aPitch) ? std::clamp(aPitch, kMinPitch, kMaxPitch) : 1.0f;
 }
 
@@ -76,6 +77,7 @@ void AudioSource::Play()
     const audio_device::Voice v = audio_device::Play(_clip, _pitch, EffectiveVolume(), loop);
     _voice = {v.channel, v.serial};
     _playing = true;
+    _playPitch = _pitch;
     _start = Audio::Clock();
 }
 
@@ -115,7 +117,7 @@ void AudioSource::UnPause()
     _paused = false;
     if (_clip)
     {
-        const audio_device::Voice v = audio_device::Play(_clip, _pitch, EffectiveVolume(), loop);
+        const audio_device::Voice v = audio_device::Play(_clip, _playPitch, EffectiveVolume(), loop);
         _voice = {v.channel, v.serial};
     }
     _start = Audio::Clock() - _pausedAt;
@@ -161,7 +163,7 @@ bool AudioSource::isPlaying() const
     {
         return true;
     }
-    return now - _start < static_cast<double>(_clip->length()) / _pitch;
+    return now - _start < static_cast<double>(_clip->length()) / _playPitch;
 }
 
 float AudioSource::time() const
@@ -170,7 +172,7 @@ float AudioSource::time() const
     {
         return 0.0f;
     }
-    const double elapsed = (_paused ? _pausedAt : Audio::Clock() - _start) * _pitch;
+    const double elapsed = (_paused ? _pausedAt : Audio::Clock() - _start) * _playPitch;
     const double length = _clip->length();
     if (length <= 0.0)
     {

@@ -1,7 +1,8 @@
 // AudioSource: plays a clip on the mixer; sounds of the game are sources on named objects.
 //
 // Volume is clamped to [0, 1] and pitch to [0.05, 3] (pitch also changes the length: a clip of 1 s at
-// pitch 2 plays for 0.5 s). Play restarts the clip from its start; PlayOneShot layers a clip over
+// pitch 2 plays for 0.5 s). A pitch set while a clip plays applies from the next Play or PlayOneShot, so
+// a sound restarted over and over under a pitch tween falls or rises step by step. Play restarts the clip from its start; PlayOneShot layers a clip over
 // whatever plays without stopping it; Stop silences both. isPlaying follows the audio clock (see Audio.h),
 // so it reads the same with and without a device. A source whose component is disabled or destroyed
 // stops. playOnAwake plays the clip when the source is first enabled. Main thread only.
@@ -71,6 +72,7 @@ private:
     std::string _clipName;
     float _volume = 1.0f;
     float _pitch = 1.0f;
+    float _playPitch = 1.0f; // the pitch the main playback started with
     Voice _voice;
     bool _playing = false;
     bool _paused = false;
