@@ -4,6 +4,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 using namespace render_test;
 
 namespace
@@ -53,6 +55,77 @@ TEST_F(Renderers, SpritesAndLinesDrawTheirColours)
     const Color32 blended = PixelAt(camera, {-1.5f, 2, 0});
     EXPECT_NEAR(blended.r, (255 + 26) / 2, 3);
     EXPECT_NEAR(blended.g, 51 / 2, 3);
+}
+
+TEST_F(Renderers, TexturedSpritesShowTheirTextureTheRightWayRound)
+{
+    Camera& camera = AddCamera();
+    // 2 x 2 texels, rows bottom to top: red, green below; blue, white above.
+    auto texture = std::make_shared<Texture2D>(2, 2);
+    texture->filterMode = FilterMode::Point;
+    texture->SetPixels({{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}});
+    GameObject* go = GameObject::Create("Picture");
+    auto* sprite = go->AddComponent<SpriteRenderer>();
+    sprite->sprite = Sprite::Create(texture, 0.5f); // 2 texels at 0.5 per unit: 4 x 4 world units
+    struct Case
+    {
+        bool flipX, flipY;
+        Color32 bottomLeft, bottomRight, topLeft;
+    };
+    const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255};
+    const Case cases[] = {
+        {false, false, red, green, blue},
+        {true, false, green, red, white},
+        {false, true, blue, white, red},
+    };
+    for (const Case& c : cases)
+    {
+        sprite->flipX = c.flipX;
+        sprite->flipY = c.flipY;
+        Graphics::RenderFrame();
+        EXPECT_LE(ColorDistance(PixelAt(camera, {-1, -1, 0}), c.bottomLeft), 3) << c.flipX << c.flipY;
+        EXPECT_LE(ColorDistance(PixelAt(camera, {1, -1, 0}), c.bottomRight), 3) << c.flipX << c.flipY;
+        EXPECT_LE(ColorDistance(PixelAt(camera, {-1, 1, 0}), c.topLeft), 3) << c.flipX << c.flipY;
+    }
+}
+
+TEST_F(Renderers, ParticleBurstIsSeenAndAShakenViewMovesThePicture)
+{
+    Camera& camera = AddCamera();
+    GameObject* go = GameObject::Create("Splash");
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->main.startColor = Color(1, 1, 0, 1);
+    ps->main.startSpeed = 1.0f;
+    ps->main.startSize = 0.6f;
+    ps->emission.burstCount = 30;
+    _engine->RunFrames(10, 0.02f);
+    Graphics::RenderFrame();
+    auto yellowAround = [&](const Vector3& c) {
+        int n = 0;
+        for (int dy = -12; dy <= 12; ++dy)
+        {
+            for (int dx = -12; dx <= 12; ++dx)
+            {
+                const Color32 p = Graphics::ReadScreenPixel(static_cast<int>(c.x) + dx, static_cast<int>(c.y) + dy);
+                n += p.r > 120 && p.g > 120 && p.b < 110 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const Vector3 emitter = camera.WorldToScreenPoint({0, 0, 0});
+    const Vector3 beside = camera.WorldToScreenPoint({2, 0, 0});
+    EXPECT_GT(yellowAround(emitter), 30) << "the burst shows as yellow dots around the emitter";
+
+    // A shaken view (an offset in the world-to-camera matrix) draws the same scene moved, by 2 units to the
+    // right in view space, where world x = 2 showed before.
+    const Matrix4x4 shaken = glm::translate(Matrix4x4(1.0f), Vector3(2.0f, 0, 0)) * camera.worldToCameraMatrix();
+    camera.SetWorldToCameraMatrix(shaken);
+    Graphics::RenderFrame();
+    EXPECT_EQ(yellowAround(emitter), 0);
+    EXPECT_GT(yellowAround(beside), 30);
+    camera.ResetWorldToCameraMatrix();
+    Graphics::RenderFrame();
+    EXPECT_GT(yellowAround(emitter), 30);
 }
 
 TEST_F(Renderers, VisibilityCallbacksFollowTheCameras)
