@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace platform;
 
 namespace
@@ -84,6 +87,87 @@ TEST_F(TweenEngineTest, KillByTransformTargetAndPhysicsStepTweens)
     _engine.SetTimeScale(0.0f);
     _engine.RunFrame(0.1f);
     EXPECT_NEAR(stepped, 0.1f, 1e-4f);
+}
+
+TEST_F(TweenEngineTest, AxisShortcutsMoveOnlyTheirAxis)
+{
+    GameObject* parent = GameObject::Create("Chest");
+    parent->transform().SetPosition(Vector3(10, 20, 30));
+    GameObject* go = GameObject::Create("Hat", &parent->transform());
+    go->transform().SetLocalPosition(Vector3(1, 2, 3));
+    struct Case
+    {
+        const char* name;
+        Tween (*make)(Transform&, float, float);
+        bool local;
+        int axis;
+    };
+    const Case cases[] = {
+        {"DoMoveX", &DoMoveX, false, 0},
+        {"DoMoveY", &DoMoveY, false, 1},
+        {"DoMoveZ", &DoMoveZ, false, 2},
+        {"DoLocalMoveY", &DoLocalMoveY, true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Vector3 before = c.local ? go->transform().localPosition() : go->transform().position();
+        c.make(go->transform(), 2.5f, 0.1f);
+        _engine.RunFrames(6, 0.02f);
+        const Vector3 after = c.local ? go->transform().localPosition() : go->transform().position();
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(after[axis], axis == c.axis ? 2.5f : before[axis], 1e-4f) << axis;
+    }
+}
+
+TEST_F(TweenEngineTest, RotationsTakeTheShorterWayRound)
+{
+    // An egg swinging between -5 and +5 degrees about z: its z reads 355 after the first swing.
+    GameObject* go = GameObject::Create("Egg");
+    go->transform().SetLocalEulerAngles(Vector3(0, 0, -5));
+    ASSERT_NEAR(go->transform().localEulerAngles().z, 355.0f, 1e-3f);
+    DoLocalRotate(go->transform(), Vector3(0, 0, 5), 1.0f).SetEase(Ease::Linear);
+    float widest = 0.0f;
+    for (int i = 0; i < 50; ++i)
+    {
+        _engine.RunFrame(0.02f);
+        widest = std::max(widest, std::fabs(Mathf::DeltaAngle(0.0f, go->transform().localEulerAngles().z)));
+    }
+    EXPECT_LE(widest, 5.0f + 1e-3f) << "the swing stays within the two sides";
+    EXPECT_NEAR(go->transform().localEulerAngles().z, 5.0f, 1e-3f);
+
+    DoRotate(go->transform(), Vector3(0, 0, 350), 1.0f).SetEase(Ease::Linear);
+    _engine.RunFrames(25, 0.02f);
+    EXPECT_NEAR(Mathf::DeltaAngle(0.0f, go->transform().eulerAngles().z), -2.5f, 1e-2f) << "5 -> 350 turns back 15";
+}
+
+TEST_F(TweenEngineTest, ShakeScaleStaysNearAndEndsOnTheStartScale)
+{
+    GameObject* go = GameObject::Create("Emitter");
+    go->transform().SetLocalScale(Vector3(2.0f));
+    for (const bool fadeOut : {false, true})
+    {
+        SCOPED_TRACE(fadeOut);
+        int completes = 0;
+        DoShakeScale(go->transform(), 0.6f, 0.3f, 10, 90.0f, fadeOut).OnComplete([&] { ++completes; });
+        float widest = 0.0f, lateWidest = 0.0f;
+        for (int i = 0; i < 30; ++i)
+        {
+            _engine.RunFrame(0.02f);
+            const float off = glm::length(go->transform().localScale() - Vector3(2.0f));
+            widest = std::max(widest, off);
+            if (i >= 25)
+                lateWidest = std::max(lateWidest, off);
+        }
+        EXPECT_LE(widest, 0.3f + 1e-4f);
+        EXPECT_GT(widest, 0.1f) << "it does shake";
+        if (fadeOut)
+        {
+            EXPECT_LT(lateWidest, 0.3f * 0.25f) << "a fading shake has died down near its end";
+        }
+        EXPECT_EQ(completes, 1);
+        EXPECT_EQ(go->transform().localScale(), Vector3(2.0f));
+    }
 }
 
 } // namespace

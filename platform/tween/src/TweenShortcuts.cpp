@@ -1,5 +1,11 @@
 #include "platform/tween/TweenShortcuts.h"
 
+#include "platform/core/Random.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
 namespace platform
 {
 namespace
@@ -43,7 +49,104 @@ Tween AxisTween(Transform& aTarget, Vector3Get aGet, Vector3Set aSet, int aAxis,
         .SetTarget(&aTarget);
 }
 
+// Euler angles read at the start are moved by whole turns so that each axis runs the shorter way to
+// its end value.
+Tween RotationTween(Transform& aTarget, Vector3Get aGet, Vector3Set aSet, const Vector3& aEnd, float aDuration)
+{
+    Ref<Transform> ref(aTarget);
+    return TweenManager::Current()
+        .Create(
+            [ref, aGet, aEnd](TweenValue& v)
+            {
+                const Transform* t = ref.Get();
+                if (t == nullptr)
+                    return false;
+                const Vector3 start = (t->*aGet)();
+                Vector3 near;
+                for (int axis = 0; axis < 3; ++axis)
+                    near[axis] = aEnd[axis] - Mathf::DeltaAngle(start[axis], aEnd[axis]);
+                v = TweenValue(near, 0.0f);
+                return true;
+            },
+            [ref, aSet](const TweenValue& v)
+            {
+                Transform* t = ref.Get();
+                if (t == nullptr)
+                    return false;
+                (t->*aSet)(Vector3(v));
+                return true;
+            },
+            TweenValue(aEnd, 0.0f), aDuration)
+        .SetTarget(&aTarget);
+}
+
+// The shake's points, drawn once at the call: point i is reached at time (i + 1) / count; the last one
+// is the start value.
+struct ShakePath
+{
+    Ref<Transform> target;
+    Vector3 base{1.0f};
+    std::vector<Vector3> points;
+
+    Vector3 At(float aT) const
+    {
+        const int count = static_cast<int>(points.size());
+        const float scaled = std::clamp(aT, 0.0f, 1.0f) * static_cast<float>(count);
+        const int i = std::min(static_cast<int>(scaled), count - 1);
+        const Vector3 from = i == 0 ? Vector3(0.0f) : points[static_cast<std::size_t>(i - 1)];
+        const Vector3 to = points[static_cast<std::size_t>(i)];
+        return base + from + (to - from) * (scaled - static_cast<float>(i));
+    }
+};
+
 } // namespace
+
+Tween DoShakeScale(Transform& aTarget, float aDuration, float aStrength, int aVibrato, float aRandomness,
+                   bool aFadeOut)
+{
+    auto path = std::make_shared<ShakePath>();
+    path->target = Ref<Transform>(aTarget);
+    const int count = std::max(2, static_cast<int>(std::lround(static_cast<float>(std::max(aVibrato, 1)) *
+                                                               std::max(aDuration, 0.0f))));
+    path->points.reserve(static_cast<std::size_t>(count));
+    const float randomness = std::clamp(aRandomness, 0.0f, 180.0f);
+    Vector3 direction = Random::onUnitSphere();
+    for (int i = 0; i < count - 1; ++i)
+    {
+        const float strength = aFadeOut ? aStrength * (1.0f - static_cast<float>(i) / static_cast<float>(count - 1))
+                                        : aStrength;
+        // Back the other way each time, turned off that line by up to the randomness.
+        Vector3 axis = glm::cross(direction, Random::onUnitSphere());
+        if (glm::length(axis) < 1e-3f)
+            axis = glm::cross(direction, std::fabs(direction.x) < 0.9f ? Vector3(1, 0, 0) : Vector3(0, 1, 0));
+        const float turn = glm::radians(Random::Range(0.0f, randomness));
+        direction = glm::normalize(glm::angleAxis(turn, glm::normalize(axis)) * -direction);
+        path->points.push_back(direction * strength);
+    }
+    path->points.push_back(Vector3(0.0f));
+    return TweenManager::Current()
+        .Create(
+            [path](TweenValue& v)
+            {
+                const Transform* t = path->target.Get();
+                if (t == nullptr)
+                    return false;
+                path->base = t->localScale();
+                v = TweenValue(0.0f);
+                return true;
+            },
+            [path](const TweenValue& v)
+            {
+                Transform* t = path->target.Get();
+                if (t == nullptr)
+                    return false;
+                t->SetLocalScale(path->At(v.x));
+                return true;
+            },
+            TweenValue(1.0f, 0.0f, 0.0f, 0.0f), aDuration)
+        .SetEase(Ease::Linear)
+        .SetTarget(&aTarget);
+}
 
 Tween DoMove(Transform& aTarget, const Vector3& aEnd, float aDuration)
 {
@@ -58,6 +161,16 @@ Tween DoMoveX(Transform& aTarget, float aEnd, float aDuration)
 Tween DoMoveY(Transform& aTarget, float aEnd, float aDuration)
 {
     return AxisTween(aTarget, &Transform::position, &Transform::SetPosition, 1, aEnd, aDuration);
+}
+
+Tween DoMoveZ(Transform& aTarget, float aEnd, float aDuration)
+{
+    return AxisTween(aTarget, &Transform::position, &Transform::SetPosition, 2, aEnd, aDuration);
+}
+
+Tween DoLocalMoveY(Transform& aTarget, float aEnd, float aDuration)
+{
+    return AxisTween(aTarget, &Transform::localPosition, &Transform::SetLocalPosition, 1, aEnd, aDuration);
 }
 
 Tween DoLocalMove(Transform& aTarget, const Vector3& aEnd, float aDuration)
@@ -89,13 +202,13 @@ Tween DoScale(Transform& aTarget, const Vector3& aFrom, const Vector3& aEnd, flo
 
 Tween DoRotate(Transform& aTarget, const Vector3& aEulerEnd, float aDuration)
 {
-    return TransformTween(aTarget, &Transform::eulerAngles, &Transform::SetEulerAngles, aEulerEnd, aDuration);
+    return RotationTween(aTarget, &Transform::eulerAngles, &Transform::SetEulerAngles, aEulerEnd, aDuration);
 }
 
 Tween DoLocalRotate(Transform& aTarget, const Vector3& aEulerEnd, float aDuration)
 {
-    return TransformTween(aTarget, &Transform::localEulerAngles, &Transform::SetLocalEulerAngles, aEulerEnd,
-                          aDuration);
+    return RotationTween(aTarget, &Transform::localEulerAngles, &Transform::SetLocalEulerAngles, aEulerEnd,
+                         aDuration);
 }
 
 } // namespace platform

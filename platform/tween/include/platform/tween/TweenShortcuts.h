@@ -5,8 +5,9 @@
 // delay). Tweens::Kill(&object) kills them by target. The start value is read when the tween starts
 // (after its delay); "From" forms set the start value at the call, before any delay, then tween to the
 // end value.
-// Rotations tween Euler angles in degrees, component by component (so 350 -> 10 turns back 340 degrees,
-// as the numbers say). UI shortcuts (anchored position, colour, alpha, fill) live in platform/ui.
+// Rotations tween Euler angles in degrees, each axis the shorter way round from where it stands (a swing
+// from 355 to 5 turns 10 degrees, not 350 back). UI shortcuts (anchored position, colour, alpha, fill)
+// live in platform/ui.
 #pragma once
 
 #include "platform/core/Ref.h"
@@ -19,13 +20,23 @@ namespace platform
 Tween DoMove(Transform& aTarget, const Vector3& aEnd, float aDuration);
 Tween DoMoveX(Transform& aTarget, float aEnd, float aDuration);
 Tween DoMoveY(Transform& aTarget, float aEnd, float aDuration);
+Tween DoMoveZ(Transform& aTarget, float aEnd, float aDuration);
 Tween DoLocalMove(Transform& aTarget, const Vector3& aEnd, float aDuration);
+Tween DoLocalMoveY(Transform& aTarget, float aEnd, float aDuration);
 Tween DoLocalMove(Transform& aTarget, const Vector3& aFrom, const Vector3& aEnd, float aDuration);
 Tween DoScale(Transform& aTarget, const Vector3& aEnd, float aDuration);
 Tween DoScale(Transform& aTarget, float aEnd, float aDuration);
 Tween DoScale(Transform& aTarget, const Vector3& aFrom, const Vector3& aEnd, float aDuration);
 Tween DoRotate(Transform& aTarget, const Vector3& aEulerEnd, float aDuration);
 Tween DoLocalRotate(Transform& aTarget, const Vector3& aEulerEnd, float aDuration);
+
+// Shakes the local scale around the value it has when the tween starts and ends back on it: about
+// aVibrato shakes per second, each aStrength away from it, each in a direction up to aRandomness
+// degrees off the opposite of the last one; aFadeOut lets them die down towards the end. The
+// directions come from the game's random source when the call is made. Ease Linear is set (another ease
+// reshapes the shake's time line).
+Tween DoShakeScale(Transform& aTarget, float aDuration, float aStrength = 1.0f, int aVibrato = 10,
+                   float aRandomness = 90.0f, bool aFadeOut = true);
 
 // Any float property reached through a getter and a setter of a scene object (a component or a game
 // object), e.g. DoProperty(source, &AudioSource::volume, &AudioSource::SetVolume, 0.0f, 1.0f).
