@@ -91,6 +91,12 @@ TEST_F(UiScreenshot, PanelLabelFilledBarAndButton)
     fillImage->color = Color(1, 0, 0, 1);
     fillImage->type = Image::Type::Filled;
     fillImage->SetFillAmount(0.5f);
+    // A radial meter a quarter full: clockwise from the top, so only its upper-right quarter is white.
+    GameObject* meter = Box("Meter", panel, {1, 1}, {1, 1}, {-50, -110}, {-10, -70});
+    auto* meterImage = meter->AddComponent<Image>();
+    meterImage->type = Image::Type::Filled;
+    meterImage->fillMethod = Image::FillMethod::Radial360;
+    meterImage->SetFillAmount(0.25f);
     // A green button near the bottom, half faded by a group.
     GameObject* button = Box("Next", panel, {0.5f, 0}, {0.5f, 0}, {-40, 20}, {40, 60});
     button->AddComponent<Image>()->color = Color(0, 1, 0, 1);
@@ -115,6 +121,13 @@ TEST_F(UiScreenshot, PanelLabelFilledBarAndButton)
         for (int x = 20; x < kWidth - 20; ++x)
             bright += pixels[static_cast<std::size_t>(y * kWidth + x)].r > 200 ? 1 : 0;
     EXPECT_GT(bright, 30) << "the label's text left white pixels in its box";
+
+    // Meter: x 120..160, y 200..240, centre (140, 220).
+    const Color32 white{255, 255, 255, 255}, blue{0, 0, 128, 255};
+    EXPECT_LE(Distance(Graphics::ReadScreenPixel(150, 230), white), 6) << "upper-right quarter filled";
+    EXPECT_LE(Distance(Graphics::ReadScreenPixel(130, 230), blue), 6) << "upper-left still empty";
+    EXPECT_LE(Distance(Graphics::ReadScreenPixel(150, 210), blue), 6) << "lower-right still empty";
+    EXPECT_LE(Distance(Graphics::ReadScreenPixel(130, 210), blue), 6) << "lower-left still empty";
 
     _ui->PointerDown(0, {90, 40});
     EXPECT_TRUE(_ui->pressHeldByUi()) << "the drawn button is where hits land";
