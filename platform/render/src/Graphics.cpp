@@ -888,6 +888,8 @@ bool Graphics::Initialize(const GraphicsOptions& aOptions)
     {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "", SDL_HINT_DEFAULT);
     }
+    // Portrait on a phone unless the app says otherwise (desktops ignore it; there the window's shape is).
+    SDL_SetHintWithPriority(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown", SDL_HINT_DEFAULT);
     // Touches arrive as touches; mouse events made up from them would press the pointer twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
