@@ -123,6 +123,66 @@ TEST_F(CoreTest, DestroyInsideStartStopsEveryLaterHook)
     }
 }
 
+TEST_F(CoreTest, DestroyImmediateFromEveryHookIsSafe)
+{
+    // Each hook removes, at once, the component running it, its whole object, or a sibling component, and
+    // then writes to its own memory; the sanitizer build checks that nothing is used after it is freed.
+    enum class Target
+    {
+        Self,
+        Object,
+        Sibling
+    };
+    for (const char* hook : {"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate", "OnDisable",
+                             "Pause(true)"})
+        for (Target target : {Target::Self, Target::Object, Target::Sibling})
+        {
+            SCOPED_TRACE(std::string(hook) + " target " + std::to_string(static_cast<int>(target)));
+            journal.Clear();
+            Recorder* a = nullptr;
+            {
+                CreationBatch batch(engine);
+                a = Make("A");
+                Ref<Recorder> sibling(Attach(a->gameObject(), "B"));
+                Make("K", &a->transform());
+                a->on[hook] = [target, sibling, name = std::string(hook)](Recorder& r) {
+                    r.on.erase(name);
+                    if (target == Target::Self)
+                        Object::DestroyImmediate(&r);
+                    else if (target == Target::Object)
+                        Object::DestroyImmediate(&r.gameObject());
+                    else
+                        Object::DestroyImmediate(sibling.Get());
+                    r.label = "A-after";
+                };
+            }
+            Ref<GameObject> object(&a->gameObject());
+            Frame();
+            Frame();
+            engine.SetApplicationPause(true);
+            engine.SetApplicationPause(false);
+            if (GameObject* go = object.Get())
+                go->SetActive(false);
+            Frame();
+            if (GameObject* go = object.Get())
+                Object::DestroyImmediate(go);
+            EXPECT_EQ(engine.gameObjectCount(), 0u);
+
+            // Every component tore down exactly once and ran nothing afterwards. What A removes inside its
+            // Awake, before the rest of the batch had its turn, never awoke and so gets no OnDestroy.
+            const bool inAwake = std::string(hook) == "Awake";
+            EXPECT_EQ(journal.Count("A.OnDestroy") + journal.Count("A-after.OnDestroy"), 1u);
+            EXPECT_EQ(journal.Count("B.OnDestroy"), inAwake && target != Target::Self ? 0u : 1u);
+            EXPECT_EQ(journal.Count("K.OnDestroy"), inAwake && target == Target::Object ? 0u : 1u);
+            for (const char* label : {"A", "A-after", "B", "K"})
+            {
+                const int end = journal.IndexOf(std::string(label) + ".OnDestroy");
+                for (size_t i = static_cast<size_t>(end + 1); end >= 0 && i < journal.lines.size(); ++i)
+                    EXPECT_NE(journal.lines[i].rfind(std::string(label) + ".", 0), 0u) << journal.lines[i];
+            }
+        }
+}
+
 TEST_F(CoreTest, AChildsTeardownMayDestroyItsParentAtOnce)
 {
     struct Case
