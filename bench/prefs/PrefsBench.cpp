@@ -6,11 +6,13 @@
 #include <platform/prefs/PreferenceStore.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 using platform::PreferenceStore;
 
@@ -143,6 +145,54 @@ void BM_RawSqliteOpenSelect500(benchmark::State& aState)
 }
 BENCHMARK(BM_RawSqliteOpenSelect500)->Unit(benchmark::kMicrosecond);
 
+// Keeps each benchmark's fastest time per iteration so main can print the ratios (the disk's flush time
+// varies run to run; the fastest run is the one least disturbed by other work on the machine).
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& aRuns) override
+    {
+        for (const auto& run : aRuns)
+        {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+            {
+                const double time = run.GetAdjustedRealTime();
+                auto [at, added] = _times.emplace(run.run_name.function_name, time);
+                if (!added && time < at->second)
+                {
+                    at->second = time;
+                }
+            }
+        }
+        ConsoleReporter::ReportRuns(aRuns);
+    }
+    void PrintRatio(const char* aWhat, const std::string& aOurs, const std::string& aTheirs) const
+    {
+        const auto ours = _times.find(aOurs);
+        const auto theirs = _times.find(aTheirs);
+        if (ours != _times.end() && theirs != _times.end() && theirs->second > 0)
+        {
+            std::printf("store / raw SQLite %s ratio: %.3f (goal: at most 1.2)\n", aWhat, ours->second / theirs->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> _times;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("save of 40 changed keys", "BM_StoreSave40Changed", "BM_RawSqliteSave40");
+    reporter.PrintRatio("open of 500 keys", "BM_StoreOpen500", "BM_RawSqliteOpenSelect500");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -27,6 +27,7 @@
 // Hooks must not throw. Any hook may destroy, add, activate or deactivate anything (its own object too).
 #pragma once
 
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -79,8 +80,10 @@ enum ComponentHook : uint32_t
 using ComponentHookMask = uint32_t;
 inline constexpr ComponentHookMask kAllComponentHooks = 0xffffffffu;
 
-// Argument of a message sent by name (SendMessage, button bindings, animation events).
-using MessageArg = std::variant<std::monostate, bool, int, float, std::string, Ref<Object>>;
+// Argument of a message sent by name (SendMessage, button bindings, animation events). A point and a
+// list of objects serve the messages between game code and outside packages (a split mesh's pieces).
+using MessageArg =
+    std::variant<std::monostate, bool, int, float, std::string, Ref<Object>, Vector3, std::vector<Ref<GameObject>>>;
 using MessageHandler = std::function<void(const MessageArg&)>;
 
 class Component : public Object
