@@ -507,6 +507,13 @@ TEST_F(UiTest, DispatchRunsBeforeGameHooksAtTimeScaleZero)
     EXPECT_EQ(_log, (std::vector<std::string>{"Button:enter", "Button:down"}));
     ASSERT_EQ(poller->seen.size(), 2u);
     EXPECT_TRUE(poller->seen.back()) << "game hooks of the same frame see the UI holding the press";
+
+    touch.type = InputEvent::Type::PointerUp;
+    Input::State().Queue(touch);
+    Frame(3);
+    EXPECT_EQ(_log, (std::vector<std::string>{"Button:enter", "Button:down", "Button:up", "Button:click",
+                                              "Button:exit"}))
+        << "a lifted finger leaves no hover behind (the primary pointer it drove is no mouse)";
 }
 
 TEST_F(UiTest, MultiTouchKeepsPressesApart)

@@ -361,6 +361,9 @@ void UiSystem::ReadInput()
                 break;
             }
         }
+        // The primary pointer follows the first touch; the mouse must not take that for a move of its
+        // own once the touches are gone (a phantom hover where the finger lifted).
+        _impl->PointerFor(-1).data.position = state.PointerPosition();
         return;
     }
     const Vector2 position = state.PointerPosition();
