@@ -289,6 +289,72 @@ TEST_F(PhysicsTest, ExplosionPushesAwayWithLinearFalloffAndUpwardModifier)
     EXPECT_NEAR(glm::length(vLifted), 20.0f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, MaterialsSetBounceAndFrictionPerCollider)
+{
+    // Bounce: dropped from 2 m on a floor of bounciness 0; the larger combine mode of the two decides.
+    struct Bounce
+    {
+        float bounciness;
+        PhysicMaterialCombine combine;
+        float apexAbove; // expected apex over the floor after the first bounce, as a share of the drop
+    };
+    const Bounce bounces[] = {
+        {0.0f, PhysicMaterialCombine::Average, 0.0f},
+        {0.8f, PhysicMaterialCombine::Maximum, 0.64f},  // e = 0.8: height e^2
+        {0.8f, PhysicMaterialCombine::Average, 0.16f},  // e = 0.4
+        {0.8f, PhysicMaterialCombine::Multiply, 0.0f},  // e = 0
+    };
+    Ground();
+    int i = 0;
+    for (const Bounce& b : bounces)
+    {
+        GameObject* ball = Ball("Ball" + std::to_string(i), Vector3(3.0f * float(i), 2.5f, 0.0f));
+        ++i;
+        auto* collider = ball->GetComponent<SphereCollider>();
+        collider->material.bounciness = b.bounciness;
+        collider->material.bounceCombine = b.combine;
+        collider->MarkShapeDirty();
+        Steps(40); // down and bounced
+        float apex = 0.0f;
+        for (int k = 0; k < 60; ++k)
+        {
+            Steps(1);
+            apex = std::max(apex, ball->transform().position().y - 0.5f);
+        }
+        EXPECT_NEAR(apex, 2.0f * b.apexAbove, 0.12f) << i;
+    }
+
+    // Friction: blocks on a slippery 30 degree slope; each block's own material decides (Maximum).
+    GameObject* slope = Box("Slope", Vector3(0.0f, -20.0f, 0.0f), Vector3(20.0f, 1.0f, 4.0f), false);
+    slope->transform().SetRotation(glm::angleAxis(glm::radians(30.0f), Vector3(0.0f, 0.0f, 1.0f)));
+    slope->GetComponent<BoxCollider>()->material.dynamicFriction = 0.0f;
+    slope->GetComponent<BoxCollider>()->MarkShapeDirty();
+    const Vector3 up = slope->transform().rotation() * Vector3(0.0f, 1.0f, 0.0f);
+    const Vector3 along = slope->transform().rotation() * Vector3(1.0f, 0.0f, 0.0f);
+    struct Slide
+    {
+        float friction;
+        bool slides;
+    };
+    int k = 0;
+    for (const Slide f : {Slide{0.0f, true}, Slide{1.0f, false}})
+    {
+        const Vector3 start = slope->transform().position() + up * 0.75f + along * (4.0f * float(k++) - 2.0f);
+        GameObject* block = Box("Block", start, Vector3(0.5f), true);
+        block->transform().SetRotation(slope->transform().rotation());
+        auto* collider = block->GetComponent<BoxCollider>();
+        collider->material.dynamicFriction = f.friction;
+        collider->material.frictionCombine = PhysicMaterialCombine::Maximum;
+        collider->MarkShapeDirty();
+        Steps(50);
+        const float moved = glm::length(block->transform().position() - start);
+        if (f.slides)
+            EXPECT_GT(moved, 2.0f); // g sin 30 over 1 s: about 2.45 m
+        else
+            EXPECT_LT(moved, 0.05f);
+    }
+}
+
 TEST_F(PhysicsTest, InvalidInputIsRefusedWithAnErrorAndTheBodyStaysValid)
 {
     LogCapture capture(LogLevel::Error);

@@ -75,12 +75,12 @@ bool ContactAdded(btManifoldPoint& aPoint, const btCollisionObjectWrapper* aWrap
 {
     const ColliderRec* a = RecOfWrapper(aWrap0);
     const ColliderRec* b = RecOfWrapper(aWrap1);
-    static const PhysicMaterial kDefault;
-    const PhysicMaterial& ma = (a && a->component) ? a->component->material : kDefault;
-    const PhysicMaterial& mb = (b && b->component) ? b->component->material : kDefault;
+    static const SurfaceValues kDefault;
+    const SurfaceValues& ma = a ? a->surface : kDefault;
+    const SurfaceValues& mb = b ? b->surface : kDefault;
     const auto frictionMode = std::max(ma.frictionCombine, mb.frictionCombine);
     const auto bounceMode = std::max(ma.bounceCombine, mb.bounceCombine);
-    aPoint.m_combinedFriction = std::max(0.0f, Combine(frictionMode, ma.dynamicFriction, mb.dynamicFriction));
+    aPoint.m_combinedFriction = std::max(0.0f, Combine(frictionMode, ma.friction, mb.friction));
     aPoint.m_combinedRestitution = std::clamp(Combine(bounceMode, ma.bounciness, mb.bounciness), 0.0f, 1.0f);
     return true;
 }
@@ -539,6 +539,11 @@ bool World::BuildShape(ColliderRec& aRec)
     // The old shape may still sit in a compound until its owner rebuilds (which is pending whenever a
     // shape is rebuilt), so keep the old one alive until then through the object reset below.
     shape->setUserPointer(&aRec);
+    // Read by the contact callback for every new point: kept here so it need not reach the component.
+    aRec.surface.friction = c->material.dynamicFriction;
+    aRec.surface.bounciness = c->material.bounciness;
+    aRec.surface.frictionCombine = c->material.frictionCombine;
+    aRec.surface.bounceCombine = c->material.bounceCombine;
     aRec.object.reset();
     aRec.objectInWorld = false;
     aRec.shape = std::move(shape);
@@ -1340,15 +1345,14 @@ ColliderRec* World::ColliderOf(const btCollisionObject* aObject, int aIndex)
         return static_cast<ColliderRec*>(aObject->getUserPointer());
     if (aObject->getUserIndex() != int(ObjectKind::Body))
         return nullptr;
-    const btCollisionShape* shape = aObject->getCollisionShape();
-    if (shape->isCompound())
-    {
-        const auto* compound = static_cast<const btCompoundShape*>(shape);
-        if (aIndex < 0 || aIndex >= compound->getNumChildShapes())
-            return nullptr;
-        return ColliderOfShape(compound->getChildShape(aIndex));
-    }
-    return ColliderOfShape(shape);
+    // The body's solid list is in compound child order: no need to touch the child shapes.
+    const auto* body = static_cast<const BodyRec*>(aObject->getUserPointer());
+    const std::size_t n = body->solids.size();
+    if (n == 1)
+        return body->solids[0];
+    if (aIndex < 0 || std::size_t(aIndex) >= n)
+        return nullptr;
+    return body->solids[std::size_t(aIndex)];
 }
 
 void World::CollectPairs()
@@ -1467,13 +1471,7 @@ void World::DeliverSide(int aKind, const PairEntry& aPair, const PairEntry* aRun
 {
     ColliderRec* self = aSideA ? aPair.a : aPair.b;
     ColliderRec* other = aSideA ? aPair.b : aPair.a;
-    // A collider going away mid-contact is still readable during its own OnDisable / OnDestroy.
-    Collider* selfCollider = self == _dying ? self->component : self->self.Get();
-    Collider* otherCollider = other == _dying ? other->component : other->self.Get();
     const bool trigger = aPair.trigger;
-    // Trigger hooks take the other collider by reference: nothing to pass once it is gone.
-    if (trigger && !otherCollider)
-        return;
     if (!trigger)
     {
         // Contact events need a dynamic body on one side.
@@ -1504,6 +1502,12 @@ void World::DeliverSide(int aKind, const PairEntry& aPair, const PairEntry* aRun
         }
     }
     if (_receivers.empty())
+        return;
+    // A collider going away mid-contact is still readable during its own OnDisable / OnDestroy.
+    Collider* selfCollider = self == _dying ? self->component : self->self.Get();
+    Collider* otherCollider = other == _dying ? other->component : other->self.Get();
+    // Trigger hooks take the other collider by reference: nothing to pass once it is gone.
+    if (trigger && !otherCollider)
         return;
 
     Collision record;

@@ -4,6 +4,7 @@
 #include <platform/core/Math.h>
 #include <platform/core/Ref.h>
 #include <platform/physics/Collision.h>
+#include <platform/physics/PhysicMaterial.h>
 #include <platform/physics/Physics.h>
 
 #include <btBulletCollisionCommon.h>
@@ -38,6 +39,15 @@ enum class ObjectKind : int
 
 class World;
 
+// A collider's material as contacts read it (copied when the shape is built).
+struct SurfaceValues
+{
+    float friction = 0.6f;
+    float bounciness = 0.0f;
+    PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
+    PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
+};
+
 struct ColliderRec
 {
     World* world = nullptr;
@@ -59,6 +69,7 @@ struct ColliderRec
     std::vector<btVector3> meshVertices;
     std::vector<int> meshIndices;
     btVector3 builtScale{1, 1, 1};
+    SurfaceValues surface;
     float volume = 0;
     float ccdRadius = 0;
 
