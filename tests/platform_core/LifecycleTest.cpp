@@ -72,6 +72,33 @@ TEST_F(CoreTest, DeactivatingASubtreeRunsOnDisableInHierarchyOrderAndStopsHooks)
     EXPECT_EQ(journal.lines, (Lines{"C.OnEnable", "G.OnEnable"}));
 }
 
+TEST_F(CoreTest, AComponentRemovedAtOnceDuringActivationSkipsNoSibling)
+{
+    // B removes itself inside its OnDisable / OnEnable; C, after it on the same object, must still get its
+    // hook, and must not keep updating on an inactive object.
+    for (bool activating : {false, true})
+    {
+        SCOPED_TRACE(activating ? "activating" : "deactivating");
+        journal.Clear();
+        Recorder* a = Make("A");
+        Recorder* b = Attach(a->gameObject(), "B");
+        Attach(a->gameObject(), "C");
+        Frame();
+        if (activating)
+            a->gameObject().SetActive(false);
+        b->on[activating ? "OnEnable" : "OnDisable"] = [](Recorder& r) { Object::DestroyImmediate(&r); };
+        journal.Clear();
+        a->gameObject().SetActive(activating);
+        Frame();
+        if (activating)
+            EXPECT_EQ(journal.Only("C."), (Lines{"C.OnEnable", "C.FixedUpdate", "C.Update", "C.LateUpdate"}));
+        else
+            EXPECT_EQ(journal.Only("C."), (Lines{"C.OnDisable"}));
+        EXPECT_EQ(journal.Count("B.OnDestroy"), 1u);
+        Object::DestroyImmediate(&a->gameObject());
+    }
+}
+
 TEST_F(CoreTest, ObjectCreatedInactiveAwakesOnlyWhenFirstActivated)
 {
     Recorder* r = Make("I", nullptr, false);

@@ -35,6 +35,11 @@ TEST_F(CoreTest, SendMessageCallsEveryHandlerOnTheObjectAndIgnoresMissingOnes)
     EXPECT_EQ(go->BroadcastMessage("Tick"), 3);
     EXPECT_EQ(child->SendMessageUpwards("Hit"), 3);
     EXPECT_EQ(c->got, (std::vector<std::string>{"Tick", "Hit"}));
+
+    // A receiver that removes itself at once does not make the next one miss the message.
+    a->RegisterMessage("Tick", [a] { Object::DestroyImmediate(a); });
+    EXPECT_EQ(go->SendMessage("Tick"), 2);
+    EXPECT_EQ(b->got.back(), "Tick");
 }
 
 TEST_F(CoreTest, InvokeAndInvokeRepeatingByNameOnGameTime)

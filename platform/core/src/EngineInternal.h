@@ -210,6 +210,7 @@ public:
     static void RemoveRoot(Scene& aScene, GameObject& aObject);
     static Engine::Impl& Of(const GameObject& aObject) { return aObject.engine().impl(); }
     static Engine::Impl& Of(const Component& aComponent) { return aComponent.gameObject().engine().impl(); }
+    static bool IsAwoken(const Component& aComponent) { return aComponent._awoken; }
     static void NotifyParentChanged(GameObject& aObject);
     static void NotifyChildrenChanged(GameObject& aObject);
 

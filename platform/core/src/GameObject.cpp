@@ -178,15 +178,24 @@ int GameObject::SendMessage(std::string_view aName, const MessageArg& aArg)
 {
     int n = 0;
     const Ref<GameObject> self(this);
-    for (size_t i = 0; i < _components.size(); ++i)
+    for (size_t i = 0; i < _components.size();)
     {
         Component* c = _components[i].get();
-        if (c->_marked)
-            continue;
-        if (c->ReceiveMessage(aName, aArg))
+        if (!c->_marked && c->ReceiveMessage(aName, aArg))
             ++n;
         if (!self)
             break;
+        // A handler may have removed components at once: carry on after this one wherever it now sits, or
+        // at the same index when it was the one removed.
+        if (_components[std::min(i, _components.size() - 1)].get() == c)
+            ++i;
+        else
+            for (size_t j = 0; j < _components.size(); ++j)
+                if (_components[j].get() == c)
+                {
+                    i = j + 1;
+                    break;
+                }
     }
     return n;
 }

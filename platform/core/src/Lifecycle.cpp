@@ -76,14 +76,23 @@ void EngineImpl::PropagateActive(GameObject& aRoot)
         go->_activeInHierarchy = activating;
     std::vector<Ref<GameObject>> refs(changed.begin(), changed.end());
     Engine::Impl& im = Of(aRoot);
+    // A hook may remove a component of the same object at once, which shifts the object's list; walk a copy
+    // so no component is skipped (it would keep its per-frame hooks on an inactive object). Removed memory
+    // is freed only when the frame ends, so the copy's pointers stay valid here.
+    std::vector<Component*> comps;
     for (auto& r : refs)
     {
         GameObject* go = r.Get();
         if (!go || go->_activeInHierarchy != activating)
             continue;
-        for (size_t i = 0; i < go->_components.size(); ++i)
+        comps.clear();
+        for (auto& owned : go->_components)
+            comps.push_back(owned.get());
+        for (Component* component : comps)
         {
-            Component& c = *go->_components[i];
+            Component& c = *component;
+            if (c._removed)
+                continue;
             if (activating)
                 Refresh(c);
             else
@@ -416,26 +425,36 @@ void EngineImpl::RemoveRoot(Scene& aScene, GameObject& aObject)
     roots.erase(std::remove(roots.begin(), roots.end(), &aObject), roots.end());
 }
 
+namespace
+{
+// Calls aCall on the object's awoken, unmarked components with aHook. The receivers are collected first (a
+// hook may remove a component at once and shift the list); most objects have none, so nothing is allocated.
+template <class F>
+void NotifyComponents(Engine::Impl& aImpl, GameObject& aObject, ComponentHook aHook, F&& aCall)
+{
+    std::vector<Component*> receivers;
+    for (size_t i = 0; i < aObject.componentCount(); ++i)
+    {
+        Component* c = aObject.GetComponentAt(i);
+        if (c->HasHook(aHook))
+            receivers.push_back(c);
+    }
+    for (Component* c : receivers)
+        if (c->IsAlive() && EngineImpl::IsAwoken(*c))
+            EngineImpl::Call(aImpl, [&] { aCall(*c); });
+}
+} // namespace
+
 void EngineImpl::NotifyParentChanged(GameObject& aObject)
 {
-    Engine::Impl& im = Of(aObject);
-    for (size_t i = 0; i < aObject._components.size(); ++i)
-    {
-        Component& c = *aObject._components[i];
-        if (c._awoken && !c._marked && c.HasHook(HookOnTransformParentChanged))
-            Call(im, [&] { c.OnTransformParentChanged(); });
-    }
+    NotifyComponents(Of(aObject), aObject, HookOnTransformParentChanged,
+                     [](Component& c) { c.OnTransformParentChanged(); });
 }
 
 void EngineImpl::NotifyChildrenChanged(GameObject& aObject)
 {
-    Engine::Impl& im = Of(aObject);
-    for (size_t i = 0; i < aObject._components.size(); ++i)
-    {
-        Component& c = *aObject._components[i];
-        if (c._awoken && !c._marked && c.HasHook(HookOnTransformChildrenChanged))
-            Call(im, [&] { c.OnTransformChildrenChanged(); });
-    }
+    NotifyComponents(Of(aObject), aObject, HookOnTransformChildrenChanged,
+                     [](Component& c) { c.OnTransformChildrenChanged(); });
 }
 
 } // namespace platform
