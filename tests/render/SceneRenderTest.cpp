@@ -318,4 +318,9 @@ TEST_F(SceneRender, WithoutADeviceNothingIsDrawnAndScreenshotsFail)
     EXPECT_FALSE(Graphics::Screenshot(_dir / "none.png"));
     EXPECT_TRUE(log.Contains("no graphics device", LogLevel::Error));
     EXPECT_TRUE(Graphics::ReadScreenPixels().empty());
+    // A picture asked for the end of the run is not silently dropped either.
+    Graphics::RequestScreenshot(_dir / "end.png");
+    Graphics::Shutdown();
+    EXPECT_TRUE(log.Contains((_dir / "end.png").string(), LogLevel::Error));
+    EXPECT_FALSE(Graphics::ScreenshotPending());
 }

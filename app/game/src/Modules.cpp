@@ -151,6 +151,9 @@ bool InstallModules(platform::Engine& aEngine, ModuleOptions& aOptions)
         gWindow = platform::Graphics::Initialize(graphics) && !aOptions.headless;
         if (!aOptions.screenshot.empty() && !platform::Graphics::RequestScreenshotFromArgument(aOptions.screenshot))
             ok = false;
+        // No device: the picture cannot be written (Shutdown logs it); the run must not end as if it were.
+        if (!aOptions.screenshot.empty() && !platform::Graphics::HasDevice())
+            ok = false;
     }
     // Without a screen too: particles still play out and visibility callbacks still come.
     platform::Graphics::Install(aEngine);

@@ -972,7 +972,13 @@ bool Graphics::Initialize(const GraphicsOptions& aOptions)
 void Graphics::Shutdown()
 {
     auto& s = State();
-    if (s.screenshot.pending && HasDevice())
+    if (s.screenshot.pending && !HasDevice())
+    {
+        // Asked for but never possible (no window or GL): say so rather than end as if it were written.
+        s.screenshot.pending = false;
+        LogError(s.screenshot.path.string(), "screenshot not written: no graphics device");
+    }
+    if (s.screenshot.pending)
     {
         // The end of the run, or a frame the run never reached: the last state is the useful one.
         if (s.screenshot.frame >= 0)
