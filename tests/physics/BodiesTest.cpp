@@ -263,6 +263,16 @@ TEST_F(PhysicsTest, FrozenAxesAndKinematicBodiesIgnoreForces)
     kinematic->AddForce(Vector3(100.0f, 0.0f, 0.0f), ForceMode::Impulse);
     Steps(5);
     EXPECT_NEAR(still->transform().position().x, 5.0f, 1e-6f);
+
+    // Switched to dynamic and pushed in the same frame (a mine throwing what it freed), then frozen again.
+    kinematic->SetIsKinematic(false);
+    kinematic->AddForce(Vector3(0.0f, 0.0f, 10.0f), ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_NEAR(kinematic->velocity().z, 10.0f, 1e-4f);
+    kinematic->SetIsKinematic(true);
+    const Vector3 frozenAt = still->transform().position();
+    Steps(5);
+    EXPECT_NEAR(glm::length(still->transform().position() - frozenAt), 0.0f, 1e-6f);
 }
 
 TEST_F(PhysicsTest, ExplosionPushesAwayWithLinearFalloffAndUpwardModifier)

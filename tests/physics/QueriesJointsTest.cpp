@@ -80,6 +80,16 @@ TEST_F(PhysicsTest, LayerMatrixFiltersContactsAndRunTimeLayerChanges)
     ghost->SetLayer(8);
     GameObject* solid = Ball("Solid", Vector3(3.0f, 2.0f, 0.0f));
     solid->SetLayer(8);
+    LayerMask::SetLayerName(8, "Lines");
+    EXPECT_EQ(LayerMask::NameToLayer("Lines"), 8);
+    EXPECT_EQ(LayerMask::NameToLayer("Water"), 4);
+    EXPECT_EQ(LayerMask::NameToLayer("Nowhere"), -1);
+    {
+        LogCapture capture(LogLevel::Warning);
+        EXPECT_EQ(LayerMask::GetMask({"Lines", "Default", "Nowhere"}), (1u << 8) | 1u);
+        EXPECT_TRUE(capture.Contains("Nowhere"));
+    }
+    LayerMask::SetLayerName(8, "");
     Physics::IgnoreLayerCollision(8, 9);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
     auto* rec = ghost->AddComponent<Recorder>();

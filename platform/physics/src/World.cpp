@@ -313,10 +313,14 @@ void World::ExitPairsOf(ColliderRec& aRec)
 {
     if (_inStep || _inDispatch || aRec.touching == 0)
         return; // the next diff reports them (or there is nothing to report)
-    for (std::size_t i = 0; i < _previous.size(); ++i)
+    int left = aRec.touching; // pairs of this collider in the list: stop once all are found
+    for (std::size_t i = 0; i < _previous.size() && left > 0; ++i)
     {
         PairEntry& p = _previous[i];
-        if (p.exited || (p.a != &aRec && p.b != &aRec))
+        if (p.a != &aRec && p.b != &aRec)
+            continue;
+        --left;
+        if (p.exited)
             continue;
         p.exited = true;
         _inDispatch = true;

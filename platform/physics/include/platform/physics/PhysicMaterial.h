@@ -1,6 +1,7 @@
 // Surface properties of a collider: friction and bounciness.
 //
-// Values are read when contacts begin; a change reaches contacts that start after it. Friction is the
+// Values are taken when the collider's shape is built (call MarkShapeDirty after writing them directly) and
+// apply to contacts that start after that. Friction is the
 // Coulomb coefficient (0 = ice, usually 0.4-1); bounciness 0 (no bounce) to 1 (elastic). Two colliders
 // combine their values by the larger-ranked combine mode of the two (Average < Minimum < Multiply <
 // Maximum). A collider without a material uses the defaults below.
