@@ -34,7 +34,8 @@ public:
 };
 
 // Desktop stand-in. Scripted operations "RequestReviewFlow" (failure: error "review flow unavailable")
-// and "LaunchReviewFlow" (failure: error "launch failed"). Never leaves the operation unfinished.
+// and "LaunchReviewFlow" (failure: error "launch failed"). Under a Never script the operation stays
+// unfinished, as with a store that never answers.
 class ReviewFlowStandIn : public IReviewFlow, public SdkStandIn
 {
 public:

@@ -6,6 +6,9 @@
 //
 // StandIns() gives the default stand-ins with their concrete types, for scripting and reading call logs;
 // ResetStandIns() replaces them with fresh ones (scripts, state and pending answers gone). Main thread.
+//
+// The video player and the mesh splitter are components on objects, not services: see VideoPlayer.h and
+// MeshSplitter.h (RegisterSdkComponents makes them known to scene files).
 
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/AttributionSdk.h"
