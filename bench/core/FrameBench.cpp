@@ -245,6 +245,49 @@ void BM_EngineVsBareRatio(benchmark::State& aState)
 }
 BENCHMARK(BM_EngineVsBareRatio)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Pooled objects switched off and on every frame (bubbles, effects, sounds): 100 objects with a child,
+// each with a component that has enable hooks. Reported: time per frame and heap allocations per frame
+// (goal: 0; the activation walk reuses its lists).
+void BM_PoolToggleFrame(benchmark::State& aState)
+{
+    struct Pooled : Behaviour
+    {
+        int enables = 0;
+        void OnEnable() override { ++enables; }
+        void OnDisable() override { --enables; }
+        void Update() override {}
+    };
+    Engine engine;
+    std::vector<GameObject*> pool;
+    for (int i = 0; i < 100; ++i)
+    {
+        GameObject* go = engine.CreateGameObject("Pooled");
+        go->AddComponent<Pooled>();
+        engine.CreateGameObject("Child", nullptr, &go->transform())->AddComponent<Pooled>();
+        pool.push_back(go);
+    }
+    auto frame = [&] {
+        for (GameObject* go : pool)
+        {
+            go->SetActive(false);
+            go->SetActive(true);
+        }
+        engine.RunFrame(0.02f);
+    };
+    for (int i = 0; i < 3; ++i)
+        frame();
+    for (auto _ : aState)
+        frame();
+    gAllocations = 0;
+    gCounting = true;
+    constexpr int kCounted = 100;
+    for (int i = 0; i < kCounted; ++i)
+        frame();
+    gCounting = false;
+    aState.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load()) / kCounted;
+}
+BENCHMARK(BM_PoolToggleFrame)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -84,6 +84,14 @@ struct DelayedDestroy
     double due;
 };
 
+// Lists one activation walk needs (see EngineImpl::PropagateActive).
+struct ActivationScratch
+{
+    std::vector<GameObject*> changed;
+    std::vector<Ref<GameObject>> refs;
+    std::vector<Component*> components;
+};
+
 struct Engine::Impl
 {
     explicit Impl(Engine& aSelf, const EngineSettings& aSettings);
@@ -150,6 +158,9 @@ struct Engine::Impl
     int stageDepth[6] = {0, 0, 0, 0, 0, 0};
     bool stageHoles[6] = {false, false, false, false, false, false};
     StageHookId nextHookId = 0;
+
+    std::vector<std::unique_ptr<ActivationScratch>> activationScratch;
+    size_t activationDepth = 0;
 
     bool focus = true;
     bool paused = false;

@@ -64,9 +64,23 @@ void CollectChanged(GameObject& aObject, bool aParentActive, std::vector<GameObj
 
 void EngineImpl::PropagateActive(GameObject& aRoot)
 {
+    Engine::Impl& im = Of(aRoot);
+    // Pooled objects are switched on and off every frame: the lists come from a per-depth scratch that
+    // keeps its capacity (hooks may activate other subtrees, hence one scratch per nesting level).
+    if (im.activationDepth == im.activationScratch.size())
+        im.activationScratch.push_back(std::make_unique<ActivationScratch>());
+    ActivationScratch& scratch = *im.activationScratch[im.activationDepth];
+    ++im.activationDepth;
+    struct DepthGuard
+    {
+        size_t& depth;
+        ~DepthGuard() { --depth; }
+    } guard{im.activationDepth};
+
     Transform* parent = aRoot._transform->parent();
     const bool parentActive = parent ? parent->gameObject()._activeInHierarchy : true;
-    std::vector<GameObject*> changed;
+    std::vector<GameObject*>& changed = scratch.changed;
+    changed.clear();
     CollectChanged(aRoot, parentActive, changed);
     if (changed.empty())
         return;
@@ -74,12 +88,12 @@ void EngineImpl::PropagateActive(GameObject& aRoot)
     // Flags first (the whole subtree agrees before any hook runs), then hooks in hierarchy order.
     for (GameObject* go : changed)
         go->_activeInHierarchy = activating;
-    std::vector<Ref<GameObject>> refs(changed.begin(), changed.end());
-    Engine::Impl& im = Of(aRoot);
+    std::vector<Ref<GameObject>>& refs = scratch.refs;
+    refs.assign(changed.begin(), changed.end());
     // A hook may remove a component of the same object at once, which shifts the object's list; walk a copy
     // so no component is skipped (it would keep its per-frame hooks on an inactive object). Removed memory
     // is freed only when the frame ends, so the copy's pointers stay valid here.
-    std::vector<Component*> comps;
+    std::vector<Component*>& comps = scratch.components;
     for (auto& r : refs)
     {
         GameObject* go = r.Get();
