@@ -186,6 +186,19 @@ TEST_F(SceneRender, ScreenshotToAnUnwritablePathFailsAndSaysWhere)
     const auto blocked = _dir / "file" / "shot.png"; // a file where a folder should be
     EXPECT_FALSE(Graphics::Screenshot(blocked));
     EXPECT_TRUE(log.Contains(blocked.string(), LogLevel::Error));
+    // Asked for by frame or for the end of the run, the failure also reaches Shutdown's answer.
+    for (std::int64_t frame : {std::int64_t{1}, std::int64_t{-1}})
+    {
+        ASSERT_TRUE(Graphics::Initialize({.headless = true, .width = kWidth, .height = kHeight}));
+        Graphics::RequestScreenshot(blocked, frame);
+        _engine->RunFrames(2, 0.02f);
+        EXPECT_FALSE(Graphics::Shutdown()) << frame;
+    }
+    ASSERT_TRUE(Graphics::Initialize({.headless = true, .width = kWidth, .height = kHeight}));
+    Graphics::RequestScreenshot(_dir / "fine.png", 1);
+    _engine->RunFrames(2, 0.02f);
+    EXPECT_TRUE(Graphics::Shutdown());
+    EXPECT_TRUE(std::filesystem::exists(_dir / "fine.png"));
 }
 
 TEST_F(SceneRender, ThousandMeshesOfFiveKindsBatchIntoFewDrawCalls)
@@ -320,7 +333,7 @@ TEST_F(SceneRender, WithoutADeviceNothingIsDrawnAndScreenshotsFail)
     EXPECT_TRUE(Graphics::ReadScreenPixels().empty());
     // A picture asked for the end of the run is not silently dropped either.
     Graphics::RequestScreenshot(_dir / "end.png");
-    Graphics::Shutdown();
+    EXPECT_FALSE(Graphics::Shutdown());
     EXPECT_TRUE(log.Contains((_dir / "end.png").string(), LogLevel::Error));
     EXPECT_FALSE(Graphics::ScreenshotPending());
 }

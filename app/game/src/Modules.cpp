@@ -151,9 +151,6 @@ bool InstallModules(platform::Engine& aEngine, ModuleOptions& aOptions)
         gWindow = platform::Graphics::Initialize(graphics) && !aOptions.headless;
         if (!aOptions.screenshot.empty() && !platform::Graphics::RequestScreenshotFromArgument(aOptions.screenshot))
             ok = false;
-        // No device: the picture cannot be written (Shutdown logs it); the run must not end as if it were.
-        if (!aOptions.screenshot.empty() && !platform::Graphics::HasDevice())
-            ok = false;
     }
     // Without a screen too: particles still play out and visibility callbacks still come.
     platform::Graphics::Install(aEngine);
@@ -168,10 +165,11 @@ bool InstallModules(platform::Engine& aEngine, ModuleOptions& aOptions)
     return ok;
 }
 
-void ShutdownModules()
+bool ShutdownModules()
 {
+    bool ok = true;
 #if GAME_HAS_RENDER
-    platform::Graphics::Shutdown();
+    ok = platform::Graphics::Shutdown();
 #endif
 #if GAME_HAS_AUDIO
     platform::Audio::Shutdown();
@@ -183,6 +181,7 @@ void ShutdownModules()
     gPrefs.reset();
 #endif
     gWindow = false;
+    return ok;
 }
 
 bool HasWindow()

@@ -30,8 +30,9 @@ void RegisterModuleComponents(platform::ComponentRegistry& aRegistry);
 // (scripted input, screenshot) cannot be served; the reason is logged.
 bool InstallModules(platform::Engine& aEngine, ModuleOptions& aOptions);
 
-// Releases what InstallModules opened (window, audio device, preference store).
-void ShutdownModules();
+// Releases what InstallModules opened (window, audio device, preference store). False when something asked
+// for could not be finished (a screenshot not written); the reason is logged.
+bool ShutdownModules();
 
 // Whether this build has a window (render module present and a window was opened).
 bool HasWindow();

@@ -219,7 +219,7 @@ int main(int argc, char** argv)
                 ok = platform::WriteDump(engine, dumpRequest->file) && ok;
             }
         }
-        game::ShutdownModules();
+        ok = game::ShutdownModules() && ok;
         platform::ContentLibrary::SetCurrent(nullptr);
         platform::ComponentRegistry::SetCurrent(nullptr);
     }

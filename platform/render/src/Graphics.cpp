@@ -174,6 +174,8 @@ struct GraphicsState
     std::function<void(UiPainter&)> uiHook;
     UiBatch ui;
     ScreenshotRequest screenshot;
+    // A requested screenshot could not be written since Initialize.
+    bool screenshotFailed = false;
     std::int64_t lastRenderedFrame = -1;
 };
 
@@ -667,7 +669,10 @@ void TakeDueScreenshot(std::int64_t aFrame)
         return;
     }
     s.screenshot.pending = false;
-    WriteScreen(s.screenshot.path);
+    if (!WriteScreen(s.screenshot.path))
+    {
+        s.screenshotFailed = true;
+    }
 }
 
 void PumpEvents(InputState& aInput)
@@ -969,13 +974,14 @@ bool Graphics::Initialize(const GraphicsOptions& aOptions)
     return true;
 }
 
-void Graphics::Shutdown()
+bool Graphics::Shutdown()
 {
     auto& s = State();
     if (s.screenshot.pending && !HasDevice())
     {
         // Asked for but never possible (no window or GL): say so rather than end as if it were written.
         s.screenshot.pending = false;
+        s.screenshotFailed = true;
         LogError(s.screenshot.path.string(), "screenshot not written: no graphics device");
     }
     if (s.screenshot.pending)
@@ -987,7 +993,10 @@ void Graphics::Shutdown()
                                                        "; writing the last frame");
         }
         s.screenshot.pending = false;
-        Screenshot(s.screenshot.path);
+        if (!Screenshot(s.screenshot.path))
+        {
+            s.screenshotFailed = true;
+        }
     }
     Input::SetEventPump({});
     s.screenTarget.reset();
@@ -1019,6 +1028,9 @@ void Graphics::Shutdown()
     // SDL's video stays initialised: quitting it unloads the GL driver, whose own allocations would then
     // read as leaks, and a later Initialize would pay for loading it again.
     s.screenshot = {};
+    const bool written = !s.screenshotFailed;
+    s.screenshotFailed = false;
+    return written;
 }
 
 bool Graphics::HasDevice()

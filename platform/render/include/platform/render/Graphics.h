@@ -69,7 +69,9 @@ class Graphics
 public:
     // False (logged) when no window or context could be made; the game then runs without drawing.
     static bool Initialize(const GraphicsOptions& aOptions);
-    static void Shutdown();
+    // Writes a screenshot still pending (see RequestScreenshot) and closes the window. False when a
+    // requested screenshot could not be written since Initialize (each failure is logged).
+    static bool Shutdown();
     static bool HasDevice();
     static bool IsHeadless();
     static const std::filesystem::path& ContentRoot();
