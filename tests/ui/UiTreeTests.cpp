@@ -611,3 +611,31 @@ TEST_F(UiTest, MovesThroughTheTransformSurviveLayout)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(UiTest, ComponentsAddedOrRemovedAtRunTimeCount)
+{
+    // Hit tests and drawing remember which UI components an object has; changes must show at once.
+    GameObject* go = Element("Slot", _canvas, {}, {100, 100});
+    Frame();
+    EXPECT_EQ(_ui->Raycast({400, 300}), nullptr) << "a bare rectangle takes no hits";
+    auto* image = go->AddComponent<Image>();
+    EXPECT_EQ(_ui->Raycast({400, 300}), go);
+    EXPECT_EQ(_ui->BuildDrawList().size(), 1u);
+    Object::Destroy(image);
+    EXPECT_EQ(_ui->Raycast({400, 300}), nullptr) << "destroyed, though still listed until the frame ends";
+    EXPECT_TRUE(_ui->BuildDrawList().empty());
+    Frame();
+    EXPECT_EQ(_ui->Raycast({400, 300}), nullptr);
+    Record(go);
+    EXPECT_EQ(_ui->Raycast({400, 300}), go) << "an input component alone takes hits";
+    go->AddComponent<Image>()->color = Color(1, 1, 1, 0.5f);
+    go->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    const auto& items = _ui->BuildDrawList();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_NEAR(items[0].color.a, 0.25f, 1e-5f) << "a group added later multiplies in";
+}
+
+} // namespace

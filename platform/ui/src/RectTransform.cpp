@@ -1,10 +1,101 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "platform/ui/Widgets.h"
+
+#include <platform/core/GameObject.h>
 #include <platform/core/Transform.h>
 #include <platform/data/FieldVisitor.h>
 
+#include <typeinfo>
+
 namespace platform
 {
+
+RectTransform* RectTransform::Of(const GameObject& aObject)
+{
+    // RectTransform is final: an exact type test is enough, and far cheaper than a cast.
+    const std::size_t n = aObject.componentCount();
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        Component* c = aObject.GetComponentAt(i);
+        if (c != nullptr && typeid(*c) == typeid(RectTransform) && c->IsAlive())
+            return static_cast<RectTransform*>(c);
+    }
+    return nullptr;
+}
+
+const UiParts& RectTransform::Parts()
+{
+    const GameObject& go = gameObject();
+    const std::size_t n = go.componentCount();
+    std::uint64_t key[kPartsKeyIds + 1] = {};
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const Component* c = go.GetComponentAt(i);
+        const auto id = c != nullptr ? static_cast<std::uint64_t>(c->GetInstanceID()) : 0u;
+        if (i < kPartsKeyIds)
+            key[i] = id;
+        else
+            key[kPartsKeyIds] = key[kPartsKeyIds] * 1099511628211 + id;
+    }
+    bool fresh = _partsValid && n == _partsCount;
+    for (std::size_t i = 0; fresh && i <= kPartsKeyIds; ++i)
+        fresh = key[i] == _partsKey[i];
+    if (fresh)
+    {
+        // The same list; one of them may have been destroyed since (it leaves the list at the frame's end).
+        for (const Component* c : {static_cast<const Component*>(_parts.graphic), static_cast<const Component*>(_parts.group),
+                                   static_cast<const Component*>(_parts.mask), static_cast<const Component*>(_parts.panel),
+                                   static_cast<const Component*>(_parts.widget), static_cast<const Component*>(_parts.layout),
+                                   static_cast<const Component*>(_parts.scroll)})
+        {
+            if (c != nullptr && !c->IsAlive())
+            {
+                fresh = false;
+                break;
+            }
+        }
+    }
+    if (fresh)
+        return _parts;
+    _parts = UiParts{};
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        Component* c = go.GetComponentAt(i);
+        if (c == nullptr || !c->IsAlive())
+            continue;
+        // First of each kind, as GetComponent would find it.
+        if (_parts.graphic == nullptr)
+            _parts.graphic = dynamic_cast<Graphic*>(c);
+        if (_parts.group == nullptr)
+            _parts.group = dynamic_cast<CanvasGroup*>(c);
+        if (_parts.mask == nullptr)
+            _parts.mask = dynamic_cast<RectMask*>(c);
+        if (_parts.panel == nullptr)
+            _parts.panel = dynamic_cast<UIPanel*>(c);
+        if (_parts.widget == nullptr)
+            _parts.widget = dynamic_cast<UIWidget*>(c);
+        if (_parts.layout == nullptr)
+            _parts.layout = dynamic_cast<VerticalLayoutGroup*>(c);
+        if (_parts.scroll == nullptr)
+            _parts.scroll = dynamic_cast<ScrollRect*>(c);
+        if (dynamic_cast<IPointerDownHandler*>(c) || dynamic_cast<IPointerClickHandler*>(c) ||
+            dynamic_cast<IPointerUpHandler*>(c) || dynamic_cast<IDragHandler*>(c) ||
+            dynamic_cast<IBeginDragHandler*>(c) || dynamic_cast<IPointerEnterHandler*>(c) ||
+            dynamic_cast<IPointerExitHandler*>(c) || dynamic_cast<IWidgetEvents*>(c))
+            _parts.input = true;
+    }
+    for (std::size_t i = 0; i <= kPartsKeyIds; ++i)
+        _partsKey[i] = key[i];
+    _partsCount = n;
+    _partsValid = true;
+    return _parts;
+}
 
 void RectTransform::VisitFields(FieldVisitor& aVisitor)
 {
@@ -55,7 +146,7 @@ void RectTransform::SetSizeWithCurrentAnchors(int aAxis, float aSize)
     if (aAxis < 0 || aAxis > 1)
         return;
     const Transform* parent = transform().parent();
-    const RectTransform* parentRect = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    const RectTransform* parentRect = parent ? Of(parent->gameObject()) : nullptr;
     const float parentSize = parentRect ? parentRect->size()[aAxis] : 0.0f;
     sizeDelta[aAxis] = aSize - (anchorMax[aAxis] - anchorMin[aAxis]) * parentSize;
 }

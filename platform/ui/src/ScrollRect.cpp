@@ -51,7 +51,7 @@ RectTransform* ScrollRect::Viewport() const
 {
     if (RectTransform* v = viewport.Get())
         return v;
-    return gameObject().GetComponent<RectTransform>();
+    return RectTransform::Of(gameObject());
 }
 
 // Content bounds in the viewport's space, widened to the view's size when smaller (keeping the content's

@@ -194,8 +194,8 @@ struct UiSystem::Impl
             childScratch.push_back(child);
         InsertionSort(childScratch.begin() + static_cast<std::ptrdiff_t>(start), childScratch.end(),
                       [](Transform* a, Transform* b) {
-                          const RectTransform* ra = a->gameObject().GetComponent<RectTransform>();
-                          const RectTransform* rb = b->gameObject().GetComponent<RectTransform>();
+                          const RectTransform* ra = RectTransform::Of(a->gameObject());
+                          const RectTransform* rb = RectTransform::Of(b->gameObject());
                           return (ra ? ra->depth : 0) < (rb ? rb->depth : 0);
                       });
         return start;
@@ -205,12 +205,13 @@ struct UiSystem::Impl
     {
         if (!aObject.activeSelf() || !aObject.IsAlive())
             return;
-        RectTransform* rect = aObject.GetComponent<RectTransform>();
+        RectTransform* rect = RectTransform::Of(aObject);
         if (rect == nullptr)
             return;
+        const UiParts& parts = rect->Parts();
         float alpha = aAlpha;
         bool blocks = aBlocks;
-        if (const CanvasGroup* group = aObject.GetComponent<CanvasGroup>(); group != nullptr && group->enabled())
+        if (const CanvasGroup* group = parts.group; group != nullptr && group->enabled())
         {
             alpha = (group->ignoreParentGroups ? 1.0f : alpha) * group->alpha;
             blocks = blocks && group->blocksRaycasts;
@@ -218,11 +219,11 @@ struct UiSystem::Impl
         elements.push_back(Element{&aObject, rect, aMask, alpha, blocks});
         // A widget's own alpha carries on to the widgets below it, so a container fades its contents.
         float childAlpha = alpha;
-        if (const UIWidget* widget = aObject.GetComponent<UIWidget>(); widget != nullptr && widget->enabled())
+        if (const UIWidget* widget = parts.widget; widget != nullptr && widget->enabled())
             childAlpha *= widget->color.a;
         int mask = aMask;
-        const RectMask* rm = aObject.GetComponent<RectMask>();
-        const UIPanel* panel = aObject.GetComponent<UIPanel>();
+        const RectMask* rm = parts.mask;
+        const UIPanel* panel = parts.panel;
         if ((rm != nullptr && rm->enabled()) || (panel != nullptr && panel->enabled() && panel->clipping))
         {
             masks.push_back(Mask{rect, aMask});
@@ -266,8 +267,10 @@ struct UiSystem::Impl
                 continue;
             if (!e.rect->ContainsScreenPoint(aPoint) || !InsideMasks(e.mask, aPoint))
                 continue;
-            const Graphic* g = e.object->GetComponent<Graphic>();
-            if ((g != nullptr && g->raycastTarget && g->isActiveAndEnabled()) || HasInputComponent(*e.object))
+            const UiParts& parts = e.rect->Parts();
+            const Graphic* g = parts.graphic;
+            if ((g != nullptr && g->raycastTarget && g->isActiveAndEnabled()) ||
+                (parts.input && HasInputComponent(*e.object)))
                 return e.object;
         }
         return nullptr;
@@ -607,11 +610,12 @@ void LayoutNode(GameObject& aObject, const RectTransform& aParent, bool aResolve
 {
     if (!aObject.activeSelf())
         return;
-    RectTransform* rt = aObject.GetComponent<RectTransform>();
+    RectTransform* rt = RectTransform::Of(aObject);
     if (rt == nullptr)
         return;
-    UIWidget* widget = aObject.GetComponent<UIWidget>();
-    VerticalLayoutGroup* group = aObject.GetComponent<VerticalLayoutGroup>();
+    const UiParts& parts = rt->Parts();
+    UIWidget* widget = parts.widget;
+    VerticalLayoutGroup* group = parts.layout;
     const bool groupOn = group != nullptr && group->enabled();
     if (groupOn && group->fitHeightToContent)
     {
@@ -623,7 +627,7 @@ void LayoutNode(GameObject& aObject, const RectTransform& aParent, bool aResolve
     rt->Resolve(aParent.size(), aParent.pivot);
     if (groupOn)
         group->Apply();
-    if (ScrollRect* scroll = aObject.GetComponent<ScrollRect>(); scroll != nullptr && scroll->isActiveAndEnabled())
+    if (ScrollRect* scroll = parts.scroll; scroll != nullptr && scroll->isActiveAndEnabled())
         scroll->StepMovement(aUnscaledDelta);
     const std::size_t start = aScratch.size();
     for (Transform* child : aObject.transform().children())
@@ -648,7 +652,7 @@ void UiSystem::Layout()
     _impl->OrderCanvases();
     for (Canvas* canvas : _impl->ordered)
     {
-        RectTransform* rt = canvas->gameObject().GetComponent<RectTransform>();
+        RectTransform* rt = RectTransform::Of(canvas->gameObject());
         if (rt == nullptr)
             continue;
         const float scale = canvas->ComputeScaleFactor(screen);
@@ -663,7 +667,7 @@ void UiSystem::Layout()
         if (t.localPosition() != Vector3(screen * 0.5f, 0.0f))
             t.SetLocalPosition(Vector3(screen * 0.5f, 0.0f));
         rt->ResolveRoot(screen / scale);
-        if (VerticalLayoutGroup* group = canvas->gameObject().GetComponent<VerticalLayoutGroup>())
+        if (VerticalLayoutGroup* group = rt->Parts().layout)
             group->Apply();
         const std::size_t start = _impl->childScratch.size();
         for (Transform* child : t.children())
@@ -693,7 +697,7 @@ const std::vector<UiDrawItem>& UiSystem::BuildDrawList()
     _impl->BuildElements();
     for (const Impl::Element& e : _impl->elements)
     {
-        const Graphic* g = e.object->GetComponent<Graphic>();
+        const Graphic* g = e.rect->Parts().graphic;
         if (g == nullptr || !g->isActiveAndEnabled())
             continue;
         const float alpha = g->color.a * e.alpha;

@@ -28,7 +28,7 @@ float VerticalLayoutGroup::ContentHeight() const
     {
         if (!child->gameObject().activeSelf())
             continue;
-        const RectTransform* rt = child->gameObject().GetComponent<RectTransform>();
+        const RectTransform* rt = RectTransform::Of(child->gameObject());
         if (rt == nullptr)
             continue;
         total += rt->sizeDelta.y;
@@ -49,7 +49,7 @@ void VerticalLayoutGroup::Apply()
     {
         if (!child->gameObject().activeSelf())
             continue;
-        RectTransform* rt = child->gameObject().GetComponent<RectTransform>();
+        RectTransform* rt = RectTransform::Of(child->gameObject());
         if (rt == nullptr)
             continue;
         const float h = rt->sizeDelta.y;

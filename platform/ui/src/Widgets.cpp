@@ -33,7 +33,7 @@ const EnumEntry<UISprite::FillDirection> kFillDirectionNames[] = {
 
 RectTransform& EnsureRect(GameObject& aObject)
 {
-    if (RectTransform* rt = aObject.GetComponent<RectTransform>())
+    if (RectTransform* rt = RectTransform::Of(aObject))
         return *rt;
     return *aObject.AddComponent<RectTransform>();
 }
@@ -183,7 +183,7 @@ void UIWidget::ResolveAnchors()
         return;
     RectTransform& rt = rectTransform();
     Transform* parent = transform().parent();
-    const RectTransform* parentRect = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    const RectTransform* parentRect = parent ? RectTransform::Of(parent->gameObject()) : nullptr;
     if (parentRect == nullptr)
         return;
     // Current edges in the parent's pivot space; unanchored sides keep theirs.
@@ -197,7 +197,7 @@ void UIWidget::ResolveAnchors()
         Transform* target = a.target.Get();
         if (target == nullptr)
             continue;
-        const RectTransform* targetRect = target->gameObject().GetComponent<RectTransform>();
+        const RectTransform* targetRect = RectTransform::Of(target->gameObject());
         const Rect tr = targetRect ? targetRect->rect() : Rect();
         const bool horizontalSide = side == 0 || side == 2;
         // The relative point on the target, from its own space into the parent's.

@@ -19,8 +19,33 @@
 #include <platform/core/Component.h>
 #include <platform/core/Math.h>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace platform
 {
+
+class CanvasGroup;
+class Graphic;
+class RectMask;
+class ScrollRect;
+class UIPanel;
+class UIWidget;
+class VerticalLayoutGroup;
+
+// The UI components of one object, as the layout and hit tests need them (null when absent or destroyed).
+struct UiParts
+{
+    Graphic* graphic = nullptr;
+    CanvasGroup* group = nullptr;
+    RectMask* mask = nullptr;
+    UIPanel* panel = nullptr;
+    UIWidget* widget = nullptr;
+    VerticalLayoutGroup* layout = nullptr;
+    ScrollRect* scroll = nullptr;
+    // Some component takes pointer input (whether it is enabled is asked at hit time).
+    bool input = false;
+};
 
 class RectTransform final : public Component
 {
@@ -66,7 +91,21 @@ public:
     void Awake() override;
     void VisitFields(FieldVisitor& aVisitor) override;
 
+    // Layout internals: the object's UI components, looked up again only when its component list
+    // changes (the type tests cost far more than the layout itself).
+    const UiParts& Parts();
+    // The RectTransform of an object, or null.
+    static RectTransform* Of(const GameObject& aObject);
+
 private:
+    // What the parts were found on: the components' instance ids (never reused, unlike addresses), the
+    // first few exactly and the rest folded into one.
+    static constexpr std::size_t kPartsKeyIds = 8;
+    UiParts _parts;
+    std::uint64_t _partsKey[kPartsKeyIds + 1] = {};
+    std::size_t _partsCount = 0;
+    bool _partsValid = false;
+
     Rect _rect{-50.0f, -50.0f, 100.0f, 100.0f};
     Vector3 _writtenLocal{0.0f};
     bool _resolved = false;
