@@ -104,6 +104,7 @@ void RunFrames(benchmark::State& aState)
     const FrameStats& stats = Graphics::LastFrameStats();
     aState.counters["draw_calls_per_frame"] = stats.drawCalls;
     aState.counters["visible"] = stats.visibleRenderers;
+    aState.counters["triangles"] = static_cast<double>(stats.triangles);
     aState.counters["build_ms"] = frames > 0 ? build / static_cast<double>(frames) * 1e3 : 0.0;
     aState.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
 }
