@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -326,6 +328,28 @@ TEST_F(TweenTest, CallbacksMayCreateAndKillTweens)
     EXPECT_NEAR(b, 0.5f, 1e-4f);
     Run(0.1f);
     EXPECT_EQ(_manager.ActiveCount(), 0);
+
+    // A setter that kills its own tween half way: OnKill is the last thing that tween does.
+    std::vector<std::string> order;
+    float v = 0.0f;
+    Tween self;
+    self = Tweens::To([&] { return v; },
+                      [&](float x)
+                      {
+                          v = x;
+                          if (x > 0.5f)
+                              self.Kill();
+                      },
+                      1.0f, 1.0f)
+               .SetEase(Ease::Linear)
+               .OnUpdate([&] { order.push_back("update"); })
+               .OnKill([&] { order.push_back("kill"); });
+    for (int i = 0; i < 40; ++i)
+        Run(0.05f);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.back(), "kill");
+    EXPECT_EQ(std::count(order.begin(), order.end(), "kill"), 1);
+    EXPECT_LT(v, 0.6f);
 }
 
 TEST_F(TweenTest, TypedTweensFreeFloatAndDelayedCall)

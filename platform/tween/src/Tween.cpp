@@ -424,7 +424,8 @@ struct TweenManager::Impl
             TargetGone(aSlot);
             return true;
         }
-        if (hasUpdate)
+        // The setter may have killed it (OnKill then ran last).
+        if (hasUpdate && Alive(aSlot))
             Fire(C(aSlot).onUpdate);
         return true;
     }
