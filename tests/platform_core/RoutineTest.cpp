@@ -3,6 +3,7 @@
 #include "platform/core/Routine.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace coretest
 {
@@ -219,6 +220,53 @@ TEST_F(RoutineTest, StoppingWaysDestroyTheFrames)
         EXPECT_FALSE(r.IsRunning());
         EXPECT_EQ(destroyed, 2) << "both frames' locals ran their destructors";
     }
+}
+
+// Stops every routine of its host when destroyed; as a by-value parameter it dies with the routine's frame.
+struct StopHostOnExit
+{
+    Host* host;
+    explicit StopHostOnExit(Host* aHost) : host(aHost) {}
+    StopHostOnExit(StopHostOnExit&& aOther) noexcept : host(std::exchange(aOther.host, nullptr)) {}
+    ~StopHostOnExit()
+    {
+        if (host)
+            host->StopAllRoutines();
+    }
+};
+
+Routine EndsWithGuard(StopHostOnExit /*aGuard*/, int* aTicks)
+{
+    co_await Wait::NextFrame();
+    ++*aTicks;
+}
+
+Routine Ticks(int* aTicks)
+{
+    for (;;)
+    {
+        co_await Wait::NextFrame();
+        ++*aTicks;
+    }
+}
+
+TEST_F(RoutineTest, AFrameWhoseTeardownStopsItsHostIsFinishedOnce)
+{
+    int ticks = 0;
+    host->StartRoutine(EndsWithGuard(StopHostOnExit(host), &ticks));
+    Frame();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(host->RunningRoutineCount(), 0);
+    // The routine's slot went back to the pool once: two new routines get two slots and run apart.
+    int a = 0, b = 0;
+    RoutineHandle ra = host->StartRoutine(Ticks(&a));
+    RoutineHandle rb = host->StartRoutine(Ticks(&b));
+    EXPECT_NE(ra.index, rb.index);
+    Frame();
+    Frame();
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(host->RunningRoutineCount(), 2);
 }
 
 Routine StopsItself(Host* aHost, int* aAfter)

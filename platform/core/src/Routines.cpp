@@ -165,6 +165,9 @@ void EngineImpl::Resume(detail::RoutineState& aState)
 void EngineImpl::Finish(detail::RoutineState& aState)
 {
     Engine::Impl& im = *aState.engine;
+    // Destroying the frame runs destructors (parameters, locals of suspended outer routines) that may stop
+    // routines of this host again; this one must not be finished, counted or released twice.
+    aState.stopRequested = true;
     if (aState.root)
     {
         // Destroying the outermost frame destroys nested routines with it (they are owned by its awaiters).
