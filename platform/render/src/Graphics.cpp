@@ -753,9 +753,10 @@ public:
             {
                 return;
             }
-            if (s.screenshot.frame >= 0 && engine->frameCount() >= s.screenshot.frame)
+            // Headless engines run no Render stage; draw here so the picture shows this frame. A window's
+            // Render stage takes it itself (drawing here too would present the frame twice).
+            if (Graphics::IsHeadless() && s.screenshot.frame >= 0 && engine->frameCount() >= s.screenshot.frame)
             {
-                // Headless engines run no Render stage; draw here so the picture shows this frame.
                 Graphics::RenderFrame();
             }
         });
