@@ -180,7 +180,8 @@ public:
     int SendMessage(std::string_view aName, const MessageArg& aArg = {});
 
     // ---- timed calls by name (game time; the registered message handler for the name is called) ----
-    // They run after the Update hooks, whatever the enabled flag; destroying the component cancels them.
+    // They run after the Update hooks, whatever the enabled flag and whether the object is active (a
+    // component that switches itself off cancels its own); destroying the component cancels them.
     // A name with no handler when due is logged as a warning and dropped.
     void Invoke(std::string_view aName, float aDelaySeconds);
     // First call after aDelaySeconds, then every aRepeatSeconds (> 0; a smaller value is refused and logged).

@@ -166,8 +166,8 @@ public:
     }
 
     // ---- messages by name (see Component.h) ----
-    // Every live component of this object with a handler for aName gets it, in component order; returns how
-    // many did. No receiver is not an error.
+    // Every live component of this object with a handler for aName gets it, in component order, disabled
+    // ones and those of an inactive object included; returns how many did. No receiver is not an error.
     int SendMessage(std::string_view aName, const MessageArg& aArg = {});
     // The same on this object and then every object below it (active ones only).
     int BroadcastMessage(std::string_view aName, const MessageArg& aArg = {});
