@@ -90,6 +90,8 @@ struct ShakePath
 
     Vector3 At(float aT) const
     {
+        if (aT >= 1.0f)
+            return base; // exactly, whatever the arithmetic on the way
         const int count = static_cast<int>(points.size());
         const float scaled = std::clamp(aT, 0.0f, 1.0f) * static_cast<float>(count);
         const int i = std::min(static_cast<int>(scaled), count - 1);
