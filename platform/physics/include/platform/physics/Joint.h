@@ -5,8 +5,8 @@
 // anchor is taken where the anchor is when the joint is (re)built, so the bodies stay where they are.
 // Changing connectedBody, anchor, axis or limits rebuilds the joint before the next step.
 //
-// Breaking: when the force the joint needs in one step exceeds breakForce (N) or its torque exceeds
-// breakTorque (N*m), the joint breaks: every component on the joint's object that implements
+// Breaking: when the force the joint needed in a step exceeds breakForce (N) or its torque about the anchor
+// exceeds breakTorque (N*m), each read back from the solver after the step, the joint breaks: every component on the joint's object that implements
 // IJointBreakListener gets OnJointBreak(breakForce) after the step (before contact events), and the
 // joint component is then destroyed. Angles in degrees, angular speeds in degrees per second.
 // Main thread only.

@@ -3,13 +3,16 @@
 // One per Engine. It is added on demand (PhysicsWorld::Of) the first time a physics component wakes in an
 // engine, or explicitly with InstallPhysics. It registers one FixedStep stage hook (StageOrder::Physics);
 // each game fixed step runs, in this order:
-//   1. Sync: compounds marked dirty are rebuilt (colliders enabled, disabled, added, removed, re-parented,
-//      resized; bodies added or destroyed), joints rebuilt, layer changes applied, then transforms pushed
-//      in (teleports of dynamic bodies, moves of kinematic bodies and static colliders, scale changes);
-//   2. drag, joint springs and spring joints applied; velocities recorded for the contact records;
+//   1. Sync: bodies marked destroyed taken out; compounds marked dirty are rebuilt (colliders enabled,
+//      disabled, added, removed, re-parented, resized; bodies added or destroyed), joints rebuilt, layer
+//      changes applied, then transforms pushed in (teleports of dynamic bodies, moves of kinematic bodies
+//      and static colliders, scale changes; a non-finite pose is refused and logged);
+//   2. drag, joint springs and spring joints applied; bodies below a moving kinematic body given its
+//      velocity for the step (taken off again after it); velocities recorded for the contact records;
 //   3. exactly one Bullet step of fixedDeltaTime (never Bullet's own sub-stepping or interpolation);
 //   4. poses of moving bodies written back to their transforms (parents before children);
-//   5. joint-break events (IJointBreakListener), then the broken joints destroyed;
+//   5. joint-break events (IJointBreakListener) for joints whose force or torque went over its limit,
+//      then the broken joints destroyed;
 //   6. contact and trigger events from diffing this step's manifolds against the last step's: every exit,
 //      then every enter, then every stay, each in a stable order (by creation order of the colliders).
 //      Each goes to the live components of the collider's object and, when different, of its body's

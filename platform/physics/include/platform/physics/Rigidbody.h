@@ -4,7 +4,10 @@
 // Units: kg, m, s; angular velocity in rad/s about world axes. The transform is the truth between steps:
 // moving the object (or a parent) teleports a dynamic body and keeps its velocity; moving a kinematic
 // body by code or tween gives it the velocity of that move over the next step, so it pushes dynamics.
-// After each step the layer writes body poses back to the transforms.
+// After each step the layer writes body poses back to the transforms. A dynamic body below a kinematic body
+// in the hierarchy rides with it: the hierarchy carries it, and its contacts are solved in the carrier's
+// frame, so the carrier's push does not move it a second time. A body destroyed with Destroy leaves the
+// simulation at the next step or query (its colliders go with it, or to the body above when they stay).
 //
 // Drag works in the engine's form: each step v *= 1 / (1 + drag * dt) (angular the same with
 // angularDrag); Bullet's own damping is off. Angular speed is capped at maxAngularVelocity.
