@@ -90,6 +90,19 @@ const UiParts& RectTransform::Parts()
             dynamic_cast<IPointerExitHandler*>(c) || dynamic_cast<IWidgetEvents*>(c))
             _parts.input = true;
     }
+    if (const Graphic* g = _parts.graphic)
+    {
+        if (dynamic_cast<const Image*>(g))
+            _parts.kind = UiParts::Kind::Image;
+        else if (dynamic_cast<const UISprite*>(g))
+            _parts.kind = UiParts::Kind::Sprite;
+        else if (dynamic_cast<const Text*>(g))
+            _parts.kind = UiParts::Kind::Text;
+        else if (dynamic_cast<const UILabel*>(g))
+            _parts.kind = UiParts::Kind::Label;
+        else
+            _parts.kind = UiParts::Kind::Widget;
+    }
     for (std::size_t i = 0; i <= kPartsKeyIds; ++i)
         _partsKey[i] = key[i];
     _partsCount = n;

@@ -697,8 +697,9 @@ const std::vector<UiDrawItem>& UiSystem::BuildDrawList()
     _impl->BuildElements();
     for (const Impl::Element& e : _impl->elements)
     {
-        const Graphic* g = e.rect->Parts().graphic;
-        if (g == nullptr || !g->isActiveAndEnabled())
+        const UiParts& parts = e.rect->Parts();
+        const Graphic* g = parts.graphic;
+        if (g == nullptr || !g->isActiveAndEnabled() || parts.kind == UiParts::Kind::Widget)
             continue;
         const float alpha = g->color.a * e.alpha;
         if (alpha <= 0.0f)
@@ -729,8 +730,9 @@ const std::vector<UiDrawItem>& UiSystem::BuildDrawList()
             item.clip = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
         }
         const float scale = glm::length(Vector3(e.object->transform().lossyScale().y));
-        if (const auto* image = dynamic_cast<const Image*>(g))
+        if (parts.kind == UiParts::Kind::Image)
         {
+            const auto* image = static_cast<const Image*>(g);
             item.spritePath = image->sprite.empty() ? nullptr : &image->sprite;
             item.sprite = image->spriteObject().get();
             if (image->type == Image::Type::Filled)
@@ -741,8 +743,9 @@ const std::vector<UiDrawItem>& UiSystem::BuildDrawList()
                 item.fillAmount = image->fillAmount();
             }
         }
-        else if (const auto* sprite = dynamic_cast<const UISprite*>(g))
+        else if (parts.kind == UiParts::Kind::Sprite)
         {
+            const auto* sprite = static_cast<const UISprite*>(g);
             item.spritePath = sprite->spriteName.empty() ? nullptr : &sprite->spriteName;
             if (sprite->type == UISprite::Type::Filled)
             {
@@ -751,15 +754,17 @@ const std::vector<UiDrawItem>& UiSystem::BuildDrawList()
                 item.fillAmount = sprite->fillAmount();
             }
         }
-        else if (const auto* text = dynamic_cast<const Text*>(g))
+        else if (parts.kind == UiParts::Kind::Text)
         {
+            const auto* text = static_cast<const Text*>(g);
             item.kind = UiDrawItem::Kind::Text;
             item.text = &text->text;
             item.fontPixels = static_cast<float>(text->fontSize) * scale;
             item.alignment = static_cast<int>(text->alignment);
         }
-        else if (const auto* label = dynamic_cast<const UILabel*>(g))
+        else if (parts.kind == UiParts::Kind::Label)
         {
+            const auto* label = static_cast<const UILabel*>(g);
             item.kind = UiDrawItem::Kind::Text;
             item.text = &label->text;
             item.fontPixels = static_cast<float>(label->fontSize) * scale;

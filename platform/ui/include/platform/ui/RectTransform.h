@@ -36,7 +36,18 @@ class VerticalLayoutGroup;
 // The UI components of one object, as the layout and hit tests need them (null when absent or destroyed).
 struct UiParts
 {
+    // What `graphic` is, so drawing needs no type tests.
+    enum class Kind
+    {
+        None,
+        Image,
+        Sprite,
+        Text,
+        Label,
+        Widget, // a bare widget: draws nothing
+    };
     Graphic* graphic = nullptr;
+    Kind kind = Kind::None;
     CanvasGroup* group = nullptr;
     RectMask* mask = nullptr;
     UIPanel* panel = nullptr;
