@@ -40,6 +40,12 @@ TEST_F(CoreTest, WorldValuesComposeDownTheHierarchy)
 
     c->transform().SetPosition({0, 0, 0});
     ExpectNear(c->transform().localPosition(), {0, -2.5f, 0});
+
+    // Both world values at once under the rotated, scaled parent.
+    c->transform().SetPositionAndRotation({3, 4, 5}, Euler(0, 0, 30));
+    ExpectNear(c->transform().position(), {3, 4, 5});
+    ExpectNear(c->transform().eulerAngles(), {0, 0, 30}, 1e-3f);
+    ExpectNear(c->transform().localEulerAngles(), {0, 270, 30}, 1e-3f);
 }
 
 TEST_F(CoreTest, EveryParentMoveReachesTheDescendantsChangeFlagAndVersion)

@@ -120,8 +120,10 @@ void Transform::SetEulerAngles(const Vector3& aDegrees)
 
 void Transform::SetPositionAndRotation(const Vector3& aPosition, const Quaternion& aRotation)
 {
-    SetPosition(aPosition);
-    SetRotation(aRotation);
+    // One walk down the subtree for both (physics writes every body this way each step).
+    _localPosition = _parent ? _parent->InverseTransformPoint(aPosition) : aPosition;
+    _localRotation = _parent ? Normalize(Inverse(_parent->rotation()) * aRotation) : Normalize(aRotation);
+    MarkDirty();
 }
 
 Vector3 Transform::lossyScale() const
