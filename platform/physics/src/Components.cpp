@@ -396,6 +396,12 @@ Vector3 Rigidbody::inertiaTensor() const
     return FromBt(_rec->inertia);
 }
 
+void Rigidbody::ResetInertiaTensor()
+{
+    if (_rec && !_rec->world->busy())
+        _rec->world->SyncStructure();
+}
+
 Vector3 Rigidbody::position() const
 {
     if (!_rec || !_rec->inWorld)

@@ -67,6 +67,9 @@ public:
     Vector3 worldCenterOfMass() const;
     // Diagonal of the inertia tensor about the principal axes (kg*m^2).
     Vector3 inertiaTensor() const;
+    // Inertia always comes from the colliders and the mass (nothing sets it by hand), so this only brings
+    // it up to date now, as a pose reset before reuse expects.
+    void ResetInertiaTensor();
 
     // The body's pose as simulated (the object's world pose after the last step or teleport).
     Vector3 position() const;
