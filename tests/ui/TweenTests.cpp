@@ -354,6 +354,12 @@ TEST_F(TweenTest, CallbacksMayCreateAndKillTweens)
 
 TEST_F(TweenTest, TypedTweensFreeFloatAndDelayedCall)
 {
+    // A tween with no setter only keeps time.
+    int waited = 0;
+    _manager.Create(nullptr, nullptr, TweenValue(0.0f), 0.5f).OnComplete([&] { ++waited; });
+    Run(0.6f);
+    EXPECT_EQ(waited, 1);
+
     int coins = 0;
     Color colour = Color::white();
     Vector3 pos(0.0f);

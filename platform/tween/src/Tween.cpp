@@ -436,7 +436,7 @@ struct TweenManager::Impl
     {
         State& s = states[aSlot];
         s.fastUntil = -1.0;
-        if (s.dead || !s.started || s.finished || s.sequence || s.child || s.duration <= 0.0f)
+        if (s.dead || !s.started || s.finished || s.sequence || s.child || s.duration <= 0.0f || !*s.setter)
             return;
         const double d = s.duration;
         s.fastFrom = s.lastLoop * d;
