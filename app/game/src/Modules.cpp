@@ -37,6 +37,9 @@
 #if GAME_HAS_IO
 #include <platform/io/DataFolder.h>
 #endif
+#if GAME_HAS_SDK
+#include <platform/sdk/VideoPlayer.h>
+#endif
 #if GAME_HAS_PREFS && GAME_HAS_IO
 #include <platform/prefs/PlayerPrefs.h>
 #include <platform/prefs/PreferenceStore.h>
@@ -70,6 +73,9 @@ void RegisterModuleComponents(platform::ComponentRegistry& aRegistry)
 #endif
 #if GAME_HAS_ANIM
     platform::RegisterAnimComponents(aRegistry);
+#endif
+#if GAME_HAS_SDK
+    platform::RegisterSdkComponents(aRegistry);
 #endif
 }
 
