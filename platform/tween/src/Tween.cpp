@@ -956,13 +956,13 @@ Tween Tweens::Float(float aFrom, float aTo, float aDuration, std::function<void(
             v = TweenValue(aFrom, 0, 0, 0);
             return true;
         },
-                                          [f = std::move(aOnUpdate)](const TweenValue& v)
-                                          {
-                                              if (f)
-                                                  f(v.x);
-                                              return true;
-                                          },
-                                          TweenValue(aTo, 0, 0, 0), aDuration);
+        [f = std::move(aOnUpdate)](const TweenValue& v)
+        {
+            if (f)
+                f(v.x);
+            return true;
+        },
+        TweenValue(aTo, 0, 0, 0), aDuration);
 }
 
 Tween Tweens::DelayedCall(float aDelay, std::function<void()> aCallback)

@@ -35,17 +35,17 @@ Tween AxisTween(Transform& aTarget, Vector3Get aGet, Vector3Set aSet, int aAxis,
                 v = TweenValue(((t->*aGet)())[aAxis], 0, 0, 0);
                 return true;
             },
-                [ref, aGet, aSet, aAxis](const TweenValue& v)
-                {
-                    Transform* t = ref.Get();
-                    if (t == nullptr)
-                        return false;
-                    Vector3 p = (t->*aGet)();
-                    p[aAxis] = v.x;
-                    (t->*aSet)(p);
-                    return true;
-                },
-                TweenValue(aEnd, 0, 0, 0), aDuration)
+            [ref, aGet, aSet, aAxis](const TweenValue& v)
+            {
+                Transform* t = ref.Get();
+                if (t == nullptr)
+                    return false;
+                Vector3 p = (t->*aGet)();
+                p[aAxis] = v.x;
+                (t->*aSet)(p);
+                return true;
+            },
+            TweenValue(aEnd, 0, 0, 0), aDuration)
         .SetTarget(&aTarget);
 }
 

@@ -49,10 +49,11 @@ const UiParts& RectTransform::Parts()
     if (fresh)
     {
         // The same list; one of them may have been destroyed since (it leaves the list at the frame's end).
-        for (const Component* c : {static_cast<const Component*>(_parts.graphic), static_cast<const Component*>(_parts.group),
-                                   static_cast<const Component*>(_parts.mask), static_cast<const Component*>(_parts.panel),
-                                   static_cast<const Component*>(_parts.widget), static_cast<const Component*>(_parts.layout),
-                                   static_cast<const Component*>(_parts.scroll)})
+        for (const Component* c :
+             {static_cast<const Component*>(_parts.graphic), static_cast<const Component*>(_parts.group),
+              static_cast<const Component*>(_parts.mask), static_cast<const Component*>(_parts.panel),
+              static_cast<const Component*>(_parts.widget), static_cast<const Component*>(_parts.layout),
+              static_cast<const Component*>(_parts.scroll)})
         {
             if (c != nullptr && !c->IsAlive())
             {
