@@ -135,6 +135,12 @@ TEST_F(PhysicsTest, KinematicPlatformCarriesABox)
     EXPECT_NEAR(crate->transform().position().x, 1.0f, 0.15f);
     EXPECT_NEAR(crate->transform().position().y, 0.35f, 0.03f);
     EXPECT_GT(crate->GetComponent<Rigidbody>()->velocity().x, 0.7f);
+
+    // A teleport through the body is a jump, not a move: it does not fling what it leaves behind.
+    auto* platformBody = platform->GetComponent<Rigidbody>();
+    platformBody->SetPosition(platformBody->position() + Vector3(0.0f, 0.2f, 0.0f)); // 10 m/s as a move
+    Steps(1);
+    EXPECT_LT(crate->GetComponent<Rigidbody>()->velocity().y, 3.0f);
 }
 
 TEST_F(PhysicsTest, BodiesParentedUnderAMovingKinematicBodyRideWithIt)

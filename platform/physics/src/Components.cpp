@@ -422,7 +422,7 @@ void Rigidbody::SetPosition(const Vector3& aPosition)
         return;
     transform().SetPosition(aPosition);
     if (_rec && !_rec->world->busy())
-        _rec->world->Teleport(*_rec);
+        _rec->world->Teleport(*_rec, true);
 }
 
 void Rigidbody::SetRotation(const Quaternion& aRotation)
@@ -435,7 +435,7 @@ void Rigidbody::SetRotation(const Quaternion& aRotation)
     }
     transform().SetRotation(aRotation);
     if (_rec && !_rec->world->busy())
-        _rec->world->Teleport(*_rec);
+        _rec->world->Teleport(*_rec, true);
 }
 
 void Rigidbody::MovePosition(const Vector3& aPosition)

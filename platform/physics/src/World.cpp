@@ -983,7 +983,7 @@ void World::ApplyBodySettings(BodyRec& aRec)
     body.updateInertiaTensor();
 }
 
-void World::Teleport(BodyRec& aRec)
+void World::Teleport(BodyRec& aRec, bool aJump)
 {
     if (!aRec.component || !aRec.inWorld)
         return;
@@ -993,11 +993,10 @@ void World::Teleport(BodyRec& aRec)
     const btTransform pose = objPose * aRec.principal;
     btRigidBody& body = *aRec.body;
     body.setWorldTransform(pose);
-    if (!aRec.kinematic)
-    {
+    if (!aRec.kinematic || aJump)
         body.setInterpolationWorldTransform(pose);
+    if (!aRec.kinematic)
         body.activate(true);
-    }
     _world->updateSingleAabb(&body);
     aRec.poseVersion = t.poseVersion();
     PlaceTriggers(aRec);

@@ -196,8 +196,9 @@ public:
     void RemoveBody(BodyRec& aRec);
     // Applies mass, gravity, factors, flags of the component to the Bullet body (no rebuild).
     void ApplyBodySettings(BodyRec& aRec);
-    // Pushes the object's current transform into the body now (teleport); wakes it.
-    void Teleport(BodyRec& aRec);
+    // Pushes the object's current transform into the body now (teleport); wakes it. A kinematic body takes
+    // the move as its velocity for the next step (so it pushes) unless aJump.
+    void Teleport(BodyRec& aRec, bool aJump = false);
 
     JointRec* AddJoint(Joint& aJoint);
     void JointActive(JointRec& aRec, bool aActive);

@@ -74,7 +74,7 @@ public:
     // The body's pose as simulated (the object's world pose after the last step or teleport).
     Vector3 position() const;
     Quaternion rotation() const;
-    // Teleport (both also move the transform).
+    // Teleport (both also move the transform); a kinematic body jumps there and pushes nothing on the way.
     void SetPosition(const Vector3& aPosition);
     void SetRotation(const Quaternion& aRotation);
     // Kinematic: move there over the next step (pushes dynamics). Dynamic: same as Set*.
