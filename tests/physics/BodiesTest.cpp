@@ -194,6 +194,23 @@ TEST_F(PhysicsTest, BodyDestroyedMidFrameStopsAtOnceAndHandsItsCollidersUp)
     engine.RunFrame(kDt);
     EXPECT_EQ(ball->GetComponent<Rigidbody>(), nullptr);
     EXPECT_EQ(ball->GetComponent<Collider>()->attachedRigidbody(), gear->GetComponent<Rigidbody>());
+
+    // A jointed object destroyed the same way leaves quietly, and what hung on it falls.
+    LogCapture capture(LogLevel::Error);
+    GameObject* hook = Box("Hook", Vector3(5.0f, 5.0f, 0.0f), Vector3(0.2f), true);
+    hook->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* weight = Ball("Weight", Vector3(5.0f, 4.0f, 0.0f), 0.2f);
+    weight->AddComponent<HingeJoint>()->SetConnectedBody(hook->GetComponent<Rigidbody>());
+    auto* own = hook->AddComponent<HingeJoint>();
+    own->axis = Vector3(0.0f, 0.0f, 1.0f);
+    Steps(5);
+    EXPECT_NEAR(weight->transform().position().y, 4.0f, 0.01f);
+    Object::Destroy(hook);
+    for (int i = 0; i < 5; ++i)
+        world.Step(kDt);
+    engine.RunFrame(kDt);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+    EXPECT_NEAR(weight->transform().position().y, 4.0f, 0.01f); // pinned where it was: the world holds it
 }
 
 TEST_F(PhysicsTest, SlowBodyReadsItsSpeedAndStaysAwakeWhileARestingOneSleepsAtZero)

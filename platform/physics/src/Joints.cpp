@@ -109,7 +109,8 @@ void World::RebuildJoint(JointRec& aRec)
     Unlink(aRec.a, &aRec);
     Unlink(aRec.b, &aRec);
     aRec.a = aRec.b = nullptr;
-    if (!aRec.active || aRec.broken || !aRec.component)
+    // A joint marked destroyed goes at the end of the frame; its body may already have left.
+    if (!aRec.active || aRec.broken || !aRec.component || !aRec.component->IsAlive())
         return;
     Joint& joint = *aRec.component;
     Rigidbody* own = joint.GetComponent<Rigidbody>();
