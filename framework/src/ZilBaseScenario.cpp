@@ -1,7 +1,6 @@
 #include "framework/ZilBaseScenario.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace
 {
@@ -30,28 +29,14 @@ template <class T> void LeaveIfImplements(std::vector<ZilPriorityPair<T>>& aList
     }
 }
 
-// Bumped by every change to any scenario's lists. A walk keeps the list's storage and length in hand
-// and reads them again only after a step changed some list, which keeps the per-step cost near a bare
-// loop's.
-std::uint64_t gListChanges = 0;
-
 // The list may grow or shrink under the walk; each step reads it as it stands.
 template <class T, void (T::*Step)()> void Walk(const std::vector<ZilPriorityPair<T>>& aList)
 {
-    const ZilPriorityPair<T>* entries = aList.data();
-    std::size_t count = aList.size();
-    std::uint64_t seen = gListChanges;
-    for (std::size_t i = count; i-- > 0;)
+    for (std::size_t i = aList.size(); i-- > 0;)
     {
-        if (seen != gListChanges)
+        if (i < aList.size())
         {
-            entries = aList.data();
-            count = aList.size();
-            seen = gListChanges;
-        }
-        if (i < count)
-        {
-            (entries[i].System->*Step)();
+            (aList[i].System->*Step)();
         }
     }
 }
@@ -73,7 +58,6 @@ ISystem* ZilBaseScenario::Add(ISystem* aSystem, int aPriority)
         _pending.push_back({ZilPriorityPair<ISystem>(aSystem, aPriority), PendingChange::Add});
         return aSystem;
     }
-    ++gListChanges;
     InsertSorted(_systems, aSystem, aPriority);
     JoinIfImplements(_initializeSystems, aSystem, aPriority);
     JoinIfImplements(_deinitializeSystems, aSystem, aPriority);
@@ -99,7 +83,6 @@ ISystem* ZilBaseScenario::Remove(ISystem* aSystem)
         _pending.push_back({ZilPriorityPair<ISystem>(aSystem, 0), PendingChange::Remove});
         return aSystem;
     }
-    ++gListChanges;
     std::erase_if(_systems, [aSystem](const ZilPriorityPair<ISystem>& aPair) { return aPair.System == aSystem; });
     LeaveIfImplements(_initializeSystems, aSystem);
     LeaveIfImplements(_deinitializeSystems, aSystem);
