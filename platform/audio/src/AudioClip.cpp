@@ -98,16 +98,16 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& aPat
         LogError(where, "no audio clip at this path");
         return nullptr;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec fileFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(where.c_str(), &spec, &buffer, &length) == nullptr)
+    if (SDL_LoadWAV(where.c_str(), &fileFormat, &buffer, &length) == nullptr)
     {
         LogError(where, std::string("cannot read the audio clip: ") + SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT cvt{};
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+    const int built = SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_S16SYS,
                                         static_cast<Uint8>(kChannels), kFrequency);
     if (built < 0)
     {
