@@ -1,45 +1,62 @@
 #include "framework/TransformExtension.h"
 
+namespace
+{
+using Getter = platform::Vector3 (platform::Transform::*)() const;
+using Setter = void (platform::Transform::*)(const platform::Vector3&);
+
+// Read the vector, replace one component, write it back: every setter here is this.
+void SetComponent(platform::Transform& aTransform, Getter aGet, Setter aSet, float platform::Vector3::*aAxis, float aValue)
+{
+    platform::Vector3 vector = (aTransform.*aGet)();
+    vector.*aAxis = aValue;
+    (aTransform.*aSet)(vector);
+}
+
+void SetPositionComponent(platform::Transform& aTransform, float platform::Vector3::*aAxis, float aValue)
+{
+    SetComponent(aTransform, &platform::Transform::position, &platform::Transform::SetPosition, aAxis, aValue);
+}
+
+void SetLocalPositionComponent(platform::Transform& aTransform, float platform::Vector3::*aAxis, float aValue)
+{
+    SetComponent(aTransform, &platform::Transform::localPosition, &platform::Transform::SetLocalPosition, aAxis, aValue);
+}
+
+void SetLocalScaleComponent(platform::Transform& aTransform, float platform::Vector3::*aAxis, float aValue)
+{
+    SetComponent(aTransform, &platform::Transform::localScale, &platform::Transform::SetLocalScale, aAxis, aValue);
+}
+}
+
 void TransformExtension::SetX(platform::Transform& aTransform, float aX)
 {
-    platform::Vector3 position = aTransform.position();
-    position.x = aX;
-    aTransform.SetPosition(position);
+    SetPositionComponent(aTransform, &platform::Vector3::x, aX);
 }
 
 void TransformExtension::SetY(platform::Transform& aTransform, float aY)
 {
-    platform::Vector3 position = aTransform.position();
-    position.y = aY;
-    aTransform.SetPosition(position);
+    SetPositionComponent(aTransform, &platform::Vector3::y, aY);
 }
 
 void TransformExtension::SetZ(platform::Transform& aTransform, float aZ)
 {
-    platform::Vector3 position = aTransform.position();
-    position.z = aZ;
-    aTransform.SetPosition(position);
+    SetPositionComponent(aTransform, &platform::Vector3::z, aZ);
 }
 
 void TransformExtension::SetLocalX(platform::Transform& aTransform, float aX)
 {
-    platform::Vector3 position = aTransform.localPosition();
-    position.x = aX;
-    aTransform.SetLocalPosition(position);
+    SetLocalPositionComponent(aTransform, &platform::Vector3::x, aX);
 }
 
 void TransformExtension::SetLocalY(platform::Transform& aTransform, float aY)
 {
-    platform::Vector3 position = aTransform.localPosition();
-    position.y = aY;
-    aTransform.SetLocalPosition(position);
+    SetLocalPositionComponent(aTransform, &platform::Vector3::y, aY);
 }
 
 void TransformExtension::SetLocalZ(platform::Transform& aTransform, float aZ)
 {
-    platform::Vector3 position = aTransform.localPosition();
-    position.z = aZ;
-    aTransform.SetLocalPosition(position);
+    SetLocalPositionComponent(aTransform, &platform::Vector3::z, aZ);
 }
 
 void TransformExtension::SetLocalScale(platform::Transform& aTransform, float aScale)
@@ -49,21 +66,15 @@ void TransformExtension::SetLocalScale(platform::Transform& aTransform, float aS
 
 void TransformExtension::SetLocalScaleX(platform::Transform& aTransform, float aX)
 {
-    platform::Vector3 scale = aTransform.localScale();
-    scale.x = aX;
-    aTransform.SetLocalScale(scale);
+    SetLocalScaleComponent(aTransform, &platform::Vector3::x, aX);
 }
 
 void TransformExtension::SetLocalScaleY(platform::Transform& aTransform, float aY)
 {
-    platform::Vector3 scale = aTransform.localScale();
-    scale.y = aY;
-    aTransform.SetLocalScale(scale);
+    SetLocalScaleComponent(aTransform, &platform::Vector3::y, aY);
 }
 
 void TransformExtension::SetLocalScaleZ(platform::Transform& aTransform, float aZ)
 {
-    platform::Vector3 scale = aTransform.localScale();
-    scale.z = aZ;
-    aTransform.SetLocalScale(scale);
+    SetLocalScaleComponent(aTransform, &platform::Vector3::z, aZ);
 }

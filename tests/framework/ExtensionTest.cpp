@@ -3,10 +3,12 @@
 #include "framework/ListExtension.h"
 #include "framework/RectExtension.h"
 #include "framework/StringExtension.h"
+#include "framework/TransformExtension.h"
 #include "framework/Vector2Extension.h"
 #include "framework/Vector3Extension.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/FieldVisitor.h"
@@ -402,4 +404,50 @@ TEST(ComponentExtensionTest, CopyToCopiesTheFieldListIntoANewOrTheExistingCompon
     auto* unlisted = source->AddComponent<UnlistedPart>();
     EXPECT_EQ(ComponentExtension::CopyTo(*unlisted, *to, ComponentExtension::CopyMode::Add, false), nullptr);
     platform::ComponentRegistry::SetCurrent(nullptr);
+}
+
+TEST(TransformExtensionTest, EachSetterReplacesOnlyItsOwnComponent)
+{
+    using platform::Vector3;
+    struct Case
+    {
+        const char* name;
+        void (*set)(platform::Transform&, float);
+        Vector3 expectedPosition;
+        Vector3 expectedScale;
+    };
+    // The parent is offset by (10, 20, 30), so world and local setters land on different numbers.
+    const Case cases[] = {
+        {"SetX", &TransformExtension::SetX, {-10, 2, 3}, {4, 5, 6}},
+        {"SetY", &TransformExtension::SetY, {1, -20, 3}, {4, 5, 6}},
+        {"SetZ", &TransformExtension::SetZ, {1, 2, -30}, {4, 5, 6}},
+        {"SetLocalX", &TransformExtension::SetLocalX, {0, 2, 3}, {4, 5, 6}},
+        {"SetLocalY", &TransformExtension::SetLocalY, {1, 0, 3}, {4, 5, 6}},
+        {"SetLocalZ", &TransformExtension::SetLocalZ, {1, 2, 0}, {4, 5, 6}},
+        {"SetLocalScale", &TransformExtension::SetLocalScale, {1, 2, 3}, {0, 0, 0}},
+        {"SetLocalScaleX", &TransformExtension::SetLocalScaleX, {1, 2, 3}, {0, 5, 6}},
+        {"SetLocalScaleY", &TransformExtension::SetLocalScaleY, {1, 2, 3}, {4, 0, 6}},
+        {"SetLocalScaleZ", &TransformExtension::SetLocalScaleZ, {1, 2, 3}, {4, 5, 0}},
+    };
+    platform::Engine engine;
+    platform::GameObject* parent = platform::GameObject::Create("Parent");
+    parent->transform().SetLocalPosition(Vector3(10, 20, 30));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        platform::GameObject* child = platform::GameObject::Create("Child");
+        platform::Transform& transform = child->transform();
+        transform.SetParent(&parent->transform());
+        transform.SetLocalPosition(Vector3(1, 2, 3));
+        transform.SetLocalScale(Vector3(4, 5, 6));
+        c.set(transform, 0.0f);
+        const Vector3 local = transform.localPosition();
+        EXPECT_FLOAT_EQ(local.x, c.expectedPosition.x);
+        EXPECT_FLOAT_EQ(local.y, c.expectedPosition.y);
+        EXPECT_FLOAT_EQ(local.z, c.expectedPosition.z);
+        const Vector3 scale = transform.localScale();
+        EXPECT_FLOAT_EQ(scale.x, c.expectedScale.x);
+        EXPECT_FLOAT_EQ(scale.y, c.expectedScale.y);
+        EXPECT_FLOAT_EQ(scale.z, c.expectedScale.z);
+    }
 }
