@@ -184,31 +184,29 @@ void ReadValue(const Json& j, const std::string& path, int32_t& out)
     Fail(path, "expected an integer");
 }
 
+// The plain kinds: the JSON value must already be of the kind asked for; nothing is converted.
+template <class T> void ReadKind(const Json& j, const std::string& path, bool aIsKind, const char* aExpected, T& out)
+{
+    if (!aIsKind)
+    {
+        Fail(path, aExpected);
+    }
+    out = j.get<T>();
+}
+
 void ReadValue(const Json& j, const std::string& path, float& out)
 {
-    if (!j.is_number())
-    {
-        Fail(path, "expected a number");
-    }
-    out = j.get<float>();
+    ReadKind(j, path, j.is_number(), "expected a number", out);
 }
 
 void ReadValue(const Json& j, const std::string& path, bool& out)
 {
-    if (!j.is_boolean())
-    {
-        Fail(path, "expected true or false");
-    }
-    out = j.get<bool>();
+    ReadKind(j, path, j.is_boolean(), "expected true or false", out);
 }
 
 void ReadValue(const Json& j, const std::string& path, std::string& out)
 {
-    if (!j.is_string())
-    {
-        Fail(path, "expected a string");
-    }
-    out = j.get<std::string>();
+    ReadKind(j, path, j.is_string(), "expected a string", out);
 }
 
 void ReadValue(const Json& j, const std::string& path, LevelId& out)
