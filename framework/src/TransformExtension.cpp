@@ -6,7 +6,8 @@ using Getter = platform::Vector3 (platform::Transform::*)() const;
 using Setter = void (platform::Transform::*)(const platform::Vector3&);
 
 // Read the vector, replace one component, write it back: every setter here is this.
-void SetComponent(platform::Transform& aTransform, Getter aGet, Setter aSet, float platform::Vector3::*aAxis, float aValue)
+void SetComponent(platform::Transform& aTransform, Getter aGet, Setter aSet, float platform::Vector3::*aAxis,
+                  float aValue)
 {
     platform::Vector3 vector = (aTransform.*aGet)();
     vector.*aAxis = aValue;
@@ -15,19 +16,22 @@ void SetComponent(platform::Transform& aTransform, Getter aGet, Setter aSet, flo
 
 void SetPositionComponent(platform::Transform& aTransform, float platform::Vector3::*aAxis, float aValue)
 {
-    SetComponent(aTransform, &platform::Transform::position, &platform::Transform::SetPosition, aAxis, aValue);
+    SetComponent(aTransform, &platform::Transform::position, &platform::Transform::SetPosition, aAxis,
+                 aValue);
 }
 
 void SetLocalPositionComponent(platform::Transform& aTransform, float platform::Vector3::*aAxis, float aValue)
 {
-    SetComponent(aTransform, &platform::Transform::localPosition, &platform::Transform::SetLocalPosition, aAxis, aValue);
+    SetComponent(aTransform, &platform::Transform::localPosition, &platform::Transform::SetLocalPosition,
+                 aAxis, aValue);
 }
 
 void SetLocalScaleComponent(platform::Transform& aTransform, float platform::Vector3::*aAxis, float aValue)
 {
-    SetComponent(aTransform, &platform::Transform::localScale, &platform::Transform::SetLocalScale, aAxis, aValue);
+    SetComponent(aTransform, &platform::Transform::localScale, &platform::Transform::SetLocalScale, aAxis,
+                 aValue);
 }
-}
+} // namespace
 
 void TransformExtension::SetX(platform::Transform& aTransform, float aX)
 {

@@ -185,7 +185,8 @@ void ReadValue(const Json& j, const std::string& path, int32_t& out)
 }
 
 // The plain kinds: the JSON value must already be of the kind asked for; nothing is converted.
-template <class T> void ReadKind(const Json& j, const std::string& path, bool aIsKind, const char* aExpected, T& out)
+template <class T>
+void ReadKind(const Json& j, const std::string& path, bool aIsKind, const char* aExpected, T& out)
 {
     if (!aIsKind)
     {
