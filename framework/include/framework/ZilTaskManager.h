@@ -49,43 +49,44 @@ private:
     bool _ignoreCycle;
 };
 
-// A polled step: done when its predicate returns true.
-template <class... Ts> class ZilTask : public ZilTaskBase
+// What a polled and a run-once step share: a callback and the arguments it is called with. Self is the
+// step type, so that the setters chain on it.
+template <class Self, class Result, class... Ts> class ZilProcessTask : public ZilTaskBase
 {
 public:
-    using TaskProcess = std::function<bool(Ts...)>;
+    using TaskProcess = std::function<Result(Ts...)>;
 
-    explicit ZilTask(bool aIgnoreCycle = false) : ZilTaskBase(aIgnoreCycle) {}
-
-    ZilTask& SetProcess(TaskProcess aProcess)
+    Self& SetProcess(TaskProcess aProcess)
     {
         _process = std::move(aProcess);
-        return *this;
+        return static_cast<Self&>(*this);
     }
-    ZilTask& SetArguments(Ts... aArgs)
+    Self& SetArguments(Ts... aArgs)
     {
         _args.emplace(std::move(aArgs)...);
-        return *this;
+        return static_cast<Self&>(*this);
     }
-    bool Execute() override
+    void Release() override
     {
-        if (!_process)
-        {
-            return true;
-        }
+        _process = nullptr;
+        _args.reset();
+    }
+
+protected:
+    explicit ZilProcessTask(bool aIgnoreCycle) : ZilTaskBase(aIgnoreCycle) {}
+
+    // A step with no callback, or with parameters but no arguments set, has nothing to call.
+    bool CanRun() const { return _process && (sizeof...(Ts) == 0 || _args.has_value()); }
+    Result Run()
+    {
         if constexpr (sizeof...(Ts) == 0)
         {
             return _process();
         }
         else
         {
-            return _args ? std::apply(_process, *_args) : true;
+            return std::apply(_process, *_args);
         }
-    }
-    void Release() override
-    {
-        _process = nullptr;
-        _args.reset();
     }
 
 private:
@@ -93,48 +94,32 @@ private:
     std::optional<std::tuple<Ts...>> _args;
 };
 
-// A run-once step: runs its action and is done.
-template <class... Ts> class ZilInstantTask : public ZilTaskBase
+// A polled step: done when its predicate returns true.
+template <class... Ts> class ZilTask : public ZilProcessTask<ZilTask<Ts...>, bool, Ts...>
 {
 public:
-    using TaskProcess = std::function<void(Ts...)>;
+    explicit ZilTask(bool aIgnoreCycle = false) : ZilProcessTask<ZilTask<Ts...>, bool, Ts...>(aIgnoreCycle) {}
 
-    explicit ZilInstantTask(bool aIgnoreCycle = false) : ZilTaskBase(aIgnoreCycle) {}
+    bool Execute() override { return this->CanRun() ? this->Run() : true; }
+};
 
-    ZilInstantTask& SetProcess(TaskProcess aProcess)
+// A run-once step: runs its action and is done.
+template <class... Ts> class ZilInstantTask : public ZilProcessTask<ZilInstantTask<Ts...>, void, Ts...>
+{
+public:
+    explicit ZilInstantTask(bool aIgnoreCycle = false)
+        : ZilProcessTask<ZilInstantTask<Ts...>, void, Ts...>(aIgnoreCycle)
     {
-        _process = std::move(aProcess);
-        return *this;
     }
-    ZilInstantTask& SetArguments(Ts... aArgs)
-    {
-        _args.emplace(std::move(aArgs)...);
-        return *this;
-    }
+
     bool Execute() override
     {
-        if (_process)
+        if (this->CanRun())
         {
-            if constexpr (sizeof...(Ts) == 0)
-            {
-                _process();
-            }
-            else if (_args)
-            {
-                std::apply(_process, *_args);
-            }
+            this->Run();
         }
         return true;
     }
-    void Release() override
-    {
-        _process = nullptr;
-        _args.reset();
-    }
-
-private:
-    TaskProcess _process;
-    std::optional<std::tuple<Ts...>> _args;
 };
 
 enum class UpdateMode
@@ -164,25 +149,27 @@ public:
     // ---- appending (each starts the manager) ----
     ZilTaskManager& Task(TaskProcess0 aProcess, bool aIgnoreCycle = false)
     {
-        return Append(MakeTask<>(std::move(aProcess)), aIgnoreCycle, false);
+        return Append(MakeStep<ZilTask>(std::move(aProcess)), aIgnoreCycle, false);
     }
     template <class... Ts>
         requires(sizeof...(Ts) >= 1 && sizeof...(Ts) <= 5)
     ZilTaskManager& Task(std::type_identity_t<std::function<bool(Ts...)>> aProcess, Ts... aArgs,
                          bool aIgnoreCycle = false)
     {
-        return Append(MakeTask<Ts...>(std::move(aProcess), std::move(aArgs)...), aIgnoreCycle, false);
+        return Append(MakeStep<ZilTask, Ts...>(std::move(aProcess), std::move(aArgs)...), aIgnoreCycle,
+                      false);
     }
     ZilTaskManager& InstantTask(InstantProcess0 aProcess, bool aIgnoreCycle = false)
     {
-        return Append(MakeInstant<>(std::move(aProcess)), aIgnoreCycle, false);
+        return Append(MakeStep<ZilInstantTask>(std::move(aProcess)), aIgnoreCycle, false);
     }
     template <class... Ts>
         requires(sizeof...(Ts) >= 1 && sizeof...(Ts) <= 5)
     ZilTaskManager& InstantTask(std::type_identity_t<std::function<void(Ts...)>> aProcess, Ts... aArgs,
                                 bool aIgnoreCycle = false)
     {
-        return Append(MakeInstant<Ts...>(std::move(aProcess), std::move(aArgs)...), aIgnoreCycle, false);
+        return Append(MakeStep<ZilInstantTask, Ts...>(std::move(aProcess), std::move(aArgs)...), aIgnoreCycle,
+                      false);
     }
     // Waits aTime game-time seconds.
     ZilTaskManager& Delay(float aTime, bool aIgnoreCycle = false)
@@ -193,25 +180,27 @@ public:
     // ---- inserting at the front (behind the current step) ----
     ZilTaskManager& UrgentTask(TaskProcess0 aProcess, bool aIgnoreCycle = false)
     {
-        return Append(MakeTask<>(std::move(aProcess)), aIgnoreCycle, true);
+        return Append(MakeStep<ZilTask>(std::move(aProcess)), aIgnoreCycle, true);
     }
     template <class... Ts>
         requires(sizeof...(Ts) >= 1 && sizeof...(Ts) <= 5)
     ZilTaskManager& UrgentTask(std::type_identity_t<std::function<bool(Ts...)>> aProcess, Ts... aArgs,
                                bool aIgnoreCycle = false)
     {
-        return Append(MakeTask<Ts...>(std::move(aProcess), std::move(aArgs)...), aIgnoreCycle, true);
+        return Append(MakeStep<ZilTask, Ts...>(std::move(aProcess), std::move(aArgs)...), aIgnoreCycle,
+                      true);
     }
     ZilTaskManager& UrgentInstantTask(InstantProcess0 aProcess, bool aIgnoreCycle = false)
     {
-        return Append(MakeInstant<>(std::move(aProcess)), aIgnoreCycle, true);
+        return Append(MakeStep<ZilInstantTask>(std::move(aProcess)), aIgnoreCycle, true);
     }
     template <class... Ts>
         requires(sizeof...(Ts) >= 1 && sizeof...(Ts) <= 5)
     ZilTaskManager& UrgentInstantTask(std::type_identity_t<std::function<void(Ts...)>> aProcess, Ts... aArgs,
                                       bool aIgnoreCycle = false)
     {
-        return Append(MakeInstant<Ts...>(std::move(aProcess), std::move(aArgs)...), aIgnoreCycle, true);
+        return Append(MakeStep<ZilInstantTask, Ts...>(std::move(aProcess), std::move(aArgs)...), aIgnoreCycle,
+                      true);
     }
     ZilTaskManager& UrgentDelay(float aTime, bool aIgnoreCycle = false)
     {
@@ -240,19 +229,10 @@ public:
     int TaskCount() const { return static_cast<int>(_queue.size()); }
 
 private:
-    template <class... Ts, class F> static std::unique_ptr<ITask> MakeTask(F aProcess, Ts... aArgs)
+    template <template <class...> class Step, class... Ts, class F>
+    static std::unique_ptr<ITask> MakeStep(F aProcess, Ts... aArgs)
     {
-        auto task = std::make_unique<ZilTask<Ts...>>();
-        task->SetProcess(std::move(aProcess));
-        if constexpr (sizeof...(Ts) > 0)
-        {
-            task->SetArguments(std::move(aArgs)...);
-        }
-        return task;
-    }
-    template <class... Ts, class F> static std::unique_ptr<ITask> MakeInstant(F aProcess, Ts... aArgs)
-    {
-        auto task = std::make_unique<ZilInstantTask<Ts...>>();
+        auto task = std::make_unique<Step<Ts...>>();
         task->SetProcess(std::move(aProcess));
         if constexpr (sizeof...(Ts) > 0)
         {
