@@ -38,10 +38,11 @@ Tween DoLocalRotate(Transform& aTarget, const Vector3& aEulerEnd, float aDuratio
 Tween DoShakeScale(Transform& aTarget, float aDuration, float aStrength = 1.0f, int aVibrato = 10,
                    float aRandomness = 90.0f, bool aFadeOut = true);
 
-// Any float property reached through a getter and a setter of a scene object (a component or a game
-// object), e.g. DoProperty(source, &AudioSource::volume, &AudioSource::SetVolume, 0.0f, 1.0f).
-template <class T, class TGet, class TSet>
-Tween DoProperty(T& aTarget, TGet aGetter, TSet aSetter, float aEnd, float aDuration)
+namespace detail
+{
+// The object is held through a Ref, so the tween ends at the first advance after it is gone.
+template <class TValue, class T, class TGet, class TSet>
+Tween DoObjectProperty(T& aTarget, TGet aGetter, TSet aSetter, const TValue& aEnd, float aDuration)
 {
     Ref<T> ref(aTarget);
     return TweenManager::Current()
@@ -51,34 +52,7 @@ Tween DoProperty(T& aTarget, TGet aGetter, TSet aSetter, float aEnd, float aDura
                 T* t = ref.Get();
                 if (t == nullptr)
                     return false;
-                v = TweenValue((t->*aGetter)(), 0, 0, 0);
-                return true;
-            },
-                [ref, aSetter](const TweenValue& v)
-                {
-                    T* t = ref.Get();
-                    if (t == nullptr)
-                        return false;
-                    (t->*aSetter)(v.x);
-                    return true;
-                },
-                TweenValue(aEnd, 0, 0, 0), aDuration)
-        .SetTarget(&aTarget);
-}
-
-// The same for a 3-vector property.
-template <class T, class TGet, class TSet>
-Tween DoVectorProperty(T& aTarget, TGet aGetter, TSet aSetter, const Vector3& aEnd, float aDuration)
-{
-    Ref<T> ref(aTarget);
-    return TweenManager::Current()
-        .Create(
-            [ref, aGetter](TweenValue& v)
-            {
-                T* t = ref.Get();
-                if (t == nullptr)
-                    return false;
-                v = TweenValue((t->*aGetter)(), 0.0f);
+                v = ToTweenValue(static_cast<TValue>((t->*aGetter)()));
                 return true;
             },
             [ref, aSetter](const TweenValue& v)
@@ -86,11 +60,27 @@ Tween DoVectorProperty(T& aTarget, TGet aGetter, TSet aSetter, const Vector3& aE
                 T* t = ref.Get();
                 if (t == nullptr)
                     return false;
-                (t->*aSetter)(Vector3(v));
+                (t->*aSetter)(FromTweenValue<TValue>(v));
                 return true;
             },
-            TweenValue(aEnd, 0.0f), aDuration)
+            ToTweenValue(aEnd), aDuration)
         .SetTarget(&aTarget);
+}
+} // namespace detail
+
+// Any float property reached through a getter and a setter of a scene object (a component or a game
+// object), e.g. DoProperty(source, &AudioSource::volume, &AudioSource::SetVolume, 0.0f, 1.0f).
+template <class T, class TGet, class TSet>
+Tween DoProperty(T& aTarget, TGet aGetter, TSet aSetter, float aEnd, float aDuration)
+{
+    return detail::DoObjectProperty<float>(aTarget, aGetter, aSetter, aEnd, aDuration);
+}
+
+// The same for a 3-vector property.
+template <class T, class TGet, class TSet>
+Tween DoVectorProperty(T& aTarget, TGet aGetter, TSet aSetter, const Vector3& aEnd, float aDuration)
+{
+    return detail::DoObjectProperty<Vector3>(aTarget, aGetter, aSetter, aEnd, aDuration);
 }
 
 // Audio source pitch and volume (any type with pitch()/SetPitch(float), volume()/SetVolume(float)).
