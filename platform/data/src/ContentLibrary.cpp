@@ -68,24 +68,7 @@ public:
     }
     bool ReadAsset(const data::Json& aValue, AssetSlot& aSlot, std::string& aError) override
     {
-        if (aValue.is_null())
-        {
-            aSlot.Set(nullptr);
-            return true;
-        }
-        if (!aValue.is_string())
-        {
-            aError = "expected an asset path or null";
-            return false;
-        }
-        auto asset = _library.LoadPreset(aValue.get_ref<const std::string&>());
-        if (!asset)
-            aError = "asset \"" + aValue.get<std::string>() + "\" could not be loaded";
-        else if (!aSlot.Set(asset))
-            aError = "asset \"" + aValue.get<std::string>() + "\" is not of the field's type";
-        else
-            return true;
-        return false;
+        return data::ReadLibraryAsset(_library, aValue, aSlot, aError);
     }
     bool LayerByName(std::string_view aName, int& aLayer) override
     {

@@ -583,7 +583,7 @@ bool SceneBuilder::ReadTemplate(const Json& aValue, TemplateRef& aTemplate, std:
     return true;
 }
 
-bool SceneBuilder::ReadAsset(const Json& aValue, AssetSlot& aSlot, std::string& aError)
+bool ReadLibraryAsset(ContentLibrary& aLibrary, const Json& aValue, AssetSlot& aSlot, std::string& aError)
 {
     if (aValue.is_null())
     {
@@ -595,7 +595,7 @@ bool SceneBuilder::ReadAsset(const Json& aValue, AssetSlot& aSlot, std::string& 
         aError = "expected an asset path or null";
         return false;
     }
-    auto asset = _library.LoadPreset(aValue.get_ref<const std::string&>());
+    auto asset = aLibrary.LoadPreset(aValue.get_ref<const std::string&>());
     if (!asset)
     {
         aError = "asset \"" + aValue.get<std::string>() + "\" could not be loaded";
@@ -607,6 +607,11 @@ bool SceneBuilder::ReadAsset(const Json& aValue, AssetSlot& aSlot, std::string& 
         return false;
     }
     return true;
+}
+
+bool SceneBuilder::ReadAsset(const Json& aValue, AssetSlot& aSlot, std::string& aError)
+{
+    return ReadLibraryAsset(_library, aValue, aSlot, aError);
 }
 
 bool SceneBuilder::LayerByName(std::string_view aName, int& aLayer)

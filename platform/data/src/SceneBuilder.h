@@ -31,6 +31,10 @@ std::string ObjectPath(const GameObject& aObject);
 GameObject* FindChildByPath(GameObject& aRoot, std::string_view aPath);
 GameObject* FindInRoots(const std::vector<GameObject*>& aRoots, std::string_view aPath);
 
+// An asset field's value (a preset path or null) loaded through aLibrary into aSlot; scene, template and
+// preset files read assets alike.
+bool ReadLibraryAsset(ContentLibrary& aLibrary, const Json& aValue, AssetSlot& aSlot, std::string& aError);
+
 class SceneBuilder final : public ReadEnvironment
 {
 public:
