@@ -26,18 +26,24 @@ constexpr float kTwoPi = 6.2831855f;
 const Vector3 kFlipZ{1.0f, 1.0f, -1.0f};
 
 float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+
+// The shake settings a preset and the component both carry, under the same keys.
+template <class T> void VisitShakeFields(platform::FieldVisitor& aVisitor, T& aShake)
+{
+    aVisitor.Field("shakeType", aShake.shakeType, kShakeTypeNames);
+    aVisitor.Field("numShakes", aShake.numShakes);
+    aVisitor.Field("shakeAmount", aShake.shakeAmount);
+    aVisitor.Field("rotationAmount", aShake.rotationAmount);
+    aVisitor.Field("distance", aShake.distance);
+    aVisitor.Field("speed", aShake.speed);
+    aVisitor.Field("decay", aShake.decay);
+}
 } // namespace
 
 void ZilCameraShakePreset::VisitFields(platform::FieldVisitor& aVisitor)
 {
     aVisitor.Field("name", name);
-    aVisitor.Field("shakeType", shakeType, kShakeTypeNames);
-    aVisitor.Field("numShakes", numShakes);
-    aVisitor.Field("shakeAmount", shakeAmount);
-    aVisitor.Field("rotationAmount", rotationAmount);
-    aVisitor.Field("distance", distance);
-    aVisitor.Field("speed", speed);
-    aVisitor.Field("decay", decay);
+    VisitShakeFields(aVisitor, *this);
     aVisitor.Field("ignoreTimeScale", ignoreTimeScale);
 }
 
@@ -45,13 +51,7 @@ void ZilCameraShake::VisitFields(platform::FieldVisitor& aVisitor)
 {
     aVisitor.Field("cameras", cameras);
     aVisitor.Field("presets", presets);
-    aVisitor.Field("shakeType", shakeType, kShakeTypeNames);
-    aVisitor.Field("numShakes", numShakes);
-    aVisitor.Field("shakeAmount", shakeAmount);
-    aVisitor.Field("rotationAmount", rotationAmount);
-    aVisitor.Field("distance", distance);
-    aVisitor.Field("speed", speed);
-    aVisitor.Field("decay", decay);
+    VisitShakeFields(aVisitor, *this);
     aVisitor.Field("multiplyByTimeScale", multiplyByTimeScale);
 }
 
