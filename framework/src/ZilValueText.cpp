@@ -99,21 +99,23 @@ template <class T> std::optional<T> ParseLenient(std::string_view aText)
     std::size_t i = 0;
     char sign = 0;
     bool currency = false;
-    while (i < trimmed.size())
+    // One sign and one currency mark each, before or after the digits.
+    const auto takeMark = [&sign, &currency](char c)
     {
-        const char c = trimmed[i];
         if ((c == '-' || c == '+') && sign == 0)
         {
             sign = c;
+            return true;
         }
-        else if (c == '$' && !currency)
+        if (c == '$' && !currency)
         {
             currency = true;
+            return true;
         }
-        else
-        {
-            break;
-        }
+        return false;
+    };
+    while (i < trimmed.size() && takeMark(trimmed[i]))
+    {
         ++i;
     }
     std::string clean;
@@ -142,22 +144,12 @@ template <class T> std::optional<T> ParseLenient(std::string_view aText)
     {
         return std::nullopt;
     }
-    while (i < trimmed.size())
+    for (; i < trimmed.size(); ++i)
     {
-        const char c = trimmed[i];
-        if ((c == '-' || c == '+') && sign == 0)
-        {
-            sign = c;
-        }
-        else if (c == '$' && !currency)
-        {
-            currency = true;
-        }
-        else
+        if (!takeMark(trimmed[i]))
         {
             return std::nullopt;
         }
-        ++i;
     }
     if (clean.front() == '.')
     {
