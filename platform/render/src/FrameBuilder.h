@@ -20,6 +20,13 @@ class ParticleSystem;
 namespace render_detail
 {
 
+// Vertex colours: each channel clamped to [0, 1] and rounded to the nearest byte.
+inline Color32 ToColor32(const Color& aColor)
+{
+    auto c = [](float v) { return static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {c(aColor.r), c(aColor.g), c(aColor.b), c(aColor.a)};
+}
+
 struct DynVertex
 {
     Vector3 position;

@@ -8,15 +8,6 @@
 
 namespace platform
 {
-namespace
-{
-Color32 ToColor32(const Color& aColor)
-{
-    auto c = [](float v) { return static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return {c(aColor.r), c(aColor.g), c(aColor.b), c(aColor.a)};
-}
-} // namespace
-
 void LineRenderer::SetPositionCount(int aCount)
 {
     _positions.resize(static_cast<std::size_t>(std::max(0, aCount)), Vector3(0.0f));
@@ -96,8 +87,8 @@ void LineRenderer::Collect(render_detail::FrameBuilder& aFrame, const Camera& /*
         side = glm::normalize(side);
         const Vector3 sa = side * (startWidth + (endWidth - startWidth) * t0) * 0.5f;
         const Vector3 sb = side * (startWidth + (endWidth - startWidth) * t1) * 0.5f;
-        const Color32 ca = ToColor32(Color::Lerp(startColor, endColor, t0) * tint);
-        const Color32 cb = ToColor32(Color::Lerp(startColor, endColor, t1) * tint);
+        const Color32 ca = render_detail::ToColor32(Color::Lerp(startColor, endColor, t0) * tint);
+        const Color32 cb = render_detail::ToColor32(Color::Lerp(startColor, endColor, t1) * tint);
         render_detail::DynVertex* q = v + s * 6;
         q[0] = {a - sa, {t0, 0}, ca};
         q[1] = {b - sb, {t1, 0}, cb};

@@ -40,12 +40,6 @@ const std::shared_ptr<Texture2D>& DotTexture()
     return texture;
 }
 
-Color32 ToColor32(const Color& aColor)
-{
-    auto c = [](float v) { return static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return {c(aColor.r), c(aColor.g), c(aColor.b), c(aColor.a)};
-}
-
 } // namespace
 
 template <class F>
@@ -248,7 +242,7 @@ void ParticleSystem::Collect(render_detail::FrameBuilder& aFrame, const Camera& 
         const float fade = 1.0f - p.age / p.lifetime;
         Color col = p.color * tint;
         col.a *= fade;
-        const Color32 c32 = ToColor32(col);
+        const Color32 c32 = render_detail::ToColor32(col);
         const Vector3 r = right * (p.size * 0.5f);
         const Vector3 u = up * (p.size * 0.5f);
         v[0] = {c - r - u, {0, 0}, c32};

@@ -9,15 +9,6 @@
 
 namespace platform
 {
-namespace
-{
-Color32 ToColor32(const Color& aColor)
-{
-    auto c = [](float v) { return static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return {c(aColor.r), c(aColor.g), c(aColor.b), c(aColor.a)};
-}
-} // namespace
-
 void SpriteRenderer::Awake()
 {
     if (!sprite && !spritePath.empty())
@@ -63,7 +54,7 @@ void SpriteRenderer::Collect(render_detail::FrameBuilder& aFrame, const Camera& 
     const Vector3 p3(m * Vector4(x0, y1, 0, 1));
     const std::shared_ptr<Material>& mat = sharedMaterial();
     const Texture2D* texture = sprite ? sprite->texture().get() : mat->Texture().get();
-    const Color32 c = ToColor32(FinalColor());
+    const Color32 c = render_detail::ToColor32(FinalColor());
     render_detail::DynVertex* v = aFrame.AddTriangles(texture, 6, sortingOrder, (p0 + p2) * 0.5f);
     v[0] = {p0, {uv.x, uv.y}, c};
     v[1] = {p1, {uv.z, uv.y}, c};
