@@ -216,24 +216,36 @@ platform::Color ColorExtension::HSVToRGB(float aHue, float aSaturation, float aV
     }
 }
 
+namespace
+{
+enum class HsvChannel
+{
+    Saturation,
+    Value,
+};
+
+// One of saturation or value times aFactor, clamped to [0, 1]; the alpha is aAlpha when given, else 1.
+platform::Color ScaleHsvChannel(const platform::Color& aColor, HsvChannel aChannel, float aFactor,
+                                std::optional<float> aAlpha)
+{
+    float h, s, v;
+    ColorExtension::RGBToHSV(aColor, h, s, v);
+    float& channel = aChannel == HsvChannel::Saturation ? s : v;
+    channel = std::clamp(channel * aFactor, 0.0f, 1.0f);
+    platform::Color result = ColorExtension::HSVToRGB(h, s, v);
+    result.a = aAlpha.value_or(1.0f);
+    return result;
+}
+} // namespace
+
 platform::Color ColorExtension::ChangeBrightness(const platform::Color& aColor, float aBrightnessFactor,
                                                  std::optional<float> aAlpha)
 {
-    float h, s, v;
-    RGBToHSV(aColor, h, s, v);
-    v = std::clamp(v * aBrightnessFactor, 0.0f, 1.0f);
-    platform::Color result = HSVToRGB(h, s, v);
-    result.a = aAlpha.value_or(1.0f);
-    return result;
+    return ScaleHsvChannel(aColor, HsvChannel::Value, aBrightnessFactor, aAlpha);
 }
 
 platform::Color ColorExtension::ChangeSaturation(const platform::Color& aColor, float aSaturationFactor,
                                                  std::optional<float> aAlpha)
 {
-    float h, s, v;
-    RGBToHSV(aColor, h, s, v);
-    s = std::clamp(s * aSaturationFactor, 0.0f, 1.0f);
-    platform::Color result = HSVToRGB(h, s, v);
-    result.a = aAlpha.value_or(1.0f);
-    return result;
+    return ScaleHsvChannel(aColor, HsvChannel::Saturation, aSaturationFactor, aAlpha);
 }
