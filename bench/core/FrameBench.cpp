@@ -7,43 +7,14 @@
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
 
+#include <bench/Allocations.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <coroutine>
 #include <cstdlib>
 #include <functional>
-#include <new>
 #include <vector>
-
-namespace
-{
-
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-} // namespace
-
-// The replacement pairs malloc with free by design; GCC sees the inlined pair and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t aSize)
-{
-    if (gCounting.load(std::memory_order_relaxed))
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(aSize ? aSize : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* aPointer) noexcept
-{
-    std::free(aPointer);
-}
-void operator delete(void* aPointer, std::size_t) noexcept
-{
-    std::free(aPointer);
-}
 
 namespace
 {
@@ -197,13 +168,12 @@ void BM_EngineFrame(benchmark::State& aState)
         w.engine.RunFrame(0.02f); // exactly one fixed step per frame
         benchmark::DoNotOptimize(w.routineTicks);
     }
-    gAllocations = 0;
-    gCounting = true;
     constexpr int kCounted = 100;
+    const long long before = bench::Allocations();
     for (int i = 0; i < kCounted; ++i)
         w.engine.RunFrame(0.02f);
-    gCounting = false;
-    aState.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load()) / kCounted;
+    const long long allocations = bench::Allocations() - before;
+    aState.counters["allocs_per_frame"] = static_cast<double>(allocations) / kCounted;
     aState.counters["fixed_steps"] = w.engine.fixedStepsThisFrame();
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
@@ -278,13 +248,12 @@ void BM_PoolToggleFrame(benchmark::State& aState)
         frame();
     for (auto _ : aState)
         frame();
-    gAllocations = 0;
-    gCounting = true;
     constexpr int kCounted = 100;
+    const long long before = bench::Allocations();
     for (int i = 0; i < kCounted; ++i)
         frame();
-    gCounting = false;
-    aState.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load()) / kCounted;
+    const long long allocations = bench::Allocations() - before;
+    aState.counters["allocs_per_frame"] = static_cast<double>(allocations) / kCounted;
 }
 BENCHMARK(BM_PoolToggleFrame)->Unit(benchmark::kMicrosecond);
 

@@ -4,52 +4,17 @@
 // Execute overrides through a plain vector of interface pointers, in the same order. After the runs the
 // program prints the ratio engine / bare of the fastest repetitions (goal: at most 1.5; run with
 // --benchmark_repetitions on a busy machine). Heap allocations are counted by the replaced global
-// operator new below and reported per Execute (goal: 0).
+// operator new of bench_allocations and reported per Execute (goal: 0).
 
 #include "framework/ZilEngine.h"
 
+#include <bench/Allocations.h>
+#include <bench/FastestRuns.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace
-{
-
-std::atomic<long long> gAllocations{0};
-
-} // namespace
-
-// The replacement pairs malloc with free by design; GCC sees the inlined pair and warns.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t aSize)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(aSize == 0 ? 1 : aSize))
-    {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* aMemory) noexcept
-{
-    std::free(aMemory);
-}
-
-void operator delete(void* aMemory, std::size_t) noexcept
-{
-    std::free(aMemory);
-}
 
 namespace
 {
@@ -119,13 +84,13 @@ void BM_EngineExecute(benchmark::State& aState)
 {
     Fixture& fixture = TheFixture();
     ZilEngine::SetScenario(&fixture.root);
-    const long long before = gAllocations.load();
+    const long long before = bench::Allocations();
     for (auto _ : aState)
     {
         ZilEngine::Execute();
         benchmark::ClobberMemory();
     }
-    const long long allocations = gAllocations.load() - before;
+    const long long allocations = bench::Allocations() - before;
     aState.counters["allocs_per_execute"] =
         static_cast<double>(allocations) / static_cast<double>(aState.iterations());
     aState.counters["systems"] = kScenarios * kSystemsPerScenario;
@@ -149,30 +114,6 @@ void BM_BareVirtualLoop(benchmark::State& aState)
 }
 BENCHMARK(BM_BareVirtualLoop);
 
-// Keeps each benchmark's fastest run time per iteration so main can print the ratio. The fastest of
-// several repetitions (--benchmark_repetitions) is the one least disturbed by other work on the machine.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& aRuns) override
-    {
-        for (const auto& run : aRuns)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-            {
-                const double time = run.GetAdjustedRealTime();
-                auto [at, added] = times.emplace(run.run_name.function_name, time);
-                if (!added && time < at->second)
-                {
-                    at->second = time;
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(aRuns);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -182,14 +123,9 @@ int main(int argc, char** argv)
     {
         return 1;
     }
-    RatioReporter reporter;
+    bench::FastestRuns reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto engine = reporter.times.find("BM_EngineExecute");
-    const auto bare = reporter.times.find("BM_BareVirtualLoop");
-    if (engine != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
-    {
-        std::printf("engine / bare loop ratio: %.3f (goal: at most 1.5)\n", engine->second / bare->second);
-    }
+    reporter.PrintRatio("engine / bare loop", "BM_EngineExecute", "BM_BareVirtualLoop", "at most 1.5");
     benchmark::Shutdown();
     return 0;
 }

@@ -5,12 +5,11 @@
 #include <framework/ZilJSON.h>
 #include <framework/ZilPlayerPrefs.h>
 
+#include <bench/FastestRuns.h>
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -211,38 +210,6 @@ void BM_ZilPlayerPrefs_DeserializeSaveBox(benchmark::State& aState)
 }
 BENCHMARK(BM_ZilPlayerPrefs_DeserializeSaveBox);
 
-// Keeps each benchmark's fastest run time per iteration so main can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& aRuns) override
-    {
-        for (const auto& run : aRuns)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-            {
-                const double time = run.GetAdjustedRealTime();
-                auto [at, added] = times.emplace(run.run_name.function_name, time);
-                if (!added && time < at->second)
-                {
-                    at->second = time;
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(aRuns);
-    }
-    void PrintRatio(const char* aWhat, const std::string& aOurs, const std::string& aTheirs, const char* aGoal) const
-    {
-        const auto ours = times.find(aOurs);
-        const auto theirs = times.find(aTheirs);
-        if (ours != times.end() && theirs != times.end() && theirs->second > 0)
-        {
-            std::printf("ZilJSON / nlohmann %s ratio: %.3f%s\n", aWhat, ours->second / theirs->second, aGoal);
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -252,10 +219,10 @@ int main(int argc, char** argv)
     {
         return 1;
     }
-    RatioReporter reporter;
+    bench::FastestRuns reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("parse", "BM_ZilJSON_ParseLevels", "BM_Nlohmann_ParseLevels", " (goal: at most 1.0)");
-    reporter.PrintRatio("write", "BM_ZilJSON_WriteLevels", "BM_Nlohmann_WriteLevels", "");
+    reporter.PrintRatio("ZilJSON / nlohmann parse", "BM_ZilJSON_ParseLevels", "BM_Nlohmann_ParseLevels", "at most 1.0");
+    reporter.PrintRatio("ZilJSON / nlohmann write", "BM_ZilJSON_WriteLevels", "BM_Nlohmann_WriteLevels");
     benchmark::Shutdown();
     return 0;
 }

@@ -11,58 +11,15 @@
 #include <platform/physics/PhysicsWorld.h>
 #include <platform/physics/Rigidbody.h>
 
+#include <bench/Allocations.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-// ---- allocation counting ----
-// GCC cannot see that the replaced operators pair malloc with free.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace
-{
-std::atomic<long long> gAllocations{0};
-}
-
-void* operator new(std::size_t aSize)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(aSize ? aSize : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t aSize)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(aSize ? aSize : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* aPtr) noexcept
-{
-    std::free(aPtr);
-}
-void operator delete[](void* aPtr) noexcept
-{
-    std::free(aPtr);
-}
-void operator delete(void* aPtr, std::size_t) noexcept
-{
-    std::free(aPtr);
-}
-void operator delete[](void* aPtr, std::size_t) noexcept
-{
-    std::free(aPtr);
-}
 
 namespace
 {
@@ -286,11 +243,11 @@ void BM_OursOverRaw(benchmark::State& aState)
         aState.ResumeTiming();
         for (int i = 0; i < kMeasuredSteps; ++i)
         {
-            const long long before = gAllocations.load(std::memory_order_relaxed);
+            const long long before = bench::Allocations();
             const auto t0 = Clock::now();
             our->Step();
             const auto t1 = Clock::now();
-            allocations += gAllocations.load(std::memory_order_relaxed) - before;
+            allocations += bench::Allocations() - before;
             bare->Step();
             const auto t2 = Clock::now();
             ours += std::chrono::duration<double>(t1 - t0).count();

@@ -2,11 +2,11 @@
 // Goals: Save() of 40 changed keys within 1.2x of one raw transaction of 40 upserts; opening a store of
 // 500 keys within 1.2x of a raw open plus select of the whole table.
 
+#include <bench/FastestRuns.h>
 #include <benchmark/benchmark.h>
 #include <platform/prefs/PreferenceStore.h>
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -145,41 +145,6 @@ void BM_RawSqliteOpenSelect500(benchmark::State& aState)
 }
 BENCHMARK(BM_RawSqliteOpenSelect500)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's fastest time per iteration so main can print the ratios (the disk's flush time
-// varies run to run; the fastest run is the one least disturbed by other work on the machine).
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& aRuns) override
-    {
-        for (const auto& run : aRuns)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-            {
-                const double time = run.GetAdjustedRealTime();
-                auto [at, added] = _times.emplace(run.run_name.function_name, time);
-                if (!added && time < at->second)
-                {
-                    at->second = time;
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(aRuns);
-    }
-    void PrintRatio(const char* aWhat, const std::string& aOurs, const std::string& aTheirs) const
-    {
-        const auto ours = _times.find(aOurs);
-        const auto theirs = _times.find(aTheirs);
-        if (ours != _times.end() && theirs != _times.end() && theirs->second > 0)
-        {
-            std::printf("store / raw SQLite %s ratio: %.3f (goal: at most 1.2)\n", aWhat, ours->second / theirs->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> _times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -189,10 +154,12 @@ int main(int argc, char** argv)
     {
         return 1;
     }
-    RatioReporter reporter;
+    bench::FastestRuns reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("save of 40 changed keys", "BM_StoreSave40Changed", "BM_RawSqliteSave40");
-    reporter.PrintRatio("open of 500 keys", "BM_StoreOpen500", "BM_RawSqliteOpenSelect500");
+    reporter.PrintRatio("store / raw SQLite save of 40 changed keys", "BM_StoreSave40Changed", "BM_RawSqliteSave40",
+                        "at most 1.2");
+    reporter.PrintRatio("store / raw SQLite open of 500 keys", "BM_StoreOpen500", "BM_RawSqliteOpenSelect500",
+                        "at most 1.2");
     benchmark::Shutdown();
     return 0;
 }

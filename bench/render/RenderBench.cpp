@@ -8,40 +8,12 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <bench/Allocations.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 using namespace platform;
-
-namespace
-{
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-} // namespace
-
-// The replacement pairs malloc with free by design; GCC sees the inlined pair and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t aSize)
-{
-    if (gCounting.load(std::memory_order_relaxed))
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(aSize ? aSize : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* aPointer) noexcept
-{
-    std::free(aPointer);
-}
-void operator delete(void* aPointer, std::size_t) noexcept
-{
-    std::free(aPointer);
-}
 
 namespace
 {
@@ -93,11 +65,9 @@ void RunFrames(benchmark::State& aState)
     long frames = 0;
     for (auto _ : aState)
     {
-        gAllocations = 0;
-        gCounting = true;
+        const long long before = bench::Allocations();
         Graphics::RenderFrame();
-        gCounting = false;
-        allocations += gAllocations.load();
+        allocations += bench::Allocations() - before;
         build += Graphics::LastFrameStats().buildSeconds;
         ++frames;
     }

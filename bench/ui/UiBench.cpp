@@ -18,40 +18,12 @@
 #include <platform/core/GameObject.h>
 #include <platform/input/Screen.h>
 
+#include <bench/Allocations.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace
-{
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-} // namespace
-
-// The replacement pairs malloc with free by design; GCC sees the inlined pair and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t aSize)
-{
-    if (gCounting.load(std::memory_order_relaxed))
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(aSize ? aSize : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* aPointer) noexcept
-{
-    std::free(aPointer);
-}
-void operator delete(void* aPointer, std::size_t) noexcept
-{
-    std::free(aPointer);
-}
 
 namespace
 {
@@ -122,13 +94,11 @@ void BM_Tweens(benchmark::State& aState)
     long allocations = 0, updates = 0;
     for (auto _ : aState)
     {
-        gAllocations = 0;
-        gCounting = true;
+        const long long before = bench::Allocations();
         const auto t0 = Clock::now();
         manager.Update(kDelta, kDelta);
         const auto t1 = Clock::now();
-        gCounting = false;
-        allocations += gAllocations.load();
+        allocations += bench::Allocations() - before;
         bare.Step(kDelta);
         const auto t2 = Clock::now();
         tweenSeconds += std::chrono::duration<double>(t1 - t0).count();
@@ -203,8 +173,7 @@ void BM_UiDispatchAndLayout(benchmark::State& aState)
     bool down = false;
     for (auto _ : aState)
     {
-        gAllocations = 0;
-        gCounting = true;
+        const long long before = bench::Allocations();
         // A press, a drag of the list and a release, over and over.
         if (!down)
             ui.PointerDown(0, {540, y});
@@ -221,8 +190,7 @@ void BM_UiDispatchAndLayout(benchmark::State& aState)
             down = true;
         }
         engine.RunFrame(kDelta);
-        gCounting = false;
-        allocations += gAllocations.load();
+        allocations += bench::Allocations() - before;
         ++frames;
     }
     aState.counters["elements"] = elements;
