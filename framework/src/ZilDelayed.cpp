@@ -13,13 +13,18 @@ bool DelayedCall<>::Update(float aDeltaTime)
     {
         return false;
     }
+    Fire();
+    return true;
+}
+
+void DelayedCall<>::Fire()
+{
     if (_process)
     {
         Process process = std::move(_process);
         _process = nullptr;
         process();
     }
-    return true;
 }
 
 void DelayedCall<>::Kill()

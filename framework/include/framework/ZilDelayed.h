@@ -51,6 +51,10 @@ public:
         return *this;
     }
 
+protected:
+    // Runs the action once, when there is one, and drops it; Update calls it when the delay has run out.
+    virtual void Fire();
+
 private:
     Process _process;
     bool _killed = false;
@@ -62,21 +66,6 @@ template <class... Ts> class DelayedCall : public DelayedCall<>
 public:
     using Process = std::function<void(Ts...)>;
 
-    bool Update(float aDeltaTime) override
-    {
-        delay -= aDeltaTime;
-        if (delay > 0.0f)
-        {
-            return false;
-        }
-        if (_process)
-        {
-            Process process = std::move(_process);
-            _process = nullptr;
-            std::apply(process, _args);
-        }
-        return true;
-    }
     DelayedCall& SetProcess(Process aProcess)
     {
         _process = std::move(aProcess);
@@ -86,6 +75,17 @@ public:
     {
         _args = std::tuple<Ts...>(std::move(aArgs)...);
         return *this;
+    }
+
+protected:
+    void Fire() override
+    {
+        if (_process)
+        {
+            Process process = std::move(_process);
+            _process = nullptr;
+            std::apply(process, _args);
+        }
     }
 
 private:
