@@ -168,27 +168,26 @@ GameObject* CopyHierarchy(const GameObject& aOriginal, const CopyOptions& aOptio
 
 } // namespace data
 
-GameObject* Instantiate(const GameObject& aOriginal, Transform* aParent, bool aWorldPositionStays)
+namespace
+{
+data::CopyOptions UnderParent(Transform* aParent, bool aWorldPositionStays)
 {
     data::CopyOptions options;
     options.parent = aParent;
     options.worldPositionStays = aWorldPositionStays;
-    return data::CopyHierarchy(aOriginal, options);
+    return options;
 }
 
-GameObject* Instantiate(const GameObject& aOriginal, const Vector3& aPosition, const Quaternion& aRotation,
-                        Transform* aParent)
+data::CopyOptions AtPose(const Vector3& aPosition, const Quaternion& aRotation, Transform* aParent)
 {
     data::CopyOptions options;
     options.parent = aParent;
     options.hasPose = true;
     options.position = aPosition;
     options.rotation = aRotation;
-    return data::CopyHierarchy(aOriginal, options);
+    return options;
 }
 
-namespace
-{
 const GameObject* TemplateRoot(const TemplateRef& aTemplate, const Template** aOut)
 {
     if (!aTemplate)
@@ -205,35 +204,39 @@ const GameObject* TemplateRoot(const TemplateRef& aTemplate, const Template** aO
     *aOut = aTemplate.Get();
     return root;
 }
-} // namespace
 
-GameObject* Instantiate(const TemplateRef& aTemplate, Transform* aParent, bool aWorldPositionStays)
+// A copy of the template's root with its saved active state; null, logged, when the template is unusable.
+GameObject* CopyTemplate(const TemplateRef& aTemplate, data::CopyOptions aOptions)
 {
     const Template* tpl = nullptr;
     const GameObject* root = TemplateRoot(aTemplate, &tpl);
     if (!root)
         return nullptr;
-    data::CopyOptions options;
-    options.parent = aParent;
-    options.worldPositionStays = aWorldPositionStays;
-    options.rootActive = tpl->RootActive() ? 1 : 0;
-    return data::CopyHierarchy(*root, options);
+    aOptions.rootActive = tpl->RootActive() ? 1 : 0;
+    return data::CopyHierarchy(*root, aOptions);
+}
+} // namespace
+
+GameObject* Instantiate(const GameObject& aOriginal, Transform* aParent, bool aWorldPositionStays)
+{
+    return data::CopyHierarchy(aOriginal, UnderParent(aParent, aWorldPositionStays));
+}
+
+GameObject* Instantiate(const GameObject& aOriginal, const Vector3& aPosition, const Quaternion& aRotation,
+                        Transform* aParent)
+{
+    return data::CopyHierarchy(aOriginal, AtPose(aPosition, aRotation, aParent));
+}
+
+GameObject* Instantiate(const TemplateRef& aTemplate, Transform* aParent, bool aWorldPositionStays)
+{
+    return CopyTemplate(aTemplate, UnderParent(aParent, aWorldPositionStays));
 }
 
 GameObject* Instantiate(const TemplateRef& aTemplate, const Vector3& aPosition, const Quaternion& aRotation,
                         Transform* aParent)
 {
-    const Template* tpl = nullptr;
-    const GameObject* root = TemplateRoot(aTemplate, &tpl);
-    if (!root)
-        return nullptr;
-    data::CopyOptions options;
-    options.parent = aParent;
-    options.rootActive = tpl->RootActive() ? 1 : 0;
-    options.hasPose = true;
-    options.position = aPosition;
-    options.rotation = aRotation;
-    return data::CopyHierarchy(*root, options);
+    return CopyTemplate(aTemplate, AtPose(aPosition, aRotation, aParent));
 }
 
 } // namespace platform
