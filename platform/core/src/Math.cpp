@@ -73,16 +73,33 @@ float NormalizeAngle(float aDegrees)
 
 } // namespace Mathf
 
-Vector3 Normalize(const Vector3& aV)
+namespace
+{
+// Shared by the 2- and 3-vector forms.
+template <class V> V NormalizeVector(const V& aV)
 {
     const float len = glm::length(aV);
-    return len > 1e-5f ? aV / len : Vector3(0.0f);
+    return len > 1e-5f ? aV / len : V(0.0f);
+}
+
+template <class V> V MoveVectorTowards(const V& aCurrent, const V& aTarget, float aMaxDistance)
+{
+    const V d = aTarget - aCurrent;
+    const float len = glm::length(d);
+    if (len <= aMaxDistance || len == 0.0f)
+        return aTarget;
+    return aCurrent + d / len * aMaxDistance;
+}
+} // namespace
+
+Vector3 Normalize(const Vector3& aV)
+{
+    return NormalizeVector(aV);
 }
 
 Vector2 Normalize(const Vector2& aV)
 {
-    const float len = glm::length(aV);
-    return len > 1e-5f ? aV / len : Vector2(0.0f);
+    return NormalizeVector(aV);
 }
 
 Vector3 Lerp(const Vector3& aFrom, const Vector3& aTo, float aT)
@@ -102,20 +119,12 @@ Vector3 LerpUnclamped(const Vector3& aFrom, const Vector3& aTo, float aT)
 
 Vector3 MoveTowards(const Vector3& aCurrent, const Vector3& aTarget, float aMaxDistance)
 {
-    const Vector3 d = aTarget - aCurrent;
-    const float len = glm::length(d);
-    if (len <= aMaxDistance || len == 0.0f)
-        return aTarget;
-    return aCurrent + d / len * aMaxDistance;
+    return MoveVectorTowards(aCurrent, aTarget, aMaxDistance);
 }
 
 Vector2 MoveTowards(const Vector2& aCurrent, const Vector2& aTarget, float aMaxDistance)
 {
-    const Vector2 d = aTarget - aCurrent;
-    const float len = glm::length(d);
-    if (len <= aMaxDistance || len == 0.0f)
-        return aTarget;
-    return aCurrent + d / len * aMaxDistance;
+    return MoveVectorTowards(aCurrent, aTarget, aMaxDistance);
 }
 
 Vector3 ClampMagnitude(const Vector3& aV, float aMaxLength)
