@@ -3,6 +3,7 @@
 #include <platform/core/Component.h>
 #include <platform/core/GameObject.h>
 #include <platform/core/Log.h>
+#include <platform/core/Math.h>
 #include <platform/data/ComponentRegistry.h>
 #include <platform/data/Template.h>
 
@@ -40,16 +41,6 @@ std::string_view KindName(const Json& aValue)
     default:
         return "an unsupported value";
     }
-}
-
-float Wrap360(float aDegrees)
-{
-    float d = std::fmod(aDegrees, 360.0f);
-    if (d < 0.0f)
-        d += 360.0f;
-    if (d >= 360.0f)
-        d -= 360.0f;
-    return d;
 }
 
 int HexDigit(char aChar)
@@ -119,7 +110,8 @@ Vector3 QuaternionToEuler(const Quaternion& aRotation)
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
-    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+    return {Mathf::NormalizeAngle(glm::degrees(x)), Mathf::NormalizeAngle(glm::degrees(y)),
+            Mathf::NormalizeAngle(glm::degrees(z))};
 }
 
 bool ReadVector3(const Json& aValue, Vector3& aOut)
