@@ -178,18 +178,33 @@ const Json* JsonFieldReader::Lookup(std::string_view aName, bool aThisPass)
     return it == _fields.end() ? nullptr : &*it;
 }
 
+std::string JsonFieldReader::FieldPath(std::string_view aName) const
+{
+    std::string path = _prefix;
+    if (_element && aName.empty())
+        path += _elementName;
+    else
+    {
+        if (!path.empty())
+            path += '.';
+        path += aName;
+    }
+    return path;
+}
+
+bool JsonFieldReader::WithinDepth(std::string_view aName)
+{
+    if (_depth < kMaxFieldDepth)
+        return true;
+    if (_pass == ReadPass::Values)
+        Error(aName, "nested too deep");
+    return false;
+}
+
 void JsonFieldReader::Error(std::string_view aName, std::string_view aMessage)
 {
     ++_errors;
-    std::string field = _prefix;
-    if (_element && aName.empty())
-        field += _elementName;
-    else
-    {
-        if (!field.empty())
-            field += '.';
-        field += aName;
-    }
+    const std::string field = FieldPath(aName);
     std::string message;
     message.reserve(96);
     message += "object '";
@@ -656,25 +671,13 @@ void JsonFieldReader::List(std::string_view aName, ListAccess& aList)
             Error(aName, std::string("expected an array, got ") + std::string(KindName(*v)));
         return;
     }
-    if (_depth >= kMaxFieldDepth)
-    {
-        if (_pass == ReadPass::Values)
-            Error(aName, "nested too deep");
+    if (!WithinDepth(aName))
         return;
-    }
     if (_pass == ReadPass::Values)
         aList.Resize(v->size());
     // A failed Values pass may have left fewer elements than the file has.
     const std::size_t count = std::min(v->size(), aList.Size());
-    std::string base = _prefix;
-    if (!(_element && aName.empty()))
-    {
-        if (!base.empty())
-            base += '.';
-        base += aName;
-    }
-    else
-        base += _elementName;
+    const std::string base = FieldPath(aName);
     for (std::size_t i = 0; i < count; ++i)
     {
         JsonFieldReader element(_fields, _pass, _env, _site, base, _depth + 1);
@@ -696,22 +699,9 @@ void JsonFieldReader::Record(std::string_view aName, RecordAccess& aRecord)
             Error(aName, std::string("expected an object, got ") + std::string(KindName(*v)));
         return;
     }
-    if (_depth >= kMaxFieldDepth)
-    {
-        if (_pass == ReadPass::Values)
-            Error(aName, "nested too deep");
+    if (!WithinDepth(aName))
         return;
-    }
-    std::string prefix = _prefix;
-    if (_element && aName.empty())
-        prefix += _elementName;
-    else
-    {
-        if (!prefix.empty())
-            prefix += '.';
-        prefix += aName;
-    }
-    JsonFieldReader inner(*v, _pass, _env, _site, prefix, _depth + 1);
+    JsonFieldReader inner(*v, _pass, _env, _site, FieldPath(aName), _depth + 1);
     aRecord.VisitFields(inner);
     inner.ReportUnknownKeys();
     _errors += inner._errors;

@@ -91,6 +91,10 @@ public:
 
 private:
     const Json* Lookup(std::string_view aName, bool aThisPass);
+    // The field's dotted path below the component ("[i]" for a list element), for errors and nested readers.
+    std::string FieldPath(std::string_view aName) const;
+    // False, with an error in the Values pass, when a nested list or record would go past kMaxFieldDepth.
+    bool WithinDepth(std::string_view aName);
     void Error(std::string_view aName, std::string_view aMessage);
     template <class T>
     bool Integer(std::string_view aName, const Json& aValue, T& aOut);
