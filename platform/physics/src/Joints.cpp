@@ -72,18 +72,7 @@ void World::RemoveJoint(JointRec& aRec)
     aRec.alive = false;
     aRec.active = false;
     aRec.component = nullptr;
-    const int i = aRec.index;
-    if (i >= 0 && i < int(_joints.size()) && _joints[i] == &aRec)
-    {
-        // Dirty lists may still name it until the next sync; it is freed after that.
-        _jointGrave.push_back(std::move(_ownedJoints[i]));
-        _ownedJoints[i] = std::move(_ownedJoints.back());
-        _ownedJoints.pop_back();
-        _joints[i] = _joints.back();
-        _joints[i]->index = i;
-        _joints.pop_back();
-    }
-    aRec.index = -1;
+    RetireRecord(aRec, _joints, _ownedJoints, _jointGrave);
     _brokenJoints.erase(std::remove(_brokenJoints.begin(), _brokenJoints.end(), &aRec), _brokenJoints.end());
 }
 

@@ -295,18 +295,7 @@ void World::RemoveCollider(ColliderRec& aRec)
     aRec.alive = false;
     aRec.active = false;
     aRec.component = nullptr;
-    // Swap-remove from the live list (the owning list keeps the same order) and move it to the grave.
-    const int i = aRec.index;
-    if (i >= 0 && i < int(_colliders.size()) && _colliders[i] == &aRec)
-    {
-        _graveNew.push_back(std::move(_ownedColliders[i]));
-        _ownedColliders[i] = std::move(_ownedColliders.back());
-        _ownedColliders.pop_back();
-        _colliders[i] = _colliders.back();
-        _colliders[i]->index = i;
-        _colliders.pop_back();
-    }
-    aRec.index = -1;
+    RetireRecord(aRec, _colliders, _ownedColliders, _graveNew);
 }
 
 void World::ExitPairsOf(ColliderRec& aRec)
@@ -733,17 +722,7 @@ void World::RemoveBody(BodyRec& aRec)
     aRec.triggers.clear();
     aRec.alive = false;
     aRec.component = nullptr;
-    const int i = aRec.index;
-    if (i >= 0 && i < int(_bodies.size()) && _bodies[i] == &aRec)
-    {
-        _bodyGraveNew.push_back(std::move(_ownedBodies[i]));
-        _ownedBodies[i] = std::move(_ownedBodies.back());
-        _ownedBodies.pop_back();
-        _bodies[i] = _bodies.back();
-        _bodies[i]->index = i;
-        _bodies.pop_back();
-    }
-    aRec.index = -1;
+    RetireRecord(aRec, _bodies, _ownedBodies, _bodyGraveNew);
     _orderDirty = true;
 }
 

@@ -170,6 +170,25 @@ struct RawPoint
     float distance;
 };
 
+// Swap-removes aRec from a live list and from the owning list kept in the same order, and hands its
+// ownership to aGrave: dirty lists may still name the record until the next sync frees it.
+template <class Rec>
+void RetireRecord(Rec& aRec, std::vector<Rec*>& aLive, std::vector<std::unique_ptr<Rec>>& aOwned,
+                  std::vector<std::unique_ptr<Rec>>& aGrave)
+{
+    const int i = aRec.index;
+    if (i >= 0 && i < int(aLive.size()) && aLive[i] == &aRec)
+    {
+        aGrave.push_back(std::move(aOwned[i]));
+        aOwned[i] = std::move(aOwned.back());
+        aOwned.pop_back();
+        aLive[i] = aLive.back();
+        aLive[i]->index = i;
+        aLive.pop_back();
+    }
+    aRec.index = -1;
+}
+
 class World
 {
 public:
