@@ -21,6 +21,25 @@ std::string Text(const Color& aColor)
     return text;
 }
 
+// What a failed interstitial or rewarded load reports.
+MediationErrorInfo FullscreenNoFill()
+{
+    MediationErrorInfo error;
+    error.code = 204;
+    error.message = "no fill";
+    error.waterfallInfo = {"default", "control", 300, 3};
+    return error;
+}
+
+// What a failed interstitial or rewarded show reports: nothing was loaded, or the ad did not display.
+MediationErrorInfo FullscreenDisplayFailure(bool aWasReady)
+{
+    MediationErrorInfo error;
+    error.code = aWasReady ? -4205 : -23;
+    error.message = aWasReady ? "ad display failed" : "ad not ready";
+    return error;
+}
+
 } // namespace
 
 MediationStandIn::MediationStandIn() : SdkStandIn("mediation") {}
@@ -133,11 +152,7 @@ void MediationStandIn::LoadInterstitial(const std::string& aAdUnitId)
                }
                else
                {
-                   MediationErrorInfo error;
-                   error.code = 204;
-                   error.message = "no fill";
-                   error.waterfallInfo = {"default", "control", 300, 3};
-                   OnInterstitialLoadFailed.Raise(aAdUnitId, error);
+                   OnInterstitialLoadFailed.Raise(aAdUnitId, FullscreenNoFill());
                }
            });
 }
@@ -160,10 +175,7 @@ void MediationStandIn::ShowInterstitial(const std::string& aAdUnitId, const std:
                const MediationAdInfo info = MakeInfo(aAdUnitId, "INTER", aPlacement);
                if (!success)
                {
-                   MediationErrorInfo error;
-                   error.code = ready ? -4205 : -23;
-                   error.message = ready ? "ad display failed" : "ad not ready";
-                   OnInterstitialDisplayFailed.Raise(aAdUnitId, error, info);
+                   OnInterstitialDisplayFailed.Raise(aAdUnitId, FullscreenDisplayFailure(ready), info);
                    return;
                }
                OnInterstitialDisplayed.Raise(aAdUnitId, info);
@@ -193,11 +205,7 @@ void MediationStandIn::LoadRewardedAd(const std::string& aAdUnitId)
                }
                else
                {
-                   MediationErrorInfo error;
-                   error.code = 204;
-                   error.message = "no fill";
-                   error.waterfallInfo = {"default", "control", 300, 3};
-                   OnRewardedLoadFailed.Raise(aAdUnitId, error);
+                   OnRewardedLoadFailed.Raise(aAdUnitId, FullscreenNoFill());
                }
            });
 }
@@ -217,10 +225,7 @@ void MediationStandIn::ShowRewardedAd(const std::string& aAdUnitId, const std::s
                const MediationAdInfo info = MakeInfo(aAdUnitId, "REWARDED", aPlacement);
                if (!success)
                {
-                   MediationErrorInfo error;
-                   error.code = ready ? -4205 : -23;
-                   error.message = ready ? "ad display failed" : "ad not ready";
-                   OnRewardedDisplayFailed.Raise(aAdUnitId, error, info);
+                   OnRewardedDisplayFailed.Raise(aAdUnitId, FullscreenDisplayFailure(ready), info);
                    return;
                }
                OnRewardedDisplayed.Raise(aAdUnitId, info);
