@@ -1,5 +1,7 @@
 #include "framework/ColorExtension.h"
 
+#include "TextScan.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,16 +15,7 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 bool IsHexDigit(char aChar)
 {
-    return (aChar >= '0' && aChar <= '9') || (aChar >= 'a' && aChar <= 'f') || (aChar >= 'A' && aChar <= 'F');
-}
-
-int HexValue(char aChar)
-{
-    if (aChar >= '0' && aChar <= '9')
-        return aChar - '0';
-    if (aChar >= 'a' && aChar <= 'f')
-        return aChar - 'a' + 10;
-    return aChar - 'A' + 10;
+    return text_scan::HexDigitValue(aChar) >= 0;
 }
 
 bool IsSpace(char aChar)
@@ -50,7 +43,7 @@ unsigned char ReadPair(std::string_view aText, std::size_t aAt)
     }
     int value = 0;
     for (char c : pair)
-        value = value * 16 + HexValue(c);
+        value = value * 16 + text_scan::HexDigitValue(c);
     return static_cast<unsigned char>(value);
 }
 
@@ -140,16 +133,7 @@ platform::Color32 ColorExtension::ToColor(std::string_view aHex)
         color.a = digits.size() == 8 ? ReadPair(digits, 6) : 255;
         return color;
     }
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true)
-    {
-        const std::size_t space = aHex.find(' ', start);
-        parts.push_back(aHex.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start));
-        if (space == std::string_view::npos)
-            break;
-        start = space + 1;
-    }
+    const std::vector<std::string_view> parts = text_scan::SplitAt(aHex, ' ');
     if (parts.size() < 4)
     {
         return platform::Color32{0, 0, 0, 0};

@@ -1,5 +1,7 @@
 #include "framework/StringExtension.h"
 
+#include "TextScan.h"
+
 #include <charconv>
 #include <map>
 #include <stdexcept>
@@ -34,19 +36,6 @@ std::map<std::string, ZilStaticMembers, std::less<>>& Types()
     return types;
 }
 
-std::vector<std::string_view> SplitDots(std::string_view aText)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true)
-    {
-        const std::size_t dot = aText.find('.', start);
-        parts.push_back(aText.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        if (dot == std::string_view::npos)
-            return parts;
-        start = dot + 1;
-    }
-}
 
 } // namespace
 
@@ -67,12 +56,9 @@ bool StringExtension::IsNullOrEmpty(std::string_view aStr, bool aTrimSpaces)
 
 int StringExtension::HexToInt(char aHexValue)
 {
-    if (aHexValue >= '0' && aHexValue <= '9')
-        return aHexValue - '0';
-    if (aHexValue >= 'a' && aHexValue <= 'f')
-        return aHexValue - 'a' + 10;
-    if (aHexValue >= 'A' && aHexValue <= 'F')
-        return aHexValue - 'A' + 10;
+    const int value = text_scan::HexDigitValue(aHexValue);
+    if (value >= 0)
+        return value;
     throw std::invalid_argument(std::string("Not a hexadecimal digit: '") + aHexValue + "'");
 }
 
@@ -224,7 +210,7 @@ void StringExtension::Fail(std::string_view aStr, std::string_view aMessage, boo
 
 bool StringExtension::Eval(std::string_view aStr, const ZilPropertySource* aObj, bool aLogErrors, std::any& aOut)
 {
-    const std::vector<std::string_view> parts = SplitDots(aStr);
+    const std::vector<std::string_view> parts = text_scan::SplitAt(aStr, '.');
     if (aObj != nullptr)
     {
         const ZilPropertySource* current = aObj;

@@ -1,5 +1,7 @@
 #include "framework/ZilJSON.h"
 
+#include "TextScan.h"
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -148,23 +150,6 @@ void AppendQuoted(std::string& aOut, std::string_view aText)
     aOut.push_back('"');
     AppendEscaped(aOut, aText);
     aOut.push_back('"');
-}
-
-int HexValue(char aC)
-{
-    if (aC >= '0' && aC <= '9')
-    {
-        return aC - '0';
-    }
-    if (aC >= 'a' && aC <= 'f')
-    {
-        return aC - 'a' + 10;
-    }
-    if (aC >= 'A' && aC <= 'F')
-    {
-        return aC - 'A' + 10;
-    }
-    return -1;
 }
 
 std::string ReadWholeFile(const std::string& aFileName, const char* aMissingPrefix)
@@ -1439,7 +1424,7 @@ ZilJSONNode ZilJSON::Parse(std::string_view aJSON)
                     std::uint32_t unit = 0;
                     for (std::size_t k = 0; k < 4; ++k)
                     {
-                        const int digit = HexValue(aJSON[i + k]);
+                        const int digit = text_scan::HexDigitValue(aJSON[i + k]);
                         if (digit < 0)
                         {
                             throw ZilJSONException("ZilJSON Parse: Bad \\u escape \"" +

@@ -2,6 +2,8 @@
 
 #include "framework/ColorExtension.h"
 
+#include "TextScan.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -350,17 +352,5 @@ platform::Color ZilValueText::FromBytes(const platform::Color32& aBytes)
 
 std::vector<std::string_view> ZilValueText::Split(std::string_view aText, char aSeparator)
 {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true)
-    {
-        const std::size_t next = aText.find(aSeparator, start);
-        if (next == std::string_view::npos)
-        {
-            parts.push_back(aText.substr(start));
-            return parts;
-        }
-        parts.push_back(aText.substr(start, next - start));
-        start = next + 1;
-    }
+    return text_scan::SplitAt(aText, aSeparator);
 }
