@@ -1,5 +1,7 @@
 #include "framework/SceneLoader.h"
 
+#include "OneShot.h"
+
 #include "framework/A.h"
 
 #include <charconv>
@@ -75,16 +77,6 @@ SceneLoader& SceneLoader::OnFinishUnloading(SceneLoaderDelegate aCallback)
     return *this;
 }
 
-void SceneLoader::RunOnce(SceneLoaderDelegate& aCallback, const std::string& aSceneName)
-{
-    if (aCallback)
-    {
-        SceneLoaderDelegate callback = std::move(aCallback);
-        aCallback = nullptr;
-        callback(aSceneName);
-    }
-}
-
 platform::Routine SceneLoader::Loading(std::string aSceneName)
 {
     A::Verbose("Start loading `" + aSceneName + "` scene.", kSender);
@@ -93,7 +85,7 @@ platform::Routine SceneLoader::Loading(std::string aSceneName)
 
     _stopwatch.Start();
     _progress = 0.0f;
-    RunOnce(_beginLoadingCallback, aSceneName);
+    CallOnce(_beginLoadingCallback, aSceneName);
     EventBeginLoading.Raise(aSceneName);
 
     platform::SceneManager* manager = platform::SceneManager::Current();
@@ -137,7 +129,7 @@ platform::Routine SceneLoader::Loading(std::string aSceneName)
                kSender);
 
     EventFinishLoading.Raise(aSceneName);
-    RunOnce(_finishLoadingCallback, aSceneName);
+    CallOnce(_finishLoadingCallback, aSceneName);
 }
 
 platform::Routine SceneLoader::Unloading(std::string aSceneName)
@@ -148,7 +140,7 @@ platform::Routine SceneLoader::Unloading(std::string aSceneName)
 
     _stopwatch.Start();
     _progress = 0.0f;
-    RunOnce(_beginUnloadingCallback, aSceneName);
+    CallOnce(_beginUnloadingCallback, aSceneName);
     EventBeginUnloading.Raise(aSceneName);
 
     platform::SceneManager* manager = platform::SceneManager::Current();
@@ -187,5 +179,5 @@ platform::Routine SceneLoader::Unloading(std::string aSceneName)
                kSender);
 
     EventFinishUnloading.Raise(aSceneName);
-    RunOnce(_finishUnloadingCallback, aSceneName);
+    CallOnce(_finishUnloadingCallback, aSceneName);
 }

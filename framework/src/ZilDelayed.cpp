@@ -1,5 +1,7 @@
 #include "framework/ZilDelayed.h"
 
+#include "OneShot.h"
+
 #include "framework/ZilEngine.h"
 
 #include "platform/core/Time.h"
@@ -19,12 +21,7 @@ bool DelayedCall<>::Update(float aDeltaTime)
 
 void DelayedCall<>::Fire()
 {
-    if (_process)
-    {
-        Process process = std::move(_process);
-        _process = nullptr;
-        process();
-    }
+    CallOnce(_process);
 }
 
 void DelayedCall<>::Kill()

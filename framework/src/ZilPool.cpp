@@ -1,5 +1,7 @@
 #include "framework/ZilPool.h"
 
+#include "OneShot.h"
+
 #include "framework/A.h"
 
 #include <platform/core/Engine.h>
@@ -366,12 +368,7 @@ ZilPoolable& ZilPoolable::OnReturned(Callback aCallback)
 void ZilPoolable::Extract()
 {
     _isInPool = false;
-    if (_extractedCallback)
-    {
-        Callback callback = std::move(_extractedCallback);
-        _extractedCallback = nullptr;
-        callback();
-    }
+    CallOnce(_extractedCallback);
     EventExtractedFromPool.Raise();
     if (IsAlive())
     {
@@ -381,12 +378,7 @@ void ZilPoolable::Extract()
 
 void ZilPoolable::Place()
 {
-    if (_returnedCallback)
-    {
-        Callback callback = std::move(_returnedCallback);
-        _returnedCallback = nullptr;
-        callback();
-    }
+    CallOnce(_returnedCallback);
     EventPlacedToPool.Raise();
     if (IsAlive())
     {

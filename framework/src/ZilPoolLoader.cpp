@@ -1,5 +1,7 @@
 #include "framework/ZilPoolLoader.h"
 
+#include "OneShot.h"
+
 #include "framework/A.h"
 #include "framework/ZilEngine.h"
 
@@ -38,15 +40,6 @@ template <class TSender> int StepSize(int aCountPerStep, const TSender& aSender)
     return 1;
 }
 
-template <class TCallback, class TLoader> void RunOnce(TCallback& aCallback, TLoader& aLoader)
-{
-    if (aCallback)
-    {
-        TCallback callback = std::move(aCallback);
-        aCallback = nullptr;
-        callback(aLoader);
-    }
-}
 } // namespace
 
 // ---- ZilPoolLoadProgress ----
@@ -134,7 +127,7 @@ platform::Routine ZilPoolLoader::Load()
 {
     co_await platform::Wait::NextFrame();
     EventStart.Raise(*this);
-    RunOnce(_startCallback, *this);
+    CallOnce(_startCallback, *this);
     const int step = StepSize(countPerStep, *this);
     for (;;)
     {
@@ -147,7 +140,7 @@ platform::Routine ZilPoolLoader::Load()
         co_await platform::Wait::NextFrame();
     }
     EventComplete.Raise(*this);
-    RunOnce(_completeCallback, *this);
+    CallOnce(_completeCallback, *this);
     _isStarted = false;
 }
 
@@ -200,7 +193,7 @@ void ZilPoolLoaderSystem::StartLoading()
     _progress.Begin(pools);
     _step = StepSize(countPerStep, *this);
     EventStart.Raise(*this);
-    RunOnce(_startCallback, *this);
+    CallOnce(_startCallback, *this);
     _isStarted = true;
     ZilEngine::Add(this, 0);
 }
@@ -219,7 +212,7 @@ void ZilPoolLoaderSystem::Execute()
     }
     _isStarted = false;
     EventComplete.Raise(*this);
-    RunOnce(_completeCallback, *this);
+    CallOnce(_completeCallback, *this);
     ZilEngine::Remove(this);
 }
 

@@ -1,5 +1,7 @@
 #include "framework/ZilTaskManager.h"
 
+#include "OneShot.h"
+
 #include "framework/ListExtension.h"
 #include "framework/ZilEngine.h"
 
@@ -94,13 +96,7 @@ void ZilTaskManager::Execute()
         const std::shared_ptr<ZilTaskManager> self = weak_from_this().lock();
         Stop();
         EventFinished.Raise(*this);
-        // Taken out before the call, so a callback that sets a new one keeps it.
-        std::function<void()> callback = std::move(_completeDelegate);
-        _completeDelegate = nullptr;
-        if (callback)
-        {
-            callback();
-        }
+        CallOnce(_completeDelegate);
         return;
     }
     // The step may Kill, Break or append to this manager; it stays alive until it has returned.

@@ -75,8 +75,6 @@ public:
 private:
     platform::Routine Loading(std::string aSceneName);
     platform::Routine Unloading(std::string aSceneName);
-    // Runs the stored callback once, cleared before it runs so that it may store a new one.
-    static void RunOnce(SceneLoaderDelegate& aCallback, const std::string& aSceneName);
 
     platform::AsyncOperationPtr _operation;
     ZilStopwatch _stopwatch;
