@@ -40,11 +40,7 @@ JointRec* World::AddJoint(Joint& aJoint)
     auto rec = std::make_unique<JointRec>();
     rec->world = this;
     rec->component = &aJoint;
-    rec->index = int(_joints.size());
-    JointRec* raw = rec.get();
-    _joints.push_back(raw);
-    _ownedJoints.push_back(std::move(rec));
-    return raw;
+    return AdoptRecord(std::move(rec), _joints, _ownedJoints);
 }
 
 void World::JointActive(JointRec& aRec, bool aActive)

@@ -230,11 +230,7 @@ ColliderRec* World::AddCollider(Collider& aCollider)
     rec->objectHandle = aCollider.gameObject().handle();
     rec->trigger = aCollider.isTrigger();
     rec->layer = aCollider.gameObject().layer();
-    rec->index = int(_colliders.size());
-    ColliderRec* raw = rec.get();
-    _colliders.push_back(raw);
-    _ownedColliders.push_back(std::move(rec));
-    return raw;
+    return AdoptRecord(std::move(rec), _colliders, _ownedColliders);
 }
 
 void World::ColliderActive(ColliderRec& aRec, bool aActive)
@@ -245,36 +241,31 @@ void World::ColliderActive(ColliderRec& aRec, bool aActive)
     if (!aActive)
         ExitPairsOf(aRec);
     aRec.needsOwner = true;
+    MarkColliderDirty(aRec);
+    if (!aActive)
+        RemoveColliderObject(aRec);
+}
+
+void World::MarkColliderDirty(ColliderRec& aRec)
+{
     _dirtyColliders.push_back(&aRec);
     if (aRec.owner)
     {
         aRec.owner->dirty = true;
         _dirtyBodies.push_back(aRec.owner);
     }
-    if (!aActive)
-        RemoveColliderObject(aRec);
 }
 
 void World::ColliderShapeChanged(ColliderRec& aRec)
 {
     aRec.needsShape = true;
-    _dirtyColliders.push_back(&aRec);
-    if (aRec.owner)
-    {
-        aRec.owner->dirty = true;
-        _dirtyBodies.push_back(aRec.owner);
-    }
+    MarkColliderDirty(aRec);
 }
 
 void World::ColliderHierarchyChanged(ColliderRec& aRec)
 {
     aRec.needsOwner = true;
-    _dirtyColliders.push_back(&aRec);
-    if (aRec.owner)
-    {
-        aRec.owner->dirty = true;
-        _dirtyBodies.push_back(aRec.owner);
-    }
+    MarkColliderDirty(aRec);
 }
 
 void World::ColliderTriggerChanged(ColliderRec& aRec)
@@ -636,11 +627,7 @@ BodyRec* World::AddBody(Rigidbody& aBody)
     rec->body = std::make_unique<btRigidBody>(info);
     rec->body->setUserIndex(int(ObjectKind::Body));
     rec->body->setUserPointer(rec.get());
-    rec->index = int(_bodies.size());
-    BodyRec* raw = rec.get();
-    _bodies.push_back(raw);
-    _ownedBodies.push_back(std::move(rec));
-    return raw;
+    return AdoptRecord(std::move(rec), _bodies, _ownedBodies);
 }
 
 void World::MarkSubtree(Transform& aRoot)

@@ -170,6 +170,18 @@ struct RawPoint
     float distance;
 };
 
+// Appends a new record to a live list and to the owning list kept in the same order.
+template <class Rec>
+Rec* AdoptRecord(std::unique_ptr<Rec> aRec, std::vector<Rec*>& aLive,
+                 std::vector<std::unique_ptr<Rec>>& aOwned)
+{
+    aRec->index = int(aLive.size());
+    Rec* raw = aRec.get();
+    aLive.push_back(raw);
+    aOwned.push_back(std::move(aRec));
+    return raw;
+}
+
 // Swap-removes aRec from a live list and from the owning list kept in the same order, and hands its
 // ownership to aGrave: dirty lists may still name the record until the next sync frees it.
 template <class Rec>
@@ -271,6 +283,8 @@ private:
     void RemoveColliderObject(ColliderRec& aRec);
     void UpdateColliderObject(ColliderRec& aRec);
     void ExitPairsOf(ColliderRec& aRec);
+    // Queues the collider for the next sync and, when it has an owner body, that body's rebuild.
+    void MarkColliderDirty(ColliderRec& aRec);
     void DeliverPair(int aKind, const PairEntry* aRun, std::size_t aRunLength);
     void DeliverSide(int aKind, const PairEntry& aPair, const PairEntry* aRun, std::size_t aRunLength, bool aSideA);
     void RebuildJoint(JointRec& aRec);
