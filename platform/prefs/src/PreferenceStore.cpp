@@ -256,6 +256,13 @@ struct PreferenceStore::Impl
         }
     }
 
+    // The stored value of aKey when it holds a T, else null.
+    template <typename T> const T* Find(std::string_view aKey) const
+    {
+        auto it = values.find(aKey);
+        return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+    }
+
     template <typename T> void Set(std::string_view aKey, T aValue)
     {
         auto it = values.find(aKey);
@@ -424,37 +431,20 @@ PreferenceStore::~PreferenceStore() = default;
 
 int32_t PreferenceStore::GetInt(std::string_view aKey, int32_t aDefault) const
 {
-    auto it = _impl->values.find(aKey);
-    if (it == _impl->values.end())
-    {
-        return aDefault;
-    }
-    const auto* value = std::get_if<int32_t>(&it->second);
+    const auto* value = _impl->Find<int32_t>(aKey);
     return value ? *value : aDefault;
 }
 
 float PreferenceStore::GetFloat(std::string_view aKey, float aDefault) const
 {
-    auto it = _impl->values.find(aKey);
-    if (it == _impl->values.end())
-    {
-        return aDefault;
-    }
-    const auto* value = std::get_if<float>(&it->second);
+    const auto* value = _impl->Find<float>(aKey);
     return value ? *value : aDefault;
 }
 
 std::string PreferenceStore::GetString(std::string_view aKey, std::string_view aDefault) const
 {
-    auto it = _impl->values.find(aKey);
-    if (it != _impl->values.end())
-    {
-        if (const auto* value = std::get_if<std::string>(&it->second))
-        {
-            return *value;
-        }
-    }
-    return std::string(aDefault);
+    const auto* value = _impl->Find<std::string>(aKey);
+    return value ? *value : std::string(aDefault);
 }
 
 void PreferenceStore::SetInt(std::string_view aKey, int32_t aValue) { _impl->Set<int32_t>(aKey, aValue); }
