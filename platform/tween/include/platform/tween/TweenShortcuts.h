@@ -40,31 +40,43 @@ Tween DoShakeScale(Transform& aTarget, float aDuration, float aStrength = 1.0f, 
 
 namespace detail
 {
-// The object is held through a Ref, so the tween ends at the first advance after it is gone.
-template <class TValue, class T, class TGet, class TSet>
-Tween DoObjectProperty(T& aTarget, TGet aGetter, TSet aSetter, const TValue& aEnd, float aDuration)
+// A tween of a value of one scene object (a component or a game object), read with aGet(T&) -> TweenValue
+// and written with aSet(T&, const TweenValue&). The object is held through a Ref, so the tween ends at the
+// first advance after it is gone. The UI shortcuts build on this too.
+template <class T, class TGet, class TSet>
+Tween DoObjectTween(T& aTarget, TGet aGet, TSet aSet, const TweenValue& aEnd, float aDuration)
 {
     Ref<T> ref(aTarget);
     return TweenManager::Current()
         .Create(
-            [ref, aGetter](TweenValue& v)
+            [ref, aGet](TweenValue& v)
             {
                 T* t = ref.Get();
                 if (t == nullptr)
                     return false;
-                v = ToTweenValue(static_cast<TValue>((t->*aGetter)()));
+                v = aGet(*t);
                 return true;
             },
-            [ref, aSetter](const TweenValue& v)
+            [ref, aSet](const TweenValue& v)
             {
                 T* t = ref.Get();
                 if (t == nullptr)
                     return false;
-                (t->*aSetter)(FromTweenValue<TValue>(v));
+                aSet(*t, v);
                 return true;
             },
-            ToTweenValue(aEnd), aDuration)
+            aEnd, aDuration)
         .SetTarget(&aTarget);
+}
+
+// The same through a getter and a setter member of T, for a value of type TValue.
+template <class TValue, class T, class TGet, class TSet>
+Tween DoObjectProperty(T& aTarget, TGet aGetter, TSet aSetter, const TValue& aEnd, float aDuration)
+{
+    return DoObjectTween(
+        aTarget, [aGetter](T& t) { return ToTweenValue(static_cast<TValue>((t.*aGetter)())); },
+        [aSetter](T& t, const TweenValue& v) { (t.*aSetter)(FromTweenValue<TValue>(v)); }, ToTweenValue(aEnd),
+        aDuration);
 }
 } // namespace detail
 
