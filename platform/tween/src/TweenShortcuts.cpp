@@ -24,67 +24,38 @@ Tween TransformTween(Transform& aTarget, Vector3Get aGet, Vector3Set aSet, const
 // One axis of a Transform vector; the other two follow the live value.
 Tween AxisTween(Transform& aTarget, Vector3Get aGet, Vector3Set aSet, int aAxis, float aEnd, float aDuration)
 {
-    Ref<Transform> ref(aTarget);
-    return TweenManager::Current()
-        .Create(
-            [ref, aGet, aAxis](TweenValue& v)
-            {
-                const Transform* t = ref.Get();
-                if (t == nullptr)
-                    return false;
-                v = TweenValue(((t->*aGet)())[aAxis], 0, 0, 0);
-                return true;
-            },
-            [ref, aGet, aSet, aAxis](const TweenValue& v)
-            {
-                Transform* t = ref.Get();
-                if (t == nullptr)
-                    return false;
-                Vector3 p = (t->*aGet)();
-                p[aAxis] = v.x;
-                (t->*aSet)(p);
-                return true;
-            },
-            TweenValue(aEnd, 0, 0, 0), aDuration)
-        .SetTarget(&aTarget);
+    return detail::DoObjectTween(
+        aTarget, [aGet, aAxis](Transform& t) { return TweenValue(((t.*aGet)())[aAxis], 0, 0, 0); },
+        [aGet, aSet, aAxis](Transform& t, const TweenValue& v)
+        {
+            Vector3 p = (t.*aGet)();
+            p[aAxis] = v.x;
+            (t.*aSet)(p);
+        },
+        TweenValue(aEnd, 0, 0, 0), aDuration);
 }
 
 // Euler angles read at the start are moved by whole turns so that each axis runs the shorter way to
 // its end value.
 Tween RotationTween(Transform& aTarget, Vector3Get aGet, Vector3Set aSet, const Vector3& aEnd, float aDuration)
 {
-    Ref<Transform> ref(aTarget);
-    return TweenManager::Current()
-        .Create(
-            [ref, aGet, aEnd](TweenValue& v)
-            {
-                const Transform* t = ref.Get();
-                if (t == nullptr)
-                    return false;
-                const Vector3 start = (t->*aGet)();
-                Vector3 near;
-                for (int axis = 0; axis < 3; ++axis)
-                    near[axis] = aEnd[axis] - Mathf::DeltaAngle(start[axis], aEnd[axis]);
-                v = TweenValue(near, 0.0f);
-                return true;
-            },
-            [ref, aSet](const TweenValue& v)
-            {
-                Transform* t = ref.Get();
-                if (t == nullptr)
-                    return false;
-                (t->*aSet)(Vector3(v));
-                return true;
-            },
-            TweenValue(aEnd, 0.0f), aDuration)
-        .SetTarget(&aTarget);
+    return detail::DoObjectTween(
+        aTarget,
+        [aGet, aEnd](Transform& t)
+        {
+            const Vector3 start = (t.*aGet)();
+            Vector3 near;
+            for (int axis = 0; axis < 3; ++axis)
+                near[axis] = aEnd[axis] - Mathf::DeltaAngle(start[axis], aEnd[axis]);
+            return TweenValue(near, 0.0f);
+        },
+        [aSet](Transform& t, const TweenValue& v) { (t.*aSet)(Vector3(v)); }, TweenValue(aEnd, 0.0f), aDuration);
 }
 
 // The shake's points, drawn once at the call: point i is reached at time (i + 1) / count; the last one
 // is the start value.
 struct ShakePath
 {
-    Ref<Transform> target;
     Vector3 base{1.0f};
     std::vector<Vector3> points;
 
@@ -107,7 +78,6 @@ Tween DoShakeScale(Transform& aTarget, float aDuration, float aStrength, int aVi
                    bool aFadeOut)
 {
     auto path = std::make_shared<ShakePath>();
-    path->target = Ref<Transform>(aTarget);
     const int count = std::max(2, static_cast<int>(std::lround(static_cast<float>(std::max(aVibrato, 1)) *
                                                                std::max(aDuration, 0.0f))));
     path->points.reserve(static_cast<std::size_t>(count));
@@ -126,28 +96,16 @@ Tween DoShakeScale(Transform& aTarget, float aDuration, float aStrength, int aVi
         path->points.push_back(direction * strength);
     }
     path->points.push_back(Vector3(0.0f));
-    return TweenManager::Current()
-        .Create(
-            [path](TweenValue& v)
-            {
-                const Transform* t = path->target.Get();
-                if (t == nullptr)
-                    return false;
-                path->base = t->localScale();
-                v = TweenValue(0.0f);
-                return true;
-            },
-            [path](const TweenValue& v)
-            {
-                Transform* t = path->target.Get();
-                if (t == nullptr)
-                    return false;
-                t->SetLocalScale(path->At(v.x));
-                return true;
-            },
-            TweenValue(1.0f, 0.0f, 0.0f, 0.0f), aDuration)
-        .SetEase(Ease::Linear)
-        .SetTarget(&aTarget);
+    return detail::DoObjectTween(
+               aTarget,
+               [path](Transform& t)
+               {
+                   path->base = t.localScale();
+                   return TweenValue(0.0f);
+               },
+               [path](Transform& t, const TweenValue& v) { t.SetLocalScale(path->At(v.x)); },
+               TweenValue(1.0f, 0.0f, 0.0f, 0.0f), aDuration)
+        .SetEase(Ease::Linear);
 }
 
 Tween DoMove(Transform& aTarget, const Vector3& aEnd, float aDuration)
