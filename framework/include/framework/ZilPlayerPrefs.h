@@ -51,6 +51,12 @@ public:
     static std::vector<std::int32_t> SplitInts(std::string_view aText);
 
 private:
+    // The values' texts with aSeparator between them.
+    template <class T, class F>
+    static std::string Join(const std::vector<T>& aValues, char aSeparator, F aToText);
+    // Space-separated numbers, each read with aParse; an empty text holds none.
+    template <class T, class F> static std::vector<T> SplitNumbers(std::string_view aText, F aParse);
+
     struct Writer
     {
         template <class T> void Field(JsonFieldAttribute, const T&) {}
@@ -210,46 +216,34 @@ template <class T> void ZilPlayerPrefs::Reader::Field(PlayerPrefsAttribute aMark
     }
 }
 
-inline std::string ZilPlayerPrefs::JoinTexts(const std::vector<std::string>& aValues)
+template <class T, class F>
+std::string ZilPlayerPrefs::Join(const std::vector<T>& aValues, char aSeparator, F aToText)
 {
     std::string text;
     for (std::size_t i = 0; i < aValues.size(); ++i)
     {
         if (i > 0)
         {
-            text += '|';
+            text += aSeparator;
         }
-        text += aValues[i];
+        text += aToText(aValues[i]);
     }
     return text;
+}
+
+inline std::string ZilPlayerPrefs::JoinTexts(const std::vector<std::string>& aValues)
+{
+    return Join(aValues, '|', [](const std::string& aText) -> const std::string& { return aText; });
 }
 
 inline std::string ZilPlayerPrefs::JoinFloats(const std::vector<float>& aValues)
 {
-    std::string text;
-    for (std::size_t i = 0; i < aValues.size(); ++i)
-    {
-        if (i > 0)
-        {
-            text += ' ';
-        }
-        text += ZilValueText::FloatToText(aValues[i]);
-    }
-    return text;
+    return Join(aValues, ' ', [](float aValue) { return ZilValueText::FloatToText(aValue); });
 }
 
 inline std::string ZilPlayerPrefs::JoinInts(const std::vector<std::int32_t>& aValues)
 {
-    std::string text;
-    for (std::size_t i = 0; i < aValues.size(); ++i)
-    {
-        if (i > 0)
-        {
-            text += ' ';
-        }
-        text += ZilValueText::IntToText(aValues[i]);
-    }
-    return text;
+    return Join(aValues, ' ', [](std::int32_t aValue) { return ZilValueText::IntToText(aValue); });
 }
 
 inline std::vector<std::string> ZilPlayerPrefs::SplitTexts(std::string_view aText)
@@ -262,30 +256,27 @@ inline std::vector<std::string> ZilPlayerPrefs::SplitTexts(std::string_view aTex
     return values;
 }
 
-inline std::vector<float> ZilPlayerPrefs::SplitFloats(std::string_view aText)
+template <class T, class F> std::vector<T> ZilPlayerPrefs::SplitNumbers(std::string_view aText, F aParse)
 {
-    std::vector<float> values;
+    std::vector<T> values;
     if (aText.empty())
     {
         return values;
     }
     for (const auto part : ZilValueText::Split(aText, ' '))
     {
-        values.push_back(ZilValueText::ParseFloat(part));
+        values.push_back(aParse(part));
     }
     return values;
 }
 
+inline std::vector<float> ZilPlayerPrefs::SplitFloats(std::string_view aText)
+{
+    return SplitNumbers<float>(aText, [](std::string_view aPart) { return ZilValueText::ParseFloat(aPart); });
+}
+
 inline std::vector<std::int32_t> ZilPlayerPrefs::SplitInts(std::string_view aText)
 {
-    std::vector<std::int32_t> values;
-    if (aText.empty())
-    {
-        return values;
-    }
-    for (const auto part : ZilValueText::Split(aText, ' '))
-    {
-        values.push_back(ZilValueText::ParseInt(part).value_or(0));
-    }
-    return values;
+    return SplitNumbers<std::int32_t>(
+        aText, [](std::string_view aPart) { return ZilValueText::ParseInt(aPart).value_or(0); });
 }
