@@ -47,6 +47,18 @@ template <class Step> void ForEachFamily(Step aStep)
     }
 }
 
+// The transform of the scene object named aName; null, with an assert message, when there is none.
+platform::Transform* FindHierarchyRoot(std::string_view aName)
+{
+    platform::GameObject* root = platform::GameObject::Find(aName);
+    if (root == nullptr)
+    {
+        A::Assert(true, "Can't find `" + std::string(aName) + "` object on scene.");
+        return nullptr;
+    }
+    return &root->transform();
+}
+
 } // namespace
 
 ZilBaseScenario& ZilEngine::Scenario()
@@ -150,24 +162,18 @@ void ZilEngine::RemoveEntitiesFromHierarchy(platform::Transform& aParent)
 
 void ZilEngine::AddEntitiesFromHierarchy(std::string_view aTransformName)
 {
-    platform::GameObject* root = platform::GameObject::Find(aTransformName);
-    if (root == nullptr)
+    if (platform::Transform* root = FindHierarchyRoot(aTransformName))
     {
-        A::Assert(true, "Can't find `" + std::string(aTransformName) + "` object on scene.");
-        return;
+        AddHierarchy(*root, true);
     }
-    AddHierarchy(root->transform(), true);
 }
 
 void ZilEngine::RemoveEntitiesFromHierarchy(std::string_view aTransformName)
 {
-    platform::GameObject* root = platform::GameObject::Find(aTransformName);
-    if (root == nullptr)
+    if (platform::Transform* root = FindHierarchyRoot(aTransformName))
     {
-        A::Assert(true, "Can't find `" + std::string(aTransformName) + "` object on scene.");
-        return;
+        AddHierarchy(*root, false);
     }
-    AddHierarchy(root->transform(), false);
 }
 
 bool ZilEngine::ContainsEntity(const ZilEntity* aEntity)
