@@ -267,7 +267,7 @@ TEST_F(SdkTest, AttributionReportsOnALaterFrameAfterAGoodStart)
         Sdk::ResetStandIns();
         auto& attribution = StandIns().attribution;
         AttributionRecord record;
-        record.network = "Unity";
+        record.network = "SampleNetwork";
         record.campaign = "eggs_CPI_US";
         record.costAmount = 0.25;
         attribution.SetAttribution(record);
@@ -285,7 +285,7 @@ TEST_F(SdkTest, AttributionReportsOnALaterFrameAfterAGoodStart)
         {
             EXPECT_EQ(reports[0].campaign, "eggs_CPI_US");
             EXPECT_EQ(reports[0].adid, attribution.GetAdid());
-            EXPECT_EQ(attribution.GetAttribution()->network, "Unity");
+            EXPECT_EQ(attribution.GetAttribution()->network, "SampleNetwork");
             attribution.TrackEvent({"tok123", std::nullopt, "", {}, {}});
             EXPECT_EQ(attribution.TrackedEvents().size(), 1u);
         }
