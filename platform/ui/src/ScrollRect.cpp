@@ -6,6 +6,7 @@
 #include <platform/data/FieldVisitor.h>
 
 #include <cmath>
+#include <optional>
 
 namespace platform
 {
@@ -33,6 +34,31 @@ struct Bounds2
     Vector2 max;
 };
 
+// The view's rectangle and the content's, with the content's local position (in the view's space), read
+// per axis (0 = x, 1 = y).
+struct ContentInView
+{
+    Rect view;
+    Vector3 contentPosition;
+    Rect content; // relative to the content's pivot
+    Vector2 contentPivot;
+
+    float ViewMin(int aAxis) const { return aAxis == 0 ? view.xMin() : view.yMin(); }
+    float ViewMax(int aAxis) const { return aAxis == 0 ? view.xMax() : view.yMax(); }
+    float ViewSize(int aAxis) const { return aAxis == 0 ? view.width : view.height; }
+    float ContentMin(int aAxis) const { return aAxis == 0 ? content.xMin() : content.yMin(); }
+    float ContentMax(int aAxis) const { return aAxis == 0 ? content.xMax() : content.yMax(); }
+    float ContentSize(int aAxis) const { return aAxis == 0 ? content.width : content.height; }
+};
+
+// Nothing to measure without a view or a content.
+std::optional<ContentInView> Measure(const RectTransform* aView, const RectTransform* aContent)
+{
+    if (aView == nullptr || aContent == nullptr)
+        return std::nullopt;
+    return ContentInView{aView->rect(), aContent->transform().localPosition(), aContent->rect(), aContent->pivot};
+}
+
 } // namespace
 
 void ScrollRect::VisitFields(FieldVisitor& aVisitor)
@@ -58,27 +84,23 @@ RectTransform* ScrollRect::Viewport() const
 // pivot side in place), compared with the view.
 Vector2 ScrollRect::Overshoot(const Vector2& aDelta) const
 {
-    RectTransform* view = Viewport();
-    RectTransform* c = content.Get();
-    if (view == nullptr || c == nullptr)
+    const std::optional<ContentInView> m = Measure(Viewport(), content.Get());
+    if (!m)
         return Vector2(0.0f);
-    const Rect vr = view->rect();
-    const Vector3 cl = c->transform().localPosition();
-    const Rect cr = c->rect();
     Vector2 result(0.0f);
     for (int axis = 0; axis < 2; ++axis)
     {
         if ((axis == 0 && !horizontal) || (axis == 1 && !vertical))
             continue;
-        const float viewMin = axis == 0 ? vr.xMin() : vr.yMin();
-        const float viewMax = axis == 0 ? vr.xMax() : vr.yMax();
-        float min = cl[axis] + (axis == 0 ? cr.xMin() : cr.yMin()) + aDelta[axis];
-        float max = cl[axis] + (axis == 0 ? cr.xMax() : cr.yMax()) + aDelta[axis];
+        const float viewMin = m->ViewMin(axis);
+        const float viewMax = m->ViewMax(axis);
+        float min = m->contentPosition[axis] + m->ContentMin(axis) + aDelta[axis];
+        float max = m->contentPosition[axis] + m->ContentMax(axis) + aDelta[axis];
         const float excess = (viewMax - viewMin) - (max - min);
         if (excess > 0.0f)
         {
-            min -= excess * c->pivot[axis];
-            max += excess * (1.0f - c->pivot[axis]);
+            min -= excess * m->contentPivot[axis];
+            max += excess * (1.0f - m->contentPivot[axis]);
         }
         if (min > viewMin)
             result[axis] = viewMin - min;
@@ -226,20 +248,16 @@ void ScrollRect::StepMovement(float aDelta)
 
 Vector2 ScrollRect::normalizedPosition() const
 {
-    RectTransform* view = Viewport();
-    RectTransform* c = content.Get();
-    if (view == nullptr || c == nullptr)
+    const std::optional<ContentInView> m = Measure(Viewport(), content.Get());
+    if (!m)
         return Vector2(0.0f);
-    const Rect vr = view->rect();
-    const Vector3 cl = c->transform().localPosition();
-    const Rect cr = c->rect();
     Vector2 result(0.0f);
     for (int axis = 0; axis < 2; ++axis)
     {
-        const float viewMin = axis == 0 ? vr.xMin() : vr.yMin();
-        const float viewSize = axis == 0 ? vr.width : vr.height;
-        const float contentMin = cl[axis] + (axis == 0 ? cr.xMin() : cr.yMin());
-        const float contentSize = axis == 0 ? cr.width : cr.height;
+        const float viewMin = m->ViewMin(axis);
+        const float viewSize = m->ViewSize(axis);
+        const float contentMin = m->contentPosition[axis] + m->ContentMin(axis);
+        const float contentSize = m->ContentSize(axis);
         const float range = contentSize - viewSize;
         if (range <= 0.0f)
         {
@@ -253,23 +271,19 @@ Vector2 ScrollRect::normalizedPosition() const
 
 void ScrollRect::SetNormalizedPosition(const Vector2& aPosition)
 {
-    RectTransform* view = Viewport();
-    RectTransform* c = content.Get();
-    if (view == nullptr || c == nullptr)
+    const std::optional<ContentInView> m = Measure(Viewport(), content.Get());
+    if (!m)
         return;
-    const Rect vr = view->rect();
-    const Vector3 cl = c->transform().localPosition();
-    const Rect cr = c->rect();
-    Vector2 position(cl.x, cl.y);
+    Vector2 position(m->contentPosition.x, m->contentPosition.y);
     for (int axis = 0; axis < 2; ++axis)
     {
-        const float viewMin = axis == 0 ? vr.xMin() : vr.yMin();
-        const float viewSize = axis == 0 ? vr.width : vr.height;
-        const float contentSize = axis == 0 ? cr.width : cr.height;
+        const float viewMin = m->ViewMin(axis);
+        const float viewSize = m->ViewSize(axis);
+        const float contentSize = m->ContentSize(axis);
         const float range = contentSize - viewSize;
         if (range <= 0.0f)
             continue;
-        const float contentMinLocal = axis == 0 ? cr.xMin() : cr.yMin();
+        const float contentMinLocal = m->ContentMin(axis);
         // contentMin = viewMin - t * range
         position[axis] = viewMin - aPosition[axis] * range - contentMinLocal;
     }
