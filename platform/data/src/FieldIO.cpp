@@ -201,6 +201,19 @@ bool JsonFieldReader::WithinDepth(std::string_view aName)
     return false;
 }
 
+template <class T>
+void JsonFieldReader::ReadThroughEnvironment(std::string_view aName, ReadPass aPass,
+                                             bool (ReadEnvironment::*aRead)(const Json&, T&, std::string&),
+                                             T& aOut)
+{
+    const Json* v = Lookup(aName, _pass == aPass);
+    if (!v)
+        return;
+    std::string error;
+    if (!(_env.*aRead)(*v, aOut, error))
+        Error(aName, error);
+}
+
 void JsonFieldReader::Error(std::string_view aName, std::string_view aMessage)
 {
     ++_errors;
@@ -493,12 +506,7 @@ void JsonFieldReader::Field(std::string_view aName, Color32& aValue)
 
 void JsonFieldReader::Field(std::string_view aName, TemplateRef& aValue)
 {
-    const Json* v = Lookup(aName, _pass == ReadPass::Values);
-    if (!v)
-        return;
-    std::string error;
-    if (!_env.ReadTemplate(*v, aValue, error))
-        Error(aName, error);
+    ReadThroughEnvironment(aName, ReadPass::Values, &ReadEnvironment::ReadTemplate, aValue);
 }
 
 void JsonFieldReader::Field(std::string_view aName, CallbackList& aValue)
@@ -709,22 +717,12 @@ void JsonFieldReader::Record(std::string_view aName, RecordAccess& aRecord)
 
 void JsonFieldReader::Reference(std::string_view aName, ReferenceSlot& aSlot)
 {
-    const Json* v = Lookup(aName, _pass == ReadPass::References);
-    if (!v)
-        return;
-    std::string error;
-    if (!_env.ReadReference(*v, aSlot, error))
-        Error(aName, error);
+    ReadThroughEnvironment(aName, ReadPass::References, &ReadEnvironment::ReadReference, aSlot);
 }
 
 void JsonFieldReader::Asset(std::string_view aName, AssetSlot& aSlot)
 {
-    const Json* v = Lookup(aName, _pass == ReadPass::Values);
-    if (!v)
-        return;
-    std::string error;
-    if (!_env.ReadAsset(*v, aSlot, error))
-        Error(aName, error);
+    ReadThroughEnvironment(aName, ReadPass::Values, &ReadEnvironment::ReadAsset, aSlot);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -95,6 +95,10 @@ private:
     std::string FieldPath(std::string_view aName) const;
     // False, with an error in the Values pass, when a nested list or record would go past kMaxFieldDepth.
     bool WithinDepth(std::string_view aName);
+    // A field the environment resolves (templates, references, assets), read in aPass only.
+    template <class T>
+    void ReadThroughEnvironment(std::string_view aName, ReadPass aPass,
+                                bool (ReadEnvironment::*aRead)(const Json&, T&, std::string&), T& aOut);
     void Error(std::string_view aName, std::string_view aMessage);
     template <class T>
     bool Integer(std::string_view aName, const Json& aValue, T& aOut);
