@@ -61,10 +61,15 @@ public:
             aError = "expected a template path or null";
             return false;
         }
-        aTemplate = _library.LoadTemplate(aValue.get_ref<const std::string&>());
-        if (!aTemplate)
+        // A template that fails to load leaves the field as it was, as in scenes.
+        TemplateRef loaded = _library.LoadTemplate(aValue.get_ref<const std::string&>());
+        if (!loaded)
+        {
             aError = "template \"" + aValue.get<std::string>() + "\" could not be loaded";
-        return static_cast<bool>(aTemplate);
+            return false;
+        }
+        aTemplate = std::move(loaded);
+        return true;
     }
     bool ReadAsset(const data::Json& aValue, AssetSlot& aSlot, std::string& aError) override
     {
