@@ -4,6 +4,10 @@
 #     Sources: <dir>/src/**/*.cpp; public headers: <dir>/include. Skipped (with a status line) when a
 #     dependency target does not exist, e.g. window modules in the arm64 build.
 #
+#   game_module(NAME <target> [DEPS <targets...>] [PRIVATE_DEPS <targets...>] [EXCLUDE <subdirs...>])
+#     A game layer (shell, gameplay, actors, meta): headers beside their sources, every *.cpp under the
+#     folder except the EXCLUDEd sub-folders; included from the repository root ("shell/save/SaveBox.h").
+#
 #   game_test(NAME <exe> LABEL <label> SOURCES <files...> [LIBS <targets...>])
 #     A GoogleTest executable registered with CTest under <label>; skipped when a library is missing.
 #
@@ -49,6 +53,49 @@ function(game_library)
     target_include_directories(${L_NAME} INTERFACE ${L_DIR}/include)
     target_link_libraries(${L_NAME} INTERFACE ${L_DEPS} ${L_PRIVATE_DEPS})
   endif()
+endfunction()
+
+function(game_module)
+  cmake_parse_arguments(M "" "NAME" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  _game_all_targets_exist(missing ${M_DEPS} ${M_PRIVATE_DEPS})
+  if(missing)
+    message(STATUS "Skipping ${M_NAME}: needs ${missing}")
+    return()
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub IN LISTS M_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
+  if(srcs)
+    add_library(${M_NAME} STATIC ${srcs})
+    target_include_directories(${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+    target_compile_options(${M_NAME} PRIVATE ${GAME_WARNINGS})
+  else()
+    add_library(${M_NAME} INTERFACE)
+    target_include_directories(${M_NAME} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${M_NAME} INTERFACE ${M_DEPS} ${M_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+# One test executable per sub-folder of a game layer's test folder (tests/shell/save -> shell_save_tests),
+# every *.cpp in it, so suites join without editing a shared list.
+#   game_layer_tests(LABEL <label> LIBS <targets...>)
+function(game_layer_tests)
+  cmake_parse_arguments(G "" "LABEL" "LIBS" ${ARGN})
+  file(GLOB subs LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(sub IN LISTS subs)
+    if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${sub} OR sub STREQUAL "support")
+      continue()
+    endif()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+    if(srcs)
+      game_test(NAME ${G_LABEL}_${sub}_tests LABEL ${G_LABEL} SOURCES ${srcs} LIBS ${G_LIBS})
+      if(TARGET ${G_LABEL}_${sub}_tests)
+        target_include_directories(${G_LABEL}_${sub}_tests PRIVATE ${PROJECT_SOURCE_DIR})
+      endif()
+    endif()
+  endforeach()
 endfunction()
 
 function(game_test)
