@@ -112,6 +112,8 @@ void DrawController::Activate()
     _curDrawPointCount = 0;
     _needVibro = LevelPartners::VibrationOn();
 
+    if (!_drawPointStartPrefab || !_drawPointNextPrefab)
+        LogError("DrawController", Path() + ": a pen-point template is missing; nothing can be drawn");
     _pullDrawPoints.clear();
     _pullFirstDrawPoints.clear();
     _pullDrawPoints.reserve(static_cast<size_t>(std::max(0, CountDrawPoints)));
@@ -164,10 +166,7 @@ void DrawController::LockFromInkPaid(bool aIsLock, const char* /*aAutor*/)
 DrawPoint* DrawController::MakePoint(const TemplateRef& aTemplate)
 {
     if (!aTemplate)
-    {
-        LogError("DrawController", Path() + ": a pen-point template is missing");
-        return nullptr;
-    }
+        return nullptr; // logged once at activation
     GameObject* copy = Instantiate(aTemplate, DrawParent.Get());
     if (!copy)
         return nullptr;
