@@ -6,6 +6,10 @@
 #include "meta/coins/FlyingCoinCanvas.h"
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 #include "meta/coins/FlyingCoinsViewCanvas.h"
+#include "meta/hub/IconStandartLevel.h"
+#include "meta/hub/LevelStars.h"
+#include "meta/hub/ProgressIconLevel.h"
+#include "meta/hub/StandartSelectorSystem.h"
 #include "meta/widgets/MetaWidgetsComponents.h"
 #include "meta/win/RollerEnlarger.h"
 #include "meta/win/SkipSystem.h"
@@ -23,6 +27,11 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<FlyingCoinCanvas>("FlyingCoinCanvas");
     aRegistry.Register<FlyingCoinsControllerCanvas>("FlyingCoinsControllerCanvas");
     aRegistry.Register<FlyingCoinsViewCanvas>("FlyingCoinsViewCanvas");
+
+    aRegistry.Register<IconStandartLevel>("IconStandartLevel");
+    aRegistry.Register<LevelStars>("LevelStars");
+    aRegistry.Register<ProgressIconLevel>("ProgressIconLevel");
+    aRegistry.Register<StandartSelectorSystem>("StandartSelectorSystem");
 
     aRegistry.Register<RollerEnlarger>("RollerEnlarger");
     aRegistry.Register<SkipSystem>("SkipSystem");
