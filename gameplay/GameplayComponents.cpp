@@ -8,6 +8,7 @@
 #include "gameplay/draw/DrawPoint.h"
 #include "gameplay/draw/LevelDrawPreset.h"
 #include "gameplay/draw/LevelSettings.h"
+#include "gameplay/level/EggLevelFlow.h"
 #include "gameplay/level/FailObject.h"
 #include "gameplay/level/LevelEffectController.h"
 #include "gameplay/level/LevelFailController.h"
@@ -42,4 +43,5 @@ void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<LevelEffectController>("LevelEffectController");
     aRegistry.Register<FailObject>("FailObject");
     aRegistry.Register<FailMarker>("FailMarker");
+    aRegistry.Register<EggLevelFlow>("EggLevelFlow");
 }

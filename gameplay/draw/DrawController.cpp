@@ -6,6 +6,7 @@
 #include "gameplay/draw/LevelSettings.h"
 #include "gameplay/level/ILevelHud.h"
 #include "gameplay/level/LevelPartners.h"
+#include "meta/widgets/BaseButton.h"
 
 #include <platform/audio/AudioSource.h>
 #include <platform/core/Engine.h>
@@ -18,7 +19,6 @@
 #include <platform/physics/Physics.h>
 #include <platform/physics/Rigidbody.h>
 #include <platform/render/Camera.h>
-#include <platform/ui/UiSystem.h>
 
 #include <glm/geometric.hpp>
 
@@ -58,6 +58,9 @@ void DrawController::Awake()
 {
     _points.reserve(64);
     _overlaps.reserve(16);
+    // Bound to this component: the subscriptions end when it is destroyed.
+    BaseButton::EventDown.Subscribe(this, [this] { OnEventButtonDown(); });
+    BaseButton::EventUp.Subscribe(this, [this] { OnEventButtonUp(); });
 }
 
 void DrawController::VisitFields(FieldVisitor& aVisitor)
@@ -240,11 +243,6 @@ void DrawController::Update()
     // A release ends any held button: a button hidden while held never sends its own release.
     if (Input::GetMouseButtonUp(0))
         _onEventButtonDown = false;
-
-    // A press the UI took (a button over the board) never starts a stroke.
-    if (Input::GetMouseButtonDown(0))
-        if (UiSystem* ui = UiSystem::Current(); ui && ui->pressHeldByUi())
-            _onEventButtonDown = true;
 
     if (IsActive() && _allowDraw && !_isLockFromInkPaid && DrawCount >= 1 && !_onEventButtonDown)
     {

@@ -3,12 +3,15 @@
 #include "gameplay/level/ILevelHud.h"
 #include "gameplay/level/IWinScreen.h"
 
+#include "actors/eggs/EggController.h"
+#include "actors/eggs/EggGoodController.h"
 #include "shell/boot/GameConfig.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/SaveBox.h"
 #include "shell/sound/SoundManager.h"
 
 #include <platform/audio/AudioSource.h>
+#include <platform/core/Engine.h>
 #include <platform/core/Log.h>
 #include <platform/core/Scene.h>
 #include <platform/data/SceneManager.h>
@@ -186,16 +189,34 @@ bool LevelPartners::ShowGameOver()
     return false;
 }
 
+namespace
+{
+template <class T> T* EggControllerOf()
+{
+    platform::Engine* engine = platform::Engine::Current();
+    return engine ? engine->FindObjectOfType<T>() : nullptr;
+}
+} // namespace
+
 void LevelPartners::ActivateEggControllers()
 {
+    // The target eggs' controller first: it reads the good eggs' state only at the last target's death.
+    if (EggController* eggs = EggControllerOf<EggController>())
+        eggs->Activate();
+    if (EggGoodController* good = EggControllerOf<EggGoodController>())
+        good->Activate();
 }
 
 void LevelPartners::GoodEggsLaugh()
 {
+    if (EggGoodController* good = EggControllerOf<EggGoodController>())
+        good->PlayEggLaunch();
 }
 
 void LevelPartners::LiveEggsLaugh()
 {
+    if (EggController* eggs = EggControllerOf<EggController>())
+        eggs->PlayLiveEggsLaugh();
 }
 
 bool LevelPartners::IsTarget(const platform::GameObject& /*aObject*/)

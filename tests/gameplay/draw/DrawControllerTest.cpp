@@ -5,6 +5,7 @@
 #include "gameplay/draw/DrawAreas.h"
 #include "gameplay/draw/AreaDrawControllers.h"
 #include "gameplay/draw/DrawPoint.h"
+#include "meta/widgets/BaseButton.h"
 
 #include <platform/render/MeshRenderer.h>
 #include <platform/render/SpriteRenderer.h>
@@ -248,7 +249,7 @@ TEST_F(DrawTest, ARawReleaseEndsAHeldButton)
 {
     Build(1);
     Go();
-    draw->OnEventButtonDown();
+    BaseButton::EventDown.Raise(); // a button held, then hidden: it never raises its Up
     Stroke({-1, 0}, {1, 0}, 2, false);
     EXPECT_EQ(draw->LastDrawPoint(), nullptr) << "no drawing while a button is held";
     Release();
