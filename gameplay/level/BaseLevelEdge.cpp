@@ -6,6 +6,8 @@
 #include "gameplay/level/LevelStartController.h"
 #include "gameplay/level/LevelWinController.h"
 
+#include "actors/movers/MoveRigidbody.h"
+
 #include <platform/core/Engine.h>
 #include <platform/physics/Rigidbody.h>
 #include <platform/tween/Tween.h>
@@ -44,4 +46,6 @@ void BaseLevelEdge::FreezeScene()
         body->SetAngularVelocity({0, 0, 0});
         body->SetIsKinematic(true);
     }
+    for (MoveRigidbody* mover : engine->FindObjectsOfType<MoveRigidbody>())
+        mover->Stop();
 }
