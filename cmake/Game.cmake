@@ -1,7 +1,8 @@
 # Build helpers shared by every folder.
 #
-#   game_library(NAME <target> [DIR <dir>] [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
-#     Sources: <dir>/src/**/*.cpp; public headers: <dir>/include. Skipped (with a status line) when a
+#   game_library(NAME <target> [DIR <dir> | DIRS <dirs...>] [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+#     Sources: <dir>/src/**/*.cpp; public headers: <dir>/include (DIRS: each of several folders, relative
+#     to the current one, e.g. a library with one folder per concern). Skipped (with a status line) when a
 #     dependency target does not exist, e.g. window modules in the arm64 build.
 #
 #   game_module(NAME <target> [DEPS <targets...>] [PRIVATE_DEPS <targets...>] [EXCLUDE <subdirs...>])
@@ -12,6 +13,9 @@
 #     A GoogleTest executable registered with CTest under <label>; skipped when a library is missing.
 #
 #   game_bench(NAME <exe> SOURCES <files...> [LIBS <targets...>])
+
+# The shared test data (the JSON parsing suite) beside the checkout; a worktree elsewhere points it there.
+set(GAME_TESTDATA_DIR "${PROJECT_SOURCE_DIR}/../shared/testdata" CACHE PATH "Folder of the shared test data")
 
 set(GAME_WARNINGS -Wall -Wextra)
 if(GAME_WERROR)
@@ -33,24 +37,39 @@ function(_game_all_targets_exist out)
 endfunction()
 
 function(game_library)
-  cmake_parse_arguments(L "" "NAME;DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
-  if(NOT L_DIR)
-    set(L_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  cmake_parse_arguments(L "" "NAME;DIR" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(L_DIR)
+    set(dirs ${L_DIR})
+  elseif(L_DIRS)
+    list(TRANSFORM L_DIRS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE dirs)
+  else()
+    set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   _game_all_targets_exist(missing ${L_DEPS} ${L_PRIVATE_DEPS})
   if(missing)
     message(STATUS "Skipping ${L_NAME}: needs ${missing}")
     return()
   endif()
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${L_DIR}/src/*.cpp ${L_DIR}/src/*.c)
+  set(srcs "")
+  set(includes "")
+  set(private_includes "")
+  foreach(dir IN LISTS dirs)
+    if(NOT IS_DIRECTORY ${dir})
+      message(FATAL_ERROR "${L_NAME}: no folder ${dir}")
+    endif()
+    file(GLOB_RECURSE dir_srcs CONFIGURE_DEPENDS ${dir}/src/*.cpp ${dir}/src/*.c)
+    list(APPEND srcs ${dir_srcs})
+    list(APPEND includes ${dir}/include)
+    list(APPEND private_includes ${dir}/src)
+  endforeach()
   if(srcs)
     add_library(${L_NAME} STATIC ${srcs})
-    target_include_directories(${L_NAME} PUBLIC ${L_DIR}/include PRIVATE ${L_DIR}/src)
+    target_include_directories(${L_NAME} PUBLIC ${includes} PRIVATE ${private_includes})
     target_link_libraries(${L_NAME} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
     target_compile_options(${L_NAME} PRIVATE ${GAME_WARNINGS})
   else()
     add_library(${L_NAME} INTERFACE)
-    target_include_directories(${L_NAME} INTERFACE ${L_DIR}/include)
+    target_include_directories(${L_NAME} INTERFACE ${includes})
     target_link_libraries(${L_NAME} INTERFACE ${L_DEPS} ${L_PRIVATE_DEPS})
   endif()
 endfunction()
@@ -126,9 +145,11 @@ function(game_test)
   add_executable(${T_NAME} ${present})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${T_NAME} PRIVATE ${GAME_WARNINGS})
+  # Helpers every suite may use (the temporary folder), included by name: "TempDir.h".
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${T_NAME} PRIVATE
     GAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    GAME_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+    GAME_TESTDATA_DIR="${GAME_TESTDATA_DIR}")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

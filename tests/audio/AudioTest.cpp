@@ -1,3 +1,4 @@
+#include "TempDir.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioComponents.h"
@@ -55,7 +56,6 @@ protected:
     {
         // The device case uses SDL's dummy driver: a real mixer with no sound hardware.
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        _root = std::filesystem::temp_directory_path() / ("audio_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(_root / "audio");
         WriteWav(_root / "audio" / "Pop.wav", 0.5);
         AudioClip::SetContentRoot(_root);
@@ -67,7 +67,6 @@ protected:
         AudioMixer::Main().SetFloat("Volume", 0.0f);
         Audio::Shutdown();
         AudioClip::SetContentRoot("content");
-        std::filesystem::remove_all(_root);
     }
 
     AudioSource& MakeSource(std::string_view aName)
@@ -79,7 +78,8 @@ protected:
     }
 
     Engine _engine;
-    std::filesystem::path _root;
+    TempDir _temp;
+    std::filesystem::path _root = _temp.Path();
 };
 
 } // namespace
