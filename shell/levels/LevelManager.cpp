@@ -381,6 +381,12 @@ const std::vector<std::string>& LevelManager::SceneNamesInBuild()
     return S().sceneNamesInBuild;
 }
 
+void LevelManager::ResetBuildScenesForTests()
+{
+    S().sceneNamesInBuild.clear();
+    S().hasSceneNames = false;
+}
+
 void LevelManager::SetSceneMissingHandler(std::function<void(const std::string&, const std::string&)> aHandler)
 {
     S().sceneMissing = std::move(aHandler);
