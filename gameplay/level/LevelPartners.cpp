@@ -6,6 +6,8 @@
 #include "actors/eggs/EggController.h"
 #include "actors/eggs/EggGoodController.h"
 #include "shell/boot/GameConfig.h"
+#include "shell/boot/GameData.h"
+#include "shell/levels/LevelManager.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/SaveBox.h"
 #include "shell/sound/SoundManager.h"
@@ -116,39 +118,40 @@ bool LevelPartners::IsShopItemSelected(std::string_view /*aPurchaseId*/)
 
 std::string LevelPartners::LevelNameByIndex(int aLevelIndex)
 {
-    const std::vector<std::string>& levels = GameConfig::Current().Levels;
-    if (levels.empty() || aLevelIndex < 0)
-        return {};
-    return levels[static_cast<size_t>(aLevelIndex) % levels.size()];
+    return LevelManager::GetLevelNameByIndex(aLevelIndex);
 }
 
 int LevelPartners::LevelIndexByName(std::string_view aSceneName)
 {
-    const std::vector<std::string>& levels = GameConfig::Current().Levels;
-    for (size_t i = 0; i < levels.size(); ++i)
-        if (levels[i] == aSceneName)
-            return static_cast<int>(i);
-    return -1;
+    return LevelManager::GetLevelIndexByName(std::string(aSceneName));
 }
 
 void LevelPartners::LoadLevel(int aLevelIndex)
 {
+    if (LevelManager* levels = LevelManager::Current())
+    {
+        levels->UnloadCurrentAndLoad(aLevelIndex);
+        return;
+    }
+    // No boot: swap the level scene on the scene manager directly.
     platform::SceneManager* scenes = platform::SceneManager::Current();
     const std::string name = LevelNameByIndex(aLevelIndex);
-    if (!scenes || name.empty())
+    if (!scenes || name.empty() || !scenes->IsSceneInBuild(name))
     {
         platform::LogError("Level", "no level " + std::to_string(aLevelIndex) + " to load");
         return;
     }
-    // The level scene is every loaded scene but the boot scene (build index 0).
     for (int i = scenes->sceneCount() - 1; i >= 0; --i)
         if (platform::Scene* scene = scenes->GetSceneAt(i); scene && scene->buildIndex() != 0)
             scenes->UnloadSceneAsync(*scene);
     scenes->LoadSceneAsync(name, platform::LoadSceneMode::Additive);
 }
 
-void LevelPartners::LoadBootScene(std::string_view aReturnTo, bool /*aByLastScene*/)
+void LevelPartners::LoadBootScene(std::string_view aReturnTo, bool aByLastScene)
 {
+    GameData::LastSceneLoaded = std::string(aReturnTo);
+    if (aByLastScene)
+        GameData::LoadLevelByLastScene = true;
     platform::SceneManager* scenes = platform::SceneManager::Current();
     if (!scenes || scenes->sceneCountInBuildSettings() == 0)
     {
@@ -178,6 +181,7 @@ void LevelPartners::LevelFailed(int /*aLevelNumber*/)
 
 void LevelPartners::ClearLevelResetCount()
 {
+    GameData::LevelResetCount = 0;
 }
 
 bool LevelPartners::ShowGameOver()

@@ -13,6 +13,7 @@
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
 
+#include <publisher_kit/Flintbox.h>
 #include <platform/core/Engine.h>
 #include <platform/core/Log.h>
 #include <platform/core/Scene.h>
@@ -38,8 +39,9 @@ void LevelStartController::Start()
         Activate();
         return;
     }
+    // Opened alone: remember the scene and go through the boot, which comes back to it.
     const std::string name = gameObject().scene().name();
-    const int index = LevelPartners::LevelIndexByName(name);
+    const int index = Flintbox::Initialized() ? LevelPartners::LevelIndexByName(name) : -1;
     if (index >= 0)
         SaveBoxLoader::Update([index](SaveBox& aBox) { aBox.levelIndex = index; });
     LevelPartners::LoadBootScene(name, index < 0);
