@@ -1,6 +1,6 @@
 #include "meta/win/DebriefingControllerCanvas.h"
 
-#include "meta/widgets/MetaDelay.h"
+#include "shell/timing/Delay.h"
 #include "meta/widgets/MetaSound.h"
 #include "meta/win/WinRoadRules.h"
 #include "meta/win/WinScreenLinks.h"
@@ -154,7 +154,7 @@ void DebriefingControllerCanvas::Show()
     if (links.ShowWinEffect)
         links.ShowWinEffect();
     if (WinRoadRules::PlayWow(n))
-        MetaDelay::Second(*this, 1.0f, [] { MetaSound::Play("Wow"); });
+        Delay::Second(*this, 1.0f, [] { MetaSound::Play("Wow"); });
 
     ShowRateUs();
 }
@@ -241,7 +241,7 @@ void DebriefingControllerCanvas::ShowInternal()
         {
             row->Show(n);
             SetActive(ButtonNext, false);
-            MetaDelay::Second(*this, kPaidInkNextHold, [this] { SetActive(ButtonNext, true); });
+            Delay::Second(*this, kPaidInkNextHold, [this] { SetActive(ButtonNext, true); });
         }
         else
             row->Hide();
@@ -262,7 +262,7 @@ void DebriefingControllerCanvas::ShowInternal()
 
     _autoNextSeconds = WinRoadRules::AutoNextDelay(_crossPromoShown, challenge, config.NextLevelDelay);
     // The timer presses the Next button of the layout on screen.
-    _delayedNextLevelLaunch = MetaDelay::Second(*this, _autoNextSeconds, [this] {
+    _delayedNextLevelLaunch = Delay::Second(*this, _autoNextSeconds, [this] {
         if (ChallengeLayout())
             OnChallengeButtonNext();
         else
@@ -350,7 +350,7 @@ void DebriefingControllerCanvas::OnChallengButtonClaim()
     _lockButtons = true;
 
     const uint32_t token = ++_claimToken;
-    _delayedCallLockUI = MetaDelay::Second(*this, kClaimFallback, [this, token] {
+    _delayedCallLockUI = Delay::Second(*this, kClaimFallback, [this, token] {
         if (token != _claimToken)
             return;
         ++_claimToken; // the ad's answer, should it still come, is stale now
@@ -358,7 +358,7 @@ void DebriefingControllerCanvas::OnChallengButtonClaim()
         ShowAllButtons(true);
         _lockButtons = false;
     });
-    MetaDelay::Second(*this, kClaimAdDelay, [this, token] {
+    Delay::Second(*this, kClaimAdDelay, [this, token] {
         if (token != _claimToken)
             return;
         if (!Flintbox::Initialized())
@@ -420,7 +420,7 @@ void DebriefingControllerCanvas::CollectReward(platform::GameObject* aButton, in
     HudShowCashbar(true);
     CashBarCanvas* bar = TargetCashBar();
     platform::Ref<CashBarCanvas> barRef(bar);
-    MetaDelay::Second(*this, 0.5f, [barRef, coins] {
+    Delay::Second(*this, 0.5f, [barRef, coins] {
         if (CashBarCanvas* b = barRef.Get())
             b->SetUpdateValueTo(static_cast<float>(coins));
     }, true);
@@ -440,7 +440,7 @@ void DebriefingControllerCanvas::CollectReward(platform::GameObject* aButton, in
     if (flying == nullptr)
     {
         Warn("flying coins");
-        MetaDelay::Second(*this, 0.0f, next, true);
+        Delay::Second(*this, 0.0f, next, true);
         return;
     }
     const platform::Vector3 from = aButton ? aButton->transform().position() : transform().position();

@@ -1,6 +1,6 @@
 #include "meta/win/ReachLevelProgress.h"
 
-#include "meta/widgets/MetaDelay.h"
+#include "shell/timing/Delay.h"
 #include "meta/widgets/MetaSound.h"
 
 #include <platform/core/GameObject.h>
@@ -42,7 +42,7 @@ void ReachLevelProgress::Show(int aLevel)
     if (platform::Animator* anim = AnimFreeInk.Get())
         anim->SetSpeed(reached ? 0.0f : 1.0f);
     if (reached)
-        MetaDelay::Second(*this, 1.0f, [this] {
+        Delay::Second(*this, 1.0f, [this] {
             MetaSound::Play("FreeRefill");
             if (ListIconLevel.size() > 4)
                 if (ProgressIconLevel* fifth = ListIconLevel[4].Get())

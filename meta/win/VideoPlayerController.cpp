@@ -1,8 +1,9 @@
 #include "meta/win/VideoPlayerController.h"
 
+#include "shell/save/SaveBox.h"
+
 #include <platform/data/FieldVisitor.h>
 
-std::function<bool()> VideoPlayerController::SoundsEnabled;
 
 namespace
 {
@@ -31,7 +32,7 @@ void VideoPlayerController::OnDestroy()
 
 void VideoPlayerController::Play(VideoType aType)
 {
-    const bool muted = SoundsEnabled && !SoundsEnabled();
+    const bool muted = !SaveBoxLoader::Load().enableSounds;
     for (VideoPlayerItem& item : VideoPlayers)
         if (item.Type == aType)
             if (platform::VideoPlayer* player = item.VideoPlayer.Get())

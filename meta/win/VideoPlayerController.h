@@ -36,9 +36,6 @@ public:
     void Activate() { Stop(); }
     void Deactivate() { Stop(); }
 
-    // Whether sounds are on (the save record's switch); set by the game's start-up. Unset: on.
-    static std::function<bool()> SoundsEnabled;
-
     void Awake() override;
     void OnDestroy() override;
     void VisitFields(platform::FieldVisitor& aVisitor) override;
