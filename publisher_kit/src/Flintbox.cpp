@@ -6,6 +6,7 @@
 #include "publisher_kit/AppStoreService.h"
 #include "publisher_kit/DataService.h"
 #include "publisher_kit/Tolvaren.h"
+#include "publisher_kit/analytics/AnalyticsStartup.h"
 
 #include <platform/core/Engine.h>
 #include <platform/core/GameObject.h>
@@ -225,33 +226,16 @@ void Flintbox::InitServices()
     InitAnalytics();
 }
 
-namespace
-{
-// Stands in until an analytics service is given: events are dropped with one warning.
-class DroppingAnalytics : public IAnalyticsService
-{
-protected:
-    void TrackEventOfType(std::type_index, std::shared_ptr<const IAnalyticsEvent>) override
-    {
-        if (!_warned)
-        {
-            _warned = true;
-            platform::LogWarning("Flintbox", "no analytics service: events are dropped");
-        }
-    }
-
-private:
-    bool _warned = false;
-};
-} // namespace
-
 void Flintbox::InitAnalytics()
 {
-    _analyticsService = CreateAnalytics ? CreateAnalytics(*_dataService) : nullptr;
-    if (!_analyticsService)
+    if (!CreateAnalytics)
     {
-        _analyticsService = std::make_shared<DroppingAnalytics>();
+        // Adds the analytics SDK's start-up to the kit object, creates the bus and queues the first-start
+        // and game-start events.
+        _analyticsService = ::InitAnalytics(gameObject(), *_dataService);
+        return;
     }
+    _analyticsService = CreateAnalytics(*_dataService);
     if (_dataService->IsFirstGameStart())
     {
         _analyticsService->TrackEvent(std::make_shared<const FirstGameStartEvent>());

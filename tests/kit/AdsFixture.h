@@ -55,8 +55,11 @@ public:
     }
     template <class T> size_t Count() const { return Of<T>().size(); }
 
+    void RegisterEventHandler(std::shared_ptr<const IAnalyticsEventHandler>) override {}
+
 protected:
-    void TrackEventOfType(std::type_index aType, std::shared_ptr<const IAnalyticsEvent> aEvent) override
+    void TrackEventOfType(std::type_index aType, std::shared_ptr<const IAnalyticsEvent> aEvent,
+                          AnalyticsExtender) override
     {
         events.push_back({aType, std::move(aEvent)});
     }

@@ -245,3 +245,19 @@ TEST_F(StartupTest, WatchdogStartsFiveSecondsAfterThePostStartStepOnlyWhenEnable
         engine = std::make_unique<platform::Engine>(settings);
     }
 }
+
+TEST_F(StartupTest, WithTheKitsAnalyticsTheQueuedGameStartReachesThePublisherOnceAfterReadiness)
+{
+    Flintbox::CreateAnalytics = nullptr;
+    CreateKit();
+    ASSERT_TRUE(RunUntil([] { return Flintbox::Initialized(); }, 500));
+    const auto gameStarts = [this] {
+        return std::count_if(plugin.Events().begin(), plugin.Events().end(),
+                             [](const platform::PublisherEvent& e) { return e.eventName == "game_start"; });
+    };
+    EXPECT_EQ(gameStarts(), 0) << "queued until the first event after readiness";
+    // The slots' load reports are the first events after readiness; they replay the queue.
+    ASSERT_TRUE(RunUntil([] { return ApplovinMax::IsInterstitialReady(); }, 20));
+    engine->RunFrames(2, 0.05f);
+    EXPECT_EQ(gameStarts(), 1);
+}

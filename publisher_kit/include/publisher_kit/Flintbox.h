@@ -120,8 +120,8 @@ public:
     static std::function<int64_t()> Clock;
     static void SetUAService(std::shared_ptr<IUAService> aService);
 
-    // Creates the analytics service of step 3 from the data service; the kit's AnalyticsService unless a
-    // test sets another.
+    // Step 3's analytics service for tests: when set, it replaces the kit's AnalyticsService (and the
+    // analytics SDK's start-up component), and the start-up queues its two events on it.
     using AnalyticsFactory = std::function<std::shared_ptr<IAnalyticsService>(const IDataService&)>;
     static AnalyticsFactory CreateAnalytics;
 
