@@ -1,17 +1,22 @@
 # Build helpers shared by every folder.
 #
-#   game_library(NAME <target> [DIR <dir>] [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
-#     Sources: <dir>/src/**/*.cpp; public headers: <dir>/include. Skipped (with a status line) when a
-#     dependency target does not exist, e.g. window modules in the arm64 build.
+#   game_library(NAME <target> [DIR <dir> | DIRS <dirs...>] [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+#     Sources: <dir>/src/**/*.cpp; public headers: <dir>/include (DIRS: each of several folders, relative
+#     to the current one, e.g. a library with one folder per concern). A missing dependency stops the
+#     configure, except window targets with GAME_WINDOW_MODULES off (see _game_check_deps).
 #
 #   game_module(NAME <target> [DEPS <targets...>] [PRIVATE_DEPS <targets...>] [EXCLUDE <subdirs...>])
 #     A game layer (shell, gameplay, actors, meta): headers beside their sources, every *.cpp under the
 #     folder except the EXCLUDEd sub-folders; included from the repository root ("shell/save/SaveBox.h").
 #
 #   game_test(NAME <exe> LABEL <label> SOURCES <files...> [LIBS <targets...>])
-#     A GoogleTest executable registered with CTest under <label>; skipped when a library is missing.
+#     A GoogleTest executable registered with CTest under <label>; a missing source stops the configure,
+#     libraries as for game_library.
 #
 #   game_bench(NAME <exe> SOURCES <files...> [LIBS <targets...>])
+
+# The shared test data (the JSON parsing suite) beside the checkout; a worktree elsewhere points it there.
+set(GAME_TESTDATA_DIR "${PROJECT_SOURCE_DIR}/../shared/testdata" CACHE PATH "Folder of the shared test data")
 
 set(GAME_WARNINGS -Wall -Wextra)
 if(GAME_WERROR)
@@ -22,44 +27,87 @@ if(GAME_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
-function(_game_all_targets_exist out)
+# Dependencies are strict: every target a library, module, test or benchmark names must exist when it is
+# declared, or the configure stops, so a misspelt name or a folder listed after its users cannot drop a
+# target unseen. The one exception is the window modules (SDL2, OpenGL ES): with GAME_WINDOW_MODULES off
+# (the arm64 build) they are not built, and whatever needs them, directly or through another left-out
+# target, is left out too; game_report_left_out() prints that list at the end of the configure.
+set(GAME_WINDOW_DEPS platform_input platform_window platform_render platform_audio platform_ui
+    platform_ui_painter framework_camera dep::sdl2 dep::sdl2_ttf dep::sdl2_mixer dep::gles dep::egl)
+set_property(GLOBAL PROPERTY GAME_WINDOW_TARGETS ${GAME_WINDOW_DEPS})
+set_property(GLOBAL PROPERTY GAME_LEFT_OUT "")
+
+# Sets <out> to TRUE when <what> may be declared: each target in ARGN exists, or is missing only because
+# the window modules are off (then <what> is recorded as left out and counts as a window target itself).
+function(_game_check_deps out what)
+  get_property(window GLOBAL PROPERTY GAME_WINDOW_TARGETS)
   foreach(t IN LISTS ARGN)
-    if(NOT TARGET ${t})
-      set(${out} ${t} PARENT_SCOPE)
+    if(TARGET ${t})
+      continue()
+    endif()
+    if(NOT GAME_WINDOW_MODULES AND t IN_LIST window)
+      set_property(GLOBAL APPEND PROPERTY GAME_WINDOW_TARGETS ${what})
+      set_property(GLOBAL APPEND PROPERTY GAME_LEFT_OUT "${what} (needs ${t})")
+      set(${out} FALSE PARENT_SCOPE)
       return()
     endif()
+    message(FATAL_ERROR "${what}: dependency `${t}` is not a target. Misspelt, or declared after "
+                        "${what} (the root adds folders in dependency order)?")
   endforeach()
-  set(${out} "" PARENT_SCOPE)
+  set(${out} TRUE PARENT_SCOPE)
+endfunction()
+
+# Prints what the configure left out for want of the window modules.
+function(game_report_left_out)
+  get_property(left GLOBAL PROPERTY GAME_LEFT_OUT)
+  if(left)
+    list(LENGTH left count)
+    list(JOIN left "\n  " lines)
+    message(STATUS "Left out without window modules (${count}):\n  ${lines}")
+  endif()
 endfunction()
 
 function(game_library)
-  cmake_parse_arguments(L "" "NAME;DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
-  if(NOT L_DIR)
-    set(L_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  cmake_parse_arguments(L "" "NAME;DIR" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(L_DIR)
+    set(dirs ${L_DIR})
+  elseif(L_DIRS)
+    list(TRANSFORM L_DIRS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE dirs)
+  else()
+    set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  _game_all_targets_exist(missing ${L_DEPS} ${L_PRIVATE_DEPS})
-  if(missing)
-    message(STATUS "Skipping ${L_NAME}: needs ${missing}")
+  _game_check_deps(ok ${L_NAME} ${L_DEPS} ${L_PRIVATE_DEPS})
+  if(NOT ok)
     return()
   endif()
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${L_DIR}/src/*.cpp ${L_DIR}/src/*.c)
+  set(srcs "")
+  set(includes "")
+  set(private_includes "")
+  foreach(dir IN LISTS dirs)
+    if(NOT IS_DIRECTORY ${dir})
+      message(FATAL_ERROR "${L_NAME}: no folder ${dir}")
+    endif()
+    file(GLOB_RECURSE dir_srcs CONFIGURE_DEPENDS ${dir}/src/*.cpp ${dir}/src/*.c)
+    list(APPEND srcs ${dir_srcs})
+    list(APPEND includes ${dir}/include)
+    list(APPEND private_includes ${dir}/src)
+  endforeach()
   if(srcs)
     add_library(${L_NAME} STATIC ${srcs})
-    target_include_directories(${L_NAME} PUBLIC ${L_DIR}/include PRIVATE ${L_DIR}/src)
+    target_include_directories(${L_NAME} PUBLIC ${includes} PRIVATE ${private_includes})
     target_link_libraries(${L_NAME} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
     target_compile_options(${L_NAME} PRIVATE ${GAME_WARNINGS})
   else()
     add_library(${L_NAME} INTERFACE)
-    target_include_directories(${L_NAME} INTERFACE ${L_DIR}/include)
+    target_include_directories(${L_NAME} INTERFACE ${includes})
     target_link_libraries(${L_NAME} INTERFACE ${L_DEPS} ${L_PRIVATE_DEPS})
   endif()
 endfunction()
 
 function(game_module)
   cmake_parse_arguments(M "" "NAME" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
-  _game_all_targets_exist(missing ${M_DEPS} ${M_PRIVATE_DEPS})
-  if(missing)
-    message(STATUS "Skipping ${M_NAME}: needs ${missing}")
+  _game_check_deps(ok ${M_NAME} ${M_DEPS} ${M_PRIVATE_DEPS})
+  if(NOT ok)
     return()
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -100,35 +148,32 @@ endfunction()
 
 function(game_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
-  _game_all_targets_exist(missing ${T_LIBS})
-  if(missing)
-    message(STATUS "Skipping test ${T_NAME}: needs ${missing}")
-    return()
-  endif()
-  # A source that is not there yet (a test being written in a shared tree) must not stop everyone's
-  # configure; it is reported loudly instead.
-  set(present "")
+  # A listed source that is not there is a mistake, not a test to skip.
   foreach(src IN LISTS T_SOURCES)
     if(IS_ABSOLUTE ${src})
       set(path ${src})
     else()
       set(path ${CMAKE_CURRENT_SOURCE_DIR}/${src})
     endif()
-    if(EXISTS ${path})
-      list(APPEND present ${src})
-    else()
-      message(WARNING "test ${T_NAME}: missing source ${src}")
+    if(NOT EXISTS ${path})
+      message(FATAL_ERROR "test ${T_NAME}: missing source ${src}")
     endif()
   endforeach()
-  if(NOT present)
+  if(NOT T_SOURCES)
+    message(FATAL_ERROR "test ${T_NAME}: no sources")
+  endif()
+  _game_check_deps(ok ${T_NAME} ${T_LIBS})
+  if(NOT ok)
     return()
   endif()
-  add_executable(${T_NAME} ${present})
+  add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${T_NAME} PRIVATE ${GAME_WARNINGS})
+  # Helpers every suite may use (the temporary folder), included by name: "TempDir.h".
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${T_NAME} PRIVATE
     GAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    GAME_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+    GAME_TESTDATA_DIR="${GAME_TESTDATA_DIR}")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -141,9 +186,8 @@ function(game_bench)
   if(NOT GAME_BENCH OR NOT TARGET benchmark::benchmark)
     return()
   endif()
-  _game_all_targets_exist(missing ${B_LIBS})
-  if(missing)
-    message(STATUS "Skipping bench ${B_NAME}: needs ${missing}")
+  _game_check_deps(ok ${B_NAME} ${B_LIBS})
+  if(NOT ok)
     return()
   endif()
   add_executable(${B_NAME} ${B_SOURCES})

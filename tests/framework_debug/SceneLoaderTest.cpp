@@ -1,5 +1,6 @@
 // The scene loader over the platform's scene manager: the order of callbacks, events and log lines, the
 // unload-then-load chain, and failed operations. The stopwatch reads the engine's manual clock.
+#include "TempDir.h"
 #include "framework/SceneLoader.h"
 
 #include "framework/A.h"
@@ -45,7 +46,6 @@ class SceneLoaderTest : public ::testing::Test
 protected:
     SceneLoaderTest()
     {
-        _root = std::filesystem::temp_directory_path() / ("scene_loader_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(_root / "scenes");
         Write("build.json", R"({"scenes": ["Boot", "Level", "Other"]})");
         Write("scenes/Boot.scene.json", R"({"objects": [{"name": "Game"}]})");
@@ -89,8 +89,6 @@ protected:
         A::stripHtmlTags = false;
         ZilStopwatch::SetTimeSource(nullptr);
         platform::ContentLibrary::SetCurrent(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(_root, ignored);
     }
 
     void Write(const std::string& aRelative, const std::string& aText)
@@ -133,7 +131,8 @@ protected:
     std::string expectedProgressScene = "Level";
 
 private:
-    std::filesystem::path _root;
+    TempDir _temp;
+    std::filesystem::path _root = _temp.Path();
 };
 
 TEST_F(SceneLoaderTest, LoadRunsCallbacksAndEventsInOrderWithTheSceneName)

@@ -1,3 +1,4 @@
+#include "TempDir.h"
 #include <framework/ZilFsm.h>
 
 #include <platform/core/Engine.h>
@@ -41,7 +42,6 @@ protected:
     ZilFsm()
     {
         Calls().clear();
-        root = std::filesystem::temp_directory_path() / ("fsm_test_" + std::to_string(::getpid()));
         Write(root / "build.json", R"({"scenes": []})");
         Write(root / "templates/fsm/A.json", R"({"name": "A", "components": [{"type": "RecordingState"}]})");
         Write(root / "templates/fsm/B.json", R"({"name": "B", "components": [{"type": "RecordingState"}]})");
@@ -59,7 +59,6 @@ protected:
     ~ZilFsm() override
     {
         platform::ContentLibrary::SetCurrent(nullptr);
-        std::filesystem::remove_all(root);
     }
 
     ZilFsmAgent* MakeAgent(bool aDebugLog = false)
@@ -74,7 +73,8 @@ protected:
         return agent;
     }
 
-    std::filesystem::path root;
+    TempDir temp;
+    std::filesystem::path root = temp.Path();
     platform::Engine engine;
     platform::ComponentRegistry registry;
     std::unique_ptr<platform::ContentLibrary> library;

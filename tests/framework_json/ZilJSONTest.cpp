@@ -1,3 +1,4 @@
+#include "TempDir.h"
 #include <framework/ZilJSON.h>
 
 #include <gtest/gtest.h>
@@ -404,8 +405,8 @@ TEST(ZilJSONNodes, TypedViews)
 
 TEST(ZilJSONFiles, TextAndBinaryFiles)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("zil_json_test_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
+    const TempDir temp;
+    const std::filesystem::path& folder = temp.Path();
     auto object = ZilJSON::Parse(R"({ "a": [ 1, "x\\y" ], "b": "1.5" })");
     ASSERT_NE(object, nullptr);
 
@@ -434,7 +435,6 @@ TEST(ZilJSONFiles, TextAndBinaryFiles)
         EXPECT_EQ(std::string(error.what()),
                   "ZilJSONItem LoadFromTextFile: File `" + (folder / "none.json").string() + "` not found.");
     }
-    std::filesystem::remove_all(folder);
 }
 
 namespace

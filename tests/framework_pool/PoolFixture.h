@@ -2,6 +2,7 @@
 // keeps every line (markup stripped) and a fresh pool list and root scenario per test.
 #pragma once
 
+#include "TempDir.h"
 #include <framework/A.h>
 #include <framework/ZilEngine.h>
 #include <framework/ZilPool.h>
@@ -55,7 +56,6 @@ class PoolFixture : public ::testing::Test
 protected:
     PoolFixture()
     {
-        root = std::filesystem::temp_directory_path() / ("pool_test_" + std::to_string(::getpid()));
         Write("build.json", R"({"scenes": []})");
         Write("templates/Spark.json",
               R"({"name": "Spark", "components": [{"type": "ZilPoolable"}, {"type": "PoolProbe"}]})");
@@ -80,7 +80,6 @@ protected:
         ZilPool::Clear();
         platform::ContentLibrary::SetCurrent(nullptr);
         platform::ComponentRegistry::SetCurrent(nullptr);
-        std::filesystem::remove_all(root);
     }
 
     void Write(const std::string& aPath, const std::string& aText)
@@ -102,7 +101,8 @@ protected:
         return item;
     }
 
-    std::filesystem::path root;
+    TempDir temp;
+    std::filesystem::path root = temp.Path();
     platform::Engine engine;
     platform::ComponentRegistry registry;
     std::unique_ptr<platform::ContentLibrary> library;

@@ -35,8 +35,11 @@ class RecordingAnalytics : public IAnalyticsService
 public:
     std::vector<std::string> messages;
 
+    void RegisterEventHandler(std::shared_ptr<const IAnalyticsEventHandler>) override {}
+
 protected:
-    void TrackEventOfType(std::type_index aType, std::shared_ptr<const IAnalyticsEvent> aEvent) override
+    void TrackEventOfType(std::type_index aType, std::shared_ptr<const IAnalyticsEvent> aEvent,
+                          AnalyticsExtender) override
     {
         if (aType == typeid(FlintboxExceptionEvent))
             messages.push_back(static_cast<const FlintboxExceptionEvent&>(*aEvent).Message());

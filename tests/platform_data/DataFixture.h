@@ -1,6 +1,7 @@
 // Shared fixture: a headless engine, a registry with probe components, and a content folder of its own.
 #pragma once
 
+#include "TempDir.h"
 #include <platform/core/Behaviour.h>
 #include <platform/core/Engine.h>
 #include <platform/core/Log.h>
@@ -151,9 +152,6 @@ protected:
     DataTest()
     {
         Calls().clear();
-        _root = std::filesystem::temp_directory_path() /
-                ("data_test_" + std::to_string(::getpid()) + "_" + std::to_string(++Counter()));
-        std::filesystem::create_directories(_root);
         registry.Register<Probe>("Probe");
         registry.Register<Marker>("Marker");
         registry.RegisterPreset<SettingsPreset>("SettingsPreset");
@@ -163,8 +161,6 @@ protected:
     {
         ContentLibrary::SetCurrent(nullptr);
         ComponentRegistry::SetCurrent(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(_root, ec);
     }
 
     void Write(const std::string& aRelative, const std::string& aText)
@@ -196,7 +192,8 @@ protected:
     Engine engine;
     std::unique_ptr<ContentLibrary> library;
     SceneManager* manager = nullptr;
-    std::filesystem::path _root;
+    TempDir _temp;
+    std::filesystem::path _root = _temp.Path();
 };
 
 } // namespace datatest

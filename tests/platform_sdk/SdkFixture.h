@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TempDir.h"
 #include <gtest/gtest.h>
 #include <platform/core/MainThread.h>
 #include <platform/io/DataFolder.h>
@@ -16,9 +17,7 @@ class SdkTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "game-sdk-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
+        ASSERT_FALSE(_temp.Path().empty());
         platform::DataFolder::Set(_dir);
         platform::SdkCallLog::SetFile({});
         platform::SdkCallLog::SetFileEnabled(true);
@@ -31,8 +30,6 @@ protected:
         platform::Sdk::ResetStandIns();
         Frames(10);
         platform::DataFolder::Set({});
-        std::error_code error;
-        std::filesystem::remove_all(_dir, error);
     }
 
     static void Frames(int aCount)
@@ -58,5 +55,6 @@ protected:
 
     platform::SdkStandIns& StandIns() { return platform::Sdk::StandIns(); }
 
-    std::filesystem::path _dir;
+    TempDir _temp;
+    std::filesystem::path _dir = _temp.Path();
 };

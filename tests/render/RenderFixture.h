@@ -1,6 +1,7 @@
 // A headless engine with an offscreen GL ES surface, and helpers to build a small scene in code.
 #pragma once
 
+#include "TempDir.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/input/Screen.h"
@@ -53,11 +54,6 @@ protected:
         ASSERT_EQ(Screen::height(), kHeight);
         _engine = std::make_unique<Engine>();
         Graphics::Install(*_engine);
-        _dir = std::filesystem::temp_directory_path() /
-               ("render_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir);
     }
 
     void TearDown() override
@@ -65,7 +61,6 @@ protected:
         Graphics::SetUiDrawHook({});
         _engine.reset();
         Graphics::Shutdown();
-        std::filesystem::remove_all(_dir);
     }
 
     Camera& AddCamera(const Vector3& aPosition = {0, 0, -10})
@@ -100,7 +95,8 @@ protected:
     static constexpr Color32 kBackground32{26, 51, 153, 255};
 
     std::unique_ptr<Engine> _engine;
-    std::filesystem::path _dir;
+    TempDir _temp;
+    std::filesystem::path _dir = _temp.Path();
 };
 
 } // namespace render_test

@@ -216,11 +216,7 @@ std::vector<FieldInfo> DescribeFields(Component& aComponent);
 // A parser message cut to a readable length (it may quote a whole hostile token).
 std::string ShortError(std::string_view aMessage);
 
-// Euler angles in degrees (applied about z, then x, then y) to a rotation and back, reported in [0, 360).
-Quaternion EulerToQuaternion(const Vector3& aDegrees);
-Vector3 QuaternionToEuler(const Quaternion& aRotation);
-
-// Reads [x, y, z] (Euler degrees) or [x, y, z, w]; false when aValue is neither.
+// Reads [x, y, z] (Euler degrees, the core's Euler) or [x, y, z, w]; false when aValue is neither.
 bool ReadRotation(const Json& aValue, Quaternion& aOut);
 bool ReadVector3(const Json& aValue, Vector3& aOut);
 Json WriteVector3(const Vector3& aValue);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "publisher_kit/FlintboxConfig.h"
+#include "publisher_kit/analytics/AnalyticsBus.h"
+#include "publisher_kit/analytics/FlintboxExceptionEvent.h"
 
 #include <exception>
 #include <functional>
@@ -69,42 +71,4 @@ public:
     virtual void ShowInterstitial(const std::string& aPlacement, std::function<void(bool)> aOnComplete) = 0;
     virtual void ShowRewardedAd(const std::string& aPlacement, std::function<void(bool)> aOnComplete) = 0;
     virtual bool IsRewardedAdReady() = 0;
-};
-
-// Marker base of every analytics event class.
-class IAnalyticsEvent
-{
-public:
-    virtual ~IAnalyticsEvent() = default;
-};
-
-class IAnalyticsService
-{
-public:
-    virtual ~IAnalyticsService() = default;
-
-    // Reports one event; never lets a failure reach the caller.
-    template <class T> void TrackEvent(std::shared_ptr<const T> aEvent)
-    {
-        TrackEventOfType(typeid(T), std::move(aEvent));
-    }
-
-protected:
-    virtual void TrackEventOfType(std::type_index aType, std::shared_ptr<const IAnalyticsEvent> aEvent) = 0;
-};
-
-// Reported by Flintbox::LogError once the kit is ready.
-class FlintboxExceptionEvent : public IAnalyticsEvent
-{
-public:
-    FlintboxExceptionEvent(std::exception_ptr aCause, std::string aMessage)
-        : _cause(std::move(aCause)), _message(std::move(aMessage))
-    {
-    }
-    const std::exception_ptr& Cause() const { return _cause; }
-    const std::string& Message() const { return _message; }
-
-private:
-    std::exception_ptr _cause;
-    std::string _message;
 };

@@ -1,9 +1,9 @@
-// The window and the frame's drawing: OpenGL ES 3.0 through SDL2, on a phone, a desktop or headless.
+// The frame's drawing: OpenGL ES 3.0, on a phone, a desktop or headless.
 //
-// Initialize opens a window (resizable, high-DPI aware, portrait 450 x 800 by default) or, headless, an
-// invisible surface through SDL's offscreen driver with Mesa's software GL, so tests and CI draw real
-// frames without a display. Screen (platform/input) holds the drawable size and follows resizes and
-// rotations. Without any GL context (Initialize failed or was never called) everything still runs:
+// Initialize opens the window (platform/window: resizable, high-DPI aware, portrait 450 x 800 by default)
+// or, headless, an invisible surface through SDL's offscreen driver with Mesa's software GL, so tests and
+// CI draw real frames without a display. The window pumps the events and keeps Screen (platform/input)
+// at the drawable size through resizes and rotations; the renderer only draws. Without any GL context (Initialize failed or was never called) everything still runs:
 // nothing is drawn, screenshots fail with a logged error.
 //
 // A frame (RenderFrame, run by the engine's Render stage once installed) draws every enabled camera with

@@ -1,0 +1,90 @@
+#include "meta/coins/CashBarCanvas.h"
+
+#include <framework/A.h>
+#include <framework/ZilMath.h>
+#include <platform/core/GameObject.h>
+#include <platform/core/Time.h>
+#include <platform/data/FieldVisitor.h>
+
+#include <cmath>
+#include <string>
+
+std::function<void(std::function<void(bool)>)> CashBarCanvas::OpenAddCoinsPopup;
+std::function<int()> CashBarCanvas::SavedCoins;
+
+void CashBarCanvas::Awake()
+{
+    RegisterMessage("OnClickAddCoinsButton", [this] { OnClickAddCoinsButton(); });
+}
+
+CashBarCanvas& CashBarCanvas::SetValue(int aValue)
+{
+    _currentValue = static_cast<float>(aValue);
+    _displayValue = _currentValue;
+    _isAnimate = false;
+    Refresh();
+    return *this;
+}
+
+void CashBarCanvas::SetUpdateValueTo(float aValue)
+{
+    if (std::fabs(aValue - _currentValue) <= 1e-5f)
+        return;
+    _currentValue = aValue;
+    _isAnimate = true;
+}
+
+void CashBarCanvas::Update()
+{
+    if (!_isAnimate)
+        return;
+    _displayValue = ZilMath::Lerp(_displayValue, _currentValue, animateSpeed * platform::Time::unscaledDeltaTime());
+    if (ZilMath::Equal(_displayValue, _currentValue, 0.5f))
+    {
+        _displayValue = _currentValue;
+        _isAnimate = false;
+    }
+    Refresh();
+}
+
+void CashBarCanvas::Refresh()
+{
+    if (platform::Text* text = Text.Get())
+        text->SetText(std::to_string(static_cast<long long>(std::lround(_displayValue))));
+}
+
+platform::Vector3 CashBarCanvas::GetCoinPosition() const
+{
+    if (platform::Transform* image = CoinImage.Get())
+        return image->position();
+    return transform().position();
+}
+
+void CashBarCanvas::Show(bool aShow)
+{
+    gameObject().SetActive(aShow);
+}
+
+void CashBarCanvas::OnClickAddCoinsButton()
+{
+    if (!OpenAddCoinsPopup)
+    {
+        A::Warning("CashBarCanvas: no add-coins popup in this build");
+        return;
+    }
+    platform::Ref<CashBarCanvas> self(this);
+    OpenAddCoinsPopup([self](bool aEarned) {
+        CashBarCanvas* bar = self.Get();
+        if (bar == nullptr || !aEarned || !SavedCoins)
+            return;
+        // Loaded again: the popup's own write is the one to show.
+        bar->SetUpdateValueTo(static_cast<float>(SavedCoins()));
+    });
+}
+
+void CashBarCanvas::VisitFields(platform::FieldVisitor& aVisitor)
+{
+    aVisitor.Field("Text", Text);
+    aVisitor.Field("CoinImage", CoinImage);
+    aVisitor.Field("animateSpeed", animateSpeed);
+}

@@ -1,0 +1,25 @@
+// The flying coins' view: which coin templates to pool, how many of each, and where the copies live.
+#pragma once
+
+#include <platform/core/Behaviour.h>
+#include <platform/core/Ref.h>
+#include <platform/core/Transform.h>
+#include <platform/data/TemplateRef.h>
+
+#include <vector>
+
+class FlyingCoinsViewCanvas : public platform::Behaviour
+{
+public:
+    struct CoinItem
+    {
+        platform::TemplateRef prefab;
+        int quantity = 0;
+        void VisitFields(platform::FieldVisitor& aVisitor);
+    };
+
+    std::vector<CoinItem> coins;
+    platform::Ref<platform::Transform> coinsContainerRef;
+
+    void VisitFields(platform::FieldVisitor& aVisitor) override;
+};

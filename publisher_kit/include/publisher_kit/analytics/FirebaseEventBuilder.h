@@ -1,0 +1,113 @@
+// Builds one analytics-SDK event (a name and an ordered parameter list) and sends it, or holds it until the
+// SDK is ready.
+//
+// Parameter order is the wire format: blocks append in the order they are called. Text values are cut to
+// 100 UTF-16 units (a character that would be split is left out whole); names are never cut.
+//
+// Readiness: FirebaseReady turns true once, on the main thread, when FirebaseInit's dependency check has
+// succeeded. Until then LogEvent freezes events into a queue of at most MaxQueuedEvents (the oldest is
+// dropped, with one warning per overflow); the first LogEvent after readiness sends the backlog in order,
+// then its own event. The queue has its own lock, which is never held while the bus lock is taken.
+// SDK failures while sending are not caught here: they reach the caller's guard.
+#pragma once
+
+#include "publisher_kit/analytics/AdType.h"
+#include "publisher_kit/analytics/AnalyticsBus.h"
+
+#include <platform/sdk/AnalyticsSdk.h>
+#include <platform/sdk/MediationSdk.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class FirebaseEventBuilder
+{
+public:
+    struct FirebaseEvent
+    {
+        std::string Name;
+        std::vector<platform::AnalyticsParameter> Parameters;
+    };
+
+    static constexpr std::size_t MaxTextUnits = 100;
+    static constexpr std::size_t MaxQueuedEvents = 500;
+
+    // A builder for aEventName; with an extender, what its Extend makes of it.
+    static FirebaseEventBuilder Handle(std::string aEventName, const IAnalyticsEvent::IExtender* aExtender);
+
+    explicit FirebaseEventBuilder(std::string aEventName);
+
+    FirebaseEventBuilder& AddParameter(std::string aName, std::string_view aValue);
+    FirebaseEventBuilder& AddParameter(std::string aName, const char* aValue)
+    {
+        return AddParameter(std::move(aName), std::string_view(aValue));
+    }
+    FirebaseEventBuilder& AddParameter(std::string aName, const std::string& aValue)
+    {
+        return AddParameter(std::move(aName), std::string_view(aValue));
+    }
+    FirebaseEventBuilder& AddParameter(std::string aName, double aValue);
+    FirebaseEventBuilder& AddParameter(std::string aName, int64_t aValue);
+    FirebaseEventBuilder& AddParameter(std::string aName, int32_t aValue)
+    {
+        return AddParameter(std::move(aName), static_cast<int64_t>(aValue));
+    }
+    FirebaseEventBuilder& AddParameter(std::string aName, float aValue)
+    {
+        return AddParameter(std::move(aName), static_cast<double>(aValue));
+    }
+
+    // aText unchanged when it has at most 100 UTF-16 units, else its first 100 (see above).
+    static std::string Truncate(std::string_view aText);
+
+    // Block C: initial and current config version, adjust id, UA campaign type, session event id, session id.
+    FirebaseEventBuilder& WithContext(const AnalyticsGameContext& aContext);
+    // Block M: "main_level_num".
+    FirebaseEventBuilder& WithMainLevel(const AnalyticsGameContext& aContext);
+    // Block P: "ad_platform" = "applovinmax".
+    FirebaseEventBuilder& ADPlatform();
+    // Block T: "ad_type".
+    FirebaseEventBuilder& AdType(::AdType aType);
+    // Block PL: "placement_id".
+    FirebaseEventBuilder& AdPlacement(std::string_view aPlacementId);
+    // Block TS: "time_since_start", real seconds since the app started.
+    FirebaseEventBuilder& TimeSinceStart();
+    // Block AI: the ad-info record, with the mediation configuration's country code read now.
+    FirebaseEventBuilder& AdInfo(const platform::MediationAdInfo& aInfo);
+    // Block L: "game_type" = "main", then "level_num" when a level is given.
+    FirebaseEventBuilder& OnLevel(std::optional<int32_t> aLevel);
+    // Block PR, only when present: "duration_sec", "move_count".
+    FirebaseEventBuilder& WithProgress(const std::optional<LevelProgress>& aProgress);
+    FirebaseEventBuilder& WithDuration(float aDuration);
+
+    // Sends the event (after any backlog) or queues it; see above.
+    void LogEvent();
+
+    const std::string& EventName() const { return _eventName; }
+    const std::vector<platform::AnalyticsParameter>& Parameters() const { return _parameters; }
+
+    static bool FirebaseReady() { return _firebaseReady.load(std::memory_order_acquire); }
+    // Main thread; set by FirebaseInit once its check has succeeded.
+    static void MarkFirebaseReady() { _firebaseReady.store(true, std::memory_order_release); }
+    static std::size_t QueuedEvents();
+
+    // The country code of the mediation SDK's configuration, as the ads service learnt it when the SDK
+    // started; empty until then. Main thread.
+    static void SetMediationCountryCode(std::string aCode);
+    static std::string MediationCountryCode();
+
+    // Not ready, empty queue, no country code; for tests.
+    static void ResetForTests();
+
+private:
+    std::string _eventName;
+    std::vector<platform::AnalyticsParameter> _parameters;
+
+    static inline std::atomic<bool> _firebaseReady{false};
+};

@@ -1,0 +1,321 @@
+#include "publisher_kit/analytics/AnalyticsService.h"
+
+#include "publisher_kit/Flintbox.h"
+#include "publisher_kit/Tolvaren.h"
+#include "publisher_kit/analytics/AdEvents.h"
+#include "publisher_kit/analytics/CpaAnalyticsEvent.h"
+#include "publisher_kit/analytics/CpaEventsService.h"
+#include "publisher_kit/analytics/FirebaseEventBuilder.h"
+#include "publisher_kit/analytics/LevelEvents.h"
+#include "publisher_kit/analytics/SessionEvents.h"
+#include "analytics/AnalyticsText.h"
+#include "analytics/KitEventHandlers.h"
+
+#include <platform/core/Log.h>
+#include <platform/sdk/Sdk.h>
+#include <platform/sdk/SdkStandIn.h>
+
+#include <nlohmann/json.hpp>
+
+#include <climits>
+#include <stdexcept>
+
+namespace
+{
+constexpr const char* Where = "Flintbox";
+} // namespace
+
+AnalyticsService::AnalyticsService(const std::vector<CpaEvent>& aCpaEvents, std::string aCurrentConfigVersion,
+                                   std::string aInitialConfigVersion)
+    : _self(std::make_shared<AnalyticsService*>(this))
+{
+    _gameContext.CurrentConfigVersion = std::move(aCurrentConfigVersion);
+    _gameContext.InitialConfigVersion = std::move(aInitialConfigVersion);
+    for (auto& handler : kit_analytics::BuiltInHandlers())
+    {
+        RegisterEventHandler(std::move(handler));
+    }
+    RegisterEventHandler(CpaAnalyticsEvent::Handler());
+    RegisterEventHandler(FlintboxExceptionEvent::Handler());
+    _cpaEventsService = std::make_unique<CpaEventsService>(*this, aCpaEvents);
+    StartAttribution();
+}
+
+AnalyticsService::~AnalyticsService() { *_self = nullptr; }
+
+void AnalyticsService::RegisterEventHandler(std::shared_ptr<const IAnalyticsEventHandler> aHandler)
+{
+    if (!aHandler)
+    {
+        throw std::invalid_argument("Event handler is null");
+    }
+    std::lock_guard lock(_lock);
+    const std::type_index type = aHandler->EventType();
+    if (_handlers.contains(type))
+    {
+        throw std::invalid_argument("Event handler already registered for " +
+                                    kit_analytics::TypeName(typeid(*aHandler)));
+    }
+    _handlers.emplace(type, std::move(aHandler));
+}
+
+AnalyticsService::GameContext AnalyticsService::Context() const
+{
+    std::lock_guard lock(_lock);
+    return _gameContext;
+}
+
+std::size_t AnalyticsService::QueuedEvents() const
+{
+    std::lock_guard lock(_lock);
+    return _eventsQueue.size();
+}
+
+void AnalyticsService::ReportFailure(const std::string& aText, std::exception_ptr aFailure)
+{
+    if (_reportingFailure > 0)
+    {
+        // Reporting this one would dispatch another event through the sink that just failed.
+        const FailureText failure = FailureText::Of(aFailure);
+        platform::LogError(Where, aText + " (while reporting a failure): " + failure.typeName + " : " +
+                                      failure.message);
+        return;
+    }
+    ++_reportingFailure;
+    try
+    {
+        Flintbox::LogError(aText, std::move(aFailure));
+    }
+    catch (...)
+    {
+        platform::LogError(Where, aText);
+    }
+    --_reportingFailure;
+}
+
+template <class F> void AnalyticsService::Guarded(const char* aFailureText, F&& aWork)
+{
+    try
+    {
+        aWork();
+    }
+    catch (...)
+    {
+        ReportFailure(aFailureText, std::current_exception());
+    }
+}
+
+void AnalyticsService::TrackEventOfType(std::type_index aType, std::shared_ptr<const IAnalyticsEvent> aEvent,
+                                        AnalyticsExtender aExtender)
+{
+    if (!aEvent)
+    {
+        return;
+    }
+    std::lock_guard lock(_lock);
+    Guarded("Failure while tracking event",
+            [&]
+            {
+                Delivery delivery{aType, std::move(aEvent), std::move(aExtender)};
+                if (!Flintbox::Initialized())
+                {
+                    if (_eventsQueue.size() >= MaxQueuedEvents)
+                    {
+                        _eventsQueue.pop_front();
+                        if (!_queueOverflowWarned)
+                        {
+                            _queueOverflowWarned = true;
+                            platform::LogWarning(Where, "Analytics queue full (" +
+                                                            std::to_string(MaxQueuedEvents) +
+                                                            " events before the kit is ready): dropping the oldest");
+                        }
+                    }
+                    _eventsQueue.push_back(std::move(delivery));
+                    return;
+                }
+                if (!_eventsQueue.empty())
+                {
+                    std::deque<Delivery> replay;
+                    replay.swap(_eventsQueue);
+                    _queueOverflowWarned = false;
+                    for (const Delivery& queued : replay)
+                    {
+                        // One failing delivery must not lose the ones behind it.
+                        Guarded("Failure while tracking event", [&] { Dispatch(queued); });
+                    }
+                }
+                Dispatch(delivery);
+            });
+}
+
+void AnalyticsService::ApplySideEffect(const Delivery& aDelivery)
+{
+    const std::type_index type = aDelivery.type;
+    if (type == typeid(FlintboxExceptionEvent))
+    {
+        const auto& e = static_cast<const FlintboxExceptionEvent&>(*aDelivery.event);
+        auto& crashReporter = platform::Sdk::CrashReporter();
+        if (FirebaseEventBuilder::FirebaseReady() && crashReporter.IsCrashlyticsCollectionEnabled())
+        {
+            if (e.Cause())
+            {
+                const FailureText failure = FailureText::Of(e.Cause());
+                crashReporter.RecordException(failure.typeName, failure.message, "");
+            }
+            if (!e.Message().empty())
+            {
+                crashReporter.Log(e.Message());
+            }
+        }
+    }
+    else if (type == typeid(GameStartEvent))
+    {
+        _gameContext.SessionEventId = 1;
+        _gameContext.SessionId = static_cast<const GameStartEvent&>(*aDelivery.event).SessionId;
+    }
+    else if (type == typeid(LevelStartEvent))
+    {
+        _gameContext.CurrentLevel = static_cast<const LevelStartEvent&>(*aDelivery.event).Level;
+    }
+    else if (type == typeid(LevelCompleteEvent))
+    {
+        _cpaEventsService->TrackLevelComplete(static_cast<const LevelCompleteEvent&>(*aDelivery.event).Level);
+    }
+    else if (type == typeid(AdShownEvent))
+    {
+        const auto& e = static_cast<const AdShownEvent&>(*aDelivery.event);
+        if (e.Success)
+        {
+            _cpaEventsService->TrackAdImpression(e.AdvertisementType);
+        }
+    }
+}
+
+void AnalyticsService::Dispatch(const Delivery& aDelivery)
+{
+    if (_gameContext.SessionEventId < INT32_MAX)
+    {
+        ++_gameContext.SessionEventId;
+    }
+    ApplySideEffect(aDelivery);
+
+    const auto found = _handlers.find(aDelivery.type);
+    if (found == _handlers.end())
+    {
+        ReportFailure("No event handler found for [" + kit_analytics::TypeName(typeid(*aDelivery.event)) + "]",
+                      nullptr);
+        return;
+    }
+    // Held here: a handler registered during the dispatch must not invalidate it.
+    const std::shared_ptr<const IAnalyticsEventHandler> handler = found->second;
+    const IAnalyticsEvent& event = *aDelivery.event;
+    const std::type_index type = aDelivery.type;
+
+    if (Flintbox::IsDebugDevice())
+    {
+        if (const auto* sink = dynamic_cast<const analytics_sinks::DebugSink*>(handler.get());
+            sink && sink->DebugSinkType() == type)
+        {
+            Guarded("Failure while tracking debug event", [&] { sink->TrackDebug(event, _gameContext); });
+        }
+    }
+    if (const auto* sink = dynamic_cast<const analytics_sinks::FirebaseSink*>(handler.get());
+        sink && sink->FirebaseSinkType() == type)
+    {
+        Guarded("Failure while tracking firebase event",
+                [&] { sink->TrackFirebase(event, _gameContext, aDelivery.extender.get()); });
+    }
+    if (const auto* sink = dynamic_cast<const analytics_sinks::TolvarenSink*>(handler.get());
+        sink && sink->TolvarenSinkType() == type)
+    {
+        Guarded("Failure while tracking tolvaren event", [&] { sink->TrackTolvaren(event, _gameContext); });
+    }
+    if (const auto* sink = dynamic_cast<const analytics_sinks::AdjustSink*>(handler.get());
+        sink && sink->AdjustSinkType() == type && platform::Sdk::Attribution().IsEnabled())
+    {
+        Guarded("Failure while tracking adjust event", [&] { sink->TrackAdjust(event, _gameContext); });
+    }
+}
+
+void AnalyticsService::StartAttribution()
+{
+    auto& attribution = platform::Sdk::Attribution();
+    attribution.AddSessionCallbackParameter("config_version_initial", _gameContext.InitialConfigVersion);
+    attribution.AddSessionCallbackParameter("config_version_current", _gameContext.CurrentConfigVersion);
+    attribution.AddSessionCallbackParameter("session_id", std::to_string(_gameContext.SessionId));
+
+    platform::AttributionConfig config;
+    config.appToken = Flintbox::CurrentPlatformSettings().adjustAppToken;
+    config.environment = platform::AttributionEnvironment::Production;
+    config.attributionChanged = [self = std::weak_ptr<AnalyticsService*>(_self)](
+                                    const platform::AttributionRecord& aRecord)
+    {
+        if (const auto service = self.lock(); service && *service)
+        {
+            (*service)->OnAttributionChanged(aRecord);
+        }
+    };
+    attribution.Start(std::move(config));
+    Flintbox::Log("Adjust started");
+}
+
+namespace
+{
+std::string CostText(const std::optional<double>& aCost)
+{
+    if (!aCost)
+    {
+        return {};
+    }
+    return nlohmann::json(*aCost).dump();
+}
+} // namespace
+
+void AnalyticsService::OnAttributionChanged(const platform::AttributionRecord& aAttribution)
+{
+    std::lock_guard lock(_lock);
+    Guarded("Failure while handling attribution change",
+            [&]
+            {
+                if (Flintbox::IsDebugDevice())
+                {
+                    // The device id and the tracker token identify the install: never in the clear in logs.
+                    Flintbox::Log("Adjust attribution change network:" + aAttribution.network +
+                                  " campaign:" + aAttribution.campaign + " creative:" + aAttribution.creative +
+                                  " adid:" + platform::RedactSecret(aAttribution.adid) +
+                                  " adgroup:" + aAttribution.adgroup +
+                                  " tracker_token:" + platform::RedactSecret(aAttribution.trackerToken) + " " +
+                                  "cost:" + CostText(aAttribution.costAmount) + " " +
+                                  "currency:" + aAttribution.costCurrency);
+                }
+                Tolvaren::SendAttribution(aAttribution.network, aAttribution.campaign, aAttribution.creative,
+                                          aAttribution.trackerToken, aAttribution.adid, aAttribution.adgroup);
+            });
+    Guarded("Failure while handling attribution change",
+            [&]
+            {
+                nlohmann::json info = {
+                    {"adid", aAttribution.adid},
+                    {"network", aAttribution.network},
+                    {"campaign", aAttribution.campaign},
+                    {"adgroup", aAttribution.adgroup},
+                    {"creative", aAttribution.creative},
+                    {"trackerToken", aAttribution.trackerToken},
+                    {"currency", aAttribution.costCurrency},
+                    {"cost", aAttribution.costAmount ? nlohmann::json(*aAttribution.costAmount) : nlohmann::json()},
+                };
+                Tolvaren::SendEvent("conversion_data", info.dump());
+                FirebaseEventBuilder::Handle("attribution_change", nullptr)
+                    .WithContext(_gameContext)
+                    .WithMainLevel(_gameContext)
+                    .AddParameter("att_network", aAttribution.network)
+                    .AddParameter("att_campaign", aAttribution.campaign)
+                    .AddParameter("att_creative", aAttribution.creative)
+                    .AddParameter("att_adid", aAttribution.adid)
+                    .AddParameter("att_adgroup", aAttribution.adgroup)
+                    .AddParameter("att_tracker_token", aAttribution.trackerToken)
+                    .AddParameter("cost", aAttribution.costAmount.value_or(0.0))
+                    .AddParameter("currency", aAttribution.costCurrency)
+                    .LogEvent();
+            });
+}

@@ -1,0 +1,244 @@
+#include "publisher_kit/analytics/FirebaseEventBuilder.h"
+
+#include "publisher_kit/Flintbox.h"
+
+#include <platform/core/Log.h>
+#include <platform/core/Time.h>
+#include <platform/sdk/Sdk.h>
+
+#include <deque>
+#include <mutex>
+
+namespace
+{
+struct BuilderQueue
+{
+    std::mutex lock;
+    std::deque<FirebaseEventBuilder::FirebaseEvent> events;
+    bool overflowWarned = false;
+    std::string countryCode;
+};
+
+BuilderQueue& Queue()
+{
+    static BuilderQueue queue;
+    return queue;
+}
+
+// Length in bytes of the UTF-8 sequence that starts with aLead and how many UTF-16 units it makes; a byte
+// that starts no valid sequence counts as one unit on its own.
+void Sequence(std::string_view aText, std::size_t aAt, std::size_t& aBytes, std::size_t& aUnits)
+{
+    const auto lead = static_cast<unsigned char>(aText[aAt]);
+    std::size_t length = 1;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else if (lead >= 0xE0)
+        length = lead <= 0xEF ? 3 : 1;
+    else if (lead >= 0xC2)
+        length = 2;
+    if (aAt + length > aText.size())
+        length = 1;
+    for (std::size_t i = 1; i < length; ++i)
+    {
+        if ((static_cast<unsigned char>(aText[aAt + i]) & 0xC0) != 0x80)
+        {
+            length = 1;
+            break;
+        }
+    }
+    aBytes = length;
+    aUnits = length == 4 ? 2 : 1;
+}
+} // namespace
+
+FirebaseEventBuilder FirebaseEventBuilder::Handle(std::string aEventName, const IAnalyticsEvent::IExtender* aExtender)
+{
+    FirebaseEventBuilder builder(std::move(aEventName));
+    if (aExtender)
+    {
+        return aExtender->Extend(builder);
+    }
+    return builder;
+}
+
+FirebaseEventBuilder::FirebaseEventBuilder(std::string aEventName) : _eventName(std::move(aEventName))
+{
+    _parameters.reserve(16);
+}
+
+std::string FirebaseEventBuilder::Truncate(std::string_view aText)
+{
+    if (aText.size() <= MaxTextUnits)
+    {
+        // At most one unit per byte: short enough whatever it holds.
+        return std::string(aText);
+    }
+    std::size_t units = 0;
+    std::size_t at = 0;
+    while (at < aText.size())
+    {
+        std::size_t bytes = 0;
+        std::size_t sequenceUnits = 0;
+        Sequence(aText, at, bytes, sequenceUnits);
+        if (units + sequenceUnits > MaxTextUnits)
+        {
+            break;
+        }
+        units += sequenceUnits;
+        at += bytes;
+    }
+    return std::string(aText.substr(0, at));
+}
+
+FirebaseEventBuilder& FirebaseEventBuilder::AddParameter(std::string aName, std::string_view aValue)
+{
+    _parameters.emplace_back(std::move(aName), Truncate(aValue));
+    return *this;
+}
+
+FirebaseEventBuilder& FirebaseEventBuilder::AddParameter(std::string aName, double aValue)
+{
+    _parameters.emplace_back(std::move(aName), aValue);
+    return *this;
+}
+
+FirebaseEventBuilder& FirebaseEventBuilder::AddParameter(std::string aName, int64_t aValue)
+{
+    _parameters.emplace_back(std::move(aName), aValue);
+    return *this;
+}
+
+FirebaseEventBuilder& FirebaseEventBuilder::WithContext(const AnalyticsGameContext& aContext)
+{
+    const auto& attribution = platform::Sdk::Attribution();
+    AddParameter("initial_config_version", aContext.InitialConfigVersion);
+    AddParameter("current_config_version", aContext.CurrentConfigVersion);
+    AddParameter("adjust_id", attribution.IsEnabled() ? attribution.GetAdid() : std::string());
+    AddParameter("ua_campaign_type", ToString(Flintbox::UA().GetCampaignType()));
+    AddParameter("session_event_id", aContext.SessionEventId);
+    AddParameter("session_id", aContext.SessionId);
+    return *this;
+}
+
+FirebaseEventBuilder& FirebaseEventBuilder::WithMainLevel(const AnalyticsGameContext& aContext)
+{
+    return AddParameter("main_level_num", aContext.CurrentLevel);
+}
+
+FirebaseEventBuilder& FirebaseEventBuilder::ADPlatform() { return AddParameter("ad_platform", "applovinmax"); }
+
+FirebaseEventBuilder& FirebaseEventBuilder::AdType(::AdType aType)
+{
+    return AddParameter("ad_type", AdTypeExtensions::AsStatValue(aType));
+}
+
+FirebaseEventBuilder& FirebaseEventBuilder::AdPlacement(std::string_view aPlacementId)
+{
+    return AddParameter("placement_id", aPlacementId);
+}
+
+FirebaseEventBuilder& FirebaseEventBuilder::TimeSinceStart()
+{
+    return AddParameter("time_since_start", platform::Time::realtimeSinceStartup());
+}
+
+FirebaseEventBuilder& FirebaseEventBuilder::AdInfo(const platform::MediationAdInfo& aInfo)
+{
+    AddParameter("ad_source", aInfo.networkName);
+    AddParameter("ad_unit_name", aInfo.adUnitIdentifier);
+    AddParameter("ad_format", aInfo.adFormat);
+    AddParameter("country_code", MediationCountryCode());
+    AddParameter("network_name", aInfo.networkName);
+    AddParameter("network_placement", aInfo.networkPlacement);
+    AddParameter("waterfall_name", aInfo.waterfallInfo.name);
+    AddParameter("waterfall_test_name", aInfo.waterfallInfo.testName);
+    AddParameter("creative_id", aInfo.creativeIdentifier);
+    AddParameter("currency", "USD");
+    AddParameter("value", aInfo.revenue);
+    return *this;
+}
+
+FirebaseEventBuilder& FirebaseEventBuilder::OnLevel(std::optional<int32_t> aLevel)
+{
+    AddParameter("game_type", "main");
+    if (aLevel)
+    {
+        AddParameter("level_num", *aLevel);
+    }
+    return *this;
+}
+
+FirebaseEventBuilder& FirebaseEventBuilder::WithProgress(const std::optional<LevelProgress>& aProgress)
+{
+    if (aProgress)
+    {
+        AddParameter("duration_sec", aProgress->durationSec);
+        AddParameter("move_count", aProgress->moveCount);
+    }
+    return *this;
+}
+
+FirebaseEventBuilder& FirebaseEventBuilder::WithDuration(float aDuration) { return AddParameter("duration", aDuration); }
+
+void FirebaseEventBuilder::LogEvent()
+{
+    BuilderQueue& queue = Queue();
+    std::lock_guard lock(queue.lock);
+    if (FirebaseReady())
+    {
+        auto& sdk = platform::Sdk::Analytics();
+        while (!queue.events.empty())
+        {
+            // Taken off first: an SDK failure on one queued event must not send it again next time.
+            FirebaseEvent queued = std::move(queue.events.front());
+            queue.events.pop_front();
+            sdk.LogEvent(queued.Name, queued.Parameters);
+        }
+        queue.overflowWarned = false;
+        sdk.LogEvent(_eventName, _parameters);
+        return;
+    }
+    if (queue.events.size() >= MaxQueuedEvents)
+    {
+        queue.events.pop_front();
+        if (!queue.overflowWarned)
+        {
+            queue.overflowWarned = true;
+            platform::LogWarning("Flintbox", "Analytics SDK queue full (" + std::to_string(MaxQueuedEvents) +
+                                                 " events before the SDK is ready): dropping the oldest");
+        }
+    }
+    queue.events.push_back({_eventName, _parameters});
+}
+
+std::size_t FirebaseEventBuilder::QueuedEvents()
+{
+    BuilderQueue& queue = Queue();
+    std::lock_guard lock(queue.lock);
+    return queue.events.size();
+}
+
+void FirebaseEventBuilder::SetMediationCountryCode(std::string aCode)
+{
+    BuilderQueue& queue = Queue();
+    std::lock_guard lock(queue.lock);
+    queue.countryCode = std::move(aCode);
+}
+
+std::string FirebaseEventBuilder::MediationCountryCode()
+{
+    BuilderQueue& queue = Queue();
+    std::lock_guard lock(queue.lock);
+    return queue.countryCode;
+}
+
+void FirebaseEventBuilder::ResetForTests()
+{
+    BuilderQueue& queue = Queue();
+    std::lock_guard lock(queue.lock);
+    queue.events.clear();
+    queue.overflowWarned = false;
+    queue.countryCode.clear();
+    _firebaseReady.store(false);
+}

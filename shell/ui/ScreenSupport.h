@@ -1,0 +1,61 @@
+// What the template screens share to find their place in the boot scene and to build their views.
+//
+// The screens are created under the UI root. The boot registers the UI root in the injection container;
+// until it does (tests, a scene opened without the boot) the first UI root of the loaded scenes serves.
+// A view resource that is missing, broken or lacks its view component makes that one screen unavailable
+// with one error naming the path; the caller goes on without a view.
+// Main thread only.
+#pragma once
+
+#include <framework/A.h>
+#include <framework/ZilInject.h>
+#include <platform/core/GameObject.h>
+#include <platform/ui/Widgets.h>
+
+#include <string>
+#include <string_view>
+
+namespace screens
+{
+
+// The UI root the screens live under, or null (logged by the caller).
+platform::UIRoot* FindUiRoot();
+
+// Fills aObject's injected members. A partner the container does not hold is one logged warning, and
+// the members it could not fill stay as they were.
+template <class T>
+void InjectSafely(T* aObject, std::string_view aWho)
+{
+    try
+    {
+        ZilInject::Inject(aObject);
+    }
+    catch (const ZilInjectError& aError)
+    {
+        A::Warning(std::string(aWho) + ": injection failed: " + aError.what(), "[Screens]");
+    }
+}
+
+// Instantiates the view resource at aPath (content/resources/PATH.json) under aParent, without keeping
+// the world position, and returns its T (on the root, else the first among its children). Null after one
+// logged error naming the path when the resource is missing, broken or has no T; nothing is left behind.
+platform::GameObject* CreateViewObject(std::string_view aPath, platform::Transform* aParent);
+template <class T>
+T* CreateView(std::string_view aPath, platform::Transform* aParent)
+{
+    platform::GameObject* go = CreateViewObject(aPath, aParent);
+    if (go == nullptr)
+        return nullptr;
+    T* view = go->GetComponent<T>();
+    if (view == nullptr)
+        view = go->GetComponentInChildren<T>(true);
+    if (view == nullptr)
+    {
+        A::Error("The view resource `" + std::string(aPath) + "` does not hold its view; the screen is unavailable",
+                 "[Screens]");
+        platform::Object::Destroy(go);
+    }
+    return view;
+}
+
+} // namespace screens

@@ -1,0 +1,154 @@
+#include "shell/ui/TransitionController.h"
+
+#include "shell/ui/PreloaderView.h"
+#include "shell/ui/ScreenSupport.h"
+#include "shell/ui/TransitionView.h"
+
+#include <framework/A.h>
+
+namespace
+{
+constexpr const char* kSender = "[TransitionController]";
+
+void RunOnce(std::function<void()>& aSlot)
+{
+    if (aSlot)
+    {
+        std::function<void()> callback = aSlot;
+        callback();
+    }
+    aSlot = nullptr;
+}
+} // namespace
+
+TransitionController::TransitionControllerDelegate& TransitionController::EventStartTransition()
+{
+    static TransitionControllerDelegate event;
+    return event;
+}
+
+void TransitionController::AddedToEngine()
+{
+    screens::InjectSafely(this, "TransitionController");
+    platform::UIRoot* root = screens::FindUiRoot();
+    if (root == nullptr)
+    {
+        A::Error("No UI root to put `" + std::string(kViewPath) + "` under; scene changes run without a cover", kSender);
+        return;
+    }
+    TransitionView* view = screens::CreateView<TransitionView>(kViewPath, &root->transform());
+    if (view == nullptr)
+        return;
+    view->SetAnchor(root->transform(), -10.0f, 10.0f, 10.0f, -10.0f);
+    view->SetActive(false);
+    _view = view;
+}
+
+void TransitionController::RemovedFromEngine()
+{
+    if (TransitionView* view = _view.Get())
+        platform::Object::Destroy(&view->gameObject());
+    _view = nullptr;
+}
+
+TransitionView* TransitionController::View() const
+{
+    return _view.Get();
+}
+
+TransitionController& TransitionController::Show(float aDelay)
+{
+    EventStartTransition().Raise();
+    TransitionView* view = _view.Get();
+    if (view == nullptr)
+    {
+        ShowHandler();
+        return *this;
+    }
+    view->OnShowComplete([this] { ShowHandler(); });
+    view->Show(aDelay);
+    if (PreloaderView* spinner = view->preloader.Get())
+        spinner->Show(false);
+    return *this;
+}
+
+void TransitionController::ShowHandler()
+{
+    EventShowComplete.Raise();
+    RunOnce(_finishShowingCallback);
+}
+
+void TransitionController::Hide()
+{
+    TransitionView* view = _view.Get();
+    if (view == nullptr)
+    {
+        HideHandler();
+        return;
+    }
+    const bool strandsShow = view->IsShowing() && _finishShowingCallback != nullptr;
+    view->OnHideComplete([this] { HideHandler(); });
+    view->Hide();
+    if (strandsShow)
+    {
+        // The stopped show would never call back, and the caller's scene change would never start.
+        A::Warning("Hide stopped a show with a callback pending; the callback runs now", kSender);
+        RunOnce(_finishShowingCallback);
+    }
+}
+
+void TransitionController::HideHandler()
+{
+    EventHideComplete.Raise();
+    RunOnce(_finishHidingCallback);
+}
+
+TransitionController& TransitionController::OnShowComplete(std::function<void()> aCallback)
+{
+    _finishShowingCallback = std::move(aCallback);
+    return *this;
+}
+
+TransitionController& TransitionController::OnHideComplete(std::function<void()> aCallback)
+{
+    _finishHidingCallback = std::move(aCallback);
+    return *this;
+}
+
+TransitionController& TransitionController::ShowImmediately()
+{
+    if (TransitionView* view = _view.Get())
+    {
+        view->SetActive(true);
+        view->SetAlpha(1.0f);
+    }
+    return *this;
+}
+
+TransitionController& TransitionController::ShowPreloader(bool aVisible)
+{
+    TransitionView* view = _view.Get();
+    PreloaderView* spinner = view ? view->preloader.Get() : nullptr;
+    A::Assert(spinner == nullptr, "No preloader in the Transition screen.", kSender);
+    if (spinner == nullptr)
+        return *this;
+    if (aVisible)
+        spinner->Show(true);
+    else
+        spinner->Hide(true);
+    return *this;
+}
+
+TransitionController& TransitionController::ShowPreloaderImmediately(bool aVisible)
+{
+    TransitionView* view = _view.Get();
+    PreloaderView* spinner = view ? view->preloader.Get() : nullptr;
+    A::Assert(spinner == nullptr, "No preloader in the Transition screen.", kSender);
+    if (spinner == nullptr)
+        return *this;
+    if (aVisible)
+        spinner->Show(false);
+    else
+        spinner->Hide(false);
+    return *this;
+}

@@ -1,0 +1,163 @@
+// Shared set-up for the meta-game's tests: a headless engine on a manual clock with the tween, animator
+// and UI modules, an in-memory preference store, a recording ads double behind the kit facade, and a
+// journal of the sounds the widgets play.
+#pragma once
+
+#include "meta/MetaComponents.h"
+#include "meta/widgets/MetaSound.h"
+
+#include <publisher_kit/Flintbox.h>
+
+#include <platform/anim/Animator.h>
+#include <platform/audio/AudioComponents.h>
+#include <platform/render/RenderComponents.h>
+#include <platform/core/Engine.h>
+#include <platform/core/GameObject.h>
+#include <platform/core/Log.h>
+#include <platform/core/Random.h>
+#include <platform/core/Time.h>
+#include <platform/data/ComponentRegistry.h>
+#include <platform/data/ContentLibrary.h>
+#include <platform/prefs/PlayerPrefs.h>
+#include <platform/prefs/PreferenceStore.h>
+#include <platform/tween/TweenModule.h>
+#include <platform/ui/Canvas.h>
+#include <platform/ui/RectTransform.h>
+#include <platform/ui/UiSystem.h>
+#include <platform/ui/Graphic.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace metatest
+{
+
+// Answers rewarded and interstitial requests when the test says so; records every request.
+class FakeAds : public IAdsService
+{
+public:
+    struct Request
+    {
+        std::string placement;
+        std::function<void(bool)> onComplete;
+    };
+
+    bool rewardedReady = true;
+    std::vector<Request> interstitials;
+    std::vector<Request> rewarded;
+
+    void ShowBanner() override {}
+    void HideBanner() override {}
+    void ShowInterstitial(const std::string& aPlacement, std::function<void(bool)> aOnComplete) override
+    {
+        interstitials.push_back({aPlacement, std::move(aOnComplete)});
+    }
+    void ShowRewardedAd(const std::string& aPlacement, std::function<void(bool)> aOnComplete) override
+    {
+        rewarded.push_back({aPlacement, std::move(aOnComplete)});
+    }
+    bool IsRewardedAdReady() override { return rewardedReady; }
+
+    // Answers the oldest unanswered rewarded request.
+    void AnswerRewarded(bool aEarned)
+    {
+        ASSERT_FALSE(rewarded.empty());
+        auto request = std::move(rewarded.front());
+        rewarded.erase(rewarded.begin());
+        if (request.onComplete)
+            request.onComplete(aEarned);
+    }
+};
+
+class MetaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store = platform::PreferenceStore::CreateInMemory();
+        platform::PlayerPrefs::SetCurrent(store.get());
+        engine = std::make_unique<platform::Engine>();
+        platform::AddTweenModule(*engine);
+        platform::AddAnimatorModule(*engine);
+        ui = &platform::AddUiSystem(*engine);
+        ui->SetReadInput(false);
+        platform::Random::InitState(1234);
+        Flintbox::ResetForTests();
+        MetaSound::Observer = [this](std::string_view aName) { sounds.emplace_back(aName); };
+    }
+
+    void TearDown() override
+    {
+        MetaSound::Observer = nullptr;
+        library.reset();
+        engine.reset();
+        Flintbox::ResetForTests();
+        platform::ContentLibrary::SetCurrent(nullptr);
+        platform::ComponentRegistry::SetCurrent(nullptr);
+        platform::PlayerPrefs::SetCurrent(nullptr);
+    }
+
+    // The kit reports ready with the recording ads double.
+    void KitReady()
+    {
+        Flintbox::Services services;
+        services.ads = ads;
+        Flintbox::MarkInitialized(std::move(services));
+    }
+
+    // The game's content folder with the platform's and the meta-game's components.
+    platform::ContentLibrary& Content()
+    {
+        if (!library)
+        {
+            registry = std::make_unique<platform::ComponentRegistry>();
+            platform::RegisterUiComponents(*registry);
+            platform::RegisterAnimComponents(*registry);
+            platform::RegisterAudioComponents(*registry);
+            platform::RegisterRenderComponents(*registry);
+            RegisterMetaComponents(*registry);
+            platform::ComponentRegistry::SetCurrent(registry.get());
+            library = std::make_unique<platform::ContentLibrary>(std::string(GAME_SOURCE_DIR) + "/content", *registry);
+            platform::ContentLibrary::SetCurrent(library.get());
+        }
+        return *library;
+    }
+
+    void Frames(int aCount, float aDelta = 1.0f / 60.0f) { engine->RunFrames(aCount, aDelta); }
+    // Runs frames of aDelta until aSeconds of unscaled time have passed.
+    void Seconds(float aSeconds, float aDelta = 1.0f / 60.0f)
+    {
+        const int frames = static_cast<int>(aSeconds / aDelta + 0.5f);
+        Frames(frames, aDelta);
+    }
+
+    platform::GameObject* Canvas()
+    {
+        platform::GameObject* canvas = platform::GameObject::Create("Canvas");
+        canvas->AddComponent<platform::Canvas>();
+        canvas->AddComponent<platform::RectTransform>();
+        return canvas;
+    }
+
+    int CountSound(const std::string& aName) const
+    {
+        int n = 0;
+        for (const auto& s : sounds)
+            n += s == aName ? 1 : 0;
+        return n;
+    }
+
+    std::unique_ptr<platform::PreferenceStore> store;
+    std::unique_ptr<platform::Engine> engine;
+    platform::UiSystem* ui = nullptr;
+    std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
+    std::vector<std::string> sounds;
+    std::unique_ptr<platform::ComponentRegistry> registry;
+    std::unique_ptr<platform::ContentLibrary> library;
+};
+
+} // namespace metatest
