@@ -40,6 +40,9 @@
 #if GAME_HAS_SDK
 #include <platform/sdk/VideoPlayer.h>
 #endif
+#if GAME_HAS_SHELL
+#include "shell/ShellComponents.h"
+#endif
 #if GAME_HAS_ACTORS
 #include "actors/ActorsComponents.h"
 #endif
@@ -79,6 +82,9 @@ void RegisterModuleComponents(platform::ComponentRegistry& aRegistry)
 #endif
 #if GAME_HAS_SDK
     platform::RegisterSdkComponents(aRegistry);
+#endif
+#if GAME_HAS_SHELL
+    RegisterShellComponents(aRegistry);
 #endif
 #if GAME_HAS_ACTORS
     RegisterActorsComponents(aRegistry);
