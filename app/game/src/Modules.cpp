@@ -43,6 +43,9 @@
 #if GAME_HAS_SHELL
 #include "shell/ShellComponents.h"
 #endif
+#if GAME_HAS_ACTORS
+#include "actors/ActorsComponents.h"
+#endif
 #if GAME_HAS_PREFS && GAME_HAS_IO
 #include <platform/prefs/PlayerPrefs.h>
 #include <platform/prefs/PreferenceStore.h>
@@ -82,6 +85,9 @@ void RegisterModuleComponents(platform::ComponentRegistry& aRegistry)
 #endif
 #if GAME_HAS_SHELL
     RegisterShellComponents(aRegistry);
+#endif
+#if GAME_HAS_ACTORS
+    RegisterActorsComponents(aRegistry);
 #endif
 }
 
