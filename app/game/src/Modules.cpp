@@ -43,6 +43,9 @@
 #if GAME_HAS_SHELL
 #include "shell/ShellComponents.h"
 #endif
+#if GAME_HAS_ACTORS
+#include "actors/ActorsComponents.h"
+#endif
 #if GAME_HAS_META
 #include "meta/MetaComponents.h"
 #endif
@@ -85,6 +88,9 @@ void RegisterModuleComponents(platform::ComponentRegistry& aRegistry)
 #endif
 #if GAME_HAS_SHELL
     RegisterShellComponents(aRegistry);
+#endif
+#if GAME_HAS_ACTORS
+    RegisterActorsComponents(aRegistry);
 #endif
 #if GAME_HAS_META
     RegisterMetaComponents(aRegistry);
