@@ -43,6 +43,9 @@
 #if GAME_HAS_SHELL
 #include "shell/ShellComponents.h"
 #endif
+#if GAME_HAS_ACTORS
+#include "actors/ActorsComponents.h"
+#endif
 #if GAME_HAS_KIT
 #include <publisher_kit/PublisherKitComponents.h>
 #include <publisher_kit/SdkStandInSettings.h>
@@ -89,6 +92,9 @@ void RegisterModuleComponents(platform::ComponentRegistry& aRegistry)
 #endif
 #if GAME_HAS_SHELL
     RegisterShellComponents(aRegistry);
+#endif
+#if GAME_HAS_ACTORS
+    RegisterActorsComponents(aRegistry);
 #endif
 }
 
