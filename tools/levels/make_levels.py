@@ -75,6 +75,20 @@ WOOD = "#C98B4A"
 GRASS = "#5BA84F"
 
 
+def sleeper(name, x, y, sx, sy, color, mass):
+    """A tap-to-wake item: a kinematic body drawn as a flat sprite, half transparent while it sleeps."""
+    return {
+        "name": name,
+        "transform": {"position": [x, y, 0], "scale": [sx, sy, 1.2]},
+        "components": [
+            {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
+            {"type": "Rigidbody", "fields": {"mass": mass, "isKinematic": True, "constraints": 56}},
+            {"type": "SpriteRenderer", "fields": {"size": [1, 1], "color": color}},
+            {"type": "WakeupItem", "fields": {"Sprites": ["Stage/" + name], "StartAlpha": 0.4}},
+        ],
+    }
+
+
 def level_frame(lines, content, settings=None, areas=None):
     controllers = [
         {"type": "LevelStartController"},
@@ -98,6 +112,8 @@ def level_frame(lines, content, settings=None, areas=None):
             "layerMaskDrawLine": ["Line"],
             "DrawParent": "Stage/Lines",
             "DrawCount": lines,
+            # Points overlap a little, so a line reads as one drawn stroke.
+            "IntervalFactor": 0.7,
             "_drawPointStartPrefab": "templates/gameplay/DrawPointStart",
             "_drawPointNextPrefab": "templates/gameplay/DrawPointNext",
         },
@@ -215,9 +231,7 @@ def l4():
 @level("L_5")
 def l5():
     # A heavy crate hangs asleep over the egg: tap it to wake it. The line is spare.
-    crate = box("Crate", 0, 3.0, 1.4, 1.4, WOOD, dynamic=True, mass=4)
-    crate["components"][1]["fields"]["isKinematic"] = True
-    crate["components"].append({"type": "WakeupItem", "fields": {"StartAlpha": 0.4}})
+    crate = sleeper("Crate", 0, 3.0, 1.4, 1.4, WOOD, 4)
     scene = level_frame(1, [crate, egg("Egg", 0, -5.5)])
     ev = []
     tap(ev, FIRST_STROKE_FRAME, (0, 3.0))
@@ -296,9 +310,7 @@ def l9():
 @level("L_10")
 def l10():
     # A tap-to-wake plank over a good egg, the target on the far ledge: draw the line, leave the plank.
-    plank = box("Plank", -2.4, 2.0, 2.6, 0.3, WOOD, dynamic=True, mass=2)
-    plank["components"][1]["fields"]["isKinematic"] = True
-    plank["components"].append({"type": "WakeupItem"})
+    plank = sleeper("Plank", -2.4, 2.0, 2.6, 0.3, WOOD, 2)
     scene = level_frame(
         1,
         [
