@@ -40,3 +40,24 @@ platform::GameObject* CreateViewObject(std::string_view aPath, platform::Transfo
 }
 
 } // namespace screens
+
+#include "shell/ui/ResizeScreenHandler.h"
+
+namespace screens
+{
+
+void FollowScreenSize(ResizeScreenHandler*& aHandler, const platform::Object& aOwner,
+                      std::function<void(platform::Vector2, float)> aUpdate)
+{
+    if (aHandler == nullptr)
+        aHandler = platform::FindObjectOfType<ResizeScreenHandler>(true);
+    if (aHandler == nullptr)
+    {
+        aUpdate(platform::Vector2(828.0f, 1792.0f), 1.0f);
+        return;
+    }
+    aHandler->OnResizeEvent(aUpdate, &aOwner);
+    aUpdate(platform::Vector2(aHandler->Width(), aHandler->Height()), aHandler->Scale());
+}
+
+} // namespace screens

@@ -7,6 +7,8 @@
 // Main thread only.
 #pragma once
 
+#include "shell/ui/UIElement.h"
+
 #include <framework/A.h>
 #include <framework/ZilInject.h>
 #include <platform/core/GameObject.h>
@@ -14,6 +16,7 @@
 
 #include <string>
 #include <string_view>
+#include <functional>
 
 namespace screens
 {
@@ -58,4 +61,35 @@ T* CreateView(std::string_view aPath, platform::Transform* aParent)
     return view;
 }
 
+// The template controller's view: created from aPath under the UI root, anchored to cover the root and
+// reach 10 units beyond each edge, and (unless aStayActive) deactivated. Null after one logged error.
+template <class T>
+T* CreateTemplateView(std::string_view aPath, bool aStayActive = false)
+{
+    platform::UIRoot* root = FindUiRoot();
+    if (root == nullptr)
+    {
+        A::Error("No UI root to put `" + std::string(aPath) + "` under; the screen is unavailable", "[Screens]");
+        return nullptr;
+    }
+    T* view = CreateView<T>(aPath, &root->transform());
+    if (view == nullptr)
+        return nullptr;
+    view->SetAnchor(root->transform(), -10.0f, 10.0f, 10.0f, -10.0f);
+    if (!aStayActive)
+        view->SetActive(false);
+    return view;
+}
+
+} // namespace screens
+
+class ResizeScreenHandler;
+
+namespace screens
+{
+// A view's layout step: aHandler (injected, else the scene's handler) is stored back, aUpdate is
+// subscribed to its resize reports for the life of aOwner and run once now with the handler's current
+// size (the design size without a handler).
+void FollowScreenSize(ResizeScreenHandler*& aHandler, const platform::Object& aOwner,
+                      std::function<void(platform::Vector2, float)> aUpdate);
 } // namespace screens
