@@ -2,15 +2,16 @@
 #
 #   game_library(NAME <target> [DIR <dir> | DIRS <dirs...>] [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
 #     Sources: <dir>/src/**/*.cpp; public headers: <dir>/include (DIRS: each of several folders, relative
-#     to the current one, e.g. a library with one folder per concern). Skipped (with a status line) when a
-#     dependency target does not exist, e.g. window modules in the arm64 build.
+#     to the current one, e.g. a library with one folder per concern). A missing dependency stops the
+#     configure, except window targets with GAME_WINDOW_MODULES off (see _game_check_deps).
 #
 #   game_module(NAME <target> [DEPS <targets...>] [PRIVATE_DEPS <targets...>] [EXCLUDE <subdirs...>])
 #     A game layer (shell, gameplay, actors, meta): headers beside their sources, every *.cpp under the
 #     folder except the EXCLUDEd sub-folders; included from the repository root ("shell/save/SaveBox.h").
 #
 #   game_test(NAME <exe> LABEL <label> SOURCES <files...> [LIBS <targets...>])
-#     A GoogleTest executable registered with CTest under <label>; skipped when a library is missing.
+#     A GoogleTest executable registered with CTest under <label>; a missing source stops the configure,
+#     libraries as for game_library.
 #
 #   game_bench(NAME <exe> SOURCES <files...> [LIBS <targets...>])
 
@@ -26,14 +27,44 @@ if(GAME_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
-function(_game_all_targets_exist out)
+# Dependencies are strict: every target a library, module, test or benchmark names must exist when it is
+# declared, or the configure stops, so a misspelt name or a folder listed after its users cannot drop a
+# target unseen. The one exception is the window modules (SDL2, OpenGL ES): with GAME_WINDOW_MODULES off
+# (the arm64 build) they are not built, and whatever needs them, directly or through another left-out
+# target, is left out too; game_report_left_out() prints that list at the end of the configure.
+set(GAME_WINDOW_DEPS platform_input platform_window platform_render platform_audio platform_ui
+    platform_ui_painter framework_camera dep::sdl2 dep::sdl2_ttf dep::sdl2_mixer dep::gles dep::egl)
+set_property(GLOBAL PROPERTY GAME_WINDOW_TARGETS ${GAME_WINDOW_DEPS})
+set_property(GLOBAL PROPERTY GAME_LEFT_OUT "")
+
+# Sets <out> to TRUE when <what> may be declared: each target in ARGN exists, or is missing only because
+# the window modules are off (then <what> is recorded as left out and counts as a window target itself).
+function(_game_check_deps out what)
+  get_property(window GLOBAL PROPERTY GAME_WINDOW_TARGETS)
   foreach(t IN LISTS ARGN)
-    if(NOT TARGET ${t})
-      set(${out} ${t} PARENT_SCOPE)
+    if(TARGET ${t})
+      continue()
+    endif()
+    if(NOT GAME_WINDOW_MODULES AND t IN_LIST window)
+      set_property(GLOBAL APPEND PROPERTY GAME_WINDOW_TARGETS ${what})
+      set_property(GLOBAL APPEND PROPERTY GAME_LEFT_OUT "${what} (needs ${t})")
+      set(${out} FALSE PARENT_SCOPE)
       return()
     endif()
+    message(FATAL_ERROR "${what}: dependency `${t}` is not a target. Misspelt, or declared after "
+                        "${what} (the root adds folders in dependency order)?")
   endforeach()
-  set(${out} "" PARENT_SCOPE)
+  set(${out} TRUE PARENT_SCOPE)
+endfunction()
+
+# Prints what the configure left out for want of the window modules.
+function(game_report_left_out)
+  get_property(left GLOBAL PROPERTY GAME_LEFT_OUT)
+  if(left)
+    list(LENGTH left count)
+    list(JOIN left "\n  " lines)
+    message(STATUS "Left out without window modules (${count}):\n  ${lines}")
+  endif()
 endfunction()
 
 function(game_library)
@@ -45,9 +76,8 @@ function(game_library)
   else()
     set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  _game_all_targets_exist(missing ${L_DEPS} ${L_PRIVATE_DEPS})
-  if(missing)
-    message(STATUS "Skipping ${L_NAME}: needs ${missing}")
+  _game_check_deps(ok ${L_NAME} ${L_DEPS} ${L_PRIVATE_DEPS})
+  if(NOT ok)
     return()
   endif()
   set(srcs "")
@@ -76,9 +106,8 @@ endfunction()
 
 function(game_module)
   cmake_parse_arguments(M "" "NAME" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
-  _game_all_targets_exist(missing ${M_DEPS} ${M_PRIVATE_DEPS})
-  if(missing)
-    message(STATUS "Skipping ${M_NAME}: needs ${missing}")
+  _game_check_deps(ok ${M_NAME} ${M_DEPS} ${M_PRIVATE_DEPS})
+  if(NOT ok)
     return()
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -119,30 +148,25 @@ endfunction()
 
 function(game_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
-  _game_all_targets_exist(missing ${T_LIBS})
-  if(missing)
-    message(STATUS "Skipping test ${T_NAME}: needs ${missing}")
-    return()
-  endif()
-  # A source that is not there yet (a test being written in a shared tree) must not stop everyone's
-  # configure; it is reported loudly instead.
-  set(present "")
+  # A listed source that is not there is a mistake, not a test to skip.
   foreach(src IN LISTS T_SOURCES)
     if(IS_ABSOLUTE ${src})
       set(path ${src})
     else()
       set(path ${CMAKE_CURRENT_SOURCE_DIR}/${src})
     endif()
-    if(EXISTS ${path})
-      list(APPEND present ${src})
-    else()
-      message(WARNING "test ${T_NAME}: missing source ${src}")
+    if(NOT EXISTS ${path})
+      message(FATAL_ERROR "test ${T_NAME}: missing source ${src}")
     endif()
   endforeach()
-  if(NOT present)
+  if(NOT T_SOURCES)
+    message(FATAL_ERROR "test ${T_NAME}: no sources")
+  endif()
+  _game_check_deps(ok ${T_NAME} ${T_LIBS})
+  if(NOT ok)
     return()
   endif()
-  add_executable(${T_NAME} ${present})
+  add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${T_NAME} PRIVATE ${GAME_WARNINGS})
   # Helpers every suite may use (the temporary folder), included by name: "TempDir.h".
@@ -162,9 +186,8 @@ function(game_bench)
   if(NOT GAME_BENCH OR NOT TARGET benchmark::benchmark)
     return()
   endif()
-  _game_all_targets_exist(missing ${B_LIBS})
-  if(missing)
-    message(STATUS "Skipping bench ${B_NAME}: needs ${missing}")
+  _game_check_deps(ok ${B_NAME} ${B_LIBS})
+  if(NOT ok)
     return()
   endif()
   add_executable(${B_NAME} ${B_SOURCES})

@@ -40,6 +40,9 @@
 #if GAME_HAS_SDK
 #include <platform/sdk/VideoPlayer.h>
 #endif
+#if GAME_HAS_SHELL
+#include "shell/ShellComponents.h"
+#endif
 #if GAME_HAS_PREFS && GAME_HAS_IO
 #include <platform/prefs/PlayerPrefs.h>
 #include <platform/prefs/PreferenceStore.h>
@@ -76,6 +79,9 @@ void RegisterModuleComponents(platform::ComponentRegistry& aRegistry)
 #endif
 #if GAME_HAS_SDK
     platform::RegisterSdkComponents(aRegistry);
+#endif
+#if GAME_HAS_SHELL
+    RegisterShellComponents(aRegistry);
 #endif
 }
 

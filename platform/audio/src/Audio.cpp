@@ -20,7 +20,7 @@ public:
     {
         Engine* engine = &aEngine;
         // Right after input, before anything that may play or poll a sound this frame.
-        aEngine.AddStageHook(EngineStage::FrameStart, StageOrder::Input + 1,
+        aEngine.AddStageHook(EngineStage::FrameStart, StageOrder::Audio,
                              [engine] { Audio::Advance(engine->unscaledDeltaTime()); });
     }
 };

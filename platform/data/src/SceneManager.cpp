@@ -36,7 +36,7 @@ SceneManager* SceneManager::Current()
 void SceneManager::Attach(Engine& aEngine)
 {
     _engine = &aEngine;
-    _hook = aEngine.AddStageHook(EngineStage::EndOfFrame, 100, [this] { Tick(); });
+    _hook = aEngine.AddStageHook(EngineStage::EndOfFrame, StageOrder::SceneActivation, [this] { Tick(); });
 }
 
 std::unique_ptr<SceneDocument> SceneManager::ReadScene(const std::string& aName, std::string& aError)

@@ -28,7 +28,7 @@ void PhysicsWorld::Attach(Engine& aEngine)
     _hook = aEngine.AddStageHook(EngineStage::FixedStep, StageOrder::Physics,
                                  [this]() { Step(_engine->fixedDeltaTime()); });
     // After the UI's dispatch, so that the source can leave out a press the UI took.
-    _pointerHook = aEngine.AddStageHook(EngineStage::FrameStart, StageOrder::UI + 50, [this]() {
+    _pointerHook = aEngine.AddStageHook(EngineStage::FrameStart, StageOrder::PhysicsPointer, [this]() {
         if (!_pointerSource)
             return;
         PointerRay pointer;

@@ -54,7 +54,7 @@ public:
     {
         Engine* engine = &aEngine;
         // After tweens and animators, so effects start where this frame's motion put them.
-        aEngine.AddStageHook(EngineStage::AfterUpdate, 300, [] {
+        aEngine.AddStageHook(EngineStage::AfterUpdate, StageOrder::Particles, [] {
             auto& systems = RenderWorld::Get().particleSystems;
             systems.Purge();
             // Indexing and a re-check: a system may stop, disable or destroy others while stepping.
@@ -68,7 +68,7 @@ public:
                 ps->Simulate(ps->main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
             }
         });
-        aEngine.AddStageHook(EngineStage::EndOfFrame, 1000, [engine] {
+        aEngine.AddStageHook(EngineStage::EndOfFrame, StageOrder::Screenshot, [engine] {
             GraphicsState& s = State();
             if (!s.screenshot.pending || !Graphics::HasDevice())
             {
@@ -83,7 +83,7 @@ public:
         });
         // After any screenshot above. A windowed run culls as it draws in its Render stage; everywhere else
         // frames are not drawn (or only now and then), so culling runs here for the visibility callbacks.
-        aEngine.AddStageHook(EngineStage::EndOfFrame, 2000, [] {
+        aEngine.AddStageHook(EngineStage::EndOfFrame, StageOrder::Culling, [] {
             if (!Graphics::HasDevice() || Graphics::IsHeadless())
             {
                 UpdateVisibility();

@@ -5,8 +5,10 @@
 //    a. frameCount += 1; the unscaled delta (argument or clock, capped at maximumDeltaTime) and the scaled
 //       delta (x timeScale) are taken; time and unscaledTime advance.
 //    b. MainThread::Post callbacks drain.
-//    c. Stage FrameStart hooks: input reads its devices (order StageOrder::Input), then the UI dispatches
-//       pointer events (StageOrder::UI) and tells whether it took the press. Runs at time scale 0 too.
+//    c. Stage FrameStart hooks: input reads its devices (order StageOrder::Input), audio advances
+//       (StageOrder::Audio), the UI dispatches pointer events (StageOrder::UI) and tells whether it took
+//       the press, then physics raises pointer events on colliders (StageOrder::PhysicsPointer). Runs at
+//       time scale 0 too.
 // 2. Fixed steps. The accumulator takes the scaled delta; for each whole fixedDeltaTime (default 0.02 s),
 //    at most maxFixedStepsPerFrame (8) a frame (the excess is dropped, never caught up), none at time scale 0:
 //    a. fixedTime += fixedDeltaTime; FixedUpdate hooks (started components only);
@@ -17,15 +19,18 @@
 //    a. Start for every component that became live before this frame and has not started;
 //    b. Update hooks;
 //    c. routines waiting on frame waits; then timed calls by name (Invoke) that are due;
-//    d. Stage AfterUpdate hooks: tweens (StageOrder::Tween), then animators (StageOrder::Animator);
+//    d. Stage AfterUpdate hooks: tweens (StageOrder::Tween), animators (StageOrder::Animator), then
+//       particles (StageOrder::Particles);
 //    e. LateUpdate hooks;
 //    f. Stage AfterLateUpdate hooks: UI anchors and layout (StageOrder::Layout).
 // 4. End of frame
 //    a. delayed Destroy calls that came due are marked; the destroy queue is flushed (OnDisable, OnDestroy,
 //       children before parents, then memory is freed); scenes unloaded this frame are dropped;
 //    b. routines waiting for Wait::EndOfFrame;
-//    c. Stage EndOfFrame hooks.
-// 5. Stage Render hooks (the renderer reads the scene; only when a window or screenshot exists).
+//    c. Stage EndOfFrame hooks: scene loads and activation (StageOrder::SceneActivation), a headless
+//       run's due screenshot (StageOrder::Screenshot), culling of frames not drawn (StageOrder::Culling).
+// 5. Stage Render hooks: the renderer draws (StageOrder::Render; it reads the scene; only when a window or
+//    screenshot exists).
 //
 // Within a sweep, something added or enabled during that sweep is first called on the next frame; something
 // disabled or destroyed during it is not called again. Hooks of a stage with equal order run in
@@ -70,15 +75,28 @@ enum class EngineStage
     Render,
 };
 
-// Orders of the modules within their stages (lower runs first).
+// Orders of the modules' hooks within their stages (lower runs first): the one table of the frame's order.
+// Every stage hook names its order here; the frame contract at the top of this file lists them.
 namespace StageOrder
 {
-inline constexpr int Input = 100;
-inline constexpr int UI = 200;
-inline constexpr int Tween = 100;
+// FrameStart
+inline constexpr int Input = 100;          // input reads its devices
+inline constexpr int Audio = 110;          // audio advances its voices, before anything plays or polls one
+inline constexpr int UI = 200;             // the UI dispatches pointer events
+inline constexpr int PhysicsPointer = 250; // physics' pointer events, leaving out a press the UI took
+// FixedStep (Tween too)
 inline constexpr int Physics = 200;
+// AfterUpdate (Tween too)
+inline constexpr int Tween = 100;
 inline constexpr int Animator = 200;
+inline constexpr int Particles = 300; // after tweens and animators, so effects start where motion put them
+// AfterLateUpdate
 inline constexpr int Layout = 100;
+// EndOfFrame
+inline constexpr int SceneActivation = 100; // scene loads and unloads come due
+inline constexpr int Screenshot = 1000;     // a due screenshot of a headless run draws its frame
+inline constexpr int Culling = 2000;        // visibility callbacks of frames that are not drawn
+// Render
 inline constexpr int Render = 100;
 } // namespace StageOrder
 

@@ -1,0 +1,32 @@
+#include "shell/ShellComponents.h"
+
+#include "shell/boot/BonusProgressPreset.h"
+#include "shell/boot/BuildVersion.h"
+#include "shell/boot/GameData.h"
+#include "shell/boot/InkLenghtPreset.h"
+#include "shell/levels/LevelLoader.h"
+#include "shell/levels/LevelManager.h"
+#include "shell/registry/ManagerControllers.h"
+#include "shell/registry/UIManager.h"
+#include "shell/sound/MusicController.h"
+#include "shell/sound/SoundController.h"
+#include "shell/sound/SoundManager.h"
+#include "shell/timing/FpsMonitorView.h"
+
+#include <platform/data/ComponentRegistry.h>
+
+void RegisterShellComponents(platform::ComponentRegistry& aRegistry)
+{
+    aRegistry.Register<LevelLoader>("LevelLoader");
+    aRegistry.Register<LevelManager>("LevelManager");
+    aRegistry.Register<ManagerControllers>("ManagerControllers");
+    aRegistry.Register<UIManager>("UIManager");
+    aRegistry.Register<SoundManager>("SoundManager");
+    aRegistry.Register<SoundController>("SoundController");
+    aRegistry.Register<MusicController>("MusicController");
+    aRegistry.Register<GameData>("GameData");
+    aRegistry.Register<FpsMonitorView>("FpsMonitorView");
+    aRegistry.RegisterPreset<InkLenghtPreset>("InkLenghtPreset");
+    aRegistry.RegisterPreset<BonusProgressPreset>("BonusProgressPreset");
+    aRegistry.RegisterPreset<BuildVersion>("BuildVersion");
+}
