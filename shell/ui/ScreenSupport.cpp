@@ -1,6 +1,10 @@
 #include "shell/ui/ScreenSupport.h"
 
+#include "shell/registry/ObjectFactory.h"
+#include "shell/ui/UiComponents.h"
+
 #include <platform/core/Engine.h>
+#include <platform/data/ComponentRegistry.h>
 #include <platform/data/Instantiate.h>
 #include <platform/data/Resources.h>
 
@@ -26,17 +30,19 @@ platform::UIRoot* FindUiRoot()
     return platform::FindObjectOfType<platform::UIRoot>(true);
 }
 
+void EnsureUiTypes()
+{
+    // A game that has not registered the screens' view types yet still gets its cover and buttons.
+    platform::ComponentRegistry* registry = platform::ComponentRegistry::Current();
+    if (registry != nullptr && registry->Find("TransitionView") == nullptr)
+        RegisterShellUiComponents(*registry);
+}
+
 platform::GameObject* CreateViewObject(std::string_view aPath, platform::Transform* aParent)
 {
-    platform::TemplateRef view = platform::Resources::LoadTemplate(aPath);
-    platform::GameObject* go = view ? platform::Instantiate(view, aParent, false) : nullptr;
-    if (go == nullptr)
-    {
-        A::Error("The view resource `" + std::string(aPath) + "` is missing or broken; the screen is unavailable",
-                 "[Screens]");
-        return nullptr;
-    }
-    return go;
+    EnsureUiTypes();
+    // The factory logs the missing or broken resource with its path.
+    return ObjectFactory::CreateObject(aPath, aParent);
 }
 
 } // namespace screens

@@ -39,6 +39,10 @@ void InjectSafely(T* aObject, std::string_view aWho)
     }
 }
 
+// Registers the UI base types (buttons, the cover, the spinner) with the current registry when the game
+// has not registered them yet, so that their view resources load.
+void EnsureUiTypes();
+
 // Instantiates the view resource at aPath (content/resources/PATH.json) under aParent, without keeping
 // the world position, and returns its T (on the root, else the first among its children). Null after one
 // logged error naming the path when the resource is missing, broken or has no T; nothing is left behind.
@@ -57,6 +61,7 @@ T* CreateView(std::string_view aPath, platform::Transform* aParent)
         A::Error("The view resource `" + std::string(aPath) + "` does not hold its view; the screen is unavailable",
                  "[Screens]");
         platform::Object::Destroy(go);
+        return nullptr;
     }
     return view;
 }

@@ -1,6 +1,7 @@
 #include "shell/screens/labels/FlyingLabelsController.h"
 
 #include "shell/screens/labels/FlyingLabelsView.h"
+#include "shell/screens/ScreenComponents.h"
 #include "shell/ui/ScreenSupport.h"
 
 #include <framework/A.h>
@@ -29,6 +30,7 @@ void FlyingLabelsController::AddedToEngine()
     screens::InjectSafely(this, "FlyingLabelsController");
     _worldCamera = platform::Camera::main();
     _labelNodes = ZilEngine::GetNodes<LabelNode>();
+    screens::EnsureScreenTypes();
     _view = screens::CreateTemplateView<FlyingLabelsView>(kViewPath, true);
     InitializePools();
 }

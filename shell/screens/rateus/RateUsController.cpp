@@ -3,11 +3,13 @@
 #include "shell/screens/MenuLookup.h"
 #include "shell/screens/rateus/RateUsView.h"
 #include "shell/screens/toast/PopupNotifyController.h"
+#include "shell/screens/ScreenComponents.h"
 #include "shell/ui/ScreenSupport.h"
 
 void RateUsController::AddedToEngine()
 {
     screens::InjectSafely(this, "RateUsController");
+    screens::EnsureScreenTypes();
     _view = screens::CreateTemplateView<RateUsView>(kViewPath);
 }
 

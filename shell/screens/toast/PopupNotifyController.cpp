@@ -1,11 +1,13 @@
 #include "shell/screens/toast/PopupNotifyController.h"
 
 #include "shell/screens/toast/PopupNotifyView.h"
+#include "shell/screens/ScreenComponents.h"
 #include "shell/ui/ScreenSupport.h"
 
 void PopupNotifyController::AddedToEngine()
 {
     screens::InjectSafely(this, "PopupNotifyController");
+    screens::EnsureScreenTypes();
     _view = screens::CreateTemplateView<PopupNotifyView>(kViewPath);
     if (PopupNotifyView* view = _view.Get())
         _complete = view->EventComplete.Subscribe([this] { CompleteHandler(); });
