@@ -13,10 +13,13 @@
 #include "shell/sound/SoundManager.h"
 #include "shell/timing/FpsMonitorView.h"
 
+#include <framework/ZilEntity.h>
 #include <platform/data/ComponentRegistry.h>
 
 void RegisterShellComponents(platform::ComponentRegistry& aRegistry)
 {
+    // The framework registers no component types of its own; level scenes mark their entities with it.
+    aRegistry.Register<ZilEntity>("ZilEntity");
     aRegistry.Register<LevelLoader>("LevelLoader");
     aRegistry.Register<LevelManager>("LevelManager");
     aRegistry.Register<ManagerControllers>("ManagerControllers");
