@@ -37,6 +37,7 @@ public:
     std::vector<std::string> rewarded;
     bool rewardEarned = true;
 
+    void SetUserConsentGranted(bool) override {}
     void ShowBanner() override {}
     void HideBanner() override {}
     void ShowInterstitial(const std::string& aPlacement, std::function<void(bool)> aOnComplete) override
@@ -50,6 +51,11 @@ public:
         rewarded.push_back(aPlacement);
         if (aOnComplete)
             aOnComplete(rewardEarned);
+    }
+    bool IsInterstitialReady() override { return true; }
+    void ShowInterstitialForced(const std::string& aPlacement, std::function<void(bool)> aOnComplete) override
+    {
+        ShowInterstitial(aPlacement, std::move(aOnComplete));
     }
     bool IsRewardedAdReady() override { return true; }
 };
