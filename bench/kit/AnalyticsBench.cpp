@@ -3,7 +3,8 @@
 // new highest level), against the SDK stand-ins, beside building the same analytics-SDK parameter list
 // alone. Goal: the whole track within 3x of the list alone. Heap allocations per event are reported.
 //
-// The stand-ins keep every call, so the runs have a fixed number of iterations to bound their memory.
+// The stand-ins keep every call, so the runs have a fixed number of iterations to bound their memory, and
+// the call logs are emptied (outside the timing) every 250 events.
 
 #include <bench/Allocations.h>
 #include <bench/FastestRuns.h>
@@ -84,15 +85,29 @@ void BM_TrackLevelCompleteFourSinks(benchmark::State& aState)
 {
     Kit kit;
     int level = 0;
+    std::size_t tracked = 0;
     const long long before = bench::Allocations();
     for (auto _ : aState)
     {
         // A new highest level each time, so the milestone reaches the attribution sink every time.
         kit.service->TrackEvent(LevelCompleteEvent(++level));
+        if (level % 250 == 0)
+        {
+            // The stand-ins' call logs grow without end; emptied between the measured stretches.
+            aState.PauseTiming();
+            auto& standIns = platform::Sdk::StandIns();
+            tracked += standIns.attribution.CountCalls("TrackEvent");
+            standIns.attribution.ClearCalls();
+            standIns.analytics.ClearCalls();
+            standIns.publisherPlugin.ClearCalls();
+            platform::SdkCallLog::Clear();
+            aState.ResumeTiming();
+        }
     }
     const long long allocations = bench::Allocations() - before;
     aState.counters["allocs_per_event"] = static_cast<double>(allocations) / static_cast<double>(aState.iterations());
-    if (platform::Sdk::StandIns().attribution.TrackedEvents().size() != static_cast<std::size_t>(level))
+    tracked += platform::Sdk::StandIns().attribution.CountCalls("TrackEvent");
+    if (tracked != static_cast<std::size_t>(level))
     {
         aState.SkipWithError("the milestone did not reach the attribution SDK every time");
     }

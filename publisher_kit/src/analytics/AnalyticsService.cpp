@@ -220,8 +220,8 @@ void AnalyticsService::Dispatch(const Delivery& aDelivery)
                       nullptr);
         return;
     }
-    // A copy: a handler registered during the dispatch must not invalidate it.
-    const Registered entry = found->second;
+    // Handlers are never removed, and a registration during the dispatch leaves this element in place.
+    const Registered& entry = found->second;
     const IAnalyticsEvent& event = *aDelivery.event;
 
     if (entry.debug && Flintbox::IsDebugDevice())
