@@ -1,5 +1,7 @@
 #include "meta/MetaComponents.h"
 
+#include "meta/MetaLinks.h"
+
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/coins/CoinsController.h"
 #include "meta/coins/CoinsPanel.h"
@@ -11,9 +13,15 @@
 #include "meta/hub/ProgressIconLevel.h"
 #include "meta/hub/StandartSelectorSystem.h"
 #include "meta/widgets/MetaWidgetsComponents.h"
+#include "meta/win/CrossPromo.h"
+#include "meta/win/DebriefingBackground.h"
+#include "meta/win/DebriefingControllerCanvas.h"
+#include "meta/win/DebriefingViewCanvas.h"
+#include "meta/win/ReachLevelProgress.h"
 #include "meta/win/RollerEnlarger.h"
 #include "meta/win/SkipSystem.h"
 #include "meta/win/Stopwatch.h"
+#include "meta/win/VideoPlayerController.h"
 
 #include <platform/data/ComponentRegistry.h>
 
@@ -33,7 +41,15 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<ProgressIconLevel>("ProgressIconLevel");
     aRegistry.Register<StandartSelectorSystem>("StandartSelectorSystem");
 
+    aRegistry.Register<CrossPromo>("CrossPromo");
+    aRegistry.Register<DebriefingBackground>("DebriefingBackground");
+    aRegistry.Register<DebriefingControllerCanvas>("DebriefingControllerCanvas");
+    aRegistry.Register<DebriefingViewCanvas>("DebriefingViewCanvas");
+    aRegistry.Register<ReachLevelProgress>("ReachLevelProgress");
     aRegistry.Register<RollerEnlarger>("RollerEnlarger");
     aRegistry.Register<SkipSystem>("SkipSystem");
     aRegistry.Register<Stopwatch>("Stopwatch");
+    aRegistry.Register<VideoPlayerController>("VideoPlayerController");
+
+    InstallMetaLinks();
 }
