@@ -3,6 +3,7 @@
 #include "KitEvents.h"
 #include "publisher_kit/Flintbox.h"
 #include "publisher_kit/Tolvaren.h"
+#include "publisher_kit/analytics/FirebaseEventBuilder.h"
 
 #include <platform/core/Log.h>
 #include <platform/core/Time.h>
@@ -241,6 +242,8 @@ void ApplovinMax::OnMaxSdkInit(const platform::MediationSdkConfiguration& aConfi
         return;
     }
     Sdk::CrashReporter().SetCustomKey("Country", aConfiguration.countryCode);
+    // The ad-info and load reports name the configuration's country.
+    FirebaseEventBuilder::SetMediationCountryCode(aConfiguration.countryCode);
     StartRoutine(InitializeSlots());
 }
 
