@@ -147,5 +147,31 @@ TEST_F(LevelEdgesTest, TheFailCountsFreezesTheSceneAndBlocksTheWin)
     EXPECT_EQ(SaveBoxLoader::Load().levelIndex, 2) << "a fail never moves the level on";
 }
 
+#if GAME_DEVELOPMENT
+// Development builds: F fails and W wins while the start edge is active; N wins and loads on at any time.
+TEST_F(LevelEdgesTest, DevelopmentKeysEndTheLevel)
+{
+    struct Case
+    {
+        KeyCode key;
+        bool wins;
+    };
+    for (const Case c : {Case{KeyCode::F, false}, Case{KeyCode::W, true}, Case{KeyCode::N, true}})
+    {
+        TearDown();
+        SetUp();
+        Build(1);
+        InputEvent down;
+        down.type = InputEvent::Type::KeyDown;
+        down.key = c.key;
+        Input::State().Queue(down);
+        Frame();
+        EXPECT_EQ(win->IsActive(), c.wins);
+        EXPECT_EQ(fail->IsActive(), !c.wins);
+        EXPECT_EQ(SaveBoxLoader::Load().levelIndex, c.wins ? 2 : 1);
+    }
+}
+#endif
+
 } // namespace
 } // namespace gameplay_test
