@@ -4,6 +4,7 @@
 #include "shell/boot/BuildVersion.h"
 #include "shell/boot/GameData.h"
 #include "shell/boot/InkLenghtPreset.h"
+#include "shell/boot/RemoteConfig.h"
 #include "shell/levels/LevelLoader.h"
 #include "shell/levels/LevelManager.h"
 #include "shell/registry/ManagerControllers.h"
@@ -11,7 +12,10 @@
 #include "shell/sound/MusicController.h"
 #include "shell/sound/SoundController.h"
 #include "shell/sound/SoundManager.h"
+#include "shell/timing/DeveloperLeftovers.h"
 #include "shell/timing/FpsMonitorView.h"
+#include "shell/timing/MathKvant.h"
+#include "shell/timing/SceneHelpers.h"
 
 #include <framework/ZilEntity.h>
 #include <platform/data/ComponentRegistry.h>
@@ -29,6 +33,17 @@ void RegisterShellComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<MusicController>("MusicController");
     aRegistry.Register<GameData>("GameData");
     aRegistry.Register<FpsMonitorView>("FpsMonitorView");
+    aRegistry.Register<RemoteConfig>("RemoteConfig");
+    aRegistry.Register<Decision>("Decision");
+    aRegistry.Register<DecisionA>("DecisionA");
+    aRegistry.Register<DecisionB>("DecisionB");
+    aRegistry.Register<MathKvant>("MathKvant");
+    aRegistry.Register<ExecuteOnEnable>("ExecuteOnEnable");
+    aRegistry.Register<DestroyOnDelay>("DestroyOnDelay");
+    aRegistry.Register<DelayImageActivate>("DelayImageActivate");
+    aRegistry.Register<Test>("Test");
+    aRegistry.Register<Test2>("Test2");
+    aRegistry.Register<AppraterScript>("AppraterScript");
     aRegistry.RegisterPreset<InkLenghtPreset>("InkLenghtPreset");
     aRegistry.RegisterPreset<BonusProgressPreset>("BonusProgressPreset");
     aRegistry.RegisterPreset<BuildVersion>("BuildVersion");

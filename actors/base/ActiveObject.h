@@ -5,9 +5,11 @@
 // are already set while the rest of the override runs. The base never clears IsInitialized.
 #pragma once
 
+#include "shell/registry/IActiveObject.h"
+
 #include <platform/core/Behaviour.h>
 
-class ActiveObject : public platform::Behaviour
+class ActiveObject : public platform::Behaviour, public IActiveObject
 {
 public:
     bool IsInitialized() const { return _isInitialized; }
@@ -15,9 +17,9 @@ public:
     bool IsActive() const { return _isActive; }
     void SetIsActive(bool aValue) { _isActive = aValue; }
 
-    virtual void Initialize() { _isInitialized = true; }
-    virtual void Activate() { _isActive = true; }
-    virtual void Deactivate() { _isActive = false; }
+    void Initialize() override { _isInitialized = true; }
+    void Activate() override { _isActive = true; }
+    void Deactivate() override { _isActive = false; }
 
 private:
     bool _isInitialized = false;

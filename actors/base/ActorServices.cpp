@@ -1,5 +1,8 @@
 #include "actors/base/ActorServices.h"
 
+#include "shell/sound/SoundManager.h"
+#include "shell/timing/Delay.h"
+
 #include <platform/audio/AudioSource.h>
 #include <platform/core/GameObject.h>
 #include <publisher_kit/KitServices.h>
@@ -11,30 +14,19 @@ namespace ActorServices
 
 platform::AudioSource* GetSound(std::string_view aName)
 {
-    (void)aName;
-    return nullptr;
+    ISoundController* sounds = SoundManager::GetSoundController();
+    return sounds ? sounds->GetSound(aName) : nullptr;
 }
 
 void PlaySound(std::string_view aName)
 {
-    if (platform::AudioSource* source = GetSound(aName))
-        source->Play();
+    if (ISoundController* sounds = SoundManager::GetSoundController())
+        sounds->Play(aName);
 }
-
-namespace
-{
-platform::Routine DelayRoutine(float aSeconds, std::function<void()> aCallback)
-{
-    co_await platform::Wait::NextFrame();
-    if (aSeconds > 0.0f)
-        co_await platform::Wait::Seconds(aSeconds);
-    aCallback();
-}
-} // namespace
 
 platform::RoutineHandle DelaySeconds(platform::Component& aHost, float aSeconds, std::function<void()> aCallback)
 {
-    return aHost.StartRoutine(DelayRoutine(aSeconds, std::move(aCallback)));
+    return Delay::Second(aHost, aSeconds, std::move(aCallback));
 }
 
 const FlintboxConfig& Config()

@@ -1,4 +1,5 @@
-// The shell services the actors use, in one place: sounds by name, one-shot timers on a host component,
+// The shell services the actors use, in one place: sounds by name (SoundManager's effect player; absent
+// before the boot set it up, then nothing plays), one-shot timers on a host component (Delay::Second),
 // and the remote game configuration (its defaults until the publisher kit is ready).
 #pragma once
 

@@ -5,6 +5,7 @@
 #include "actors/eggs/EggGoodController.h"
 #include "actors/eggs/IHatProvider.h"
 #include "actors/movers/ShakeTransform.h"
+#include "shell/registry/ManagerControllers.h"
 
 #include <framework/ZilRandom.h>
 #include <platform/core/Engine.h>
@@ -131,7 +132,9 @@ void EggController::OnEggEventDie(Egg* aEgg)
     Egg::EVENT_DIE.Unsubscribe(_dieSubscription);
     _dieSubscription = 0;
 
-    EggGoodController* good = gameObject().engine().FindObjectOfType<EggGoodController>();
+    EggGoodController* good = ManagerControllers::GetController<EggGoodController>();
+    if (!good)
+        good = gameObject().engine().FindObjectOfType<EggGoodController>();
     if (good && good->HasDied())
         return;
     if (good && good->LiveCount() > 0)

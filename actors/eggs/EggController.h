@@ -6,6 +6,7 @@
 #pragma once
 
 #include "actors/eggs/IEggLevelFlow.h"
+#include "shell/registry/IActiveObject.h"
 
 #include <platform/core/Behaviour.h>
 #include <platform/core/Event.h>
@@ -28,7 +29,7 @@ struct PauseSoundItem
     void VisitFields(platform::FieldVisitor& aVisitor);
 };
 
-class EggController : public platform::Behaviour
+class EggController : public platform::Behaviour, public IActiveObject
 {
 public:
     static constexpr float kWinDelay = 1.0f;
@@ -43,9 +44,10 @@ public:
 
     const std::vector<platform::Ref<Egg>>& ListEggs() const { return _listEggs; }
 
-    virtual void Initialize() {}
-    virtual void Activate();
-    virtual void Deactivate() {}
+    // Only Activate carries behaviour; the level flow calls nothing else.
+    void Initialize() override {}
+    void Activate() override;
+    void Deactivate() override {}
 
     // 0.5 s after a fail: every living egg laughs.
     void PlayLiveEggsLaugh();

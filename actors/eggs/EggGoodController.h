@@ -3,6 +3,7 @@
 #pragma once
 
 #include "actors/eggs/IEggLevelFlow.h"
+#include "shell/registry/IActiveObject.h"
 
 #include <platform/core/Behaviour.h>
 #include <platform/core/Event.h>
@@ -13,7 +14,7 @@
 class EggGood;
 class ShakeTransform;
 
-class EggGoodController : public platform::Behaviour
+class EggGoodController : public platform::Behaviour, public IActiveObject
 {
 public:
     const std::vector<platform::Ref<EggGood>>& ListEggs() const { return _listEggs; }
@@ -21,9 +22,10 @@ public:
     int LiveCount() const;
     bool HasDied() const { return _hasDied; }
 
-    virtual void Initialize() {}
-    virtual void Activate();
-    virtual void Deactivate() {}
+    // Only Activate carries behaviour; the level flow calls nothing else.
+    void Initialize() override {}
+    void Activate() override;
+    void Deactivate() override {}
 
     // At a win: every listed good egg laughs.
     void PlayEggLaunch();

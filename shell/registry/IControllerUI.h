@@ -1,15 +1,5 @@
-// A canvas screen controller of the boot scene (usually a BaseControllerCanvas of shell/ui owning a
-// BaseViewCanvas). UIManager registers every component below it that implements this, and calls
-// Initialize on each at start-up and OnFlintboxInitialize on each once the publisher kit is ready.
+// The registry key of UIManager is the canvas screen controller interface of shell/ui; this header is kept
+// so registry users need not know where it lives.
 #pragma once
 
-class IControllerUI
-{
-public:
-    virtual ~IControllerUI() = default;
-    // The publisher kit is ready (Flintbox getters may be used from here on).
-    virtual void OnFlintboxInitialize() = 0;
-    virtual void Initialize() = 0;
-    virtual void Show() = 0;
-    virtual void Hide() = 0;
-};
+#include "shell/ui/IControllerUI.h"

@@ -169,6 +169,11 @@ int FpsMonitor::HardCalculationsCount()
     return S().hardCalcsCount;
 }
 
+int FpsMonitor::SamplesInSpan()
+{
+    return S().stampIndex;
+}
+
 platform::Event<float>& FpsMonitor::EventCriticalFpsReached()
 {
     return S().criticalEvent;

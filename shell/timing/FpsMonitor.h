@@ -31,6 +31,8 @@ public:
     static void BeginHardCalculations();
     static void EndHardCalculations();
     static int HardCalculationsCount();
+    // Samples taken in the running 5-second span (0..49).
+    static int SamplesInSpan();
 
     // Raised with the 5-second average when it is at or below CriticalFps.
     static platform::Event<float>& EventCriticalFpsReached();

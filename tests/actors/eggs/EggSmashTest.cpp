@@ -208,3 +208,44 @@ TEST_F(EggSmash, FaceIndexWrapsIntoTheEggsOwnFaces)
 }
 
 } // namespace
+
+namespace
+{
+
+// Real contacts from the physics world: a heavy crate dropped from 3 m breaks the egg, a light one set down
+// gently only cracks it.
+class EggDrop : public EggSmash
+{
+protected:
+    Egg& DropOnEgg(float aMass, float aHeight)
+    {
+        Egg& egg = MakeEgg({0, 0.5f, 0});
+        egg.SwingOnStart = false;
+        egg.Init();
+        Run(1.6f);
+        GameObject* crate = GameObject::Create("Crate");
+        crate->transform().SetPosition({0, aHeight + 0.15f, 0});
+        crate->transform().SetLocalScale({0.3f, 0.3f, 0.3f});
+        crate->AddComponent<BoxCollider>();
+        crate->AddComponent<Rigidbody>()->SetMass(aMass);
+        Run(1.2f);
+        return egg;
+    }
+};
+
+TEST_F(EggDrop, AHeavyCrateFromThreeMetresBreaksTheEgg)
+{
+    Egg& egg = DropOnEgg(3.0f, 3.0f);
+    EXPECT_FALSE(egg.IsAlive());
+    EXPECT_EQ(_deaths, 1);
+}
+
+TEST_F(EggDrop, ALightCrateSetDownGentlyOnlyCracksIt)
+{
+    Egg& egg = DropOnEgg(0.02f, 1.06f);
+    ASSERT_TRUE(egg.IsAlive());
+    EXPECT_TRUE(Smash(egg).HasCrack());
+    EXPECT_FALSE(Smash(egg).HasSmash());
+}
+
+} // namespace

@@ -5,6 +5,8 @@
 
 #include "actors/ActorsComponents.h"
 #include "actors/base/IDrawnLinePart.h"
+#include "shell/sound/ISoundController.h"
+#include "shell/sound/SoundManager.h"
 
 #include <platform/anim/Animator.h>
 #include <platform/audio/AudioComponents.h>
@@ -27,6 +29,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace actors_test
 {
@@ -38,6 +42,18 @@ inline constexpr float kFrame = 0.02f; // one physics step per frame
 // Stands for a pen point of a drawn line.
 class FakeDrawPoint : public Behaviour, public IDrawnLinePart
 {
+};
+
+// The effect player: records what is played by name.
+class RecordingSounds : public Component, public ISoundController
+{
+public:
+    std::vector<std::string> played;
+    void Initialize() override {}
+    void Play(std::string_view aName) override { played.emplace_back(aName); }
+    AudioSource* GetSound(std::string_view) override { return nullptr; }
+    void Stop(std::string_view) override {}
+    void StopAll() override {}
 };
 
 class ActorsFixture : public ::testing::Test
@@ -66,6 +82,17 @@ protected:
         _engine.reset();
         ContentLibrary::SetCurrent(nullptr);
         ComponentRegistry::SetCurrent(nullptr);
+    }
+
+    // A boot-scene sound manager whose effect player records the names played.
+    RecordingSounds& InstallSounds()
+    {
+        GameObject* player = GameObject::Create("Sounds");
+        auto* sounds = player->AddComponent<RecordingSounds>();
+        auto* manager = GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+        manager->ISoundControllerObject = player;
+        manager->Initialize();
+        return *sounds;
     }
 
     GameObject* Spawn(std::string_view aTemplate, const Vector3& aPosition, const Vector3& aEuler = Vector3(0.0f))
