@@ -9,7 +9,9 @@
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 #include "meta/coins/FlyingCoinsViewCanvas.h"
 #include "meta/hub/IconStandartLevel.h"
+#include "meta/hub/LevelDifficulty.h"
 #include "meta/hub/LevelStars.h"
+#include "meta/hub/LobbyControllerCanvas.h"
 #include "meta/hub/ProgressIconLevel.h"
 #include "meta/hub/StandartSelectorSystem.h"
 #include "meta/widgets/MetaWidgetsComponents.h"
@@ -37,7 +39,12 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<FlyingCoinsViewCanvas>("FlyingCoinsViewCanvas");
 
     aRegistry.Register<IconStandartLevel>("IconStandartLevel");
+    aRegistry.Register<DifficultySetting>("DifficultySetting");
+    aRegistry.Register<LevelDifficulty>("LevelDifficulty");
     aRegistry.Register<LevelStars>("LevelStars");
+    aRegistry.Register<LobbyControllerCanvas>("LobbyControllerCanvas");
+    aRegistry.Register<LobbyHardController>("LobbyHardController");
+    aRegistry.Register<LobbyViewCanvas>("LobbyViewCanvas");
     aRegistry.Register<ProgressIconLevel>("ProgressIconLevel");
     aRegistry.Register<StandartSelectorSystem>("StandartSelectorSystem");
 
