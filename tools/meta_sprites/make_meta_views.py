@@ -65,28 +65,29 @@ def button(name, pos, size, color, caption, method, target="", component="Debrie
 
 
 # The needle's slots: lengths and colours match the dial sprite; the factors are the multipliers.
-SLOTS = [(16, 2.0), (16, 3.0), (16, 5.0), (16, 3.0), (16, 2.0)]
+LOWER, UPPER = -60, 60
+SLOTS = [(24, 2.0), (24, 3.0), (24, 5.0), (24, 3.0), (24, 2.0)]
 
 
 def dial():
     labels = []
     start = 0
     for i, (length, coef) in enumerate(SLOTS):
-        angle = math.radians(start + length / 2 - 40)  # needle angle of the slot's middle
-        r = 176
+        angle = math.radians(start + length / 2 + LOWER)  # needle angle of the slot's middle
+        r = 228
         x, y = -math.sin(angle) * r, math.cos(angle) * r + 8
         labels.append(obj("Slot%d" % (i + 1), [rect((0.5, 0), None, (round(x, 1), round(y, 1)), (90, 50)),
-                                                text("x%d" % coef, 40, WHITE, True)]))
+                                                text("x%d" % coef, 46, WHITE, True)]))
         start += length
     needle = obj("NeedlePivot", [rect((0.5, 0), None, (0, 8), (0, 0))], [
-        obj("Needle", [rect((0.5, 0.5), None, (0, 0), (24, 236), (0.5, 0.04)), image(INK, "UI/Meta/Needle")]),
+        obj("Needle", [rect((0.5, 0.5), None, (0, 0), (26, 250), (0.5, 0.04)), image(INK, "UI/Meta/Needle")]),
     ])
-    hub = obj("Hub", [rect((0.5, 0), None, (0, 8), (56, 56)), image(INK, "UI/Meta/Disc")])
+    hub = obj("Hub", [rect((0.5, 0), None, (0, 8), (64, 64)), image(INK, "UI/Meta/Disc")])
     return obj("Roller", [
-        rect((0.5, 0.5), None, (0, -150), (480, 256), (0.5, 0)),
+        rect((0.5, 0.5), None, (0, -260), (640, 336), (0.5, 0)),
         image(WHITE, "UI/Meta/Dial"),
         {"type": "RollerEnlarger", "fields": {
-            "lowerAngle": -40, "upperAngle": 40, "animationSpeed": 1.6, "pivot": "View/Card/Roller/NeedlePivot",
+            "lowerAngle": LOWER, "upperAngle": UPPER, "animationSpeed": 1.6, "pivot": "View/Card/Roller/NeedlePivot",
             "curve": {"keys": [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 0},
                                {"time": 1, "value": 1, "inTangent": 0, "outTangent": 0}]},
             "factors": [{"length": l, "coef": c} for l, c in SLOTS]}},
@@ -122,19 +123,19 @@ def win_screen():
         obj("Coin", [rect((0, 0.5), None, (40, 0), (76, 76)), image(WHITE, "UI/Meta/Coin")]),
         obj("Value", [rect((0, 0), (1, 1), (30, 0), (-80, 0)), text("0", 46, WHITE, True)]),
     ])
-    reward = obj("Reward", [rect((0.5, 0.5), None, (0, 170), (420, 130))], [
+    reward = obj("Reward", [rect((0.5, 0.5), None, (0, 165), (420, 130))], [
         obj("Coin", [rect((0.5, 0.5), None, (-110, 0), (110, 110)), image(WHITE, "UI/Meta/Coin")]),
-        obj("Value", [rect((0.5, 0.5), None, (60, 0), (220, 130)), text("15", 110, GOLD, True, "MiddleLeft")]),
+        obj("Value", [rect((0.5, 0.5), None, (60, 0), (220, 130)), text("15", 100, GOLD, True, "MiddleLeft")]),
     ])
-    card = obj("Card", [rect((0.5, 0.5), None, (0, 40), (700, 640)), image("#2D3266", "UI/Meta/Panel")], [
-        obj("Header", [rect((0.5, 1), None, (0, -20), (560, 96), (0.5, 1)), image("#3E4585", "UI/Meta/Round")],
-            [obj("Caption", [stretch(), text("REWARD", 52, WHITE, True)])]),
+    card = obj("Card", [rect((0.5, 0.5), None, (0, 30), (740, 740)), image("#2D3266", "UI/Meta/Panel")], [
+        obj("Header", [rect((0.5, 1), None, (0, -24), (520, 92), (0.5, 1)), image("#3E4585", "UI/Meta/Round")],
+            [obj("Caption", [stretch(), text("REWARD", 50, WHITE, True)])]),
         reward,
         dial(),
     ])
     claim_extra = [
         obj("Ad", [rect((0, 0.5), None, (64, 0), (70, 70)), image("#FFFFFF", "UI/Meta/Disc")],
-            [obj("Mark", [stretch(), text("AD", 30, "#E8661F", True)])]),
+            [obj("Mark", [stretch(), text("AD", 26, "#E8661F", True)])]),
         obj("Coin", [rect((1, 0.5), None, (-70, 0), (70, 70)), image(WHITE, "UI/Meta/Coin")]),
         obj("Value", [rect((0, 0), (1, 1), (10, 0), (-80, 0)), text("45", 64, WHITE, True)]),
     ]
@@ -165,11 +166,11 @@ def win_screen():
                           {"target": "View/CrossPromo", "component": "CrossPromo",
                            "method": "OnCrossPromoButtonClick"}]}}], [
         obj("Video1", [stretch(), image("#37A0E6", "UI/Meta/Panel")], [
-            label("Title", "ROLLER BLOOM", (0, 30), (600, 80), 54),
+            label("Title", "ROLLER BLOOM", (0, 30), (600, 80), 46),
             label("Play", "PLAY FREE  >", (0, -50), (600, 60), 36, GOLD),
         ]),
         obj("Video2", [stretch(), image("#9B4FD6", "UI/Meta/Panel")], [
-            label("Title", "STACK QUEST", (0, 30), (600, 80), 54),
+            label("Title", "STACK QUEST", (0, 30), (600, 80), 46),
             label("Play", "PLAY FREE  >", (0, -50), (600, 60), 36, GOLD),
         ], active=False),
     ], active=False)])
@@ -183,7 +184,7 @@ def win_screen():
             obj("Purple", [stretch(), image("#3B1F66F0")], active=False),
         ]),
         obj("Rays", [rect((0.5, 1), None, (0, -330), (1100, 1100)), image("#FFD84A66", "UI/Meta/Rays")]),
-        obj("WinText", [rect((0.5, 1), None, (0, -250), (800, 120)), text("LEVEL COMPLETE!", 80, GOLD, True)]),
+        obj("WinText", [rect((0.5, 1), None, (0, -250), (800, 120)), text("LEVEL COMPLETE!", 52, GOLD, True)]),
         obj("TextLevel", [rect((0.5, 1), None, (0, -345), (600, 70)), text("level 1", 46, "#DDE0FF", True)]),
         coin_bar,
         card,
