@@ -46,6 +46,9 @@
 #if GAME_HAS_ACTORS
 #include "actors/ActorsComponents.h"
 #endif
+#if GAME_HAS_GAMEPLAY
+#include "gameplay/GameplayComponents.h"
+#endif
 #if GAME_HAS_META
 #include "meta/MetaComponents.h"
 #endif
@@ -104,6 +107,9 @@ void RegisterModuleComponents(platform::ComponentRegistry& aRegistry)
 #endif
 #if GAME_HAS_ACTORS
     RegisterActorsComponents(aRegistry);
+#endif
+#if GAME_HAS_GAMEPLAY
+    RegisterGameplayComponents(aRegistry);
 #endif
 #if GAME_HAS_META
     RegisterMetaComponents(aRegistry);
