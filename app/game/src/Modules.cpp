@@ -59,6 +59,9 @@
 #include <publisher_kit/PublisherKitComponents.h>
 #include <publisher_kit/SdkStandInSettings.h>
 #endif
+#if GAME_HAS_KIT_WALLET
+#include <publisher_kit/wallet/ZBDController.h>
+#endif
 #if GAME_HAS_PREFS && GAME_HAS_IO
 #include <platform/prefs/PlayerPrefs.h>
 #include <platform/prefs/PreferenceStore.h>
@@ -98,6 +101,9 @@ void RegisterModuleComponents(platform::ComponentRegistry& aRegistry)
 #endif
 #if GAME_HAS_KIT
     RegisterPublisherKitComponents(aRegistry);
+#endif
+#if GAME_HAS_KIT_WALLET
+    RegisterWalletComponents(aRegistry);
 #endif
 #if GAME_HAS_SHELL
     RegisterShellComponents(aRegistry);
