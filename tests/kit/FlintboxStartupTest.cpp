@@ -26,7 +26,7 @@ protected:
         engine = std::make_unique<platform::Engine>(settings);
         platform::Sdk::ResetStandIns();
         platform::SdkCallLog::Clear();
-        settingsText = R"({"configServiceUrl":"http://127.0.0.1:9","android":{"googlePlay":{"tolvarenGameId":"egg-test",)"
+        settingsText = R"({"configServiceUrl":"http://127.0.0.1:9","appToken":"start-token","android":{"googlePlay":{"tolvarenGameId":"egg-test",)"
                        R"("applovin":{"sdkKey":"key","adUnitBanner":"banner-1","adUnitInterstitial":"inter-1",)"
                        R"("adUnitRewarded":"reward-1"}}}})";
         Flintbox::ResetForTests();
@@ -125,6 +125,10 @@ TEST_F(StartupTest, StartUpRunsItsStepsInOrderToReadiness)
     EXPECT_EQ(analytics->Of<GameStartEvent>()[0]->SessionId, 1);
     EXPECT_EQ(Flintbox::Data().CurrentConfigVersion(), "v7");
     EXPECT_EQ(Flintbox::Data().GameConfig().Levels, std::vector<std::string>{"L_1"});
+
+    // The facade gave the client its settings.
+    EXPECT_TRUE(plugin.HasAppToken());
+    EXPECT_EQ(plugin.GameId(), "egg-test");
 
     // The services are served now, and the kit object survives scene loads.
     EXPECT_NO_THROW(Flintbox::Ads());

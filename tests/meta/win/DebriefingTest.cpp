@@ -141,6 +141,23 @@ TEST_F(WinScreenTest, NextPaysTheRollOnceWhateverPressesIt)
     EXPECT_EQ(loads.size(), 1u);
 }
 
+// The fault: the pay-out loads the record at the moment it writes, so a write made while the screen was up
+// (a purchase, the rate-us answer, another screen) is kept.
+TEST_F(WinScreenTest, ThePayOutKeepsAWriteMadeWhileTheScreenWasUp)
+{
+    MakeScreen();
+    WinLevel(5, 100);
+    screen->Show();
+    const int reward = static_cast<int>(screen->RewardCoins());
+    SaveBoxLoader::Update([](SaveBox& aBox) {
+        aBox.coins = 555;
+        aBox.hearts = 4;
+    });
+    screen->OnButtonNext();
+    EXPECT_EQ(Coins(), 555 + reward);
+    EXPECT_EQ(SaveBoxLoader::Load().hearts, 4);
+}
+
 TEST_F(WinScreenTest, LeavingRunsOnceWhileTheTransitionCovers)
 {
     coverAtOnce = false;
