@@ -148,7 +148,7 @@ void ContentLibrary::ReadBuildSettings()
             if (!name.is_string() || !IsSafePath(name.get_ref<const std::string&>()) ||
                 name.get_ref<const std::string&>().find('/') != std::string::npos)
             {
-                LogError("build.json", "scene entry " + name.dump() + " is not a plain scene name, skipped");
+                LogError("build.json", "scene entry " + data::DescribeValue(name) + " is not a plain scene name, skipped");
                 continue;
             }
             _buildScenes.push_back(name.get<std::string>());
