@@ -88,7 +88,7 @@ void UIWidget::Awake()
 
 RectTransform& UIWidget::rectTransform()
 {
-    if (_rect == nullptr || !_rect->IsAlive())
+    if (!_rect)
         _rect = &EnsureRect(gameObject());
     return *_rect;
 }
