@@ -1,5 +1,7 @@
 #include "meta/MetaComponents.h"
 
+#include "meta/MetaLinks.h"
+
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/coins/CoinsController.h"
 #include "meta/coins/CoinsPanel.h"
@@ -7,13 +9,22 @@
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 #include "meta/coins/FlyingCoinsViewCanvas.h"
 #include "meta/hub/IconStandartLevel.h"
+#include "meta/hub/LevelDifficulty.h"
 #include "meta/hub/LevelStars.h"
+#include "meta/hub/LobbyControllerCanvas.h"
 #include "meta/hub/ProgressIconLevel.h"
 #include "meta/hub/StandartSelectorSystem.h"
 #include "meta/widgets/MetaWidgetsComponents.h"
+#include "meta/win/CrossPromo.h"
+#include "meta/win/DebriefingBackground.h"
+#include "meta/win/DebriefingControllerCanvas.h"
+#include "meta/win/DebriefingViewCanvas.h"
+#include "meta/win/ReachLevelProgress.h"
 #include "meta/win/RollerEnlarger.h"
+#include "meta/win/RollerEnlargerController.h"
 #include "meta/win/SkipSystem.h"
 #include "meta/win/Stopwatch.h"
+#include "meta/win/VideoPlayerController.h"
 
 #include <platform/data/ComponentRegistry.h>
 
@@ -29,11 +40,26 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<FlyingCoinsViewCanvas>("FlyingCoinsViewCanvas");
 
     aRegistry.Register<IconStandartLevel>("IconStandartLevel");
+    aRegistry.Register<DifficultySetting>("DifficultySetting");
+    aRegistry.Register<LevelDifficulty>("LevelDifficulty");
     aRegistry.Register<LevelStars>("LevelStars");
+    aRegistry.Register<LobbyControllerCanvas>("LobbyControllerCanvas");
+    aRegistry.Register<LobbyHardController>("LobbyHardController");
+    aRegistry.Register<LobbyViewCanvas>("LobbyViewCanvas");
     aRegistry.Register<ProgressIconLevel>("ProgressIconLevel");
     aRegistry.Register<StandartSelectorSystem>("StandartSelectorSystem");
 
+    aRegistry.Register<CrossPromo>("CrossPromo");
+    aRegistry.Register<DebriefingBackground>("DebriefingBackground");
+    aRegistry.Register<DebriefingControllerCanvas>("DebriefingControllerCanvas");
+    aRegistry.Register<DebriefingViewCanvas>("DebriefingViewCanvas");
+    aRegistry.Register<ReachLevelProgress>("ReachLevelProgress");
     aRegistry.Register<RollerEnlarger>("RollerEnlarger");
+    aRegistry.Register<RollerEnlargerController>("RollerEnlargerController");
+    aRegistry.Register<RollerEnlargerView>("RollerEnlargerView");
     aRegistry.Register<SkipSystem>("SkipSystem");
     aRegistry.Register<Stopwatch>("Stopwatch");
+    aRegistry.Register<VideoPlayerController>("VideoPlayerController");
+
+    InstallMetaLinks();
 }

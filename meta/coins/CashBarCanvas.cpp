@@ -1,5 +1,7 @@
 #include "meta/coins/CashBarCanvas.h"
 
+#include "shell/save/SaveBox.h"
+
 #include <framework/A.h>
 #include <framework/ZilMath.h>
 #include <platform/core/GameObject.h>
@@ -10,7 +12,6 @@
 #include <string>
 
 std::function<void(std::function<void(bool)>)> CashBarCanvas::OpenAddCoinsPopup;
-std::function<int()> CashBarCanvas::SavedCoins;
 
 void CashBarCanvas::Awake()
 {
@@ -75,10 +76,10 @@ void CashBarCanvas::OnClickAddCoinsButton()
     platform::Ref<CashBarCanvas> self(this);
     OpenAddCoinsPopup([self](bool aEarned) {
         CashBarCanvas* bar = self.Get();
-        if (bar == nullptr || !aEarned || !SavedCoins)
+        if (bar == nullptr || !aEarned)
             return;
         // Loaded again: the popup's own write is the one to show.
-        bar->SetUpdateValueTo(static_cast<float>(SavedCoins()));
+        bar->SetUpdateValueTo(static_cast<float>(SaveBoxLoader::Load().coins));
     });
 }
 

@@ -31,8 +31,6 @@ public:
     // Opens the add-coins popup with a callback of whether the reward was earned; set by the screen that owns
     // that popup. Unset: the button logs a warning and does nothing.
     static std::function<void(std::function<void(bool)>)> OpenAddCoinsPopup;
-    // Reads the saved coin balance; set by the game's start-up (tests set their own).
-    static std::function<int()> SavedCoins;
 
     void Awake() override;
     void Update() override;

@@ -1,6 +1,6 @@
 #include "meta/coins/CoinsController.h"
 
-#include "meta/coins/CashBarCanvas.h"
+#include "shell/save/SaveBox.h"
 
 #include <framework/ZilMath.h>
 #include <platform/core/Time.h>
@@ -33,7 +33,7 @@ void CoinsController::SetValue(int aValue, bool aWithAnim)
 
 void CoinsController::Show()
 {
-    SetValue(CashBarCanvas::SavedCoins ? CashBarCanvas::SavedCoins() : 0, false);
+    SetValue(SaveBoxLoader::Load().coins, false);
 }
 
 platform::Vector3 CoinsController::GetCoinPosition() const

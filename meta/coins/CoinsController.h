@@ -18,7 +18,7 @@ public:
     float Value() const { return _currentValue; }
     void SetValueProperty(float aValue);
     void SetValue(int aValue, bool aWithAnim);
-    // Shows the saved balance at once (SavedCoins of CashBarCanvas).
+    // Shows the saved balance at once.
     void Show();
     platform::Vector3 GetCoinPosition() const;
 

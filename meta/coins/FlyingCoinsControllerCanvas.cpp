@@ -1,6 +1,6 @@
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 
-#include "meta/widgets/MetaDelay.h"
+#include "shell/timing/Delay.h"
 #include "meta/widgets/MetaSound.h"
 
 #include <framework/A.h>
@@ -83,7 +83,7 @@ FlyingCoinsControllerCanvas& FlyingCoinsControllerCanvas::SpawnCoins(int aAmount
     _bursts.push_back(std::move(burst));
     MetaSound::Play("CoinsStart");
     if (gameObject().activeInHierarchy())
-        MetaDelay::Second(*this, 0.5f, [] { MetaSound::Play("CoinsFly"); });
+        Delay::Second(*this, 0.5f, [] { MetaSound::Play("CoinsFly"); });
     return *this;
 }
 

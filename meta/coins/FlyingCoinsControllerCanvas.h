@@ -14,6 +14,9 @@
 #include "meta/coins/FlyingCoinCanvas.h"
 #include "meta/coins/FlyingCoinsViewCanvas.h"
 
+#include "shell/ui/BaseControllerCanvas.h"
+#include "shell/ui/IControllerUI.h"
+
 #include <platform/audio/AudioSource.h>
 #include <platform/core/Behaviour.h>
 #include <platform/core/Event.h>
@@ -23,7 +26,7 @@
 #include <functional>
 #include <vector>
 
-class FlyingCoinsControllerCanvas : public platform::Behaviour
+class FlyingCoinsControllerCanvas : public BaseControllerCanvas, public IControllerUI
 {
 public:
     using FlyingCoinDelegate = std::function<void()>;
@@ -32,10 +35,10 @@ public:
     platform::Event<> EventCoinCollect;
     platform::Ref<platform::AudioSource> CoinSound;
 
-    void Initialize();
-    void OnFlintboxInitialize() {}
-    void Show() {}
-    void Hide() {}
+    void Initialize() override;
+    void OnFlintboxInitialize() override {}
+    void Show() override {}
+    void Hide() override {}
 
     FlyingCoinsControllerCanvas& SpawnCoins(int aAmount, const platform::Vector3& aSpawnPos,
                                             const platform::Vector3& aTargetPos);

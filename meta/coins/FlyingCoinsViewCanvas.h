@@ -1,14 +1,15 @@
 // The flying coins' view: which coin templates to pool, how many of each, and where the copies live.
 #pragma once
 
-#include <platform/core/Behaviour.h>
+#include "shell/ui/UIElement.h"
+
 #include <platform/core/Ref.h>
 #include <platform/core/Transform.h>
 #include <platform/data/TemplateRef.h>
 
 #include <vector>
 
-class FlyingCoinsViewCanvas : public platform::Behaviour
+class FlyingCoinsViewCanvas : public UIElement
 {
 public:
     struct CoinItem

@@ -1,6 +1,6 @@
 #include "meta/hub/ProgressIconLevel.h"
 
-#include "meta/widgets/MetaDelay.h"
+#include "shell/timing/Delay.h"
 #include "meta/widgets/MetaFill.h"
 
 #include <framework/A.h>
@@ -42,7 +42,7 @@ ProgressIconLevel& ProgressIconLevel::SetPassed(bool aWithAnimation)
         Tint(Close, CloseColor);
         Tint(Road, CloseColor);
         if (gameObject().activeInHierarchy())
-            MetaDelay::Second(*this, 0.5f, [this] {
+            Delay::Second(*this, 0.5f, [this] {
                 platform::Image* fill = PassedFill.Get();
                 if (fill == nullptr)
                     return;

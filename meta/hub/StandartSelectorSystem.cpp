@@ -1,5 +1,7 @@
 #include "meta/hub/StandartSelectorSystem.h"
 
+#include "shell/save/SaveBox.h"
+
 #include <framework/A.h>
 #include <platform/core/GameObject.h>
 #include <platform/core/Transform.h>
@@ -7,7 +9,6 @@
 #include <platform/tween/TweenShortcuts.h>
 
 std::function<void()> StandartSelectorSystem::OpenSettings;
-std::function<int()> StandartSelectorSystem::SavedLevelIndex;
 
 void StandartSelectorSystem::Awake()
 {
@@ -17,7 +18,7 @@ void StandartSelectorSystem::Awake()
 
 void StandartSelectorSystem::Show()
 {
-    ShowAt(SavedLevelIndex ? SavedLevelIndex() : 0);
+    ShowAt(SaveBoxLoader::Load().levelIndex);
 }
 
 void StandartSelectorSystem::ShowAt(int aLevelIndex)

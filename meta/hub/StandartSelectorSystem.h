@@ -39,8 +39,6 @@ public:
 
     // Opens the settings popup; set by the screen that owns it. Unset: a warning.
     static std::function<void()> OpenSettings;
-    // The saved game index; set by the game's start-up (tests set their own).
-    static std::function<int()> SavedLevelIndex;
 
     void Awake() override;
     void VisitFields(platform::FieldVisitor& aVisitor) override;

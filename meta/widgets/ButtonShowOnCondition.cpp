@@ -1,7 +1,7 @@
 #include "meta/widgets/ButtonShowOnCondition.h"
 
 #include "meta/widgets/AdReadiness.h"
-#include "meta/widgets/MetaDelay.h"
+#include "shell/timing/Delay.h"
 
 #include <platform/data/FieldVisitor.h>
 
@@ -21,7 +21,7 @@ void ButtonShowOnCondition::SetTestRewardReady()
     else if (auto ready = AdReadiness::RewardedAdReady())
         Show(*ready);
     if (isActiveAndEnabled())
-        MetaDelay::Second(*this, DelaySecond, [this] { SetTestRewardReady(); });
+        Delay::Second(*this, DelaySecond, [this] { SetTestRewardReady(); });
 }
 
 void ButtonShowOnCondition::Show(bool aIsShow)

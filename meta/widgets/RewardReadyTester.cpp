@@ -1,7 +1,7 @@
 #include "meta/widgets/RewardReadyTester.h"
 
 #include "meta/widgets/AdReadiness.h"
-#include "meta/widgets/MetaDelay.h"
+#include "shell/timing/Delay.h"
 
 #include <platform/data/FieldVisitor.h>
 
@@ -15,7 +15,7 @@ void RewardReadyTester::SetTestRewardReady()
     else if (auto ready = AdReadiness::RewardedAdReady())
         ShowElements(*ready);
     if (gameObject().activeInHierarchy())
-        MetaDelay::Second(*this, DelaySecond, [this] { SetTestRewardReady(); }, true);
+        Delay::Second(*this, DelaySecond, [this] { SetTestRewardReady(); }, true);
 }
 
 void RewardReadyTester::Show(bool aShow)

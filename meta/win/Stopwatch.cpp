@@ -1,6 +1,6 @@
 #include "meta/win/Stopwatch.h"
 
-#include "meta/widgets/MetaDelay.h"
+#include "shell/timing/Delay.h"
 
 #include <platform/core/GameObject.h>
 #include <platform/data/FieldVisitor.h>
@@ -57,7 +57,7 @@ void Stopwatch::ClearTimer()
 void Stopwatch::Schedule()
 {
     if (gameObject().activeInHierarchy())
-        MetaDelay::Second(*this, StepSecondDelay, [this] { Step(); });
+        Delay::Second(*this, StepSecondDelay, [this] { Step(); });
 }
 
 void Stopwatch::Step()

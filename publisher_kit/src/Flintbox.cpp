@@ -1,86 +1,54 @@
 #include "publisher_kit/Flintbox.h"
 
+#include "KitEvents.h"
+#include "publisher_kit/KitState.h"
+#include "publisher_kit/AdsService.h"
+#include "publisher_kit/AppStoreService.h"
 #include "publisher_kit/DataService.h"
 #include "publisher_kit/Tolvaren.h"
+#include "publisher_kit/analytics/AnalyticsStartup.h"
 
+#include <platform/core/Engine.h>
+#include <platform/core/GameObject.h>
 #include <platform/core/Log.h>
+#include <platform/core/Time.h>
+#include <platform/data/ReferenceSlot.h>
 #include <platform/data/Resources.h>
 #include <platform/sdk/Sdk.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 
-std::unique_ptr<Flintbox::Services> Flintbox::_instance;
-std::unique_ptr<FlintboxSettings> Flintbox::_settings;
-std::shared_ptr<IUAService> Flintbox::_uaService;
 std::function<std::string()> Flintbox::SettingsSource;
 std::function<void(std::string_view)> Flintbox::CrashReporterLog;
 std::function<int64_t()> Flintbox::Clock;
+Flintbox::AnalyticsFactory Flintbox::CreateAnalytics;
+
+KitState kit_detail::gKitState;
 
 namespace
 {
-template <class T> T& Require(const std::shared_ptr<T>& aService, bool aInitialized)
+KitState::Facade& Facade() { return Kit().facade; }
+
+template <class T> T& Require(const std::shared_ptr<T>& aService)
 {
-    if (!aInitialized || !aService)
+    if (!Flintbox::Initialized() || !aService)
     {
         throw FlintboxNotInitialized();
     }
     return *aService;
 }
-} // namespace
 
-IAdsService& Flintbox::Ads() { return Require(_instance ? _instance->ads : nullptr, Initialized()); }
-IAnalyticsService& Flintbox::Analytics()
+const Flintbox::Services* Ready() { return Facade().instance.get(); }
+
+std::string Seconds1(float aSeconds)
 {
-    return Require(_instance ? _instance->analytics : nullptr, Initialized());
-}
-IDataService& Flintbox::Data() { return Require(_instance ? _instance->data : nullptr, Initialized()); }
-IAppStoreService& Flintbox::AppStore()
-{
-    return Require(_instance ? _instance->appStore : nullptr, Initialized());
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", aSeconds);
+    return text;
 }
 
-IUAService& Flintbox::UA()
-{
-    if (!_uaService)
-    {
-        // Created with the class: the campaign comes from the attribution SDK's current attribution.
-        _uaService = std::make_shared<UAService>([]() -> std::optional<std::string> {
-            const auto attribution = platform::Sdk::Attribution().GetAttribution();
-            return attribution ? std::optional<std::string>(attribution->campaign) : std::nullopt;
-        });
-    }
-    return *_uaService;
-}
-
-void Flintbox::SetUAService(std::shared_ptr<IUAService> aService) { _uaService = std::move(aService); }
-
-platform::RoutineHandle Flintbox::StartRoutine(platform::Routine aRoutine)
-{
-    if (!Initialized() || _instance->host == nullptr)
-    {
-        throw FlintboxNotInitialized();
-    }
-    return _instance->host->StartRoutine(std::move(aRoutine));
-}
-
-bool Flintbox::IsDebugDevice() { return Tolvaren::debugDevice; }
-bool Flintbox::IsMediationDebuggerEnabled() { return Tolvaren::mediationDebugger; }
-
-const FlintboxSettings& Flintbox::Settings()
-{
-    if (!_settings)
-    {
-        const std::string text =
-            SettingsSource ? SettingsSource() : platform::Resources::LoadText("Flintbox/Settings").value_or("");
-        _settings = std::make_unique<FlintboxSettings>(FlintboxSettings::FromJson(text, "Flintbox/Settings"));
-        _settings->ApplyEnvironment();
-    }
-    return *_settings;
-}
-
-namespace
-{
 void ToCrashReporter(std::string_view aMessage)
 {
     if (Flintbox::CrashReporterLog)
@@ -93,6 +61,57 @@ void ToCrashReporter(std::string_view aMessage)
     }
 }
 } // namespace
+
+// ---- the static facade ----
+
+bool Flintbox::Initialized() { return Ready() != nullptr; }
+
+IAdsService& Flintbox::Ads() { return Require(Ready() ? Ready()->ads : nullptr); }
+IAnalyticsService& Flintbox::Analytics() { return Require(Ready() ? Ready()->analytics : nullptr); }
+IDataService& Flintbox::Data() { return Require(Ready() ? Ready()->data : nullptr); }
+IAppStoreService& Flintbox::AppStore() { return Require(Ready() ? Ready()->appStore : nullptr); }
+
+IUAService& Flintbox::UA()
+{
+    std::shared_ptr<IUAService>& ua = Facade().uaService;
+    if (!ua)
+    {
+        // The campaign comes from the attribution SDK's current attribution.
+        ua = std::make_shared<UAService>([]() -> std::optional<std::string> {
+            const auto attribution = platform::Sdk::Attribution().GetAttribution();
+            return attribution ? std::optional<std::string>(attribution->campaign) : std::nullopt;
+        });
+    }
+    return *ua;
+}
+
+void Flintbox::SetUAService(std::shared_ptr<IUAService> aService) { Facade().uaService = std::move(aService); }
+
+platform::RoutineHandle Flintbox::StartRoutine(platform::Routine aRoutine)
+{
+    platform::Component* host = Ready() ? Ready()->host.Get() : nullptr;
+    if (host == nullptr)
+    {
+        throw FlintboxNotInitialized();
+    }
+    return host->StartRoutine(std::move(aRoutine));
+}
+
+bool Flintbox::IsDebugDevice() { return Tolvaren::debugDevice; }
+bool Flintbox::IsMediationDebuggerEnabled() { return Tolvaren::mediationDebugger; }
+
+const FlintboxSettings& Flintbox::Settings()
+{
+    std::unique_ptr<FlintboxSettings>& settings = Facade().settings;
+    if (!settings)
+    {
+        const std::string text =
+            SettingsSource ? SettingsSource() : platform::Resources::LoadText("Flintbox/Settings").value_or("");
+        settings = std::make_unique<FlintboxSettings>(FlintboxSettings::FromJson(text, "Flintbox/Settings"));
+        settings->ApplyEnvironment();
+    }
+    return *settings;
+}
 
 void Flintbox::Log(std::string_view aMessage)
 {
@@ -109,9 +128,9 @@ void Flintbox::LogWarning(std::string_view aMessage)
 void Flintbox::LogError(std::string_view aMessage, std::exception_ptr aException)
 {
     platform::Log(platform::LogLevel::Error, "Flintbox", aMessage);
-    if (Initialized() && _instance->analytics)
+    if (const Services* ready = Ready(); ready && ready->analytics)
     {
-        _instance->analytics->TrackEvent(
+        ready->analytics->TrackEvent(
             std::make_shared<const FlintboxExceptionEvent>(std::move(aException), std::string(aMessage)));
     }
 }
@@ -140,14 +159,153 @@ int64_t Flintbox::Now()
                                local.tm_min, local.tm_sec);
 }
 
-void Flintbox::MarkInitialized(Services aServices)
+int64_t Flintbox::UtcSeconds()
 {
-    _instance = std::make_unique<Services>(std::move(aServices));
+    return std::chrono::duration_cast<std::chrono::seconds>(platform::Time::UtcNow().time_since_epoch()).count();
 }
 
-void Flintbox::ResetForTests()
+void Flintbox::MarkInitialized(Services aServices)
 {
-    _loading = false;
-    _instance.reset();
-    _settings.reset();
+    Facade().instance = std::make_unique<Services>(std::move(aServices));
+}
+
+void Flintbox::ResetForTests() { Kit().facade = KitState::Facade{}; }
+
+// ---- the kit object ----
+
+void Flintbox::VisitFields(platform::FieldVisitor& aVisitor) { aVisitor.Field("extension", extension); }
+
+void Flintbox::Awake()
+{
+    KitState::Facade& facade = Facade();
+    if (facade.instance || facade.loading)
+    {
+        // The kit exists once per process, even when the boot scene is loaded again.
+        Destroy(&gameObject());
+        return;
+    }
+    facade.loading = true;
+    platform::DontDestroyOnLoad(gameObject());
+    Component::StartRoutine(StartupRoutine());
+}
+
+platform::Routine Flintbox::StartupRoutine()
+{
+    if (auto* hook = dynamic_cast<IExtension*>(extension.Get()))
+    {
+        co_await hook->OnPreInit();
+    }
+
+    if (Tolvaren::CurrentState == Tolvaren::State::Initial)
+    {
+        const FlintboxSettings& settings = Settings();
+        Tolvaren::Init({settings.appToken, CurrentPlatformSettings().tolvarenGameId, settings.configServiceUrl});
+    }
+    while (Tolvaren::CurrentState != Tolvaren::State::Initialized)
+    {
+        co_await platform::Wait::RealSeconds(InitCheckInterval);
+    }
+
+    InitServices();
+
+    _adsService = std::make_shared<AdsService>(platform::Ref<platform::Component>(this),
+                                               platform::Ref<platform::GameObject>(&gameObject()), _dataService,
+                                               _analyticsService, extension);
+    co_await _adsService->Init();
+
+    MarkReady();
+}
+
+void Flintbox::InitServices()
+{
+    _appStoreService = std::make_shared<AppStoreService>();
+    _dataService = std::make_shared<DataService>();
+    InitAnalytics();
+}
+
+void Flintbox::InitAnalytics()
+{
+    if (!CreateAnalytics)
+    {
+        // Adds the analytics SDK's start-up to the kit object, creates the bus and queues the first-start
+        // and game-start events.
+        _analyticsService = ::InitAnalytics(gameObject(), *_dataService);
+        return;
+    }
+    _analyticsService = CreateAnalytics(*_dataService);
+    if (_dataService->IsFirstGameStart())
+    {
+        _analyticsService->TrackEvent(std::make_shared<const FirstGameStartEvent>());
+    }
+    _analyticsService->TrackEvent(std::make_shared<const GameStartEvent>(_dataService->SessionSerialNumber()));
+}
+
+void Flintbox::MarkReady()
+{
+    MarkInitialized(Services{_adsService, _dataService, _analyticsService, _appStoreService,
+                             platform::Ref<platform::Component>(this)});
+    Log("Flintbox initialized");
+    platform::Sdk::CrashReporter().SetCustomKey(std::string("Flintbox ") + Version,
+                                                Seconds1(platform::Time::realtimeSinceStartup()));
+    RegisterMessage("OnPostInit", [this] { OnPostInit(); });
+    RegisterMessage("AnrWatchdog", [this] { StartAnrWatchdog(); });
+    Invoke("OnPostInit", PostInitDelay);
+}
+
+void Flintbox::OnPostInit()
+{
+    if (_dataService && _dataService->AnrWatchdogConfig().enabled)
+    {
+        Invoke("AnrWatchdog", AnrWatchdogDelay);
+    }
+    else
+    {
+        Log("ANR Watchdog disabled");
+    }
+}
+
+void Flintbox::StartAnrWatchdog()
+{
+    try
+    {
+        const int timeout = _dataService ? _dataService->AnrWatchdogConfig().timeout : 0;
+        const bool anr = platform::Sdk::AnrWatchdog().Initialize(timeout);
+        Log("ANR Watchdog initialized with timeout [" + std::to_string(timeout) + "]");
+        platform::Sdk::CrashReporter().SetCustomKey("ANR Watchdog", Seconds1(platform::Time::realtimeSinceStartup()));
+        if (anr)
+        {
+            LogError("ANR Detected", std::make_exception_ptr(std::runtime_error("ANR")));
+        }
+    }
+    catch (...)
+    {
+        LogError("ANR Watchdog initialization failure", std::current_exception());
+    }
+}
+
+void Flintbox::OnApplicationPause(bool aPaused)
+{
+    if (aPaused)
+    {
+        _pausedOnTime = UtcSeconds();
+    }
+}
+
+void Flintbox::OnApplicationFocus(bool aHasFocus)
+{
+    if (!aHasFocus)
+    {
+        _pausedOnTime = UtcSeconds();
+        return;
+    }
+    const int64_t pausedOn = std::exchange(_pausedOnTime, 0);
+    if (!Initialized() || pausedOn <= 0 || !_dataService || !_analyticsService)
+    {
+        return;
+    }
+    if (UtcSeconds() - pausedOn >= _dataService->SessionTracking().minimalGapBetweenSessions)
+    {
+        const int32_t session = _dataService->GenerateNextSessionSerialNumber();
+        _analyticsService->TrackEvent(std::make_shared<const GameStartEvent>(session));
+    }
 }

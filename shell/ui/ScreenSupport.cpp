@@ -1,6 +1,10 @@
 #include "shell/ui/ScreenSupport.h"
 
+#include "shell/registry/ObjectFactory.h"
+#include "shell/ui/UiComponents.h"
+
 #include <platform/core/Engine.h>
+#include <platform/data/ComponentRegistry.h>
 #include <platform/data/Instantiate.h>
 #include <platform/data/Resources.h>
 
@@ -26,17 +30,40 @@ platform::UIRoot* FindUiRoot()
     return platform::FindObjectOfType<platform::UIRoot>(true);
 }
 
+void EnsureUiTypes()
+{
+    // A game that has not registered the screens' view types yet still gets its cover and buttons.
+    platform::ComponentRegistry* registry = platform::ComponentRegistry::Current();
+    if (registry != nullptr && registry->Find("TransitionView") == nullptr)
+        RegisterShellUiComponents(*registry);
+}
+
 platform::GameObject* CreateViewObject(std::string_view aPath, platform::Transform* aParent)
 {
-    platform::TemplateRef view = platform::Resources::LoadTemplate(aPath);
-    platform::GameObject* go = view ? platform::Instantiate(view, aParent, false) : nullptr;
-    if (go == nullptr)
+    EnsureUiTypes();
+    // The factory logs the missing or broken resource with its path.
+    return ObjectFactory::CreateObject(aPath, aParent);
+}
+
+} // namespace screens
+
+#include "shell/ui/ResizeScreenHandler.h"
+
+namespace screens
+{
+
+void FollowScreenSize(ResizeScreenHandler*& aHandler, const platform::Object& aOwner,
+                      std::function<void(platform::Vector2, float)> aUpdate)
+{
+    if (aHandler == nullptr)
+        aHandler = platform::FindObjectOfType<ResizeScreenHandler>(true);
+    if (aHandler == nullptr)
     {
-        A::Error("The view resource `" + std::string(aPath) + "` is missing or broken; the screen is unavailable",
-                 "[Screens]");
-        return nullptr;
+        aUpdate(platform::Vector2(828.0f, 1792.0f), 1.0f);
+        return;
     }
-    return go;
+    aHandler->OnResizeEvent(aUpdate, &aOwner);
+    aUpdate(platform::Vector2(aHandler->Width(), aHandler->Height()), aHandler->Scale());
 }
 
 } // namespace screens

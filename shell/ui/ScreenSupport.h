@@ -7,6 +7,8 @@
 // Main thread only.
 #pragma once
 
+#include "shell/ui/UIElement.h"
+
 #include <framework/A.h>
 #include <framework/ZilInject.h>
 #include <platform/core/GameObject.h>
@@ -14,6 +16,7 @@
 
 #include <string>
 #include <string_view>
+#include <functional>
 
 namespace screens
 {
@@ -36,6 +39,10 @@ void InjectSafely(T* aObject, std::string_view aWho)
     }
 }
 
+// Registers the UI base types (buttons, the cover, the spinner) with the current registry when the game
+// has not registered them yet, so that their view resources load.
+void EnsureUiTypes();
+
 // Instantiates the view resource at aPath (content/resources/PATH.json) under aParent, without keeping
 // the world position, and returns its T (on the root, else the first among its children). Null after one
 // logged error naming the path when the resource is missing, broken or has no T; nothing is left behind.
@@ -54,8 +61,40 @@ T* CreateView(std::string_view aPath, platform::Transform* aParent)
         A::Error("The view resource `" + std::string(aPath) + "` does not hold its view; the screen is unavailable",
                  "[Screens]");
         platform::Object::Destroy(go);
+        return nullptr;
     }
     return view;
 }
 
+// The template controller's view: created from aPath under the UI root, anchored to cover the root and
+// reach 10 units beyond each edge, and (unless aStayActive) deactivated. Null after one logged error.
+template <class T>
+T* CreateTemplateView(std::string_view aPath, bool aStayActive = false)
+{
+    platform::UIRoot* root = FindUiRoot();
+    if (root == nullptr)
+    {
+        A::Error("No UI root to put `" + std::string(aPath) + "` under; the screen is unavailable", "[Screens]");
+        return nullptr;
+    }
+    T* view = CreateView<T>(aPath, &root->transform());
+    if (view == nullptr)
+        return nullptr;
+    view->SetAnchor(root->transform(), -10.0f, 10.0f, 10.0f, -10.0f);
+    if (!aStayActive)
+        view->SetActive(false);
+    return view;
+}
+
+} // namespace screens
+
+class ResizeScreenHandler;
+
+namespace screens
+{
+// A view's layout step: aHandler (injected, else the scene's handler) is stored back, aUpdate is
+// subscribed to its resize reports for the life of aOwner and run once now with the handler's current
+// size (the design size without a handler).
+void FollowScreenSize(ResizeScreenHandler*& aHandler, const platform::Object& aOwner,
+                      std::function<void(platform::Vector2, float)> aUpdate);
 } // namespace screens

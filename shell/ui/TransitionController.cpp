@@ -30,18 +30,7 @@ TransitionController::TransitionControllerDelegate& TransitionController::EventS
 void TransitionController::AddedToEngine()
 {
     screens::InjectSafely(this, "TransitionController");
-    platform::UIRoot* root = screens::FindUiRoot();
-    if (root == nullptr)
-    {
-        A::Error("No UI root to put `" + std::string(kViewPath) + "` under; scene changes run without a cover", kSender);
-        return;
-    }
-    TransitionView* view = screens::CreateView<TransitionView>(kViewPath, &root->transform());
-    if (view == nullptr)
-        return;
-    view->SetAnchor(root->transform(), -10.0f, 10.0f, 10.0f, -10.0f);
-    view->SetActive(false);
-    _view = view;
+    _view = screens::CreateTemplateView<TransitionView>(kViewPath);
 }
 
 void TransitionController::RemovedFromEngine()

@@ -16,6 +16,8 @@
 #pragma once
 
 
+#include "shell/registry/IController.h"
+
 #include <framework/ISystem.h>
 #include <platform/core/Event.h>
 #include <platform/core/Ref.h>
@@ -24,7 +26,7 @@
 
 class TransitionView;
 
-class TransitionController : public ISystem
+class TransitionController : public IController, public ISystem
 {
 public:
     using TransitionControllerDelegate = platform::Event<>;
@@ -36,9 +38,9 @@ public:
 
     static constexpr const char* kViewPath = "UI/TransitionView/TransitionView";
 
-    void Show() { Show(0.0f); }
+    void Show() override { Show(0.0f); }
     TransitionController& Show(float aDelay);
-    void Hide();
+    void Hide() override;
     void AddedToEngine() override;
     void RemovedFromEngine() override;
 

@@ -1,6 +1,7 @@
 #include "AnalyticsFixture.h"
 
 #include <platform/core/GameObject.h>
+#include <publisher_kit/analytics/AnalyticsStartup.h>
 #include <publisher_kit/analytics/FirebaseInit.h>
 
 #include <atomic>
@@ -129,7 +130,7 @@ TEST_F(AnalyticsTest, OneFailingSinkLeavesTheOtherThreeServed)
                                                             {2, "Failure while tracking tolvaren event"},
                                                             {3, "Failure while tracking adjust event"}};
     const std::vector<std::string> all = {"debug", "firebase", "tolvaren", "adjust"};
-    Tolvaren::debugDevice = true;
+    Kit().remote.debug = true;
     for (const auto& [failing, text] : cases)
     {
         SCOPED_TRACE(text);
@@ -145,6 +146,89 @@ TEST_F(AnalyticsTest, OneFailingSinkLeavesTheOtherThreeServed)
         expected.erase(expected.begin() + failing);
         EXPECT_EQ(ran, expected);
         EXPECT_TRUE(log.Contains(text, platform::LogLevel::Error));
+    }
+}
+
+TEST_F(AnalyticsTest, TheConsoleSinkNeedsADebugDeviceAndTheAttributionSinkAnEnabledSdk)
+{
+    attributionSdk().SetScript("Start", platform::SdkScript::Now(false));
+    MakeService();
+    RunFrames();
+    MarkKitReady();
+    std::vector<std::string> ran;
+    service->RegisterEventHandler(std::make_shared<ProbeHandler>(-1, ran));
+    service->TrackEvent(ProbeEvent{});
+    EXPECT_EQ(ran, (std::vector<std::string>{"firebase", "tolvaren"}));
+}
+
+TEST_F(AnalyticsTest, FailureReportsReachTheCrashReporterOnlyOnceTheAnalyticsSdkIsReady)
+{
+    auto& crashReporter = platform::Sdk::StandIns().crashReporter;
+    MakeService();
+    MarkKitReady();
+    FirebaseEventBuilder::ResetForTests();
+    service->TrackEvent(FlintboxExceptionEvent(std::make_exception_ptr(std::runtime_error("early")), "early"));
+    EXPECT_TRUE(crashReporter.Exceptions().empty());
+
+    FirebaseEventBuilder::MarkFirebaseReady();
+    service->TrackEvent(FlintboxExceptionEvent(std::make_exception_ptr(std::out_of_range("late")), "late text"));
+    ASSERT_EQ(crashReporter.Exceptions().size(), 1u);
+    EXPECT_EQ(crashReporter.Exceptions()[0].type, "std::out_of_range");
+    EXPECT_EQ(crashReporter.Exceptions()[0].message, "late");
+    EXPECT_EQ(crashReporter.LogLines(), std::vector<std::string>{"late text"});
+
+    crashReporter.SetCollectionEnabled(false);
+    service->TrackEvent(FlintboxExceptionEvent(std::make_exception_ptr(std::runtime_error("off")), "off"));
+    EXPECT_EQ(crashReporter.Exceptions().size(), 1u);
+}
+
+namespace
+{
+class FixedData : public IDataService
+{
+public:
+    explicit FixedData(bool aFirstStart) : _first(aFirstStart) {}
+    const std::string& InitialConfigVersion() const override { return _initial; }
+    const std::string& CurrentConfigVersion() const override { return _current; }
+    int32_t SessionSerialNumber() const override { return 4; }
+    bool IsFirstGameStart() const override { return _first; }
+    const ::AdConfig& AdConfig() const override { return _config.adConfig; }
+    const FlintboxConfig& GameConfig() const override { return _config; }
+    const std::vector<CpaEvent>& CpaEvents() const override { return _config.cpaEvents; }
+    const ::SessionTracking& SessionTracking() const override { return _config.sessionTracking; }
+    const ::AnrWatchdogConfig& AnrWatchdogConfig() const override { return _config.anrWatchdog; }
+    const ::CmpConfig& CmpConfig() const override { return _config.cmp; }
+
+private:
+    bool _first;
+    std::string _initial = "i1";
+    std::string _current = "c2";
+    RemoteGameConfig _config;
+};
+} // namespace
+
+TEST_F(AnalyticsTest, TheStartUpStepQueuesTheFirstStartOnlyOnTheFirstStart)
+{
+    for (const bool first : {true, false})
+    {
+        SCOPED_TRACE(first ? "first start" : "later start");
+        Flintbox::ResetForTests();
+        FirebaseEventBuilder::ResetForTests();
+        platform::Sdk::ResetStandIns();
+        auto* kit = platform::GameObject::Create("[Flintbox]");
+        service = InitAnalytics(*kit, FixedData(first));
+        EXPECT_EQ(service->QueuedEvents(), first ? 2u : 1u);
+        RunFrames(3); // FirebaseInit starts and the analytics SDK becomes ready
+        EXPECT_TRUE(FirebaseEventBuilder::FirebaseReady());
+        MarkKitReady();
+        service->TrackEvent(LevelStartEvent(1));
+        const std::vector<std::string> expected =
+            first ? std::vector<std::string>{"first_game_start", "game_start", "firebase_init", "level_start"}
+                  : std::vector<std::string>{"game_start", "firebase_init", "level_start"};
+        EXPECT_EQ(EventNames(), expected);
+        EXPECT_EQ(Param(expected.size() - 1, "session_id"), "4i");
+        EXPECT_EQ(Param(0, "current_config_version"), "c2");
+        platform::Object::Destroy(kit);
     }
 }
 

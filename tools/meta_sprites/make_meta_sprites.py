@@ -104,15 +104,17 @@ def star(size):
     return px
 
 
-# The dial's slots as the win screen's needle reads them: degrees of travel from the lower angle (-40,
+# The dial's slots as the win screen's needle reads them: degrees of travel from the lower angle (-60,
 # the right end) and colours; the factor table in the win screen's view uses the same lengths.
-DIAL_SLOTS = [(16, (0.30, 0.75, 0.95)), (16, (0.55, 0.85, 0.30)), (16, (1.00, 0.55, 0.15)),
-              (16, (0.55, 0.85, 0.30)), (16, (0.30, 0.75, 0.95))]
+DIAL_LOWER = -60
+DIAL_SLOTS = [(24, (0.30, 0.75, 0.95)), (24, (0.55, 0.85, 0.30)), (24, (1.00, 0.55, 0.15)),
+              (24, (0.55, 0.85, 0.30)), (24, (0.30, 0.75, 0.95))]
 
 
 def dial(w, h):
     cx, cy = w / 2, h - 4  # pivot at the bottom centre
-    outer, inner = h - 8, (h - 8) * 0.45
+    outer, inner = h - 8, (h - 8) * 0.42
+    span = sum(length for length, _ in DIAL_SLOTS)
 
     def px(x, y):
         dx, dy = x - cx, cy - y
@@ -121,14 +123,14 @@ def dial(w, h):
             return CLEAR
         # needle angle convention: 0 points up, positive turns counter-clockwise (towards the left)
         theta = math.degrees(math.atan2(-dx, dy))
-        travel = theta + 40
-        if travel < 0 or travel > 80:
+        travel = theta - DIAL_LOWER
+        if travel < 0 or travel > span:
             return CLEAR
         start = 0
         for length, colour in DIAL_SLOTS:
             if travel <= start + length:
                 edge = min(travel - start, start + length - travel)
-                if edge < 0.6 or r > outer - 3 or r < inner + 3:
+                if edge < 0.5 or r > outer - 3 or r < inner + 3:
                     return (1.0, 1.0, 1.0, 1.0)  # white separators and border
                 return colour + (1.0,)
             start += length
@@ -171,7 +173,7 @@ def main():
         "Panel": (128, 128, rounded_rect(128, 128, 28)),
         "Disc": (64, 64, disc(64)),
         "Star": (64, 64, star(64)),
-        "Dial": (240, 128, dial(240, 128)),
+        "Dial": (320, 168, dial(320, 168)),
         "Needle": (16, 110, needle(16, 110)),
         "Rays": (192, 192, rays(192)),
     }

@@ -40,6 +40,19 @@
 #if GAME_HAS_SDK
 #include <platform/sdk/VideoPlayer.h>
 #endif
+#if GAME_HAS_SHELL
+#include "shell/ShellComponents.h"
+#endif
+#if GAME_HAS_ACTORS
+#include "actors/ActorsComponents.h"
+#endif
+#if GAME_HAS_META
+#include "meta/MetaComponents.h"
+#endif
+#if GAME_HAS_KIT
+#include <publisher_kit/PublisherKitComponents.h>
+#include <publisher_kit/SdkStandInSettings.h>
+#endif
 #if GAME_HAS_PREFS && GAME_HAS_IO
 #include <platform/prefs/PlayerPrefs.h>
 #include <platform/prefs/PreferenceStore.h>
@@ -77,6 +90,18 @@ void RegisterModuleComponents(platform::ComponentRegistry& aRegistry)
 #if GAME_HAS_SDK
     platform::RegisterSdkComponents(aRegistry);
 #endif
+#if GAME_HAS_KIT
+    RegisterPublisherKitComponents(aRegistry);
+#endif
+#if GAME_HAS_SHELL
+    RegisterShellComponents(aRegistry);
+#endif
+#if GAME_HAS_ACTORS
+    RegisterActorsComponents(aRegistry);
+#endif
+#if GAME_HAS_META
+    RegisterMetaComponents(aRegistry);
+#endif
 }
 
 bool InstallModules(platform::Engine& aEngine, ModuleOptions& aOptions)
@@ -92,6 +117,10 @@ bool InstallModules(platform::Engine& aEngine, ModuleOptions& aOptions)
 #else
     if (aOptions.dataDir)
         platform::LogWarning("game", "--data-dir given but this build has no data folder module");
+#endif
+#if GAME_HAS_KIT
+    // The desktop stand-ins answer as the build's settings script them (consent granted, ads loading).
+    ApplyDesktopSdkSettings();
 #endif
 
 #if GAME_HAS_INPUT

@@ -23,7 +23,7 @@ struct ModuleOptions
     std::string screenshot;   // FILE or FILE@FRAME, empty: none
 };
 
-// Registers the component types of every module in the build.
+// Registers the component types of every module and game layer in the build.
 void RegisterModuleComponents(platform::ComponentRegistry& aRegistry);
 
 // Adds the modules to the engine in frame order (input before UI). False when an asked-for service

@@ -84,6 +84,44 @@ def music(seconds=8.0):
     return out
 
 
+def voice(freq_start, freq_end, seconds, volume=0.45, vibrato=6.0, depth=0.04, seed=0):
+    # A cartoon voice: a falling or rising tone with vibrato, a few harmonics and a breath of noise.
+    n = int(seconds * RATE)
+    rng = random.Random(seed)
+    out = []
+    phase = 0.0
+    breath = 0.0
+    for i in range(n):
+        t = i / RATE
+        f = (freq_start + (freq_end - freq_start) * i / max(1, n - 1)) * (1.0 + depth * math.sin(2 * math.pi * vibrato * t))
+        phase += 2 * math.pi * f / RATE
+        s = (math.sin(phase) + 0.5 * math.sin(2 * phase) + 0.25 * math.sin(3 * phase)) / 1.75
+        breath += 0.1 * (rng.uniform(-1.0, 1.0) - breath)
+        out.append((s * 0.85 + breath * 0.6) * volume * envelope(i, n, 0.02, 0.08))
+    return out
+
+
+def laugh(pitch, pulses, seed):
+    # "Ha-ha-ha": short voiced pulses, each a little lower.
+    out = []
+    for k in range(pulses):
+        f = pitch * (1.0 - 0.04 * k)
+        out.extend(voice(f * 1.1, f, 0.09, 0.45, 9.0, 0.03, seed + k))
+        out.extend(silence(0.05))
+    return out
+
+
+def sob(pitch, seed):
+    # A whimper: two falling cries with a breath between.
+    return concat(voice(pitch, pitch * 0.8, 0.35, 0.4, 7.0, 0.05, seed), noise(0.12, 0.12, seed + 1, 0.05, 0.02, 0.06),
+                  voice(pitch * 0.95, pitch * 0.7, 0.45, 0.35, 7.0, 0.06, seed + 2))
+
+
+def glass(base, seed):
+    return mix(partials((base, base * 1.52, base * 2.31, base * 3.07), 0.7, 0.45, 7.0),
+               noise(0.25, 0.35, seed, 0.7, 0.001, 0.15, 18.0))
+
+
 CLIPS = {
     "Pop": lambda: tone(900, 500, 0.08, 0.7, (1.0, 0.2), 0.002, 0.03),
     "DrawingMove": lambda: noise(0.35, 0.35, 1, 0.08, 0.02, 0.2),
@@ -98,6 +136,35 @@ CLIPS = {
     "CoinsStart": lambda: partials((1568.0, 2093.0), 0.25, 0.45, 10.0),
     "CoinsFly": lambda: tone(1800, 2400, 0.06, 0.35, (1.0,), 0.002, 0.03),
     "GameMusic": music,
+    # Eggs: the crack, the splat, the pain cry, idle sobs, laughs.
+    "SmashEgg": lambda: mix(noise(0.18, 0.7, 21, 0.6, 0.001, 0.08, 20.0), tone(2600, 1200, 0.03, 0.4, (1.0,), 0.001, 0.02)),
+    "Sliz_2": lambda: noise(0.3, 0.45, 22, 0.04, 0.01, 0.12, 8.0),
+    "Sliz_3": lambda: mix(noise(0.35, 0.4, 23, 0.03, 0.02, 0.15, 6.0), tone(180, 90, 0.25, 0.25, (1.0, 0.4), 0.01, 0.1)),
+    "Bol_1": lambda: voice(620, 330, 0.4, seed=31),
+    "Bol_2": lambda: voice(700, 380, 0.35, seed=32),
+    "Bol_3": lambda: voice(560, 300, 0.45, seed=33),
+    "Bol_4": lambda: voice(760, 420, 0.3, seed=34),
+    "Dyh_1": lambda: sob(520, 41),
+    "Dyh_2": lambda: sob(470, 42),
+    "Dyh_3": lambda: sob(580, 43),
+    "Dyh_4": lambda: sob(440, 44),
+    "Smeh_1": lambda: laugh(520, 4, 51),
+    "Smeh_2": lambda: laugh(600, 5, 52),
+    "Smeh_3": lambda: laugh(470, 4, 53),
+    "Smeh_4": lambda: laugh(650, 3, 54),
+    "Smeh_5": lambda: laugh(420, 5, 55),
+    "Smeh_6": lambda: laugh(560, 6, 56),
+    "Smeh_7": lambda: laugh(700, 4, 57),
+    "Smeh_8": lambda: laugh(500, 3, 58),
+    # Glass panes breaking, five variants.
+    "Steklo_1": lambda: glass(2100, 61),
+    "Steklo_2": lambda: glass(2350, 62),
+    "Steklo_3": lambda: glass(1900, 63),
+    "Steklo_4": lambda: glass(2600, 64),
+    "Steklo_5": lambda: glass(2250, 65),
+    # Tap-to-wake items: the tap and the item setting off.
+    "Wakeup": lambda: tone(420, 980, 0.18, 0.5, (1.0, 0.3), 0.005, 0.06),
+    "WakeupMove": lambda: mix(noise(0.5, 0.25, 71, 0.1, 0.05, 0.15), tone(110, 160, 0.5, 0.25, (1.0, 0.5, 0.25), 0.05, 0.15)),
 }
 
 

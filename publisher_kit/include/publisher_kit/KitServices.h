@@ -61,14 +61,22 @@ public:
     virtual void ShowRateUsDialog(platform::Component& aHost) = 0;
 };
 
-// Ads: every interstitial or rewarded request ends in exactly one call of its completion callback.
+// Ads: every interstitial or rewarded request ends in exactly one call of its completion callback, on
+// the main thread, never inside a call that is still on the caller's stack unless the request is refused
+// at once. Placement texts are passed through to the mediation SDK.
 class IAdsService
 {
 public:
     virtual ~IAdsService() = default;
+    virtual void SetUserConsentGranted(bool aValue) = 0;
     virtual void ShowBanner() = 0;
     virtual void HideBanner() = 0;
-    virtual void ShowInterstitial(const std::string& aPlacement, std::function<void(bool)> aOnComplete) = 0;
-    virtual void ShowRewardedAd(const std::string& aPlacement, std::function<void(bool)> aOnComplete) = 0;
+    // Behind the interstitial cooldowns; true when an ad was shown and dismissed (or the slot is off).
+    virtual void ShowInterstitial(const std::string& aInterstitialId, std::function<void(bool)> aOnComplete) = 0;
+    virtual bool IsInterstitialReady() = 0;
+    // The same without the cooldowns.
+    virtual void ShowInterstitialForced(const std::string& aInterstitialId, std::function<void(bool)> aOnComplete) = 0;
+    // True only when the reward was granted.
+    virtual void ShowRewardedAd(const std::string& aRewardedAdId, std::function<void(bool)> aOnComplete) = 0;
     virtual bool IsRewardedAdReady() = 0;
 };

@@ -56,7 +56,21 @@ void AnalyticsService::RegisterEventHandler(std::shared_ptr<const IAnalyticsEven
         throw std::invalid_argument("Event handler already registered for " +
                                     kit_analytics::TypeName(typeid(*aHandler)));
     }
-    _handlers.emplace(type, std::move(aHandler));
+    Registered entry;
+    if (const auto* sink = dynamic_cast<const analytics_sinks::DebugSink*>(aHandler.get());
+        sink && sink->DebugSinkType() == type)
+        entry.debug = sink;
+    if (const auto* sink = dynamic_cast<const analytics_sinks::FirebaseSink*>(aHandler.get());
+        sink && sink->FirebaseSinkType() == type)
+        entry.firebase = sink;
+    if (const auto* sink = dynamic_cast<const analytics_sinks::TolvarenSink*>(aHandler.get());
+        sink && sink->TolvarenSinkType() == type)
+        entry.tolvaren = sink;
+    if (const auto* sink = dynamic_cast<const analytics_sinks::AdjustSink*>(aHandler.get());
+        sink && sink->AdjustSinkType() == type)
+        entry.adjust = sink;
+    entry.handler = std::move(aHandler);
+    _handlers.emplace(type, std::move(entry));
 }
 
 AnalyticsService::GameContext AnalyticsService::Context() const
@@ -206,34 +220,26 @@ void AnalyticsService::Dispatch(const Delivery& aDelivery)
                       nullptr);
         return;
     }
-    // Held here: a handler registered during the dispatch must not invalidate it.
-    const std::shared_ptr<const IAnalyticsEventHandler> handler = found->second;
+    // Handlers are never removed, and a registration during the dispatch leaves this element in place.
+    const Registered& entry = found->second;
     const IAnalyticsEvent& event = *aDelivery.event;
-    const std::type_index type = aDelivery.type;
 
-    if (Flintbox::IsDebugDevice())
+    if (entry.debug && Flintbox::IsDebugDevice())
     {
-        if (const auto* sink = dynamic_cast<const analytics_sinks::DebugSink*>(handler.get());
-            sink && sink->DebugSinkType() == type)
-        {
-            Guarded("Failure while tracking debug event", [&] { sink->TrackDebug(event, _gameContext); });
-        }
+        Guarded("Failure while tracking debug event", [&] { entry.debug->TrackDebug(event, _gameContext); });
     }
-    if (const auto* sink = dynamic_cast<const analytics_sinks::FirebaseSink*>(handler.get());
-        sink && sink->FirebaseSinkType() == type)
+    if (entry.firebase)
     {
         Guarded("Failure while tracking firebase event",
-                [&] { sink->TrackFirebase(event, _gameContext, aDelivery.extender.get()); });
+                [&] { entry.firebase->TrackFirebase(event, _gameContext, aDelivery.extender.get()); });
     }
-    if (const auto* sink = dynamic_cast<const analytics_sinks::TolvarenSink*>(handler.get());
-        sink && sink->TolvarenSinkType() == type)
+    if (entry.tolvaren)
     {
-        Guarded("Failure while tracking tolvaren event", [&] { sink->TrackTolvaren(event, _gameContext); });
+        Guarded("Failure while tracking tolvaren event", [&] { entry.tolvaren->TrackTolvaren(event, _gameContext); });
     }
-    if (const auto* sink = dynamic_cast<const analytics_sinks::AdjustSink*>(handler.get());
-        sink && sink->AdjustSinkType() == type && platform::Sdk::Attribution().IsEnabled())
+    if (entry.adjust && platform::Sdk::Attribution().IsEnabled())
     {
-        Guarded("Failure while tracking adjust event", [&] { sink->TrackAdjust(event, _gameContext); });
+        Guarded("Failure while tracking adjust event", [&] { entry.adjust->TrackAdjust(event, _gameContext); });
     }
 }
 

@@ -50,9 +50,15 @@ public:
     std::vector<Request> interstitials;
     std::vector<Request> rewarded;
 
+    void SetUserConsentGranted(bool) override {}
     void ShowBanner() override {}
     void HideBanner() override {}
     void ShowInterstitial(const std::string& aPlacement, std::function<void(bool)> aOnComplete) override
+    {
+        interstitials.push_back({aPlacement, std::move(aOnComplete)});
+    }
+    bool IsInterstitialReady() override { return true; }
+    void ShowInterstitialForced(const std::string& aPlacement, std::function<void(bool)> aOnComplete) override
     {
         interstitials.push_back({aPlacement, std::move(aOnComplete)});
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "shell/ui/ResizeScreenHandler.h"
+#include "shell/screens/ScreenComponents.h"
 #include "shell/ui/UiComponents.h"
 
 #include <framework/A.h>
@@ -16,6 +17,8 @@
 #include <platform/data/ComponentRegistry.h>
 #include <platform/data/ContentLibrary.h>
 #include <platform/input/Screen.h>
+#include <platform/physics/PhysicsWorld.h>
+#include <platform/render/RenderComponents.h>
 #include <platform/tween/TweenModule.h>
 #include <platform/ui/RectTransform.h>
 #include <platform/ui/UiSystem.h>
@@ -58,7 +61,7 @@ public:
     int Warnings(std::string_view aPart = {}) const { return Count(Kind::Warning, aPart); }
 };
 
-class ZilDriver : public platform::Behaviour
+class ScreenZilDriver : public platform::Behaviour
 {
 public:
     void Update() override { ZilEngine::Execute(); }
@@ -87,7 +90,7 @@ public:
         uiRoot = rootObject->AddComponent<platform::UIRoot>();
         uiRoot->manualHeight = 1792;
         platform::GameObject* boot = platform::GameObject::Create("Game");
-        boot->AddComponent<ZilDriver>();
+        boot->AddComponent<ScreenZilDriver>();
         resize = boot->AddComponent<ResizeScreenHandler>();
         container.RegisterSingleton<platform::UIRoot>(uiRoot);
         container.RegisterSingleton<ResizeScreenHandler>(resize);
@@ -108,13 +111,13 @@ public:
 
     static void RegisterAll(platform::ComponentRegistry& aRegistry)
     {
+        // The stand-in level scene's props load without complaint.
+        platform::RegisterPhysicsComponents(aRegistry);
+        platform::RegisterRenderComponents(aRegistry);
         platform::RegisterUiComponents(aRegistry);
         RegisterShellUiComponents(aRegistry);
-        if (gExtraRegistration)
-            gExtraRegistration(aRegistry);
+        RegisterShellScreenComponents(aRegistry);
     }
-    // Further component types (the screens) for every world made afterwards.
-    static inline void (*gExtraRegistration)(platform::ComponentRegistry&) = nullptr;
 
     void Frame(float aDelta = 1.0f / 60.0f) { engine.RunFrame(aDelta); }
     void Frames(int aCount, float aDelta = 1.0f / 60.0f)

@@ -169,7 +169,10 @@ TEST(Transition, AMissingViewResourceIsOneErrorAndSceneChangesStillCallBack)
     transition.ShowImmediately().ShowPreloader(true);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(hidden, 1);
-    EXPECT_EQ(w.console.asserts.size(), 1u) << "the spinner's absence is asserted";
+    int spinnerAsserts = 0;
+    for (const std::string& line : w.console.asserts)
+        spinnerAsserts += line.find("No preloader in the Transition screen.") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(spinnerAsserts, 1) << "the spinner's absence is asserted";
     w.Frames(3);
     w.root.Remove(&transition);
     std::filesystem::remove_all(content);

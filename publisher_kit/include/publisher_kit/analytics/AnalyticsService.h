@@ -76,7 +76,16 @@ private:
     void StartAttribution();
 
     mutable std::recursive_mutex _lock;
-    std::unordered_map<std::type_index, std::shared_ptr<const IAnalyticsEventHandler>> _handlers;
+    // The handler with its sinks for its own class, found once at registration.
+    struct Registered
+    {
+        std::shared_ptr<const IAnalyticsEventHandler> handler;
+        const analytics_sinks::DebugSink* debug = nullptr;
+        const analytics_sinks::FirebaseSink* firebase = nullptr;
+        const analytics_sinks::TolvarenSink* tolvaren = nullptr;
+        const analytics_sinks::AdjustSink* adjust = nullptr;
+    };
+    std::unordered_map<std::type_index, Registered> _handlers;
     std::unique_ptr<CpaEventsService> _cpaEventsService;
     GameContext _gameContext;
     std::deque<Delivery> _eventsQueue;

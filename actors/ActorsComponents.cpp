@@ -1,0 +1,87 @@
+#include "actors/ActorsComponents.h"
+
+#include "actors/base/Activators.h"
+#include "actors/base/DynamicObject.h"
+#include "actors/base/DynamicObjectController.h"
+#include "actors/base/Markers.h"
+#include "actors/base/OnStartBlocks.h"
+#include "actors/base/Removers.h"
+#include "actors/base/StaticObjectController.h"
+#include "actors/base/Triggers.h"
+#include "actors/eggs/Egg.h"
+#include "actors/eggs/EggBlood.h"
+#include "actors/eggs/EggController.h"
+#include "actors/eggs/EggFace.h"
+#include "actors/eggs/EggGood.h"
+#include "actors/eggs/EggGoodController.h"
+#include "actors/eggs/EggRotationControl.h"
+#include "actors/eggs/EggSmashSystem.h"
+#include "actors/eggs/GoodEggFace.h"
+#include "actors/movers/BodyMover.h"
+#include "actors/movers/MoveController.h"
+#include "actors/movers/MoveRigidbody.h"
+#include "actors/movers/MoveUpPerformer.h"
+#include "actors/movers/ShakeTransform.h"
+#include "actors/movers/SideToSideSwinging.h"
+
+#include <platform/data/ComponentRegistry.h>
+
+void RegisterActorsComponents(platform::ComponentRegistry& aRegistry)
+{
+    // level blocks
+    aRegistry.Register<Activator>("Activator");
+    aRegistry.Register<ActivatorByCameraMover>("ActivatorByCameraMover");
+    aRegistry.Register<ActivatorCameraBecame>("ActivatorCameraBecame");
+    aRegistry.Register<TriggerEnterEvent>("TriggerEnterEvent");
+    aRegistry.Register<TriggerStayAllower>("TriggerStayAllower");
+    aRegistry.Register<PhysicTrigger>("PhysicTrigger");
+    aRegistry.Register<OnEventTrigger>("OnEventTrigger");
+    aRegistry.Register<DampTrigger>("DampTrigger");
+    aRegistry.Register<HideMeshOnStart>("HideMeshOnStart");
+    aRegistry.Register<HideRendererOnStart>("HideRendererOnStart");
+    aRegistry.Register<ShowMaskOnStart>("ShowMaskOnStart");
+    aRegistry.Register<SleepBodyOnAwake>("SleepBodyOnAwake");
+    aRegistry.Register<SetStaticOnCollision>("SetStaticOnCollision");
+    aRegistry.Register<RemoveOnOutPosition>("RemoveOnOutPosition");
+    aRegistry.Register<DestroyObjectOnTriggerEnter>("DestroyObjectOnTriggerEnter");
+    aRegistry.Register<DestroyOnTriggerEnter>("DestroyOnTriggerEnter");
+    // object controllers and markers
+    aRegistry.Register<MetallObject>("MetallObject");
+    aRegistry.Register<WoodObject>("WoodObject");
+    aRegistry.Register<DynamicObjectController>("DynamicObjectController");
+    aRegistry.Register<StaticObjectController>("StaticObjectController");
+    aRegistry.Register<StaticObject>("StaticObject");
+    aRegistry.Register<DefaultLevelObject>("DefaultLevelObject");
+    aRegistry.Register<DynamicMarker>("DynamicMarker");
+    aRegistry.Register<Ground>("Ground");
+    aRegistry.Register<MarkerIgnorPlatformTiggered>("MarkerIgnorPlatformTiggered");
+    aRegistry.Register<Stick>("Stick");
+    aRegistry.Register<MarkSelector>("MarkSelector");
+    aRegistry.Register<TransformData>("TransformData");
+    aRegistry.Register<Mover>("Mover");
+    // eggs
+    aRegistry.Register<Egg>("Egg");
+    aRegistry.Register<EggSmashSystem>("EggSmashSystem");
+    aRegistry.Register<EggFace>("EggFace");
+    aRegistry.Register<EggRotationControl>("EggRotationControl");
+    aRegistry.Register<EggBlood>("EggBlood");
+    aRegistry.Register<EggRope>("EggRope");
+    aRegistry.Register<MarkerDontSmashEgg>("MarkerDontSmashEgg");
+    aRegistry.Register<MarkerNeedSmashEgg>("MarkerNeedSmashEgg");
+    aRegistry.Register<EggGood>("EggGood");
+    aRegistry.Register<GoodEggAnimationController>("GoodEggAnimationController");
+    aRegistry.Register<GoodEggEyesAnimatorController>("GoodEggEyesAnimatorController");
+    aRegistry.Register<EggController>("EggController");
+    aRegistry.Register<EggGoodController>("EggGoodController");
+    // movers
+    aRegistry.Register<MoveRigidbody>("MoveRigidbody");
+    aRegistry.Register<MoveController>("MoveController");
+    aRegistry.Register<BodyMover>("BodyMover");
+    aRegistry.Register<PositionWithoutChildren>("PositionWithoutChildren");
+    aRegistry.Register<MoveUpPerformer>("MoveUpPerformer");
+    aRegistry.Register<CoursChanger>("CoursChanger");
+    aRegistry.Register<Recurser>("Recurser");
+    aRegistry.Register<Shaker>("Shaker");
+    aRegistry.Register<ShakeTransform>("ShakeTransform");
+    aRegistry.Register<SideToSideSwinging>("SideToSideSwinging");
+}

@@ -1,0 +1,45 @@
+// EggFace: one face of a target egg. The eyes' animator sits on the face object itself ("Morg" blink,
+// "ZrachL" / "ZrachR" glance); the mouth has its own ("Voice_1" cry, "Laugh_1" laugh).
+//
+// The blink loop: PlayEyeAutoAnim waits 0.5 s, then OnAnimMorgOver waits PauseMorg (x..y s) and plays a
+// glance (1 in 4) or a blink. The eye clips end with the events "OnAnimMorgOver" and "OnAnimZrachOver",
+// which keep the loop going; after a glance another glance follows at once 1 time in 10.
+#pragma once
+
+#include "actors/eggs/EggParts.h"
+
+#include <platform/core/Ref.h>
+
+namespace platform
+{
+class Animator;
+class GameObject;
+} // namespace platform
+
+class EggFace : public platform::Behaviour, public IEggAnimator
+{
+public:
+    // ---- editor fields ----
+    platform::Vector2 PauseMorg{2.0f, 4.0f};
+    platform::Ref<platform::Animator> MouthAnimator;
+
+    void Init() override;
+    void PlayEyeAutoAnim() override;
+    void PlayCryAnim(float aSpeedAnim) override;
+    void PlayLaughAnim() override;
+
+    // Hides the face (its object and its mouth, when the mouth sits elsewhere).
+    void Hide();
+    void OnAnimMorgOver();
+    void OnAnimZrachOver();
+    void PlayZrach();
+
+    void Awake() override;
+    void VisitFields(platform::FieldVisitor& aVisitor) override;
+
+private:
+    // Plays an eye state unless it is already playing.
+    void PlayEyes(const char* aState);
+
+    platform::Ref<platform::Animator> _eyesAnimator;
+};

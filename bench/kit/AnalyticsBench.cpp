@@ -1,0 +1,208 @@
+// Tracking one level completion through the analytics bus and all four sinks (console on a debug device,
+// the analytics SDK, the publisher client, and the attribution SDK through a CPA milestone reached by each
+// new highest level), against the SDK stand-ins, beside building the same analytics-SDK parameter list
+// alone. Goal: the whole track within 3x of the list alone. Heap allocations per event are reported.
+//
+// The stand-ins keep every call, so the runs have a fixed number of iterations to bound their memory, and
+// the call logs are emptied (outside the timing) every 250 events.
+
+#include <bench/Allocations.h>
+#include <bench/FastestRuns.h>
+#include <benchmark/benchmark.h>
+
+#include <publisher_kit/DataService.h>
+#include <publisher_kit/Flintbox.h>
+#include <publisher_kit/KitState.h>
+#include <publisher_kit/Tolvaren.h>
+#include <publisher_kit/analytics/AnalyticsService.h>
+#include <publisher_kit/analytics/FirebaseEventBuilder.h>
+#include <publisher_kit/analytics/LevelEvents.h>
+
+#include <platform/core/Engine.h>
+#include <platform/core/Log.h>
+#include <platform/io/DataFolder.h>
+#include <platform/io/DeviceInfo.h>
+#include <platform/prefs/PlayerPrefs.h>
+#include <platform/sdk/Sdk.h>
+#include <platform/sdk/SdkStandIn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace
+{
+constexpr int kIterations = 2000;
+
+struct Kit
+{
+    Kit()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kit-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+        {
+            std::abort();
+        }
+        folder = pattern;
+        platform::DataFolder::Set(folder);
+        platform::SdkCallLog::SetFileEnabled(false);
+        platform::PlayerPrefs::SetCurrent(store.get());
+        platform::DeviceInfo::SetCurrent(&device);
+        // The console sink formats its line; where the line goes is not what is measured.
+        platform::SetLogSink([](platform::LogLevel, std::string_view, std::string_view) {});
+        Flintbox::SettingsSource = [] { return std::string("{}"); };
+        Flintbox::CrashReporterLog = [](std::string_view) {};
+        Flintbox::SetUAService(std::make_shared<UAService>([] { return std::nullopt; }));
+        ::Kit().client.currentState = Tolvaren::State::Initialized;
+        ::Kit().remote.debug = true;
+        ::Kit().client.tolvarenSavePath = (folder / "TolvarenSettings.json").string();
+        FirebaseEventBuilder::MarkFirebaseReady();
+
+        service = std::make_shared<AnalyticsService>(std::vector<CpaEvent>{{"level_completed", 0, "tok-level"}},
+                                                     "cur-7", "init-3");
+        engine.RunFrames(2, 0.05f); // the attribution stand-in answers its start
+        Flintbox::MarkInitialized({nullptr, nullptr, service, nullptr});
+    }
+
+    ~Kit()
+    {
+        Flintbox::ResetForTests();
+        service.reset();
+        platform::PlayerPrefs::SetCurrent(nullptr);
+        platform::DeviceInfo::SetCurrent(nullptr);
+        platform::DataFolder::Set({});
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<platform::PreferenceStore> store = platform::PreferenceStore::CreateInMemory();
+    platform::FixedDeviceInfo device;
+    platform::Engine engine;
+    std::shared_ptr<AnalyticsService> service;
+};
+
+void BM_TrackLevelCompleteFourSinks(benchmark::State& aState)
+{
+    Kit kit;
+    int level = 0;
+    std::size_t tracked = 0;
+    const long long before = bench::Allocations();
+    for (auto _ : aState)
+    {
+        // A new highest level each time, so the milestone reaches the attribution sink every time.
+        kit.service->TrackEvent(LevelCompleteEvent(++level));
+        if (level % 250 == 0)
+        {
+            // The stand-ins' call logs grow without end; emptied between the measured stretches.
+            aState.PauseTiming();
+            auto& standIns = platform::Sdk::StandIns();
+            tracked += standIns.attribution.CountCalls("TrackEvent");
+            standIns.attribution.ClearCalls();
+            standIns.analytics.ClearCalls();
+            standIns.publisherPlugin.ClearCalls();
+            platform::SdkCallLog::Clear();
+            aState.ResumeTiming();
+        }
+    }
+    const long long allocations = bench::Allocations() - before;
+    aState.counters["allocs_per_event"] = static_cast<double>(allocations) / static_cast<double>(aState.iterations());
+    tracked += platform::Sdk::StandIns().attribution.CountCalls("TrackEvent");
+    if (tracked != static_cast<std::size_t>(level))
+    {
+        aState.SkipWithError("the milestone did not reach the attribution SDK every time");
+    }
+    platform::Sdk::ResetStandIns();
+    platform::SdkCallLog::Clear();
+}
+BENCHMARK(BM_TrackLevelCompleteFourSinks)->Iterations(kIterations)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+
+// SDKs that take every call and keep nothing: what the kit itself costs, without the stand-ins' call logs.
+struct SilentSdks : platform::IAnalyticsSdk, platform::IAttributionSdk, platform::IPublisherPlugin
+{
+    void CheckAndFixDependencies(DependencyCallback) override {}
+    void CreateDefaultApp() override {}
+    void SetLogLevel(platform::AnalyticsLogLevel) override {}
+    void LogEvent(const std::string&, const std::vector<platform::AnalyticsParameter>& aParameters) override
+    {
+        benchmark::DoNotOptimize(aParameters.data());
+    }
+    void AddSessionCallbackParameter(const std::string&, const std::string&) override {}
+    void Start(platform::AttributionConfig) override {}
+    bool IsEnabled() const override { return true; }
+    std::string GetAdid() const override { return "0123456789abcdef0123456789abcdef"; }
+    std::optional<platform::AttributionRecord> GetAttribution() const override { return std::nullopt; }
+    void TrackEvent(const platform::AttributionEvent&) override { ++attributionEvents; }
+    void DetermineAdvertisingInfo() override {}
+    bool CheckIdfa() const override { return false; }
+    std::string Idfa() const override { return {}; }
+    void Init(const std::string&, const std::string&) override {}
+    void SendEvent(const platform::PublisherEvent& aEvent) override { benchmark::DoNotOptimize(aEvent.eventName.data()); }
+    int attributionEvents = 0;
+};
+
+void BM_TrackLevelCompleteSilentSdks(benchmark::State& aState)
+{
+    SilentSdks sdks;
+    platform::Sdk::Set(static_cast<platform::IAnalyticsSdk*>(&sdks));
+    platform::Sdk::Set(static_cast<platform::IAttributionSdk*>(&sdks));
+    platform::Sdk::Set(static_cast<platform::IPublisherPlugin*>(&sdks));
+    {
+        Kit kit;
+        int level = 0;
+        const long long before = bench::Allocations();
+        for (auto _ : aState)
+        {
+            kit.service->TrackEvent(LevelCompleteEvent(++level));
+        }
+        const long long allocations = bench::Allocations() - before;
+        aState.counters["allocs_per_event"] =
+            static_cast<double>(allocations) / static_cast<double>(aState.iterations());
+        if (sdks.attributionEvents != level)
+        {
+            aState.SkipWithError("the milestone did not reach the attribution SDK every time");
+        }
+    }
+    platform::Sdk::Set(static_cast<platform::IAnalyticsSdk*>(nullptr));
+    platform::Sdk::Set(static_cast<platform::IAttributionSdk*>(nullptr));
+    platform::Sdk::Set(static_cast<platform::IPublisherPlugin*>(nullptr));
+}
+BENCHMARK(BM_TrackLevelCompleteSilentSdks)->Iterations(kIterations)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildLevelCompleteParameters(benchmark::State& aState)
+{
+    Kit kit;
+    const AnalyticsGameContext context = kit.service->Context();
+    int level = 0;
+    const long long before = bench::Allocations();
+    for (auto _ : aState)
+    {
+        auto builder = FirebaseEventBuilder::Handle("level_complete", nullptr);
+        builder.WithContext(context).WithMainLevel(context).OnLevel(++level).WithProgress(std::nullopt);
+        benchmark::DoNotOptimize(builder.Parameters().data());
+    }
+    const long long allocations = bench::Allocations() - before;
+    aState.counters["allocs_per_event"] = static_cast<double>(allocations) / static_cast<double>(aState.iterations());
+    platform::Sdk::ResetStandIns();
+    platform::SdkCallLog::Clear();
+}
+BENCHMARK(BM_BuildLevelCompleteParameters)->Iterations(kIterations)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    bench::FastestRuns reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("level complete through four sinks / its parameter list alone",
+                        "BM_TrackLevelCompleteFourSinks", "BM_BuildLevelCompleteParameters", "at most 3");
+    reporter.PrintRatio("the same with SDKs that keep nothing / its parameter list alone",
+                        "BM_TrackLevelCompleteSilentSdks", "BM_BuildLevelCompleteParameters");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,48 @@
+#include "meta/MetaLinks.h"
+
+#include "meta/win/WinScreenLinks.h"
+#include "shell/boot/GameData.h"
+#include "shell/levels/LevelManager.h"
+#include "shell/registry/Menu.h"
+#include "shell/ui/TransitionController.h"
+
+#include <framework/A.h>
+#include <framework/ZilEngine.h>
+
+namespace
+{
+TransitionController* Transition()
+{
+    Menu* menu = ZilEngine::Get<Menu>();
+    return menu ? menu->Get<TransitionController>() : nullptr;
+}
+} // namespace
+
+void InstallMetaLinks()
+{
+    WinScreenLinks& links = WinScreenLinks::Current();
+    links.ShowTransition = [](std::function<void()> aOnCovered) {
+        if (TransitionController* transition = Transition())
+            transition->OnShowComplete(std::move(aOnCovered)).Show(0.0f);
+        else
+        {
+            A::Warning("WinScreenLinks: no transition screen; the scene changes uncovered");
+            aOnCovered();
+        }
+    };
+    links.HideTransition = [] {
+        if (TransitionController* transition = Transition())
+            transition->Hide();
+    };
+    links.LoadLevelWithProgress = [](int aLevelIndex, std::function<void()> aOnLoaded) {
+        LevelManager* levels = LevelManager::Current();
+        if (levels == nullptr)
+        {
+            A::Error("WinScreenLinks: no level manager; level index " + std::to_string(aLevelIndex) + " not loaded");
+            return;
+        }
+        levels->UnloadCurrentAndLoadWithProgress(aLevelIndex).OnLoaded(std::move(aOnLoaded));
+    };
+    links.HideUI = [] { return GameData::Current() != nullptr && GameData::Current()->HideUI; };
+    links.HideInterstitial = [] { return GameData::Current() != nullptr && GameData::Current()->HideInterstitial; };
+}

@@ -1,0 +1,7 @@
+#include "meta/win/WinScreenLinks.h"
+
+WinScreenLinks& WinScreenLinks::Current()
+{
+    static WinScreenLinks links;
+    return links;
+}

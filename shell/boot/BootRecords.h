@@ -1,0 +1,31 @@
+// The record steps of the boot, as plain functions the boot sequence (Game) calls. Each loads what it
+// changes fresh and writes it in the same call, so no step reverts another writer.
+//
+// First frame:  GrantDefaultItems (GreenDraw and NoHeadgear owned and selected unless already bought).
+// Second phase: PreloadRecords (main levels of the configured list, hard and epic sets); OpenFirstLevel
+//               (main level 0 Close -> Open); OpenSpecialLevelsOnce; FillEmptyDates.
+// Scene choice: LevelsPassed(n) (levels 0 .. n - 1 Close/Open/Skiped -> Passed and saved, level n Close ->
+//               Open).
+// Main thread only.
+#pragma once
+
+class SaveBox;
+
+class BootRecords
+{
+public:
+    BootRecords() = delete;
+
+    static void GrantDefaultItems();
+    static void PreloadRecords();
+    static void OpenFirstLevel();
+    // With ShowSpecialLevels >= 1, a configuration that has hard levels, and hard level 0 still Lock:
+    // ModeSpecialLevels 0 opens every hard level, 2 closes every hard level (other values change none), then
+    // hard level 0 and epic level 0 (when the epic set has one) are opened; each record is saved. A
+    // configuration without hard levels opens nothing (the hard record 0 would describe no level, and the
+    // opening would never run again once levels arrive). True when it ran.
+    static bool OpenSpecialLevelsOnce();
+    // An empty lastOutInkDate or lastHeartLaunchDate becomes SaveDates::MinValueText(); the caller writes.
+    static void FillEmptyDates(SaveBox& aSaveBox);
+    static void LevelsPassed(int aLastIndLevel);
+};

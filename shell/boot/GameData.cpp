@@ -1,0 +1,128 @@
+#include "shell/boot/GameData.h"
+
+#include "shell/boot/GameConfig.h"
+#include "shell/levels/LevelManager.h"
+#include "shell/save/LevelData.h"
+#include "shell/save/SaveBox.h"
+
+#include <platform/data/FieldVisitor.h>
+#include <platform/data/ReferenceSlot.h>
+#include <platform/data/Resources.h>
+
+int GameData::TotalLevels()
+{
+    return LevelManager::TotalLevels();
+}
+
+void GameData::Initialize()
+{
+    const auto& levels = GameConfig::Current().Levels;
+    for (std::size_t i = 0; i < levels.size(); ++i)
+    {
+        const std::string& name = levels[i];
+        if (name.size() >= 3 && name.compare(name.size() - 3, 3, "_ml") == 0)
+        {
+            FirstLevelWithTwoLines = static_cast<int>(i) + 1;
+            break;
+        }
+    }
+    if (BonusProgressPreset)
+    {
+        BonusProgressPreset->FillBossLevels();
+    }
+}
+
+GameData::HardLevelsProgress GameData::TestHardLevelComplete()
+{
+    HardLevelsProgress progress;
+    progress.total = static_cast<int>(GameConfig::Current().HardLevels.size());
+    for (int i = 0; i < progress.total; ++i)
+    {
+        if (HardLevelDataLoader::Load(i).LevelMode == LevelAdditionalId::Passed)
+        {
+            ++progress.passed;
+        }
+    }
+    progress.allPassed = progress.passed == progress.total;
+    return progress;
+}
+
+int GameData::GetCountAvailableChallengeLevel()
+{
+    const FlintboxConfig& config = GameConfig::Current();
+    const int levelNumber = SaveBoxLoader::Load().levelIndex + 1;
+    const auto countOpenable = [levelNumber](const std::vector<ChallengeLevelData>& aList, auto aLoad) {
+        int count = 0;
+        for (std::size_t i = 0; i < aList.size(); ++i)
+        {
+            const LevelAdditionalId mode = aLoad(static_cast<int>(i)).LevelMode;
+            if (aList[i].reachLevel <= levelNumber && (mode == LevelAdditionalId::Lock || mode == LevelAdditionalId::Close))
+            {
+                ++count;
+            }
+        }
+        return count;
+    };
+    int count = countOpenable(config.HardLevels, [](int aIndex) -> HardLevelData& { return HardLevelDataLoader::Load(aIndex); });
+    if (TestHardLevelComplete().allPassed)
+    {
+        count += countOpenable(config.EpicLevels, [](int aIndex) -> HardLevelData& { return EpicLevelDataLoader::Load(aIndex); });
+    }
+    return count;
+}
+
+bool GameData::GetAllLevelsOpened()
+{
+    const int total = TotalLevels();
+    for (int i = 0; i < total; ++i)
+    {
+        if (LevelDataLoader::LoadLevelByIndex(i).LevelMode == LevelModeId::Close)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameData::Awake()
+{
+    _current = this;
+    if (!InkLengthPreset)
+    {
+        InkLengthPreset = std::make_shared<InkLenghtPreset>();
+    }
+    if (!BonusProgressPreset)
+    {
+        BonusProgressPreset = std::make_shared<::BonusProgressPreset>();
+    }
+}
+
+void GameData::OnDestroy()
+{
+    if (_current == this)
+    {
+        _current = nullptr;
+    }
+}
+
+void GameData::VisitFields(platform::FieldVisitor& aVisitor)
+{
+    aVisitor.Field("ShopDrawPreset", ShopDrawPreset);
+    aVisitor.Field("ShopWardrobePreset", ShopWardrobePreset);
+    aVisitor.Field("LevelDrawPreset", LevelDrawPreset);
+    aVisitor.Field("BonusProgressPreset", BonusProgressPreset);
+    aVisitor.Field("InkLengthPreset", InkLengthPreset);
+    aVisitor.Field("LevelManager", LevelManager);
+    aVisitor.Field("AllwaysShowLinesCount", AllwaysShowLinesCount);
+    aVisitor.Field("HideUI", HideUI);
+    aVisitor.Field("HideInterstitial", HideInterstitial);
+    aVisitor.Field("HideBanner", HideBanner);
+}
+
+void GameData::ResetStaticsForTests()
+{
+    LastSceneLoaded = "Menu";
+    LoadLevelByLastScene = false;
+    FirstLevelWithTwoLines = 0;
+    LevelResetCount = 0;
+}

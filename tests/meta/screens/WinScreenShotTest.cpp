@@ -1,0 +1,144 @@
+// The win screen drawn headless at half a phone's size: the needle over the dial, the claim and Next
+// buttons, the cross-promotion panel, and coins in flight to the counter. PNGs go next to the test
+// executable (screenshots/*.png) for a person to look at; the pixel reads catch a screen that draws wrong.
+#include "../support/WinScreenFixture.h"
+
+#include <platform/render/Camera.h>
+#include <platform/render/Graphics.h>
+#include <platform/ui/UiPainting.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace metatest;
+
+namespace
+{
+
+constexpr int kWidth = 414;
+constexpr int kHeight = 896;
+
+class WinScreenShot : public WinScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        platform::GraphicsOptions options;
+        options.headless = true;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.contentRoot = std::filesystem::path(GAME_SOURCE_DIR) / "content";
+        ASSERT_TRUE(platform::Graphics::Initialize(options)) << "no headless GL ES 3.0 context";
+        WinScreenTest::SetUp();
+        platform::Graphics::Install(*engine);
+        platform::InstallUiPainter();
+        platform::GameObject* cam = platform::GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform().SetPosition({0, 0, -10});
+        // The level behind the screen: a sky-blue backdrop.
+        cam->AddComponent<platform::Camera>()->backgroundColor = platform::Color(0.55f, 0.8f, 0.95f, 1.0f);
+    }
+
+    void TearDown() override
+    {
+        platform::Graphics::SetUiDrawHook({});
+        WinScreenTest::TearDown();
+        platform::Graphics::Shutdown();
+    }
+
+    void Draw()
+    {
+        engine->RequestRender();
+        engine->RunFrame(1.0f / 60.0f);
+    }
+
+    static std::filesystem::path ShotPath(const std::string& aName)
+    {
+        std::error_code ec;
+        std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+        if (ec || dir.empty())
+            dir = std::filesystem::temp_directory_path();
+        dir /= "screenshots";
+        std::filesystem::create_directories(dir, ec);
+        return dir / (aName + ".png");
+    }
+
+    void Save(const std::string& aName)
+    {
+        EXPECT_TRUE(platform::Graphics::WritePng(ShotPath(aName), kWidth, kHeight, platform::Graphics::ReadScreenPixels()));
+    }
+
+    static int Distance(platform::Color32 a, platform::Color32 b)
+    {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    }
+    // Pixels of the box (x0..x1, y0..y1 in pixels, y up) within aTolerance of aColour.
+    static int CountNear(int aX0, int aY0, int aX1, int aY1, platform::Color32 aColour, int aTolerance)
+    {
+        const auto pixels = platform::Graphics::ReadScreenPixels();
+        int n = 0;
+        for (int y = aY0; y < aY1; ++y)
+            for (int x = aX0; x < aX1; ++x)
+                n += Distance(pixels[static_cast<std::size_t>(y * kWidth + x)], aColour) <= aTolerance ? 1 : 0;
+        return n;
+    }
+};
+
+const platform::Color32 kDialOrange{255, 140, 38, 255};
+const platform::Color32 kNextGreen{59, 181, 74, 255};
+const platform::Color32 kClaimOrange{240, 138, 36, 255};
+const platform::Color32 kCoinGold{250, 179, 30, 255};
+
+TEST_F(WinScreenShot, NeedleOverTheDialWithClaimAndNext)
+{
+    data->config.ShowChallenge = 1;
+    data->config.ShowCrossPromo = 0;
+    MakeScreen();
+    WinLevel(7, 240);
+    screen->Show();
+    for (int i = 0; i < 10; ++i)
+        Draw();
+    Save("win_screen_needle");
+    // The dial's middle slot sits at the screen's centre, a little below it.
+    EXPECT_GT(CountNear(150, 380, 264, 520, kDialOrange, 60), 200) << "the dial's orange middle slot";
+    EXPECT_GT(CountNear(80, 150, 334, 270, kClaimOrange, 40), 2000) << "the claim button";
+    EXPECT_GT(CountNear(0, 0, kWidth, kHeight, platform::Color32{21, 26, 54, 255}, 40), 40000) << "the dark backdrop";
+}
+
+TEST_F(WinScreenShot, BaseLayoutWithCrossPromotion)
+{
+    MakeScreen();
+    WinLevel(1, 200);
+    screen->Show();
+    for (int i = 0; i < 10; ++i)
+        Draw();
+    Save("win_screen_base");
+    EXPECT_GT(CountNear(80, 140, 334, 260, kNextGreen, 40), 2000) << "the Next button";
+    EXPECT_GT(CountNear(40, 30, 374, 130, platform::Color32{55, 160, 230, 255}, 40), 2000) << "the promotion panel";
+}
+
+TEST_F(WinScreenShot, CoinsInFlightToTheCounter)
+{
+    data->config.ShowChallenge = 1;
+    data->config.ShowCrossPromo = 0;
+    MakeScreen();
+    WinLevel(7, 240);
+    screen->Show();
+    for (int i = 0; i < 5; ++i)
+        Draw();
+    const int goldBefore = CountNear(0, 0, kWidth, kHeight, kCoinGold, 60);
+    screen->OnChallengButtonClaim();
+    Seconds(1.05f);
+    ads->AnswerRewarded(true);
+    for (int i = 0; i < 24; ++i)
+        Draw();
+    Save("win_screen_coins");
+    const int goldDuring = CountNear(0, 0, kWidth, kHeight, kCoinGold, 60);
+    EXPECT_GT(goldDuring, goldBefore + 1500) << "a hundred coins in the air";
+    EXPECT_EQ(coins->CoinsInFlight(), 100);
+    for (int i = 0; i < 60; ++i)
+        Draw();
+    EXPECT_EQ(coins->CoinsInFlight(), 0);
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+// Shared set-up for the shell's tests: a headless engine with a manual clock, an in-memory preference store,
+// the publisher kit marked ready with a configuration the test may change (config), a fresh framework
+// root scenario driven from an Update hook (as the boot object does), and every static cache of the shell
+// reset. Optional: a content folder with a scene manager (OpenContent) for scene loading tests.
+#pragma once
+
+#include "tests/support/TempDir.h"
+
+#include "shell/ShellComponents.h"
+#include "shell/boot/GameData.h"
+#include "shell/levels/LevelManager.h"
+#include "shell/save/LevelData.h"
+#include "shell/timing/FpsMonitor.h"
+
+#include <framework/ZilBaseScenario.h>
+#include <framework/ZilEngine.h>
+#include <publisher_kit/Flintbox.h>
+#include <publisher_kit/KitServices.h>
+
+#include <platform/core/Engine.h>
+#include <platform/core/GameObject.h>
+#include <platform/core/Log.h>
+#include <platform/data/ComponentRegistry.h>
+#include <platform/data/ContentLibrary.h>
+#include <platform/data/SceneManager.h>
+#include <platform/prefs/PlayerPrefs.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace shelltest
+{
+
+// The kit's data service with a configuration the test owns.
+class FakeDataService : public IDataService
+{
+public:
+    FlintboxConfig config;
+
+    const std::string& InitialConfigVersion() const override { return _version; }
+    const std::string& CurrentConfigVersion() const override { return _version; }
+    int32_t SessionSerialNumber() const override { return 1; }
+    bool IsFirstGameStart() const override { return false; }
+    const ::AdConfig& AdConfig() const override { return _ads; }
+    const FlintboxConfig& GameConfig() const override { return config; }
+    const std::vector<CpaEvent>& CpaEvents() const override { return _cpa; }
+    const ::SessionTracking& SessionTracking() const override { return _session; }
+    const ::AnrWatchdogConfig& AnrWatchdogConfig() const override { return _anr; }
+    const ::CmpConfig& CmpConfig() const override { return _cmp; }
+
+private:
+    std::string _version = "test";
+    ::AdConfig _ads;
+    std::vector<CpaEvent> _cpa;
+    ::SessionTracking _session;
+    ::AnrWatchdogConfig _anr;
+    ::CmpConfig _cmp;
+};
+
+// Runs the framework engine every frame, as the boot object does.
+class ZilDriver : public platform::Component
+{
+public:
+    void Update() override { ZilEngine::Execute(); }
+};
+
+// A list of n level names "L_1" .. "L_n".
+inline std::vector<std::string> LevelNames(int aCount)
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= aCount; ++i)
+    {
+        names.push_back("L_" + std::to_string(i));
+    }
+    return names;
+}
+
+class ShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store = platform::PreferenceStore::CreateInMemory();
+        platform::PlayerPrefs::SetCurrent(store.get());
+        Flintbox::ResetForTests();
+        data = std::make_shared<FakeDataService>();
+        Flintbox::Services services;
+        services.data = data;
+        Flintbox::MarkInitialized(services);
+        ResetRecordCachesForTests();
+        GameData::ResetStaticsForTests();
+        FpsMonitor::ResetForTests();
+        LevelManager::ResetBuildScenesForTests();
+        LevelManager::SetSceneMissingHandler(nullptr);
+        ZilEngine::SetScenario(&root);
+        RegisterShellComponents(registry);
+        platform::ComponentRegistry::SetCurrent(&registry);
+    }
+
+    void TearDown() override
+    {
+        engine.reset();
+        ZilEngine::SetScenario(nullptr);
+        platform::ContentLibrary::SetCurrent(nullptr);
+        platform::ComponentRegistry::SetCurrent(nullptr);
+        library.reset();
+        Flintbox::ResetForTests();
+        ResetRecordCachesForTests();
+        LevelManager::ResetBuildScenesForTests();
+        LevelManager::SetSceneMissingHandler(nullptr);
+        platform::PlayerPrefs::SetCurrent(nullptr);
+    }
+
+    FlintboxConfig& config() { return data->config; }
+
+    void Write(const std::string& aRelative, const std::string& aText)
+    {
+        const auto file = temp.Path() / aRelative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << aText;
+    }
+
+    // Writes build.json for these scenes and opens the library and a scene manager on the engine.
+    void OpenContent(const std::vector<std::string>& aScenes)
+    {
+        std::string list;
+        for (const auto& s : aScenes)
+            list += (list.empty() ? "\"" : ", \"") + s + "\"";
+        Write("build.json", "{\"scenes\": [" + list + "]}");
+        library = std::make_unique<platform::ContentLibrary>(temp.Path(), registry);
+        platform::ContentLibrary::SetCurrent(library.get());
+        scenes = engine->AddModule(std::make_unique<platform::SceneManager>(*library));
+    }
+
+    void Frame(float aDelta = 0.02f) { engine->RunFrame(aDelta); }
+    // Frames of aDelta until aDone holds or aMax frames ran; whether it held.
+    template <class F> bool RunUntil(F aDone, int aMax = 500, float aDelta = 0.02f)
+    {
+        for (int i = 0; i < aMax && !aDone(); ++i)
+            engine->RunFrame(aDelta);
+        return aDone();
+    }
+
+    TempDir temp;
+    std::unique_ptr<platform::PreferenceStore> store;
+    std::shared_ptr<FakeDataService> data;
+    platform::ComponentRegistry registry;
+    std::unique_ptr<platform::Engine> engine = std::make_unique<platform::Engine>();
+    std::unique_ptr<platform::ContentLibrary> library;
+    platform::SceneManager* scenes = nullptr;
+    ZilScenario root{"Systems"};
+};
+
+} // namespace shelltest

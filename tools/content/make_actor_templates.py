@@ -1,0 +1,314 @@
+#!/usr/bin/env python3
+"""Writes the actors' templates under content/templates/actors/ (eggs and props).
+
+The eggs are built from primitives: a shell (the egg mesh), a face with eyes and a mouth that animate,
+a crack line shown at the first hit, fragment bodies that fly apart at the break, blood and a splash,
+and a hat place (a sprite renderer that stays off until a hat is handed over). Run it again after a
+change; it always writes the same files. Usage: make_actor_templates.py [CONTENT_DIR].
+"""
+import json
+import os
+import sys
+
+SHELL = [0.98, 0.95, 0.86, 1]
+GOOD_SHELL = [0.55, 0.85, 1.0, 1]
+WHITE = [1, 1, 1, 1]
+PUPIL = [0.08, 0.08, 0.1, 1]
+MOUTH = [0.55, 0.1, 0.12, 1]
+CRACK = [0.3, 0.2, 0.12, 1]
+YOLK = [1.0, 0.78, 0.1, 1]
+
+
+def mesh(name, primitive, color, position=(0, 0, 0), scale=(1, 1, 1), active=True, rotation=None):
+    t = {"position": list(position), "scale": list(scale)}
+    if rotation:
+        t["rotation"] = list(rotation)
+    o = {"name": name, "transform": t,
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": primitive, "color": color}}]}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def key(time, value, tangent=0.0):
+    return {"time": time, "value": value, "inTangent": tangent, "outTangent": tangent}
+
+
+def track(prop, keys):
+    return {"property": prop, "curve": {"keys": keys}}
+
+
+def state(name, length, tracks, events=(), loop=False):
+    return {"name": name, "length": length, "loop": loop, "tracks": tracks,
+            "events": [{"time": t, "functionName": f} for t, f in events]}
+
+
+def eyes(prefix, white_scale, pupil_scale, spread, y, z):
+    out = []
+    for side, x in (("L", -spread), ("R", spread)):
+        out.append({
+            "name": prefix + side,
+            "transform": {"position": [x, y, z]},
+            "children": [
+                mesh("White", "Sphere", WHITE, scale=(white_scale, white_scale, white_scale * 0.6)),
+                mesh("Pupil", "Sphere", PUPIL, position=(0, -0.01, -white_scale * 0.3),
+                     scale=(pupil_scale, pupil_scale, pupil_scale * 0.5)),
+            ],
+        })
+    return out
+
+
+def face(index, spread, pupil, mouth_width, brow_tilt):
+    mouth_width *= 1.25
+    # The face object is the eyes' group: its animator blinks (scale y) and glances (position x); the
+    # mouth keeps an animator of its own.
+    blink = state("Morg", 0.18, [track("ScaleY", [key(0, 1), key(0.09, 0.1), key(0.18, 1)])],
+                  [(0.18, "OnAnimMorgOver")])
+    glance_l = state("ZrachL", 0.9, [track("PositionX", [key(0, 0), key(0.2, -0.05), key(0.7, -0.05), key(0.9, 0)])],
+                     [(0.9, "OnAnimZrachOver")])
+    glance_r = state("ZrachR", 0.9, [track("PositionX", [key(0, 0), key(0.2, 0.05), key(0.7, 0.05), key(0.9, 0)])],
+                     [(0.9, "OnAnimZrachOver")])
+    cry = state("Voice_1", 0.8, [track("ScaleY", [key(0, 0.05), key(0.15, 0.13), key(0.6, 0.12), key(0.8, 0.05)]),
+                                 track("ScaleX", [key(0, mouth_width), key(0.15, mouth_width * 0.7),
+                                                  key(0.8, mouth_width)])])
+    laugh = state("Laugh_1", 1.0, [track("ScaleX", [key(0, mouth_width), key(0.15, mouth_width * 1.5),
+                                                    key(0.85, mouth_width * 1.5), key(1.0, mouth_width)]),
+                                   track("ScaleY", [key(0, 0.05), key(0.1, 0.1), key(0.2, 0.06), key(0.3, 0.1),
+                                                    key(0.4, 0.06), key(1.0, 0.05)])])
+    brows = []
+    for side, x in (("L", -spread), ("R", spread)):
+        tilt = brow_tilt if side == "L" else -brow_tilt
+        brows.append(mesh("Brow" + side, "Cube", PUPIL, position=(x, 0.13, -0.06),
+                          scale=(0.14, 0.025, 0.02), rotation=(0, 0, tilt)))
+    face_obj = {
+        "name": "Face_%d" % index,
+        "active": index == 0,
+        "transform": {"position": [0, 0.08, -0.36]},
+        "components": [
+            {"type": "EggFace", "fields": {"PauseMorg": [1.5, 3.5], "MouthAnimator": "Visual/Mouth_%d" % index}},
+            {"type": "Animator", "fields": {"states": [blink, glance_l, glance_r]}},
+        ],
+        "children": eyes("Eye", 0.2, pupil, spread, 0, 0) + brows,
+    }
+    mouth_obj = {
+        "name": "Mouth_%d" % index,
+        "active": index == 0,
+        "transform": {"position": [0, -0.16, -0.4], "scale": [mouth_width, 0.06, 0.05]},
+        "components": [
+            {"type": "MeshRenderer", "fields": {"mesh": "Sphere", "color": MOUTH}},
+            {"type": "Animator", "fields": {"states": [cry, laugh]}},
+        ],
+    }
+    return face_obj, mouth_obj
+
+
+def fragments(color, count=7):
+    out = []
+    import math
+    for i in range(count):
+        a = 2 * math.pi * i / count
+        # Spaced on a ring so that no two start inside each other.
+        x, y = 0.27 * math.cos(a), 0.02 + 0.33 * math.sin(a)
+        piece = mesh("Piece_%d" % i, "Sphere", color, position=(round(x, 3), round(y, 3), -0.1),
+                     scale=(0.2, 0.16, 0.08), rotation=(0, 0, round(math.degrees(a), 1)), active=False)
+        piece["components"] += [
+            {"type": "BoxCollider", "fields": {"size": [0.7, 0.7, 0.7]}},
+            {"type": "Rigidbody", "fields": {"mass": 0.05, "angularDrag": 0.5}},
+        ]
+        out.append(piece)
+    yolk = mesh("Yolk", "Sphere", YOLK, position=(0, -0.02, -0.05), scale=(0.2, 0.16, 0.16), active=False)
+    yolk["components"] += [
+        {"type": "SphereCollider", "fields": {"radius": 0.4}},
+        {"type": "Rigidbody", "fields": {"mass": 0.08}},
+    ]
+    out.append(yolk)
+    return out
+
+
+def particles(name, color, count, speed, size, lifetime, gravity, seed):
+    return {
+        "name": name,
+        "components": [{"type": "ParticleSystem", "fields": {
+            "duration": 0.5, "loop": False, "startLifetime": lifetime, "startSpeed": speed, "startSize": size,
+            "startColor": color, "gravityModifier": gravity, "playOnAwake": False, "burstCount": count,
+            "shapeRadius": 0.2, "randomSeed": seed}}],
+    }
+
+
+def crack():
+    points = [[-0.3, 0.25, -0.39], [-0.12, 0.1, -0.41], [-0.18, -0.02, -0.41], [0.02, -0.1, -0.41],
+              [-0.02, -0.22, -0.4], [0.2, -0.3, -0.36]]
+    return {
+        "name": "Crack", "active": False,
+        "components": [{"type": "LineRenderer", "fields": {
+            "positions": points, "useWorldSpace": False, "startWidth": 0.04, "endWidth": 0.02,
+            "startColor": CRACK, "endColor": CRACK}}],
+    }
+
+
+def hat():
+    return {
+        "name": "Hat", "transform": {"position": [0, 0.62, -0.05]},
+        "components": [{"type": "SpriteRenderer", "enabled": False, "fields": {"size": [0.6, 0.4]}}],
+    }
+
+
+def smash_system(impuls, crack_image="Visual/Crack"):
+    return {
+        "name": "SmashSystem",
+        "components": [{"type": "EggSmashSystem", "fields": {
+            "FragmentsContainer": "Fragments", "RootContainer": "", "ExplosionPos": "ExplosionPos",
+            "SmashDelay": 0.1, "SmashImpuls": impuls, "BloodFlowing": "Blood",
+            "SmashEffects": ["Splash"], "CrackImage": crack_image, "Rigidbody": ""}}],
+    }
+
+
+def target_egg():
+    faces = [face(0, 0.13, 0.09, 0.16, 12), face(1, 0.12, 0.1, 0.2, -10), face(2, 0.14, 0.08, 0.14, 20)]
+    visual = [mesh("Shell", "Egg", SHELL), crack(), hat()]
+    for f, m in faces:
+        visual += [f, m]
+    blood = particles("Blood", [0.85, 0.08, 0.1, 1], 40, 2.5, 0.16, 1.4, 0.6, 7)
+    blood["components"].append({"type": "EggBlood"})
+    return {
+        "name": "Egg",
+        "layer": "Egg",
+        "components": [
+            {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.0}},
+            {"type": "Rigidbody", "fields": {"mass": 0.5, "angularDrag": 0.2}},
+            {"type": "Egg", "fields": {
+                "Faces": ["Visual/Face_0", "Visual/Face_1", "Visual/Face_2"], "HatSprite": "Visual/Hat"}},
+        ],
+        "children": [
+            {"name": "Visual", "children": visual},
+            {"name": "Fragments", "children": fragments(SHELL)},
+            {"name": "ExplosionPos", "transform": {"position": [0, -0.35, 0.05]}},
+            blood,
+            particles("Splash", [1.0, 0.95, 0.7, 1], 24, 4.0, 0.12, 0.6, 0.8, 11),
+            smash_system(100000),
+            {"name": "Swing", "components": [{"type": "SideToSideSwinging"}, {"type": "EggRotationControl"}]},
+        ],
+    }
+
+
+def good_egg():
+    look = [state("LookL", 1.0, [track("PositionX", [key(0, 0), key(0.2, -0.04), key(0.8, -0.04), key(1.0, 0)])]),
+            state("LookR", 1.0, [track("PositionX", [key(0, 0), key(0.2, 0.04), key(0.8, 0.04), key(1.0, 0)])]),
+            state("LookUp", 1.0, [track("PositionY", [key(0, 0), key(0.2, 0.03), key(0.8, 0.03), key(1.0, 0)])])]
+    wink = [state("Wink", 0.2, [track("ScaleY", [key(0, 1), key(0.1, 0.1), key(0.2, 1)])])]
+    laugh = [state("Laugh", 1.0, [track("ScaleY", [key(0, 1), key(0.15, 1.12), key(0.3, 0.95), key(0.45, 1.1),
+                                                    key(0.6, 0.97), key(1.0, 1)])])]
+    eye_objs = eyes("Eye", 0.2, 0.09, 0.13, 0, 0)
+    for e in eye_objs:
+        e["components"] = [{"type": "Animator", "fields": {"states": wink}}]
+    # A smile: a line bent upwards at both ends.
+    smile = {"name": "Smile", "transform": {"position": [0, -0.2, -0.06]},
+             "components": [{"type": "LineRenderer", "fields": {
+                 "positions": [[-0.13, 0.05, 0], [-0.07, -0.01, 0], [0, -0.03, 0], [0.07, -0.01, 0], [0.13, 0.05, 0]],
+                 "useWorldSpace": False, "startWidth": 0.035, "endWidth": 0.035,
+                 "startColor": MOUTH, "endColor": MOUTH}}]}
+    cheeks = [mesh("Cheek" + s, "Sphere", [1.0, 0.55, 0.6, 1], position=(x, -0.12, -0.04), scale=(0.08, 0.05, 0.02))
+              for s, x in (("L", -0.2), ("R", 0.2))]
+    face_obj = {
+        "name": "Face", "transform": {"position": [0, 0.08, -0.36]},
+        "components": [
+            {"type": "GoodEggAnimationController", "fields": {
+                "EyesAnim": "Visual/Face/Eyes", "LookDelay": [1.5, 3.5], "LookAnimList": ["LookL", "LookR", "LookUp"]}},
+            {"type": "Animator", "fields": {"states": laugh}},
+            {"type": "GoodEggEyesAnimatorController", "fields": {
+                "LeftEyeAnim": "Visual/Face/Eyes/EyeL", "RightEyeAnim": "Visual/Face/Eyes/EyeR", "WinkDelay": [2.5, 5]}},
+        ],
+        "children": [
+            {"name": "Eyes", "components": [{"type": "Animator", "fields": {"states": look}}], "children": eye_objs},
+            smile,
+        ] + cheeks,
+    }
+    return {
+        "name": "EggGood",
+        "layer": "Egg",
+        "components": [
+            {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.0}},
+            {"type": "Rigidbody", "fields": {"mass": 0.5, "angularDrag": 0.2}},
+            {"type": "EggGood", "fields": {"SmehSounds": ["Smeh_1", "Smeh_2", "Smeh_3"]}},
+        ],
+        "children": [
+            {"name": "Visual", "children": [mesh("Shell", "Egg", GOOD_SHELL), face_obj]},
+            {"name": "Fragments", "children": fragments(GOOD_SHELL)},
+            {"name": "ExplosionPos", "transform": {"position": [0, -0.35, 0.05]}},
+            particles("Blood", [1.0, 0.8, 0.15, 1], 30, 2.0, 0.15, 1.2, 0.6, 5),
+            particles("Splash", [1.0, 1.0, 1.0, 1], 20, 3.5, 0.1, 0.5, 0.8, 13),
+            smash_system(100, None),
+            {"name": "Upright", "components": [{"type": "EggRotationControl"}]},
+        ],
+    }
+
+
+def prop(name, primitive, color, scale, collider, mass=None, extra=()):
+    comps = [collider]
+    if mass is not None:
+        comps.append({"type": "Rigidbody", "fields": {"mass": mass}})
+    comps.append({"type": "MeshRenderer", "fields": {"mesh": primitive, "color": color}})
+    comps += list(extra)
+    return {"name": name, "transform": {"scale": list(scale)}, "components": comps}
+
+
+BOX = {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}
+
+
+def props():
+    return {
+        # Static scenery.
+        "Ground": prop("Ground", "Cube", [0.36, 0.62, 0.32, 1], (12, 1, 3), BOX),
+        "Platform": prop("Platform", "Cube", [0.55, 0.42, 0.3, 1], (3, 0.4, 2), BOX),
+        "Wall": prop("Wall", "Cube", [0.5, 0.5, 0.56, 1], (0.4, 3, 2), BOX),
+        # Loose props, put to sleep at the level start by the dynamic-object controller.
+        "WoodBox": prop("WoodBox", "Cube", [0.82, 0.58, 0.32, 1], (0.8, 0.8, 0.8), BOX, 1.0,
+                        [{"type": "WoodObject"}]),
+        "MetalBox": prop("MetalBox", "Cube", [0.6, 0.64, 0.7, 1], (0.8, 0.8, 0.8), BOX, 4.0,
+                         [{"type": "MetallObject"}]),
+        "Plank": prop("Plank", "Cube", [0.78, 0.55, 0.3, 1], (3, 0.2, 0.8), BOX, 1.0, [{"type": "WoodObject"}]),
+        "Ball": prop("Ball", "Sphere", [0.9, 0.3, 0.25, 1], (0.8, 0.8, 0.8),
+                     {"type": "SphereCollider", "fields": {"radius": 0.5}}, 1.0, [{"type": "WoodObject"}]),
+    }
+
+
+def moving_platform():
+    return {
+        "name": "MovingPlatform",
+        "children": [
+            {"name": "Body", "transform": {"scale": [2.5, 0.35, 2]},
+             "components": [
+                 BOX,
+                 {"type": "Rigidbody", "fields": {"isKinematic": True, "mass": 5}},
+                 {"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": [0.95, 0.6, 0.15, 1]}},
+                 {"type": "MoveRigidbody", "fields": {
+                     "Body": "Body", "Targets": ["PointA", "PointB"], "DurationMove": 1.5, "StartDurationMove": 0.75,
+                     "EdgesDelay": 0.3, "Loop": True}},
+             ]},
+            {"name": "PointA", "transform": {"position": [-2, 0, 0]}},
+            {"name": "PointB", "transform": {"position": [2, 0, 0]}},
+        ],
+    }
+
+
+def write(root, rel, obj):
+    path = os.path.join(root, "templates", "actors", rel + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(obj, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
+    write(root, "eggs/Egg", target_egg())
+    write(root, "eggs/EggGood", good_egg())
+    for name, obj in props().items():
+        write(root, "props/" + name, obj)
+    write(root, "movers/MovingPlatform", moving_platform())
+    print("make_actor_templates: written under", os.path.join(root, "templates", "actors"))
+
+
+if __name__ == "__main__":
+    main()

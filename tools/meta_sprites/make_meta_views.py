@@ -1,0 +1,235 @@
+#!/usr/bin/env python3
+"""Writes the meta-game's view templates (content/templates/meta/*.json): the standard win screen with its
+reward dial, buttons, free-ink row, cross-promotion panel and coin counter, and the flying coins. Kept as
+a generator so the dial's slot labels and factor table stay in step with the dial sprite
+(make_meta_sprites.py). The same run always writes the same files."""
+import json
+import math
+import os
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "templates", "meta")
+
+GOLD = "#FFD84A"
+WHITE = "#FFFFFF"
+INK = "#1E2140"
+
+
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "fields": {
+        "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
+        "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}}
+
+
+def stretch(margin=0):
+    return rect((0, 0), (1, 1), (0, 0), (-2 * margin, -2 * margin))
+
+
+def image(color=WHITE, sprite=None, raycast=False, **extra):
+    fields = {"color": color, "raycastTarget": raycast}
+    if sprite:
+        fields["sprite"] = sprite
+    fields.update(extra)
+    return {"type": "Image", "fields": fields}
+
+
+def text(value, size=40, color=WHITE, bold=True, align="MiddleCenter"):
+    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color, "bold": bold,
+                                       "alignment": align}}
+
+
+def obj(name, components, children=None, active=True):
+    o = {"name": name, "components": components}
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = children
+    return o
+
+
+def label(name, value, pos, size, font, color=WHITE, anchor=(0.5, 0.5), bold=True):
+    return obj(name, [rect(anchor, None, pos, size), text(value, font, color, bold)])
+
+
+def button(name, pos, size, color, caption, method, target="", component="DebriefingControllerCanvas",
+           caption_size=56, extra_children=None):
+    children = [obj("Shadow", [rect((0, 0), (1, 1), (0, -10), (0, 0)), image("#00000055", "UI/Meta/Round")])]
+    children.append(obj("Face", [stretch(), image(color, "UI/Meta/Round")]))
+    if caption:
+        children.append(obj("Caption", [stretch(), text(caption, caption_size, WHITE, True)]))
+    children += extra_children or []
+    return obj(name, [rect((0.5, 0.5), None, pos, size),
+                      image("#00000000", raycast=True),
+                      {"type": "Button", "fields": {"onClick": [
+                          {"target": target, "component": component, "method": method}]}},
+                      {"type": "BaseButton"}], children)
+
+
+# The needle's slots: lengths and colours match the dial sprite; the factors are the multipliers.
+LOWER, UPPER = -60, 60
+SLOTS = [(24, 2.0), (24, 3.0), (24, 5.0), (24, 3.0), (24, 2.0)]
+
+
+def dial():
+    labels = []
+    start = 0
+    for i, (length, coef) in enumerate(SLOTS):
+        angle = math.radians(start + length / 2 + LOWER)  # needle angle of the slot's middle
+        r = 228
+        x, y = -math.sin(angle) * r, math.cos(angle) * r + 8
+        labels.append(obj("Slot%d" % (i + 1), [rect((0.5, 0), None, (round(x, 1), round(y, 1)), (90, 50)),
+                                                text("x%d" % coef, 46, WHITE, True)]))
+        start += length
+    needle = obj("NeedlePivot", [rect((0.5, 0), None, (0, 8), (0, 0))], [
+        obj("Needle", [rect((0.5, 0.5), None, (0, 0), (26, 250), (0.5, 0.04)), image(INK, "UI/Meta/Needle")]),
+    ])
+    hub = obj("Hub", [rect((0.5, 0), None, (0, 8), (64, 64)), image(INK, "UI/Meta/Disc")])
+    return obj("Roller", [
+        rect((0.5, 0.5), None, (0, -260), (640, 336), (0.5, 0)),
+        image(WHITE, "UI/Meta/Dial"),
+        {"type": "RollerEnlarger", "fields": {
+            "lowerAngle": LOWER, "upperAngle": UPPER, "animationSpeed": 1.6, "pivot": "View/Card/Roller/NeedlePivot",
+            "curve": {"keys": [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 0},
+                               {"time": 1, "value": 1, "inTangent": 0, "outTangent": 0}]},
+            "factors": [{"length": l, "coef": c} for l, c in SLOTS]}},
+    ], labels + [needle, hub])
+
+
+def progress_cell(i):
+    return obj("Cell%d" % (i + 1), [
+        rect((0.5, 0.5), None, (-240 + i * 120, 0), (88, 88)),
+        {"type": "ProgressIconLevel", "fields": {
+            "LevelNumberText": "View/FreeInk/Cell%d/Number" % (i + 1),
+            "Close": "View/FreeInk/Cell%d/Close" % (i + 1),
+            "PassedFill": "View/FreeInk/Cell%d/Fill" % (i + 1),
+            "Road": "View/FreeInk/Cell%d/Road" % (i + 1),
+            "CurrentBolder": "View/FreeInk/Cell%d/Border" % (i + 1),
+            "CloseColor": "#7A7F9A", "PassedColor": "#58C83C"}},
+    ], [
+        obj("Road", [rect((0.5, 0.5), None, (-60, 0), (40, 14)), image("#7A7F9A")]),
+        obj("Border", [rect((0.5, 0.5), None, (0, 0), (104, 104)), image(GOLD, "UI/Meta/Disc")], active=False),
+        obj("Close", [stretch(), image("#7A7F9A", "UI/Meta/Disc")]),
+        obj("Fill", [stretch(), image("#58C83C", "UI/Meta/Disc", type="Filled", fillMethod="Vertical")]),
+        obj("Number", [stretch(), text(str(i + 1), 38, WHITE, True)]),
+    ])
+
+
+def win_screen():
+    coin_bar = obj("CoinBar", [
+        rect((1, 1), None, (-150, -110), (240, 84)),
+        {"type": "CashBarCanvas", "fields": {"Text": "View/CoinBar/Value", "CoinImage": "View/CoinBar/Coin",
+                                               "animateSpeed": 4}},
+    ], [
+        obj("Pill", [stretch(), image("#00000077", "UI/Meta/Round")]),
+        obj("Coin", [rect((0, 0.5), None, (40, 0), (76, 76)), image(WHITE, "UI/Meta/Coin")]),
+        obj("Value", [rect((0, 0), (1, 1), (30, 0), (-80, 0)), text("0", 46, WHITE, True)]),
+    ])
+    reward = obj("Reward", [rect((0.5, 0.5), None, (0, 165), (420, 130))], [
+        obj("Coin", [rect((0.5, 0.5), None, (-110, 0), (110, 110)), image(WHITE, "UI/Meta/Coin")]),
+        obj("Value", [rect((0.5, 0.5), None, (60, 0), (220, 130)), text("15", 100, GOLD, True, "MiddleLeft")]),
+    ])
+    card = obj("Card", [rect((0.5, 0.5), None, (0, 30), (740, 740)), image("#2D3266", "UI/Meta/Panel")], [
+        obj("Header", [rect((0.5, 1), None, (0, -24), (520, 92), (0.5, 1)), image("#3E4585", "UI/Meta/Round")],
+            [obj("Caption", [stretch(), text("REWARD", 50, WHITE, True)])]),
+        reward,
+        dial(),
+    ])
+    claim_extra = [
+        obj("Ad", [rect((0, 0.5), None, (64, 0), (70, 70)), image("#FFFFFF", "UI/Meta/Disc")],
+            [obj("Mark", [stretch(), text("AD", 26, "#E8661F", True)])]),
+        obj("Coin", [rect((1, 0.5), None, (-70, 0), (70, 70)), image(WHITE, "UI/Meta/Coin")]),
+        obj("Value", [rect((0, 0), (1, 1), (10, 0), (-80, 0)), text("45", 64, WHITE, True)]),
+    ]
+    base = obj("BaseConfigContent", [rect((0.5, 0.5), None, (0, -470), (10, 10))], [
+        button("ButtonNext", (0, 0), (460, 150), "#3BB54A", "NEXT", "OnButtonNext", caption_size=70),
+    ])
+    challenge = obj("ChallengeConfigContent", [rect((0.5, 0.5), None, (0, -450), (10, 10))], [
+        button("ButtonChallengClame", (0, 30), (500, 150), "#F08A24", None, "OnChallengButtonClaim",
+               extra_children=claim_extra),
+        obj("ButtonChallengeNext", [rect((0.5, 0.5), None, (0, -130), (360, 90)), image("#00000000", raycast=True),
+                                    {"type": "Button", "fields": {"onClick": [
+                                        {"target": "", "component": "DebriefingControllerCanvas",
+                                         "method": "OnChallengeButtonNext"}]}},
+                                    {"type": "BaseButton"}],
+            [obj("Caption", [stretch(), text("No, thanks", 44, "#C9CCE8", False)])]),
+    ], active=False)
+    free_ink = obj("FreeInk", [
+        rect((0.5, 0.5), None, (0, -330), (640, 110)),
+        {"type": "ReachLevelProgress", "fields": {"ListIconLevel": [
+            "View/FreeInk/Cell%d" % (i + 1) for i in range(5)]}},
+    ], [progress_cell(i) for i in range(5)], active=False)
+    promo = obj("CrossPromo", [
+        rect((0.5, 0), None, (0, 60), (700, 230), (0.5, 0)),
+        {"type": "CrossPromo", "fields": {"VideoFrame_1": "View/CrossPromo/Panel/Video1",
+                                            "VideoFrame_2": "View/CrossPromo/Panel/Video2"}},
+    ], [obj("Panel", [stretch(), image("#00000000", raycast=True),
+                      {"type": "Button", "fields": {"onClick": [
+                          {"target": "View/CrossPromo", "component": "CrossPromo",
+                           "method": "OnCrossPromoButtonClick"}]}}], [
+        obj("Video1", [stretch(), image("#37A0E6", "UI/Meta/Panel")], [
+            label("Title", "ROLLER BLOOM", (0, 30), (600, 80), 46),
+            label("Play", "PLAY FREE  >", (0, -50), (600, 60), 36, GOLD),
+        ]),
+        obj("Video2", [stretch(), image("#9B4FD6", "UI/Meta/Panel")], [
+            label("Title", "STACK QUEST", (0, 30), (600, 80), 46),
+            label("Play", "PLAY FREE  >", (0, -50), (600, 60), 36, GOLD),
+        ], active=False),
+    ], active=False)])
+    ad_place = obj("InWinAdinmo", [rect((0.5, 0), None, (0, 60), (700, 230), (0.5, 0)),
+                                   image("#FFFFFF22", "UI/Meta/Panel")],
+                   [label("Mark", "AD", (0, 0), (200, 80), 40, "#FFFFFF88")], active=False)
+    view = obj("View", [stretch(), {"type": "DebriefingViewCanvas"}], [
+        obj("Background", [stretch(), {"type": "DebriefingBackground", "fields": {
+            "Black": "View/Background/Black", "Purple": "View/Background/Purple"}}], [
+            obj("Black", [stretch(), image("#151A36F0")]),
+            obj("Purple", [stretch(), image("#3B1F66F0")], active=False),
+        ]),
+        obj("Rays", [rect((0.5, 1), None, (0, -330), (1100, 1100)), image("#FFD84A66", "UI/Meta/Rays")]),
+        obj("WinText", [rect((0.5, 1), None, (0, -250), (800, 120)), text("LEVEL COMPLETE!", 52, GOLD, True)]),
+        obj("TextLevel", [rect((0.5, 1), None, (0, -345), (600, 70)), text("level 1", 46, "#DDE0FF", True)]),
+        coin_bar,
+        card,
+        free_ink,
+        base,
+        challenge,
+        promo,
+        ad_place,
+    ], active=False)
+    coins = obj("FlyingCoins", [stretch(), {"type": "FlyingCoinsControllerCanvas"}], [
+        obj("View", [stretch(), {"type": "FlyingCoinsViewCanvas", "fields": {
+            "coins": [{"prefab": "templates/meta/FlyingCoin", "quantity": 120}],
+            "coinsContainerRef": "FlyingCoins/View"}}]),
+    ])
+    return obj("DebriefingControllerCanvas", [
+        stretch(),
+        {"type": "Canvas", "fields": {"sortingOrder": 20}},
+        {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [828, 1792],
+                                              "matchWidthOrHeight": 1}},
+        {"type": "DebriefingControllerCanvas", "fields": {
+            "ButtonNext": "View/BaseConfigContent/ButtonNext",
+            "ButtonChallengeNext": "View/ChallengeConfigContent/ButtonChallengeNext",
+            "ButtonChallengClame": "View/ChallengeConfigContent/ButtonChallengClame",
+            "BaseConfigContent": "View/BaseConfigContent",
+            "ChallengeConfigContent": "View/ChallengeConfigContent",
+            "RollerEnlarger": "View/Card/Roller",
+            "TextDefaulReward": "View/Card/Reward/Value",
+            "TextClaimReward": "View/ChallengeConfigContent/ButtonChallengClame/Value",
+            "TextLevel": "View/TextLevel",
+            "WinText": "View/WinText",
+            "InWinAdinmo": "View/InWinAdinmo",
+            "ReachLevelProgress": "View/FreeInk",
+            "CrossPromo": "View/CrossPromo",
+            "Background": "View/Background",
+            "CashBar": "View/CoinBar",
+            "FlyingCoins": "FlyingCoins"}},
+    ], [view, coins])
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    with open(os.path.join(OUT, "WinScreen.json"), "w") as f:
+        json.dump(win_screen(), f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
