@@ -2,12 +2,37 @@
 // and leaving once; every payment checked in the save record.
 #include "../support/WinScreenFixture.h"
 
+#include "gameplay/level/IWinScreen.h"
+#include "shell/registry/UIManager.h"
+
 #include <set>
 
 using namespace metatest;
 
 namespace
 {
+
+// The win edge finds the screen through UIManager by the gameplay layer's interface, and the screen finds
+// its flying coins the same way.
+TEST_F(WinScreenTest, TheWinEdgeFindsTheScreenThroughTheScreenRegistry)
+{
+    Flintbox::Services services;
+    services.ads = ads;
+    services.data = data;
+    Flintbox::MarkInitialized(std::move(services));
+    platform::GameObject* boot = platform::GameObject::Create("UIManager");
+    auto* registry = boot->AddComponent<UIManager>();
+    platform::GameObject* root = platform::Instantiate(Content().LoadTemplate("templates/meta/WinScreen"), &boot->transform());
+    ASSERT_NE(root, nullptr);
+    registry->Initialize();
+    IWinScreen* win = UIManager::Get<IWinScreen>();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(dynamic_cast<DebriefingControllerCanvas*>(win), root->GetComponent<DebriefingControllerCanvas>());
+    ASSERT_NE(UIManager::Get<FlyingCoinsControllerCanvas>(), nullptr);
+    WinLevel(3, 10);
+    win->Show();
+    EXPECT_TRUE(dynamic_cast<DebriefingControllerCanvas*>(win)->Active());
+}
 
 TEST_F(WinScreenTest, RewardIsRolledInTheConfiguredRangeAndABrokenRangeFallsBack)
 {
