@@ -122,6 +122,25 @@ TEST_F(WinScreenTest, CrossPromotionAlternatesAndAFailedModeStillCountsAsACrossW
     EXPECT_FALSE(screen->InWinAdinmo->activeSelf());
 }
 
+TEST_F(WinScreenTest, ThePromotionPlaysOnTheVideoPlayerMutedWithSoundsOffAndOpensItsStorePage)
+{
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.enableSounds = false; });
+    MakeScreen();
+    auto players = screen->gameObject().GetComponentsInChildren<platform::VideoPlayer>(true);
+    ASSERT_EQ(players.size(), 2u);
+    WinLevel(1);
+    screen->Show();
+    Frames(2);
+    EXPECT_TRUE(players[0]->isPlaying());
+    EXPECT_FALSE(players[1]->isPlaying());
+    EXPECT_TRUE(players[0]->GetDirectAudioMute(0));
+    platform::LogCapture log;
+    screen->CrossPromo->OnCrossPromoButtonClick();
+    EXPECT_TRUE(log.Contains("StoreLink: open https://promo.example.com/store/roller-bloom"));
+    screen->Hide();
+    EXPECT_FALSE(players[0]->isPlaying());
+}
+
 TEST_F(WinScreenTest, WithoutCrossPromotionTheAdPlaceAndTheConfiguredDelayTakeOver)
 {
     data->config.ShowCrossPromo = 3;
