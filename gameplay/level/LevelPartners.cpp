@@ -1,14 +1,18 @@
 #include "gameplay/level/LevelPartners.h"
 
 #include "gameplay/level/ILevelHud.h"
-#include "gameplay/level/IWinScreen.h"
+#include "gameplay/level/LevelScreenLinks.h"
 
 #include "actors/eggs/EggController.h"
 #include "actors/eggs/EggGoodController.h"
 #include "shell/boot/GameConfig.h"
 #include "shell/boot/GameData.h"
 #include "shell/levels/LevelManager.h"
+#include "shell/registry/Menu.h"
 #include "shell/registry/UIManager.h"
+#include "shell/screens/gameover/GameOverController.h"
+
+#include <framework/ZilEngine.h>
 #include "shell/save/SaveBox.h"
 #include "shell/sound/SoundManager.h"
 
@@ -27,7 +31,9 @@ struct Warned
 {
     bool hud = false;
     bool win = false;
+    bool next = false;
     bool banner = false;
+    bool gameOver = false;
 };
 Warned gWarned;
 
@@ -54,14 +60,45 @@ ILevelHud* LevelPartners::Hud()
     return Screen<ILevelHud>(gWarned.hud, "in-level HUD");
 }
 
-IWinScreen* LevelPartners::WinScreen()
+namespace
 {
-    return Screen<IWinScreen>(gWarned.win, "win screen");
+// Calls the link, or warns once that the partner is missing.
+bool Call(const std::function<bool()>& aLink, bool& aWarned, const char* aWhat)
+{
+    if (aLink && aLink())
+        return true;
+    if (!aWarned)
+        platform::LogWarning("Level", std::string("no ") + aWhat + " in this game");
+    aWarned = true;
+    return false;
+}
+} // namespace
+
+bool LevelPartners::ShowWinScreen()
+{
+    return Call(LevelScreenLinks::Current().ShowWinScreen, gWarned.win, "win screen: the next level loads at once");
 }
 
-ILevelBanner* LevelPartners::Banner()
+bool LevelPartners::WinScreenLoadNextLevel()
 {
-    return Screen<ILevelBanner>(gWarned.banner, "level banner");
+    return Call(LevelScreenLinks::Current().LoadNextLevel, gWarned.next, "win screen to load the next level");
+}
+
+void LevelPartners::ShowBanner()
+{
+    Call(LevelScreenLinks::Current().ShowBanner, gWarned.banner, "level banner");
+}
+
+void LevelPartners::HideBanner()
+{
+    if (const auto& hide = LevelScreenLinks::Current().HideBanner)
+        (void)hide();
+}
+
+LevelScreenLinks& LevelScreenLinks::Current()
+{
+    static LevelScreenLinks links;
+    return links;
 }
 
 void LevelPartners::ResetWarnings()
@@ -186,11 +223,17 @@ void LevelPartners::ClearLevelResetCount()
 
 bool LevelPartners::ShowGameOver()
 {
-    static bool warned = false;
-    if (!warned)
-        platform::LogWarning("Level", "no game-over screen: the level restarts by itself");
-    warned = true;
-    return false;
+    Menu* menu = ZilEngine::Get<Menu>();
+    GameOverController* gameOver = menu ? menu->Get<GameOverController>() : nullptr;
+    if (!gameOver)
+    {
+        if (!gWarned.gameOver)
+            platform::LogWarning("Level", "no game-over screen: the level restarts by itself");
+        gWarned.gameOver = true;
+        return false;
+    }
+    gameOver->Show();
+    return true;
 }
 
 namespace

@@ -2,7 +2,6 @@
 
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/level/ILevelHud.h"
-#include "gameplay/level/IWinScreen.h"
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/LevelPartners.h"
 #include "gameplay/level/LevelWinController.h"
@@ -86,8 +85,7 @@ void LevelStartController::Activate()
     gameObject().engine().SetTimeScale(TimeScale);
     if (GameObject* canvas = Canvas.Get())
         canvas->SetActive(true);
-    if (ILevelBanner* banner = LevelPartners::Banner())
-        banner->Hide();
+    LevelPartners::HideBanner();
 
     if (auto* settle = LevelPartners::Controller<TestFailController>())
         settle->Activate();
@@ -136,8 +134,7 @@ Routine LevelStartController::HalfSecondStep()
     if (levelIndex == 0 && mode < LevelModeId::Skiped)
         co_return;
     co_await Wait::Seconds(0.1f);
-    if (ILevelBanner* banner = LevelPartners::Banner())
-        banner->Show();
+    LevelPartners::ShowBanner();
     co_await Wait::Seconds(2.5f);
     LobbyHide();
 }
@@ -147,8 +144,7 @@ void LevelStartController::LobbyHide()
     if (DrawController* draw = LevelPartners::Controller<DrawController>(); draw && _lobbyHide)
         draw->EventLineStartDraw.Unsubscribe(_lobbyHide);
     _lobbyHide = 0;
-    if (ILevelBanner* banner = LevelPartners::Banner())
-        banner->Hide();
+    LevelPartners::HideBanner();
 }
 
 void LevelStartController::Deactivate()
@@ -171,9 +167,7 @@ void LevelStartController::TestDebugMode()
 
 void LevelStartController::NextLevel()
 {
-    if (IWinScreen* win = LevelPartners::WinScreen())
-        win->LoadNextLevel();
-    else
+    if (!LevelPartners::WinScreenLoadNextLevel())
         LevelPartners::LoadLevel(SaveBoxLoader::Load().levelIndex);
 }
 

@@ -2,7 +2,6 @@
 
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/level/ILevelHud.h"
-#include "gameplay/level/IWinScreen.h"
 #include "gameplay/level/LevelEffectController.h"
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/LevelPartners.h"
@@ -75,9 +74,7 @@ Routine LevelWinController::ShowWinLater()
 {
     co_await Wait::RealSeconds(1.0f);
     FreezeScene();
-    if (IWinScreen* win = LevelPartners::WinScreen())
-        win->Show();
-    else
+    if (!LevelPartners::ShowWinScreen())
         LevelPartners::LoadLevel(SaveBoxLoader::Load().levelIndex);
 }
 

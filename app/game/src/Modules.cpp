@@ -49,6 +49,9 @@
 #if GAME_HAS_GAMEPLAY
 #include "gameplay/GameplayComponents.h"
 #endif
+#if GAME_HAS_GAMEPLAY && GAME_HAS_META
+#include "LevelLinks.h"
+#endif
 #if GAME_HAS_META
 #include "meta/MetaComponents.h"
 #endif
@@ -113,6 +116,9 @@ void RegisterModuleComponents(platform::ComponentRegistry& aRegistry)
 #endif
 #if GAME_HAS_META
     RegisterMetaComponents(aRegistry);
+#endif
+#if GAME_HAS_GAMEPLAY && GAME_HAS_META
+    InstallLevelLinks();
 #endif
 }
 
