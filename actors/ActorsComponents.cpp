@@ -18,6 +18,7 @@
 #include "actors/eggs/EggSmashSystem.h"
 #include "actors/eggs/GoodEggFace.h"
 #include "actors/movers/BodyMover.h"
+#include "actors/movers/MoveController.h"
 #include "actors/movers/MoveRigidbody.h"
 #include "actors/movers/MoveUpPerformer.h"
 #include "actors/movers/ShakeTransform.h"
@@ -74,6 +75,7 @@ void RegisterActorsComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<EggGoodController>("EggGoodController");
     // movers
     aRegistry.Register<MoveRigidbody>("MoveRigidbody");
+    aRegistry.Register<MoveController>("MoveController");
     aRegistry.Register<BodyMover>("BodyMover");
     aRegistry.Register<PositionWithoutChildren>("PositionWithoutChildren");
     aRegistry.Register<MoveUpPerformer>("MoveUpPerformer");

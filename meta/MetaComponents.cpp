@@ -9,7 +9,9 @@
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 #include "meta/coins/FlyingCoinsViewCanvas.h"
 #include "meta/hub/IconStandartLevel.h"
+#include "meta/hub/LevelDifficulty.h"
 #include "meta/hub/LevelStars.h"
+#include "meta/hub/LobbyControllerCanvas.h"
 #include "meta/hub/ProgressIconLevel.h"
 #include "meta/hub/StandartSelectorSystem.h"
 #include "meta/widgets/MetaWidgetsComponents.h"
@@ -19,6 +21,7 @@
 #include "meta/win/DebriefingViewCanvas.h"
 #include "meta/win/ReachLevelProgress.h"
 #include "meta/win/RollerEnlarger.h"
+#include "meta/win/RollerEnlargerController.h"
 #include "meta/win/SkipSystem.h"
 #include "meta/win/Stopwatch.h"
 #include "meta/win/VideoPlayerController.h"
@@ -37,7 +40,12 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<FlyingCoinsViewCanvas>("FlyingCoinsViewCanvas");
 
     aRegistry.Register<IconStandartLevel>("IconStandartLevel");
+    aRegistry.Register<DifficultySetting>("DifficultySetting");
+    aRegistry.Register<LevelDifficulty>("LevelDifficulty");
     aRegistry.Register<LevelStars>("LevelStars");
+    aRegistry.Register<LobbyControllerCanvas>("LobbyControllerCanvas");
+    aRegistry.Register<LobbyHardController>("LobbyHardController");
+    aRegistry.Register<LobbyViewCanvas>("LobbyViewCanvas");
     aRegistry.Register<ProgressIconLevel>("ProgressIconLevel");
     aRegistry.Register<StandartSelectorSystem>("StandartSelectorSystem");
 
@@ -47,6 +55,8 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<DebriefingViewCanvas>("DebriefingViewCanvas");
     aRegistry.Register<ReachLevelProgress>("ReachLevelProgress");
     aRegistry.Register<RollerEnlarger>("RollerEnlarger");
+    aRegistry.Register<RollerEnlargerController>("RollerEnlargerController");
+    aRegistry.Register<RollerEnlargerView>("RollerEnlargerView");
     aRegistry.Register<SkipSystem>("SkipSystem");
     aRegistry.Register<Stopwatch>("Stopwatch");
     aRegistry.Register<VideoPlayerController>("VideoPlayerController");

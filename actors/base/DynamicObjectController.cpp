@@ -5,7 +5,6 @@
 
 #include <platform/core/Engine.h>
 #include <platform/core/GameObject.h>
-#include <platform/core/Random.h>
 #include <platform/core/Time.h>
 #include <platform/data/FieldVisitor.h>
 #include <platform/physics/Rigidbody.h>
@@ -28,6 +27,7 @@ void DynamicObjectController::Start()
 void DynamicObjectController::Activate()
 {
     ActiveObject::Activate();
+    _nonrecurringRandom = std::make_unique<NonrecurringRandom>(1, 5);
     _dynamicObjects.clear();
     for (DynamicObject* prop : gameObject().engine().FindObjectsOfType<DynamicObject>())
         _dynamicObjects.emplace_back(prop);
@@ -47,11 +47,7 @@ void DynamicObjectController::GlassBreaked()
     const float now = Time::time();
     if (now - _timeSinceGlassBreaked <= CooldownGlassBreaked)
         return;
-    // A draw over 1..5 that never repeats the last number.
-    int n = Random::Range(1, _lastGlass == 0 ? 6 : 5);
-    if (_lastGlass != 0 && n >= _lastGlass)
-        ++n;
-    _lastGlass = n;
+    const int n = _nonrecurringRandom ? _nonrecurringRandom->GetRandomNumber() : 1;
     ActorServices::PlaySound("Steklo_" + std::to_string(n));
     _timeSinceGlassBreaked = now;
 }

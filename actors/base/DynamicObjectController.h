@@ -5,9 +5,11 @@
 #pragma once
 
 #include "actors/base/ActiveObject.h"
+#include "shell/timing/NonrecurringRandom.h"
 
 #include <platform/core/Ref.h>
 
+#include <memory>
 #include <vector>
 
 class DynamicObject;
@@ -31,5 +33,5 @@ public:
 private:
     std::vector<platform::Ref<DynamicObject>> _dynamicObjects;
     float _timeSinceGlassBreaked = 0.0f;
-    int _lastGlass = 0;
+    std::unique_ptr<NonrecurringRandom> _nonrecurringRandom;
 };

@@ -3,9 +3,9 @@
 #include "actors/base/ActorServices.h"
 #include "actors/base/IDrawnLinePart.h"
 #include "actors/eggs/EggFace.h"
+#include "shell/timing/MathKvant.h"
 
 #include <platform/audio/AudioSource.h>
-#include <platform/core/Engine.h>
 #include <platform/core/GameObject.h>
 #include <platform/core/Log.h>
 #include <platform/data/FieldVisitor.h>
@@ -25,17 +25,6 @@ namespace
 // A tilt beyond this (degrees, as reported 0..360) means the egg was placed leaning on purpose.
 constexpr float kTiltTolerance = 0.5f;
 } // namespace
-
-bool IsBodyConnectedByJoint(const Rigidbody& aBody)
-{
-    Engine* engine = Engine::Current();
-    if (!engine)
-        return false;
-    for (Joint* joint : engine->FindObjectsOfType<Joint>())
-        if (joint->connectedBody() == &aBody)
-            return true;
-    return false;
-}
 
 bool IsHitFromDrawnLine(const Collision& aCollision)
 {
@@ -104,7 +93,7 @@ void Egg::Init()
     }
 
     Rigidbody* body = _body.Get();
-    const bool free = body && !IsBodyConnectedByJoint(*body) && !GetComponent<Joint>() &&
+    const bool free = body && !MathKvant::GetIsSomeJointHasRigidbody(body) && !GetComponent<Joint>() &&
                       (!body->isKinematic() || KinematicSwing);
     if (free)
     {

@@ -91,8 +91,6 @@ private:
     bool _hasInit = false;
 };
 
-// True when an active joint in the loaded scenes has aBody as its connected body.
-bool IsBodyConnectedByJoint(const platform::Rigidbody& aBody);
 // True when the other side of a contact belongs to a drawn line: the other body's object carries a pen
 // point, or the collider that touched has a parent object carrying one.
 bool IsHitFromDrawnLine(const platform::Collision& aCollision);

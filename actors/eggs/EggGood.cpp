@@ -1,7 +1,7 @@
 #include "actors/eggs/EggGood.h"
 
 #include "actors/base/ActorServices.h"
-#include "actors/eggs/Egg.h"
+#include "shell/timing/MathKvant.h"
 
 #include <platform/audio/AudioSource.h>
 #include <platform/core/GameObject.h>
@@ -49,7 +49,7 @@ void EggGood::Init()
     if (std::fabs(transform().eulerAngles().z) > 0.5f)
         CorrectRotation = false;
     Rigidbody* body = _body.Get();
-    if (!body || IsBodyConnectedByJoint(*body) || GetComponent<Joint>() || body->isKinematic())
+    if (!body || MathKvant::GetIsSomeJointHasRigidbody(body) || GetComponent<Joint>() || body->isKinematic())
         CorrectRotation = false;
     else if (CorrectRotation)
         if (IEggRotationControl* rotation = GetComponentInChildren<IEggRotationControl>())

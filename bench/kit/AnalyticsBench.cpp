@@ -12,6 +12,7 @@
 
 #include <publisher_kit/DataService.h>
 #include <publisher_kit/Flintbox.h>
+#include <publisher_kit/KitState.h>
 #include <publisher_kit/Tolvaren.h>
 #include <publisher_kit/analytics/AnalyticsService.h>
 #include <publisher_kit/analytics/FirebaseEventBuilder.h>
@@ -52,9 +53,9 @@ struct Kit
         Flintbox::SettingsSource = [] { return std::string("{}"); };
         Flintbox::CrashReporterLog = [](std::string_view) {};
         Flintbox::SetUAService(std::make_shared<UAService>([] { return std::nullopt; }));
-        Tolvaren::CurrentState = Tolvaren::State::Initialized;
-        Tolvaren::debugDevice = true;
-        Tolvaren::tolvarenSavePath = (folder / "TolvarenSettings.json").string();
+        ::Kit().client.currentState = Tolvaren::State::Initialized;
+        ::Kit().remote.debug = true;
+        ::Kit().client.tolvarenSavePath = (folder / "TolvarenSettings.json").string();
         FirebaseEventBuilder::MarkFirebaseReady();
 
         service = std::make_shared<AnalyticsService>(std::vector<CpaEvent>{{"level_completed", 0, "tok-level"}},

@@ -1,7 +1,7 @@
 #include "publisher_kit/Flintbox.h"
 
 #include "KitEvents.h"
-#include "KitState.h"
+#include "publisher_kit/KitState.h"
 #include "publisher_kit/AdsService.h"
 #include "publisher_kit/AppStoreService.h"
 #include "publisher_kit/DataService.h"
@@ -25,11 +25,7 @@ std::function<void(std::string_view)> Flintbox::CrashReporterLog;
 std::function<int64_t()> Flintbox::Clock;
 Flintbox::AnalyticsFactory Flintbox::CreateAnalytics;
 
-KitState& Kit()
-{
-    static KitState state;
-    return state;
-}
+KitState kit_detail::gKitState;
 
 namespace
 {
@@ -202,7 +198,8 @@ platform::Routine Flintbox::StartupRoutine()
 
     if (Tolvaren::CurrentState == Tolvaren::State::Initial)
     {
-        Tolvaren::Init();
+        const FlintboxSettings& settings = Settings();
+        Tolvaren::Init({settings.appToken, CurrentPlatformSettings().tolvarenGameId, settings.configServiceUrl});
     }
     while (Tolvaren::CurrentState != Tolvaren::State::Initialized)
     {

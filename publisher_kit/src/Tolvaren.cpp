@@ -1,6 +1,7 @@
 #include "publisher_kit/Tolvaren.h"
 
 #include "publisher_kit/Flintbox.h"
+#include "publisher_kit/KitState.h"
 #include "publisher_kit/TolvarenLocalization.h"
 #include "publisher_kit/TolvarenRemoteConfig.h"
 
@@ -39,6 +40,37 @@ std::string ActiveSceneName()
     return engine->activeScene().name();
 }
 } // namespace
+
+// ---- the read-only views ----
+
+namespace
+{
+KitState::Client& C() { return Kit().client; }
+} // namespace
+
+const Tolvaren::State& Tolvaren::CurrentState = kit_detail::gKitState.client.currentState;
+const platform::Ref<Tolvaren>& Tolvaren::instance = kit_detail::gKitState.client.instance;
+const TolvarenSavedSettings& Tolvaren::tolvarenSavedSettings = kit_detail::gKitState.client.tolvarenSavedSettings;
+const std::string& Tolvaren::trackingPopupStatus = kit_detail::gKitState.client.trackingPopupStatus;
+const RemoteGameConfig& Tolvaren::remoteConfig = kit_detail::gKitState.remote.record;
+const bool& Tolvaren::debugDevice = kit_detail::gKitState.remote.debug;
+const bool& Tolvaren::mediationDebugger = kit_detail::gKitState.remote.mediationDebugger;
+const int& Tolvaren::framesCountFPS = kit_detail::gKitState.client.framesCountFPS;
+const int64_t& Tolvaren::timePause = kit_detail::gKitState.client.timePause;
+const std::string& Tolvaren::appVersion = kit_detail::gKitState.client.appVersion;
+const std::string& Tolvaren::device = kit_detail::gKitState.client.device;
+const std::string& Tolvaren::deviceId = kit_detail::gKitState.client.deviceId;
+const std::string& Tolvaren::deviceIDFA = kit_detail::gKitState.client.deviceIDFA;
+const std::string& Tolvaren::deviceOS = kit_detail::gKitState.client.deviceOS;
+const std::string& Tolvaren::tolvarenSavePath = kit_detail::gKitState.client.tolvarenSavePath;
+const bool& Tolvaren::_level_started = kit_detail::gKitState.client.levelStarted;
+const bool& Tolvaren::_stage_started = kit_detail::gKitState.client.stageStarted;
+const std::string& Tolvaren::source = kit_detail::gKitState.client.source;
+const std::string& Tolvaren::campaign = kit_detail::gKitState.client.campaign;
+const std::string& Tolvaren::creative = kit_detail::gKitState.client.creative;
+const std::string& Tolvaren::tracker = kit_detail::gKitState.client.tracker;
+const std::string& Tolvaren::externalDeviceId = kit_detail::gKitState.client.externalDeviceId;
+const std::string& Tolvaren::sourceAppId = kit_detail::gKitState.client.sourceAppId;
 
 std::string TolvarenSavedSettings::ToJson() const
 {
@@ -117,7 +149,7 @@ void Tolvaren::LoadSettingsFile()
     {
         if (std::optional<TolvarenSavedSettings> saved = TolvarenSavedSettings::FromJson(file.data))
         {
-            tolvarenSavedSettings = std::move(*saved);
+            C().tolvarenSavedSettings = std::move(*saved);
             return;
         }
     }
@@ -130,7 +162,7 @@ void Tolvaren::LoadSettingsFile()
         std::smatch match;
         if (std::regex_search(file.data, match, idPattern) && tolvarenSavedSettings.deviceId.empty())
         {
-            tolvarenSavedSettings.deviceId = match[1].str();
+            C().tolvarenSavedSettings.deviceId = match[1].str();
             platform::LogWarning("Tolvaren", "kept the device id found in the damaged settings file");
         }
         platform::FileIO::WriteAtomic(tolvarenSavePath + ".corrupt", file.data);
@@ -150,30 +182,31 @@ void Tolvaren::SaveSettingsFile()
     }
 }
 
-void Tolvaren::Init()
+void Tolvaren::Init(TolvarenStartSettings aSettings)
 {
-    CurrentState = State::Initializing;
-    tolvarenSavePath = (platform::DataFolder::Path() / "TolvarenSettings.json").string();
+    C().start = std::move(aSettings);
+    C().currentState = State::Initializing;
+    C().tolvarenSavePath = (platform::DataFolder::Path() / "TolvarenSettings.json").string();
 
     platform::GameObject* object = platform::GameObject::Create("[Tolvaren]");
     platform::DontDestroyOnLoad(*object);
-    instance = object->AddComponent<Tolvaren>();
+    C().instance = object->AddComponent<Tolvaren>();
 
-    tolvarenSavedSettings = TolvarenSavedSettings{};
+    C().tolvarenSavedSettings = TolvarenSavedSettings{};
     LoadSettingsFile();
 
     platform::DeviceInfo& info = platform::DeviceInfo::Current();
-    appVersion = info.AppVersion();
-    device = info.Model();
+    C().appVersion = info.AppVersion();
+    C().device = info.Model();
     if (tolvarenSavedSettings.deviceId.empty())
     {
-        tolvarenSavedSettings.deviceId = info.DeviceId();
+        C().tolvarenSavedSettings.deviceId = info.DeviceId();
         SaveSettingsFile();
     }
-    deviceId = tolvarenSavedSettings.deviceId;
-    source = tolvarenSavedSettings.source;
-    campaign = tolvarenSavedSettings.campaign;
-    deviceOS = info.OperatingSystem();
+    C().deviceId = tolvarenSavedSettings.deviceId;
+    C().source = tolvarenSavedSettings.source;
+    C().campaign = tolvarenSavedSettings.campaign;
+    C().deviceOS = info.OperatingSystem();
 
     instance->StartRoutine(instance->StartupRoutine());
 }
@@ -186,19 +219,21 @@ platform::Routine Tolvaren::StartupRoutine()
     {
         co_await platform::Wait::NextFrame();
     } while (platform::Sdk::PublisherPlugin().CheckIdfa());
-    deviceIDFA = platform::Sdk::PublisherPlugin().Idfa();
+    C().deviceIDFA = platform::Sdk::PublisherPlugin().Idfa();
 
-    StartRoutine(TolvarenRemoteConfig::RemoteConfigRoutine());
+    const TolvarenStartSettings& start = C().start;
+    StartRoutine(TolvarenRemoteConfig::RemoteConfigRoutine(
+        {start.configServiceUrl, start.gameId, appVersion, start.appToken, deviceIDFA, deviceId}));
     while (!TolvarenRemoteConfig::initialized)
     {
         co_await platform::Wait::Seconds(0.1f);
     }
     if (!TolvarenRemoteConfig::version.empty())
     {
-        appVersion = TolvarenRemoteConfig::version;
+        C().appVersion = TolvarenRemoteConfig::version;
     }
-    TolvarenPlatformManager::Init(appToken, TolvarenConfig::gameId());
-    CurrentState = State::Initialized;
+    TolvarenPlatformManager::Init(C().start.appToken, C().start.gameId);
+    C().currentState = State::Initialized;
     SendEvent("app_start", "");
     StartRoutine(PingRoutine());
 }
@@ -209,7 +244,7 @@ platform::Routine Tolvaren::PingRoutine()
     int counter = 0;
     bool previousFlag = _level_started;
     std::vector<int> samples;
-    framesCountFPS = 0;
+    C().framesCountFPS = 0;
     for (;;)
     {
         co_await platform::Wait::RealSeconds(1.0f);
@@ -218,7 +253,7 @@ platform::Routine Tolvaren::PingRoutine()
         const float elapsed = now - previousTick;
         const int fps = elapsed > 0.0f ? static_cast<int>(static_cast<float>(framesCountFPS) / elapsed) : 0;
         previousTick = now;
-        framesCountFPS = 0;
+        C().framesCountFPS = 0;
 
         const bool flag = _level_started;
         if (flag != previousFlag || counter >= 20)
@@ -268,41 +303,41 @@ void Tolvaren::SendFPSEvent(const std::string& aEventName, int aLevel, int aStag
 void Tolvaren::LevelStart(int aLevel)
 {
     SendEvent("level_start", aLevel, 0, "");
-    tolvarenSavedSettings.level = aLevel;
+    C().tolvarenSavedSettings.level = aLevel;
     SaveSettingsFile();
-    _level_started = true;
+    C().levelStarted = true;
 }
 
 void Tolvaren::LevelComplete(int aLevel, const std::string& aContext)
 {
     SendEvent("level_complete", aLevel, 0, aContext);
-    _level_started = false;
+    C().levelStarted = false;
 }
 
 void Tolvaren::LevelFail(int aLevel, const std::string& aContext)
 {
     SendEvent("level_fail", aLevel, 0, aContext);
-    _level_started = false;
+    C().levelStarted = false;
 }
 
 void Tolvaren::StageStart(int aLevel, int aStage)
 {
     SendEvent("stage_start", aLevel, aStage, "");
-    tolvarenSavedSettings.stage = aStage;
+    C().tolvarenSavedSettings.stage = aStage;
     SaveSettingsFile();
-    _stage_started = true;
+    C().stageStarted = true;
 }
 
 void Tolvaren::StageComplete(int aLevel, int aStage, const std::string& aContext)
 {
     SendEvent("stage_complete", aLevel, aStage, aContext);
-    _stage_started = false;
+    C().stageStarted = false;
 }
 
 void Tolvaren::StageFail(int aLevel, int aStage, const std::string& aContext)
 {
     SendEvent("stage_fail", aLevel, aStage, aContext);
-    _stage_started = false;
+    C().stageStarted = false;
 }
 
 void Tolvaren::IncomeEvent(const char* aName, int aAmount, int aTotal, const std::string& aPlace)
@@ -348,18 +383,18 @@ platform::Routine Tolvaren::AttributionRoutine(std::string aSource, std::string 
                                                std::string aAdgroup)
 {
     co_await platform::Wait::Until([] { return CurrentState == State::Initialized; });
-    source = aSource;
-    campaign = aCampaign;
-    creative = aCreative;
-    tracker = aTracker;
-    externalDeviceId = aExternalDeviceId;
-    sourceAppId = aAdgroup;
-    tolvarenSavedSettings.source = source;
-    tolvarenSavedSettings.campaign = campaign;
-    tolvarenSavedSettings.creative = creative;
-    tolvarenSavedSettings.tracker = tracker;
-    tolvarenSavedSettings.externalDeviceId = externalDeviceId;
-    tolvarenSavedSettings.sourceAppId = sourceAppId;
+    C().source = aSource;
+    C().campaign = aCampaign;
+    C().creative = aCreative;
+    C().tracker = aTracker;
+    C().externalDeviceId = aExternalDeviceId;
+    C().sourceAppId = aAdgroup;
+    C().tolvarenSavedSettings.source = source;
+    C().tolvarenSavedSettings.campaign = campaign;
+    C().tolvarenSavedSettings.creative = creative;
+    C().tolvarenSavedSettings.tracker = tracker;
+    C().tolvarenSavedSettings.externalDeviceId = externalDeviceId;
+    C().tolvarenSavedSettings.sourceAppId = sourceAppId;
     SaveSettingsFile();
 }
 
@@ -383,24 +418,24 @@ platform::Routine Tolvaren::ConversionRoutine(std::map<std::string, std::string>
     };
     if (value("af_status").value_or("Unknown") == "Organic")
     {
-        source = campaign = creative = "Organic";
+        C().source = C().campaign = C().creative = "Organic";
     }
     else
     {
-        source = value("media_source").value_or("Unknown");
-        campaign = value("campaign").value_or("Unknown");
-        creative = value("af_adset").value_or(value("adset").value_or(value("adset_id").value_or("Unknown")));
+        C().source = value("media_source").value_or("Unknown");
+        C().campaign = value("campaign").value_or("Unknown");
+        C().creative = value("af_adset").value_or(value("adset").value_or(value("adset_id").value_or("Unknown")));
     }
-    tolvarenSavedSettings.source = source;
-    tolvarenSavedSettings.campaign = campaign;
-    tolvarenSavedSettings.creative = creative;
+    C().tolvarenSavedSettings.source = source;
+    C().tolvarenSavedSettings.campaign = campaign;
+    C().tolvarenSavedSettings.creative = creative;
     SendEvent("conversion_data_saved", tolvarenSavedSettings.ToJson());
 }
 
 void Tolvaren::SetUserSource(const std::string& aSource)
 {
-    source = aSource;
-    tolvarenSavedSettings.source = aSource;
+    C().source = aSource;
+    C().tolvarenSavedSettings.source = aSource;
     SaveSettingsFile();
 }
 
@@ -416,7 +451,7 @@ void Tolvaren::OnApplicationPause(bool aPaused)
 {
     if (aPaused)
     {
-        timePause = UnixSeconds();
+        C().timePause = UnixSeconds();
     }
 }
 
@@ -424,12 +459,12 @@ void Tolvaren::OnApplicationFocus(bool aHasFocus)
 {
     if (!aHasFocus)
     {
-        timePause = UnixSeconds();
+        C().timePause = UnixSeconds();
         return;
     }
     if (timePause > 0 && UnixSeconds() - timePause >= LongPauseSeconds)
     {
-        TolvarenPlatformManager::Init(appToken, TolvarenConfig::gameId());
+        TolvarenPlatformManager::Init(C().start.appToken, C().start.gameId);
         SendEvent("app_start", "");
     }
 }
@@ -469,34 +504,19 @@ void Tolvaren::OnDestroy()
 {
     if (instance == this)
     {
-        instance = nullptr;
+        C().instance = nullptr;
     }
 }
 
 void Tolvaren::ResetForTests()
 {
-    CurrentState = State::Initial;
-    instance = nullptr;
-    tolvarenSavedSettings = {};
-    trackingPopupStatus.clear();
-    remoteConfig = RemoteGameConfig{};
-    debugDevice = mediationDebugger = false;
-    framesCountFPS = 0;
-    timePause = 0;
-    appVersion.clear();
-    device.clear();
-    deviceId.clear();
-    deviceIDFA.clear();
-    deviceOS.clear();
-    tolvarenSavePath.clear();
-    _level_started = _stage_started = false;
-    source.clear();
-    campaign.clear();
-    creative.clear();
-    tracker.clear();
-    externalDeviceId.clear();
-    sourceAppId.clear();
+    Kit().client = KitState::Client{};
+    TolvarenRemoteConfig::ResetForTests();
 }
+
+void Tolvaren::TrackingPopupCallback(const std::string& aStatus) { C().trackingPopupStatus = aStatus; }
+
+void Tolvaren::Update() { ++C().framesCountFPS; }
 
 void TolvarenPlatformManager::Init(const std::string& aAppToken, const std::string& aGameId)
 {

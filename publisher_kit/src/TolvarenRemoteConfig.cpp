@@ -1,8 +1,8 @@
 #include "publisher_kit/TolvarenRemoteConfig.h"
 
 #include "publisher_kit/Flintbox.h"
+#include "publisher_kit/KitState.h"
 #include "publisher_kit/RemoteConfigMapper.h"
-#include "publisher_kit/Tolvaren.h"
 #include "publisher_kit/TolvarenLocalization.h"
 
 #include <framework/ZilRandom.h>
@@ -16,6 +16,14 @@
 #include <memory>
 
 std::function<std::optional<std::string>(const std::string&)> TolvarenRemoteConfig::BuildCopySource;
+
+const std::string& TolvarenRemoteConfig::version = kit_detail::gKitState.remote.version;
+const bool& TolvarenRemoteConfig::initialized = kit_detail::gKitState.remote.initialized;
+
+namespace
+{
+KitState::RemoteConfig& Remote() { return Kit().remote; }
+} // namespace
 
 std::string TolvarenRemoteConfig::FileName(const std::string& aGameId, const std::string& aAppVersion)
 {
@@ -66,11 +74,12 @@ bool TolvarenRemoteConfig::ApplyDocument(std::string_view aText, std::string* aE
         return false;
     }
     TolvarenRemoteJSONConfig& doc = *mapped.document;
-    Tolvaren::remoteConfig = std::move(doc.game_config);
-    Tolvaren::debugDevice = doc.debug;
-    Tolvaren::mediationDebugger = doc.mediation_debugger;
+    KitState::RemoteConfig& remote = Remote();
+    remote.record = std::move(doc.game_config);
+    remote.debug = doc.debug;
+    remote.mediationDebugger = doc.mediation_debugger;
     TolvarenLocalization::Setup(doc.localization);
-    version = doc.version;
+    remote.version = doc.version;
     return true;
 }
 
@@ -122,17 +131,23 @@ bool TolvarenRemoteConfig::EmbedConfig(std::string_view aJsonString, const std::
     return true;
 }
 
-platform::Routine TolvarenRemoteConfig::RemoteConfigRoutine()
+platform::Routine TolvarenRemoteConfig::RemoteConfigRoutine(Request aRequest)
 {
-    const std::string gameId = TolvarenConfig::gameId();
-    const std::string appVersion = platform::DeviceInfo::Current().AppVersion();
-    LoadLocalGameConfig(gameId, appVersion);
+    const std::string& gameId = aRequest.gameId;
+    LoadLocalGameConfig(gameId, aRequest.appVersion);
 
+    if (aRequest.serviceUrl.empty())
+    {
+        // A build without a configuration service (the desktop one) runs on its local copy.
+        Flintbox::Log("No configuration service is set; the local configuration stands");
+        Remote().initialized = true;
+        co_return;
+    }
     const int requestId = ZilRandom::Range(100000000, 899999999);
-    const std::string url = BuildRequestUrl(Flintbox::Settings().configServiceUrl, gameId, appVersion, requestId,
-                                            Tolvaren::deviceIDFA, Tolvaren::deviceId);
+    const std::string url = BuildRequestUrl(aRequest.serviceUrl, gameId, aRequest.appVersion, requestId,
+                                            aRequest.advertisingId, aRequest.deviceId);
     platform::HttpRequestHandle request =
-        platform::net::Get(url, {{"Authorization", "Bearer " + Tolvaren::appToken}},
+        platform::net::Get(url, {{"Authorization", "Bearer " + aRequest.appToken}},
                            std::chrono::seconds(TimeoutSeconds));
     co_await platform::Wait::For(request);
 
@@ -158,11 +173,7 @@ platform::Routine TolvarenRemoteConfig::RemoteConfigRoutine()
         }
     }
     request.reset();
-    initialized = true;
+    Remote().initialized = true;
 }
 
-void TolvarenRemoteConfig::ResetForTests()
-{
-    version.clear();
-    initialized = false;
-}
+void TolvarenRemoteConfig::ResetForTests() { Kit().remote = KitState::RemoteConfig{}; }

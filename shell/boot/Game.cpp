@@ -378,11 +378,8 @@ void Game::ChooseScene(SceneChoice aChoice)
     if (aChoice.needSelector)
     {
         // Loaded now, not in the second phase: whatever was saved during the start delay stays.
-        int levelIndex = 0;
-        SaveBoxLoader::Update([&](SaveBox& aSaveBox) {
-            aSaveBox.hasSelectorOnStart = 1;
-            levelIndex = aSaveBox.levelIndex;
-        });
+        BootRecords::MarkSelectorShownOnStart();
+        const int levelIndex = SaveBoxLoader::Load().levelIndex;
         if (LevelDataLoader::LoadLevelByIndex(levelIndex).SceneName.empty())
             LevelsPassed(levelIndex);
         LoadFirstScene(SceneNames::Selector, false);

@@ -130,7 +130,7 @@ TEST_F(AnalyticsTest, OneFailingSinkLeavesTheOtherThreeServed)
                                                             {2, "Failure while tracking tolvaren event"},
                                                             {3, "Failure while tracking adjust event"}};
     const std::vector<std::string> all = {"debug", "firebase", "tolvaren", "adjust"};
-    Tolvaren::debugDevice = true;
+    Kit().remote.debug = true;
     for (const auto& [failing, text] : cases)
     {
         SCOPED_TRACE(text);

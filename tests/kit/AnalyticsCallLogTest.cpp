@@ -47,7 +47,7 @@ TEST_F(AnalyticsTest, AnAttributionChangeReachesThePublisherAndTheSdkWithIdsReda
 {
     std::vector<std::string> crashLog;
     Flintbox::CrashReporterLog = [&](std::string_view aLine) { crashLog.emplace_back(aLine); };
-    Tolvaren::debugDevice = true;
+    Kit().remote.debug = true;
     platform::AttributionRecord record;
     record.network = "NetworkX";
     record.campaign = "Spring";

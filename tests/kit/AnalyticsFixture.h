@@ -54,8 +54,8 @@ protected:
         FirebaseEventBuilder::MarkFirebaseReady();
         Flintbox::SetUAService(std::make_shared<UAService>([] { return std::nullopt; }));
         // The publisher client as after its start-up, so its events reach the plugin stand-in.
-        Tolvaren::CurrentState = Tolvaren::State::Initialized;
-        Tolvaren::tolvarenSavePath = (dataDir / "TolvarenSettings.json").string();
+        Kit().client.currentState = Tolvaren::State::Initialized;
+        Kit().client.tolvarenSavePath = (dataDir / "TolvarenSettings.json").string();
     }
 
     void TearDown() override

@@ -82,7 +82,7 @@ TEST_F(AdsTest, ConsentTableTellsTheMediationSdkOnlyWhatThePlayerGave)
             sdk.QueueScript("LoadAndShowConsentForm", platform::SdkScript::Now(false));
         data->record.cmp.enabled = c.cmpEnabled;
         data->record.cmp.enabledForEmptyIdfa = c.enabledForEmptyIdfa;
-        Tolvaren::deviceIDFA = c.idfa;
+        Kit().client.deviceIDFA = c.idfa;
 
         platform::LogCapture log;
         auto ads = std::make_shared<AdsService>(platform::Ref<platform::Component>(host),

@@ -26,7 +26,7 @@ protected:
         engine = std::make_unique<platform::Engine>(settings);
         platform::Sdk::ResetStandIns();
         platform::SdkCallLog::Clear();
-        settingsText = R"({"configServiceUrl":"http://127.0.0.1:9","android":{"googlePlay":{"tolvarenGameId":"egg-test",)"
+        settingsText = R"({"configServiceUrl":"http://127.0.0.1:9","appToken":"start-token","android":{"googlePlay":{"tolvarenGameId":"egg-test",)"
                        R"("applovin":{"sdkKey":"key","adUnitBanner":"banner-1","adUnitInterstitial":"inter-1",)"
                        R"("adUnitRewarded":"reward-1"}}}})";
         Flintbox::ResetForTests();
@@ -126,6 +126,10 @@ TEST_F(StartupTest, StartUpRunsItsStepsInOrderToReadiness)
     EXPECT_EQ(Flintbox::Data().CurrentConfigVersion(), "v7");
     EXPECT_EQ(Flintbox::Data().GameConfig().Levels, std::vector<std::string>{"L_1"});
 
+    // The facade gave the client its settings.
+    EXPECT_TRUE(plugin.HasAppToken());
+    EXPECT_EQ(plugin.GameId(), "egg-test");
+
     // The services are served now, and the kit object survives scene loads.
     EXPECT_NO_THROW(Flintbox::Ads());
     EXPECT_EQ(&kit->gameObject().scene(), &engine->persistentScene());
@@ -147,16 +151,17 @@ TEST_F(StartupTest, SecondKitObjectDestroysItselfWhileLoadingAndAfterReadiness)
 {
     Flintbox* first = CreateKit();
     Flintbox* loadingDuplicate = CreateKit();
-    platform::GameObject* duplicateObject = &loadingDuplicate->gameObject();
+    const platform::Ref<platform::GameObject> duplicateObject(&loadingDuplicate->gameObject());
     engine->RunFrame(0.05f);
-    EXPECT_FALSE(duplicateObject->IsAlive());
+    EXPECT_EQ(duplicateObject, nullptr);
     ASSERT_TRUE(RunUntil([] { return Flintbox::Initialized(); }, 500));
 
     Flintbox* lateDuplicate = CreateKit();
-    platform::GameObject* lateObject = &lateDuplicate->gameObject();
+    const platform::Ref<platform::GameObject> lateObject(&lateDuplicate->gameObject());
+    const platform::Ref<Flintbox> firstKit(first);
     engine->RunFrame(0.05f);
-    EXPECT_FALSE(lateObject->IsAlive());
-    EXPECT_TRUE(first->IsAlive());
+    EXPECT_EQ(lateObject, nullptr);
+    EXPECT_NE(firstKit, nullptr);
     EXPECT_EQ(platform::Sdk::StandIns().consent.CountCalls("RequestConsentInfoUpdate"), 1u);
     EXPECT_EQ(plugin.CountCalls("DetermineAdvertisingInfo"), 1u);
     EXPECT_EQ(analytics->Count<GameStartEvent>(), 1u);
@@ -171,6 +176,19 @@ TEST_F(StartupTest, PauseOfTheSessionGapOrMoreStartsANewSession)
     engine->SetApplicationFocus(true);
     ASSERT_TRUE(RunUntil([] { return Flintbox::Initialized(); }, 500));
     EXPECT_EQ(analytics->Count<GameStartEvent>(), 1u);
+
+    // The local clock jumps an hour (a daylight-saving change) during a short pause: no new session.
+    int64_t local = 1'000'000;
+    Flintbox::Clock = [&local] { return local; };
+    {
+        const size_t before = analytics->Count<GameStartEvent>();
+        engine->SetApplicationFocus(false);
+        wallClock.Advance(std::chrono::seconds(10));
+        local += 3600;
+        engine->SetApplicationFocus(true);
+        EXPECT_EQ(analytics->Count<GameStartEvent>(), before);
+    }
+    Flintbox::Clock = nullptr;
 
     struct Case
     {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <publisher_kit/Flintbox.h>
+#include <publisher_kit/KitState.h>
 #include <publisher_kit/Tolvaren.h>
 #include <publisher_kit/TolvarenLocalization.h>
 #include <publisher_kit/TolvarenRemoteConfig.h>
@@ -69,7 +70,6 @@ protected:
         };
         platform::Sdk::Set(static_cast<platform::IPublisherPlugin*>(&plugin));
         Flintbox::CrashReporterLog = [](std::string_view) {};
-        Tolvaren::appToken = "test-bearer-token";
     }
 
     void TearDown() override
@@ -92,6 +92,21 @@ protected:
         settingsText = R"({"configServiceUrl":")" + aUrl +
                        R"(","android":{"googlePlay":{"tolvarenGameId":"egg-test"}}})";
         Flintbox::ResetForTests();
+    }
+
+    // What the facade gives the publisher client, from the test's settings text.
+    static TolvarenStartSettings ClientSettings()
+    {
+        return {"test-bearer-token", Flintbox::CurrentPlatformSettings().tolvarenGameId,
+                Flintbox::Settings().configServiceUrl};
+    }
+
+    // What the publisher client gives the configuration download.
+    static TolvarenRemoteConfig::Request RemoteRequest()
+    {
+        const TolvarenStartSettings start = ClientSettings();
+        return {start.configServiceUrl, start.gameId, platform::DeviceInfo::Current().AppVersion(), start.appToken,
+                Tolvaren::deviceIDFA, Tolvaren::deviceId};
     }
 
     // Runs frames of 50 ms game time, 2 ms of real time apart, until aDone or aMaxFrames; returns whether

@@ -71,7 +71,7 @@ protected:
     void Fetch()
     {
         platform::GameObject* host = platform::GameObject::Create("Host");
-        host->AddComponent<Host>()->StartRoutine(TolvarenRemoteConfig::RemoteConfigRoutine());
+        host->AddComponent<Host>()->StartRoutine(TolvarenRemoteConfig::RemoteConfigRoutine(RemoteRequest()));
         ASSERT_TRUE(RunUntil([] { return TolvarenRemoteConfig::initialized; }, 5000));
     }
     std::filesystem::path CachePath() const { return dataDir / "GameConfig_egg-test_1.2.3"; }
@@ -82,8 +82,8 @@ TEST_F(RemoteConfigFetch, DownloadIsAppliedAndCachedByteForByte)
     FakeConfigService service;
     service.body = kDocument;
     SetServiceUrl(service.Url());
-    Tolvaren::deviceId = "dev id/1&x=y";
-    Tolvaren::deviceIDFA = "";
+    Kit().client.deviceId = "dev id/1&x=y";
+    Kit().client.deviceIDFA = "";
     platform::LogCapture log;
 
     Fetch();
@@ -183,4 +183,16 @@ TEST_F(RemoteConfigFetch, ServerThatNeverAnswersTimesOutAfterFiveSecondsWhileFra
     EXPECT_GT(engine->frameCount() - framesBefore, 100) << "the frame loop kept running";
     EXPECT_TRUE(log.Contains("Error: "));
     EXPECT_EQ(Tolvaren::remoteConfig.Levels.size(), 189u);
+}
+
+TEST_F(RemoteConfigFetch, WithoutAServiceAddressTheLocalCopyStandsAndNothingIsRequested)
+{
+    settingsText = R"({"configServiceUrl":"","android":{"googlePlay":{"tolvarenGameId":"egg-test"}}})";
+    Flintbox::ResetForTests();
+    buildCopy = kDocument;
+    platform::LogCapture log;
+    Fetch();
+    EXPECT_EQ(TolvarenRemoteConfig::version, "42");
+    EXPECT_TRUE(log.Contains("No configuration service is set", platform::LogLevel::Info));
+    EXPECT_FALSE(std::filesystem::exists(CachePath())) << "nothing downloaded, nothing cached";
 }

@@ -92,7 +92,7 @@ TEST_F(KitTest, SettingsComeFromTheResourceAndTheEnvironment)
 
 TEST_F(KitTest, DataServiceVersionsAndSessionSerialAcrossStarts)
 {
-    TolvarenRemoteConfig::version = "3";
+    Kit().remote.version = "3";
     {
         DataService first;
         EXPECT_TRUE(first.IsFirstGameStart());
@@ -101,7 +101,7 @@ TEST_F(KitTest, DataServiceVersionsAndSessionSerialAcrossStarts)
         EXPECT_EQ(first.SessionSerialNumber(), 1);
         EXPECT_EQ(platform::PlayerPrefs::GetString(DataKeys::InitialVersion), "3");
     }
-    TolvarenRemoteConfig::version = "4";
+    Kit().remote.version = "4";
     DataService second;
     EXPECT_FALSE(second.IsFirstGameStart());
     EXPECT_EQ(second.InitialConfigVersion(), "3");

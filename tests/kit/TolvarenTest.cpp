@@ -31,7 +31,7 @@ protected:
     }
     void StartClient()
     {
-        Tolvaren::Init();
+        Tolvaren::Init(ClientSettings());
         ASSERT_TRUE(RunUntil([] { return Tolvaren::CurrentState == Tolvaren::State::Initialized; }));
     }
     std::filesystem::path SettingsPath() const { return dataDir / "TolvarenSettings.json"; }
@@ -66,7 +66,7 @@ TEST_F(TolvarenClient, SavedDeviceIdSurvivesRestartsAndATruncatedFile)
 
 TEST_F(TolvarenClient, AppStartIsTheFirstEventAndEarlierEventsNeverArrive)
 {
-    Tolvaren::Init();
+    Tolvaren::Init(ClientSettings());
     Tolvaren::LevelStart(3);
     ASSERT_TRUE(RunUntil([] { return Tolvaren::CurrentState == Tolvaren::State::Initialized; }));
     ASSERT_FALSE(plugin.Events().empty());
@@ -138,7 +138,7 @@ TEST_F(TolvarenClient, LongPauseRestartsThePlugin)
     } cases[] = {{119, 1}, {120, 2}};
     for (const auto& c : cases)
     {
-        Tolvaren::timePause = 0;
+        Kit().client.timePause = 0;
         const int initsBefore = plugin.InitCount();
         const size_t eventsBefore = plugin.Events().size();
         engine->SetApplicationFocus(false);
@@ -163,7 +163,7 @@ TEST_F(TolvarenClient, ExceptionEntriesBecomeExceptionReports)
 
 TEST_F(TolvarenClient, AttributionWaitsForTheClientAndIsSaved)
 {
-    Tolvaren::Init();
+    Tolvaren::Init(ClientSettings());
     Tolvaren::SendAttribution("net", "camp_CPI_", "cr", "trk", "ext", "grp");
     EXPECT_EQ(Tolvaren::source, "");
     ASSERT_TRUE(RunUntil([] { return Tolvaren::CurrentState == Tolvaren::State::Initialized; }));
@@ -183,4 +183,14 @@ TEST_F(TolvarenClient, IncomeContextIsCompactJsonInKeyOrder)
     Tolvaren::SoftIncome(5, 105, "win");
     EXPECT_EQ(plugin.Events().back().eventName, "soft_income");
     EXPECT_EQ(plugin.Events().back().context, R"({"amount":5,"total":105,"place":"win"})");
+}
+
+TEST_F(TolvarenClient, InstanceReadsNullOnceItsObjectIsDestroyed)
+{
+    StartClient();
+    ASSERT_NE(Tolvaren::instance, nullptr);
+    platform::Object::Destroy(&Tolvaren::instance->gameObject());
+    EXPECT_EQ(Tolvaren::instance, nullptr) << "at once, before the end of the frame";
+    engine->RunFrame(0.05f);
+    EXPECT_EQ(Tolvaren::instance, nullptr);
 }

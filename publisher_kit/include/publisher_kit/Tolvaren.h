@@ -9,6 +9,7 @@
 #include "publisher_kit/FlintboxConfig.h"
 
 #include <platform/core/Component.h>
+#include <platform/core/Ref.h>
 #include <platform/sdk/PublisherPlugin.h>
 
 #include <cstdint>
@@ -36,6 +37,14 @@ struct TolvarenSavedSettings
     static std::optional<TolvarenSavedSettings> FromJson(const std::string& aText);
 };
 
+// What the facade gives the client at Init.
+struct TolvarenStartSettings
+{
+    std::string appToken; // the bearer token of the configuration service; a secret
+    std::string gameId;   // the publisher game id
+    std::string configServiceUrl;
+};
+
 class Tolvaren : public platform::Component
 {
 public:
@@ -46,30 +55,38 @@ public:
         Initialized = 2,
     };
 
-    static inline State CurrentState = State::Initial;
-    static inline Tolvaren* instance = nullptr;
-    static inline TolvarenSavedSettings tolvarenSavedSettings;
-    static inline std::string trackingPopupStatus;
-    static inline RemoteGameConfig remoteConfig;
-    static inline bool debugDevice = false;
-    static inline bool mediationDebugger = false;
-    static inline int framesCountFPS = 0;
-    static inline int64_t timePause = 0;
-    static inline std::string appVersion;
-    static inline std::string device;
-    static inline std::string deviceId;
-    static inline std::string deviceIDFA;
-    static inline std::string deviceOS;
-    static inline std::string tolvarenSavePath;
-    static inline bool _level_started = false;
-    static inline bool _stage_started = false;
-    static inline std::string source, campaign, creative, tracker, externalDeviceId, sourceAppId;
-    // The bearer token; a setting of the kit (see FlintboxSettings), never logged.
-    static inline std::string appToken;
+    // Read-only views of the kit's state (KitState.h): the client's own values, written only here, and
+    // the remote configuration's applied document (remoteConfig, debugDevice, mediationDebugger).
+    static const State& CurrentState;
+    // The client's object; reads null once it is destroyed.
+    static const platform::Ref<Tolvaren>& instance;
+    static const TolvarenSavedSettings& tolvarenSavedSettings;
+    static const std::string& trackingPopupStatus;
+    static const RemoteGameConfig& remoteConfig;
+    static const bool& debugDevice;
+    static const bool& mediationDebugger;
+    static const int& framesCountFPS;
+    static const int64_t& timePause;
+    static const std::string& appVersion;
+    static const std::string& device;
+    static const std::string& deviceId;
+    static const std::string& deviceIDFA;
+    static const std::string& deviceOS;
+    static const std::string& tolvarenSavePath;
+    static const bool& _level_started;
+    static const bool& _stage_started;
+    static const std::string& source;
+    static const std::string& campaign;
+    static const std::string& creative;
+    static const std::string& tracker;
+    static const std::string& externalDeviceId;
+    static const std::string& sourceAppId;
 
     static constexpr int64_t LongPauseSeconds = 120;
 
-    static void Init();
+    // Creates the client's object and starts its start-up with the settings the facade gives (the bearer
+    // token is never logged).
+    static void Init(TolvarenStartSettings aSettings);
 
     static void SendEvent(const std::string& aEventName, const std::string& aContext);
     static void SendEvent(const std::string& aEventName, int aLevel, int aStage, const std::string& aContext);
@@ -98,7 +115,7 @@ public:
                                         std::optional<std::string> aVal4 = {},
                                         std::optional<std::string> aVal5 = {});
 
-    void TrackingPopupCallback(const std::string& aStatus) { trackingPopupStatus = aStatus; }
+    void TrackingPopupCallback(const std::string& aStatus);
 
     // An entry of the engine's log; exception entries become "unity_exception" events.
     enum class LogKind
@@ -116,7 +133,7 @@ public:
     // Back to a fresh process state, for tests.
     static void ResetForTests();
 
-    void Update() override { ++framesCountFPS; }
+    void Update() override;
     void OnApplicationPause(bool aPaused) override;
     void OnApplicationFocus(bool aHasFocus) override;
     void OnEnable() override;

@@ -18,13 +18,27 @@
 class TolvarenRemoteConfig
 {
 public:
-    static inline std::string version;
-    static inline bool initialized = false;
+    // Read-only views of the kit's state (KitState.h), written only here.
+    static const std::string& version;
+    static const bool& initialized;
 
     static constexpr int TimeoutSeconds = 5;
 
-    // The frame-resumed routine; run it on a host component.
-    static platform::Routine RemoteConfigRoutine();
+    // What the client gives the download: the service address, the game id and installed app version
+    // (which name the copies), the bearer token (a secret, never logged) and the device's ids.
+    struct Request
+    {
+        std::string serviceUrl;
+        std::string gameId;
+        std::string appVersion;
+        std::string appToken;
+        std::string advertisingId;
+        std::string deviceId;
+    };
+
+    // The frame-resumed routine; run it on a host component. With an empty service address nothing is
+    // downloaded and the local copy stands.
+    static platform::Routine RemoteConfigRoutine(Request aRequest);
 
     // Applies the cached copy, or else the build copy; never writes a copy back.
     static void LoadLocalGameConfig(const std::string& aGameId, const std::string& aVersion);

@@ -187,4 +187,28 @@ TEST_F(EggControllers, IdleVoicesStartAfterFiveSecondsAndStopWithTheFailEdge)
     EXPECT_FALSE(_eggs->HasPendingVoice()) << "no new voice once the fail edge runs";
 }
 
+TEST_F(EggControllers, LaughsAtTheEnd)
+{
+    RecordingSounds& sounds = InstallSounds();
+    Egg& a = AddEgg(-2);
+    Egg& b = AddEgg(0);
+    AddGoodEgg(2);
+    StartLevel();
+    Break(b);
+    sounds.played.clear();
+    _eggs->PlayLiveEggsLaugh();
+    ASSERT_EQ(sounds.played.size(), 1u) << "only the living egg laughs";
+    EXPECT_EQ(sounds.played[0].rfind("Smeh_", 0), 0u);
+    const int n = std::stoi(sounds.played[0].substr(5));
+    EXPECT_GE(n, 1);
+    EXPECT_LE(n, 8);
+    EXPECT_TRUE(a.Faces[0]->MouthAnimator->IsInState("Laugh_1") || a.Faces[1]->MouthAnimator->IsInState("Laugh_1") ||
+                a.Faces[2]->MouthAnimator->IsInState("Laugh_1"));
+
+    sounds.played.clear();
+    _good->PlayEggLaunch();
+    ASSERT_EQ(sounds.played.size(), 1u);
+    EXPECT_EQ(sounds.played[0].rfind("Smeh_", 0), 0u) << "one of the good egg's laughs";
+}
+
 } // namespace

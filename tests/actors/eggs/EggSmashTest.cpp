@@ -8,6 +8,8 @@
 #include "actors/movers/SideToSideSwinging.h"
 
 #include <platform/physics/Joint.h>
+#include <platform/render/Sprite.h>
+#include <platform/render/SpriteRenderer.h>
 
 #include <cmath>
 
@@ -246,6 +248,69 @@ TEST_F(EggDrop, ALightCrateSetDownGentlyOnlyCracksIt)
     ASSERT_TRUE(egg.IsAlive());
     EXPECT_TRUE(Smash(egg).HasCrack());
     EXPECT_FALSE(Smash(egg).HasSmash());
+}
+
+} // namespace
+
+namespace
+{
+
+// The face keeps blinking and glancing on its own: the eye clips end with the events that start the
+// next wait, so over 15 s the eyes play several times.
+TEST_F(EggSmash, TheFaceBlinkLoopKeepsGoing)
+{
+    Egg& egg = MakeEgg();
+    egg.Init();
+    egg.ShowFace(0);
+    auto* eyes = egg.Faces[0]->GetComponent<Animator>();
+    ASSERT_NE(eyes, nullptr);
+    int starts = 0;
+    bool wasPlaying = false;
+    for (int i = 0; i < 750; ++i)
+    {
+        _engine->RunFrame(kFrame);
+        const bool playing = eyes->isPlaying();
+        starts += playing && !wasPlaying ? 1 : 0;
+        wasPlaying = playing;
+    }
+    EXPECT_GE(starts, 3);
+}
+
+TEST_F(EggSmash, CryLaughAndHat)
+{
+    Egg& egg = MakeEgg();
+    egg.Init();
+    egg.ShowFace(0);
+    Animator* mouth = egg.Faces[0]->MouthAnimator.Get();
+    ASSERT_NE(mouth, nullptr);
+    egg.PlayCry(0.3f);
+    EXPECT_TRUE(mouth->IsInState("Voice_1"));
+    EXPECT_FLOAT_EQ(mouth->speed(), 0.3f);
+    egg.PlayLaugh();
+    EXPECT_TRUE(mouth->IsInState("Laugh_1"));
+    EXPECT_FLOAT_EQ(mouth->speed(), 0.3f) << "the cry's speed stays for later clips";
+
+    SpriteRenderer* hat = egg.HatSprite.Get();
+    ASSERT_NE(hat, nullptr);
+    EXPECT_FALSE(hat->enabled()) << "bare by default";
+    egg.SetHat(std::make_shared<Sprite>());
+    EXPECT_TRUE(hat->enabled());
+    egg.SetHat(nullptr);
+    EXPECT_FALSE(hat->enabled());
+}
+
+TEST_F(EggSmash, TheTriggerPathBreaksWithoutWaitingButHonoursTheMarker)
+{
+    Egg& egg = MakeEgg();
+    egg.SmashByTrigger = true;
+    egg.Init();
+    GameObject& soft = MakeHitter("Soft");
+    soft.AddComponent<MarkerDontSmashEgg>();
+    egg.OnTriggerEnter(*soft.GetComponent<Collider>());
+    EXPECT_FALSE(Smash(egg).HasSmash());
+    egg.OnTriggerEnter(*MakeHitter().GetComponent<Collider>());
+    EXPECT_TRUE(Smash(egg).HasSmash()) << "no wait for the pause, no crack first";
+    EXPECT_FALSE(Smash(egg).HasCrack());
 }
 
 } // namespace

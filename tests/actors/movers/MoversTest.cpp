@@ -5,6 +5,7 @@
 #include "actors/base/Markers.h"
 #include "actors/base/Triggers.h"
 #include "actors/movers/BodyMover.h"
+#include "actors/movers/MoveController.h"
 #include "actors/movers/MoveRigidbody.h"
 #include "actors/movers/MoveUpPerformer.h"
 #include "actors/movers/ShakeTransform.h"
@@ -216,6 +217,53 @@ TEST_F(Movers, BodyMoverFollowsThePointsAndCallsBack)
     EXPECT_EQ(done, 1);
     EXPECT_NEAR(glm::length(body->position() - Vector3(1, 1, 0)), 0.0f, 1e-3f);
     EXPECT_EQ(mover->PointIndex(), 0);
+}
+
+class FakePath : public Behaviour, public IDrawnPath
+{
+public:
+    std::vector<bool> allows;
+    void SetAllowlDraw(bool aAllow) override { allows.push_back(aAllow); }
+    std::vector<Vector3> PathPoints() const override { return {{1, 0, 0}, {2, 1, 0}}; }
+};
+
+class FakePendulum : public Behaviour, public IPendulumAxis
+{
+public:
+    Ref<GameObject> cabel;
+    Ref<Transform> axis;
+    GameObject* Cabel() const override { return cabel.Get(); }
+    Transform* Axis() const override { return axis.Get(); }
+    PositionWithoutChildren* Placer() const override { return GetComponent<PositionWithoutChildren>(); }
+};
+
+TEST_F(Movers, MoveControllerCarriesTheAxisAlongTheDrawnPathAndReplacesThePendulum)
+{
+    auto* path = GameObject::Create("Path")->AddComponent<FakePath>();
+    GameObject* pendulumObject = GameObject::Create("Pendulum");
+    auto* pendulum = pendulumObject->AddComponent<FakePendulum>();
+    pendulumObject->AddComponent<PositionWithoutChildren>();
+    GameObject* cabel = GameObject::Create("Cabel", &pendulumObject->transform());
+    GameObject* weight = GameObject::Create("Weight", &pendulumObject->transform());
+    weight->transform().SetPosition({0, -2, 0});
+    pendulum->cabel = cabel;
+    GameObject* controllerObject = GameObject::Create("MoveController");
+    auto* controller = controllerObject->AddComponent<MoveController>();
+    controller->DurationMove = 0.2f;
+    GameObject* axis = GameObject::Create("Axis", &controllerObject->transform());
+    auto* body = axis->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    axis->AddComponent<BodyMover>()->Body = body;
+    pendulum->axis = &axis->transform();
+
+    controller->Activate();
+    EXPECT_FALSE(cabel->activeSelf());
+    Run(0.6f);
+    EXPECT_NEAR(glm::length(body->position() - Vector3(2, 1, 0)), 0.0f, 1e-3f);
+    EXPECT_EQ(path->allows, (std::vector<bool>{false, true}));
+    EXPECT_NEAR(glm::length(pendulumObject->transform().position() - Vector3(2, 1, 0)), 0.0f, 1e-3f);
+    EXPECT_NEAR(weight->transform().position().y, -2.0f, 1e-4f) << "children keep their world place";
+    EXPECT_EQ(weight->transform().parent(), &pendulumObject->transform());
 }
 
 } // namespace
