@@ -177,6 +177,19 @@ TEST_F(StartupTest, PauseOfTheSessionGapOrMoreStartsANewSession)
     ASSERT_TRUE(RunUntil([] { return Flintbox::Initialized(); }, 500));
     EXPECT_EQ(analytics->Count<GameStartEvent>(), 1u);
 
+    // The local clock jumps an hour (a daylight-saving change) during a short pause: no new session.
+    int64_t local = 1'000'000;
+    Flintbox::Clock = [&local] { return local; };
+    {
+        const size_t before = analytics->Count<GameStartEvent>();
+        engine->SetApplicationFocus(false);
+        wallClock.Advance(std::chrono::seconds(10));
+        local += 3600;
+        engine->SetApplicationFocus(true);
+        EXPECT_EQ(analytics->Count<GameStartEvent>(), before);
+    }
+    Flintbox::Clock = nullptr;
+
     struct Case
     {
         int seconds;
