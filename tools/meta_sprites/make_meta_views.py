@@ -199,6 +199,15 @@ def win_screen():
             "coins": [{"prefab": "templates/meta/FlyingCoin", "quantity": 120}],
             "coinsContainerRef": "FlyingCoins/View"}}]),
     ])
+    # The promotional videos: the platform's video players (on the desktop a clip is its name and length).
+    videos = obj("PromoVideos", [{"type": "VideoPlayerController", "fields": {"VideoPlayers": [
+        {"Type": "FirstPromo", "VideoPlayer": "PromoVideos/RollerBloom"},
+        {"Type": "SecondPromo", "VideoPlayer": "PromoVideos/StackQuest"}]}}], [
+        obj("RollerBloom", [{"type": "VideoPlayer", "fields": {"clip": "Promo/RollerBloom", "length": 15,
+                                                               "isLooping": True}}]),
+        obj("StackQuest", [{"type": "VideoPlayer", "fields": {"clip": "Promo/StackQuest", "length": 15,
+                                                              "isLooping": True}}]),
+    ])
     return obj("DebriefingControllerCanvas", [
         stretch(),
         {"type": "Canvas", "fields": {"sortingOrder": 20}},
@@ -221,11 +230,48 @@ def win_screen():
             "Background": "View/Background",
             "CashBar": "View/CoinBar",
             "FlyingCoins": "FlyingCoins"}},
-    ], [view, coins])
+    ], [videos, view, coins])
+
+
+def lobby():
+    """The level-start banner: "LEVEL n" on a pill, or the difficulty badge."""
+    def pill(name, colour, active=True):
+        return obj(name, [stretch(), image(colour, "UI/Meta/Round")], active=active)
+    number = obj("LevelNumber", [rect((0.5, 1), None, (0, -200), (420, 120))], [
+        obj("Shadow", [rect((0, 0), (1, 1), (0, -8), (0, 0)), image("#00000044", "UI/Meta/Round")]),
+        pill("Pill", "#FFFFFF"),
+        obj("Text", [stretch(), text("LEVEL 1", 64, INK, True)]),
+    ])
+    badge = obj("Badge", [
+        rect((0.5, 1), None, (0, -200), (520, 170)),
+        {"type": "CanvasGroup", "fields": {"alpha": 0}},
+        {"type": "LevelDifficulty", "fields": {
+            "DifficultyItemsList": [{"Image": "View/Badge/Easy", "Difficulty": "EASY"},
+                                    {"Image": "View/Badge/Medium", "Difficulty": "MEDIUM"},
+                                    {"Image": "View/Badge/Hard", "Difficulty": "HARD"}],
+            "TextNumLevel": "View/Badge/Number", "TextNameDifficulty": "View/Badge/Name", "Delay": 0.3}},
+    ], [
+        pill("Easy", "#3BB54A"), pill("Medium", "#F08A24", False), pill("Hard", "#E0413A", False),
+        obj("Number", [rect((0, 0.5), (1, 1), (0, 0), (0, 0)), text("LEVEL 10", 54, WHITE, True)]),
+        obj("Name", [rect((0, 0), (1, 0.5), (0, 8), (0, 0)), text("EASY", 44, "#FFF3C0", True)]),
+    ], active=False)
+    view = obj("View", [stretch(), {"type": "LobbyViewCanvas"}], [number, badge], active=False)
+    return obj("LobbyControllerCanvas", [
+        stretch(),
+        {"type": "Canvas", "fields": {"sortingOrder": 5}},
+        {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [828, 1792],
+                                              "matchWidthOrHeight": 1}},
+        {"type": "LobbyControllerCanvas", "fields": {"LevelNumber": "View/LevelNumber",
+                                                       "TextLevel": "View/LevelNumber/Text",
+                                                       "LevelDifficulty": "View/Badge"}},
+    ], [view])
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
+    with open(os.path.join(OUT, "LobbyBanner.json"), "w") as f:
+        json.dump(lobby(), f, indent=1)
+        f.write("\n")
     with open(os.path.join(OUT, "WinScreen.json"), "w") as f:
         json.dump(win_screen(), f, indent=1)
         f.write("\n")

@@ -3,6 +3,8 @@
 // executable (screenshots/*.png) for a person to look at; the pixel reads catch a screen that draws wrong.
 #include "../support/WinScreenFixture.h"
 
+#include "meta/hub/LobbyControllerCanvas.h"
+
 #include <platform/render/Camera.h>
 #include <platform/render/Graphics.h>
 #include <platform/ui/UiPainting.h>
@@ -139,6 +141,30 @@ TEST_F(WinScreenShot, CoinsInFlightToTheCounter)
     for (int i = 0; i < 60; ++i)
         Draw();
     EXPECT_EQ(coins->CoinsInFlight(), 0);
+}
+
+TEST_F(WinScreenShot, LevelBannerAndDifficultyBadge)
+{
+    MakeScreen();
+    platform::GameObject* root = platform::Instantiate(Content().LoadTemplate("templates/meta/LobbyBanner"));
+    ASSERT_NE(root, nullptr);
+    auto* lobby = root->GetComponent<LobbyControllerCanvas>();
+    lobby->Initialize();
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.levelIndex = 2; });
+    lobby->Show();
+    for (int i = 0; i < 3; ++i)
+        Draw();
+    Save("lobby_banner");
+    EXPECT_EQ(lobby->TextLevel->GetText(), "LEVEL 3");
+    EXPECT_GT(CountNear(107, 766, 307, 806, platform::Color32{255, 255, 255, 255}, 30), 1500) << "the white pill";
+
+    data->config.ShowDiff = 2;
+    platform::GameObject::Create("Stage")->AddComponent<DifficultySetting>()->Difficulty = DifficultyName::MEDIUM;
+    lobby->Show();
+    for (int i = 0; i < 30; ++i)
+        Draw();
+    Save("lobby_badge");
+    EXPECT_GT(CountNear(90, 760, 324, 820, kClaimOrange, 40), 1500) << "the orange MEDIUM badge";
 }
 
 } // namespace
