@@ -4,6 +4,7 @@
 #include "../support/WinScreenFixture.h"
 
 #include "meta/hub/LobbyControllerCanvas.h"
+#include "meta/hub/StandartSelectorSystem.h"
 
 #include <platform/render/Camera.h>
 #include <platform/render/Graphics.h>
@@ -165,6 +166,22 @@ TEST_F(WinScreenShot, LevelBannerAndDifficultyBadge)
         Draw();
     Save("lobby_badge");
     EXPECT_GT(CountNear(90, 760, 324, 820, kClaimOrange, 40), 1500) << "the orange MEDIUM badge";
+}
+
+TEST_F(WinScreenShot, LevelRoadTab)
+{
+    MakeScreen();
+    platform::GameObject* root = platform::Instantiate(Content().LoadTemplate("templates/meta/LevelRoadTab"));
+    ASSERT_NE(root, nullptr);
+    auto* road = root->GetComponent<StandartSelectorSystem>();
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.levelIndex = 5; });
+    road->Show();
+    for (int i = 0; i < 45; ++i)
+        Draw();
+    Save("level_road_tab");
+    const platform::Color32 gold{255, 200, 61, 255};
+    EXPECT_GT(CountNear(150, 380, 264, 560, gold, 40), 2000) << "the current level's gold disc";
+    EXPECT_GT(CountNear(150, 80, 264, 380, platform::Color32{59, 181, 74, 255}, 40), 2000) << "levels played";
 }
 
 } // namespace
