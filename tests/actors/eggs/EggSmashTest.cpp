@@ -314,3 +314,33 @@ TEST_F(EggSmash, TheTriggerPathBreaksWithoutWaitingButHonoursTheMarker)
 }
 
 } // namespace
+
+namespace
+{
+
+// The upright check of an egg that does not swing: beyond 10 degrees, or any negative tilt, it is turned
+// back within the check and the turn; a small positive lean stays. Until its first crack the egg is held
+// so that it does not topple off its tip.
+TEST_F(EggSmash, TheUprightCheckTurnsBackTiltsBeyondTenAndAnyNegativeOne)
+{
+    struct Case
+    {
+        float tilt;
+        float after;
+    } cases[] = {{15.0f, 0.0f}, {-1.0f, 0.0f}, {5.0f, 5.0f}};
+    for (const Case& c : cases)
+    {
+        Egg& egg = MakeEgg();
+        egg.SwingOnStart = false;
+        egg.Init();
+        EXPECT_TRUE(HasFlag(egg.GetComponent<Rigidbody>()->constraints(), RigidbodyConstraints::FreezeRotationZ));
+        egg.transform().SetEulerAngles({0, 0, c.tilt});
+        Run(1.6f);
+        float z = egg.transform().eulerAngles().z;
+        z = z > 180.0f ? z - 360.0f : z;
+        EXPECT_NEAR(z, c.after, 0.2f) << c.tilt;
+        Object::DestroyImmediate(&egg.gameObject());
+    }
+}
+
+} // namespace
