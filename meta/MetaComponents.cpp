@@ -21,6 +21,7 @@
 #include "meta/win/DebriefingViewCanvas.h"
 #include "meta/win/ReachLevelProgress.h"
 #include "meta/win/RollerEnlarger.h"
+#include "meta/win/RollerEnlargerController.h"
 #include "meta/win/SkipSystem.h"
 #include "meta/win/Stopwatch.h"
 #include "meta/win/VideoPlayerController.h"
@@ -54,6 +55,8 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<DebriefingViewCanvas>("DebriefingViewCanvas");
     aRegistry.Register<ReachLevelProgress>("ReachLevelProgress");
     aRegistry.Register<RollerEnlarger>("RollerEnlarger");
+    aRegistry.Register<RollerEnlargerController>("RollerEnlargerController");
+    aRegistry.Register<RollerEnlargerView>("RollerEnlargerView");
     aRegistry.Register<SkipSystem>("SkipSystem");
     aRegistry.Register<Stopwatch>("Stopwatch");
     aRegistry.Register<VideoPlayerController>("VideoPlayerController");

@@ -4,10 +4,13 @@
 #include "shell/boot/GameData.h"
 #include "shell/levels/LevelManager.h"
 #include "shell/registry/Menu.h"
+#include "shell/screens/MenuLookup.h"
+#include "shell/screens/rateus/RateUsController.h"
 #include "shell/ui/TransitionController.h"
 
 #include <framework/A.h>
 #include <framework/ZilEngine.h>
+#include <publisher_kit/Flintbox.h>
 
 namespace
 {
@@ -42,6 +45,21 @@ void InstallMetaLinks()
             return;
         }
         levels->UnloadCurrentAndLoadWithProgress(aLevelIndex).OnLoaded(std::move(aOnLoaded));
+    };
+    links.ShowRateUs = [](std::function<void(int)> aOnNext) {
+        if (RateUsController* rateUs = screens::FindInMenu<RateUsController>())
+            rateUs->OnNext(std::move(aOnNext)).Show();
+        else
+        {
+            A::Warning("WinScreenLinks: no rate-us popup; the win goes on");
+            aOnNext(0);
+        }
+    };
+    links.ShowReviewDialog = [] {
+        // The store's review flow runs as a routine on a boot object that outlives the screens.
+        LevelManager* host = LevelManager::Current();
+        if (Flintbox::Initialized() && host != nullptr)
+            Flintbox::AppStore().ShowRateUsDialog(*host);
     };
     links.HideUI = [] { return GameData::Current() != nullptr && GameData::Current()->HideUI; };
     links.HideInterstitial = [] { return GameData::Current() != nullptr && GameData::Current()->HideInterstitial; };

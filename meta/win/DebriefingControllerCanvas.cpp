@@ -4,6 +4,8 @@
 #include "meta/widgets/MetaSound.h"
 #include "meta/win/WinRoadRules.h"
 #include "meta/win/WinScreenLinks.h"
+#include "shell/boot/GameData.h"
+#include "shell/registry/UIManager.h"
 #include "shell/save/SaveBox.h"
 
 #include <framework/A.h>
@@ -107,7 +109,7 @@ void DebriefingControllerCanvas::Initialize()
 
 void DebriefingControllerCanvas::OnFlintboxInitialize()
 {
-    _lastCountAvailableChallenge = 0;
+    _lastCountAvailableChallenge = GameData::GetCountAvailableChallengeLevel();
     if (::CrossPromo* promo = CrossPromo.Get())
         promo->Initialize();
     if (DebriefingBackground* background = Background.Get())
@@ -450,7 +452,12 @@ void DebriefingControllerCanvas::CollectReward(platform::GameObject* aButton, in
 
 void DebriefingControllerCanvas::TestUnlockedChallengePopup()
 {
+    const int count = GameData::GetCountAvailableChallengeLevel();
+    const int last = _lastCountAvailableChallenge;
+    _lastCountAvailableChallenge = count;
     // The challenge-unlocked popup and the hub come with the hub screens; until then every win goes on.
+    A::Log("DebriefingControllerCanvas TestUnlockedChallengePopup available=" + std::to_string(count) +
+           " before=" + std::to_string(last));
     LoadNextLevel();
 }
 
@@ -554,6 +561,8 @@ CashBarCanvas* DebriefingControllerCanvas::TargetCashBar() const
 
 FlyingCoinsControllerCanvas* DebriefingControllerCanvas::Coins()
 {
+    if (FlyingCoins.Get() == nullptr && UIManager::Current() != nullptr)
+        FlyingCoins = UIManager::Get<FlyingCoinsControllerCanvas>();
     return FlyingCoins.Get();
 }
 

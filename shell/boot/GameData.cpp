@@ -5,7 +5,12 @@
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
 
+#include <framework/A.h>
 #include <platform/data/FieldVisitor.h>
+#include <platform/io/DataFolder.h>
+#include <platform/render/Camera.h>
+#include <platform/render/Graphics.h>
+#include <platform/render/RenderTexture.h>
 #include <platform/data/ReferenceSlot.h>
 #include <platform/data/Resources.h>
 
@@ -82,6 +87,37 @@ bool GameData::GetAllLevelsOpened()
         }
     }
     return true;
+}
+
+bool GameData::SaveScreenshot(const std::string& aFilePath, const std::string& aFileName, int aResWidth,
+                              int aResHeight)
+{
+    (void)aFilePath;
+    constexpr const char* kSender = "[GameData]";
+    if (aFileName.empty() || aFileName.find_first_of("/\\:") != std::string::npos || aFileName == "." ||
+        aFileName == "..")
+    {
+        A::Error("SaveScreenshot refuses the file name `" + aFileName + "`.", kSender);
+        return false;
+    }
+    platform::Camera* camera = platform::Camera::main();
+    if (!camera || aResWidth <= 0 || aResHeight <= 0)
+    {
+        A::Error("SaveScreenshot needs a main camera and a size.", kSender);
+        return false;
+    }
+    platform::RenderTexture target(aResWidth, aResHeight, 24);
+    platform::RenderTexture* previous = camera->targetTexture;
+    camera->targetTexture = &target;
+    platform::Graphics::RenderCamera(*camera);
+    camera->targetTexture = previous;
+    const std::vector<platform::Color32> pixels = target.ReadPixels();
+    if (pixels.empty())
+    {
+        A::Error("SaveScreenshot: no graphics device to draw with.", kSender);
+        return false;
+    }
+    return platform::Graphics::WritePng(platform::DataFolder::File(aFileName), aResWidth, aResHeight, pixels);
 }
 
 void GameData::Awake()

@@ -70,6 +70,11 @@ public:
     static int GetCountAvailableChallengeLevel();
     // True when no main level record of the configured list is Close.
     static bool GetAllLevelsOpened();
+    // Renders the main camera once into an off-screen target of aResWidth x aResHeight (24-bit depth) and
+    // writes it as an RGB PNG to the app's data folder under aFileName (aFilePath is the editor's folder and
+    // is not used by the game). aFileName must be a plain file name; one with a folder part is refused.
+    // False, logged, without a main camera, a graphics device or a writable file.
+    bool SaveScreenshot(const std::string& aFilePath, const std::string& aFileName, int aResWidth, int aResHeight);
 
     void Awake() override;
     void OnDestroy() override;

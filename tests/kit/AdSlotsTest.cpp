@@ -331,15 +331,16 @@ TEST_F(AdsTest, DuplicateSlotsComponentRemovesOnlyItself)
     MarkKitReady();
     auto* first = kitObject->AddComponent<ApplovinMax>();
     Frames(2);
-    auto* second = kitObject->AddComponent<ApplovinMax>();
-    platform::LogCapture log;
+    const platform::Ref<ApplovinMax> second(kitObject->AddComponent<ApplovinMax>());
+    const platform::Ref<platform::GameObject> kit(kitObject);
+    const platform::Ref<ApplovinMax> firstSlots(first);
     Frames(2);
-    EXPECT_TRUE(kitObject->IsAlive()) << "the kit object stays";
-    EXPECT_TRUE(first->IsAlive());
+    EXPECT_NE(kit, nullptr) << "the kit object stays";
+    EXPECT_NE(firstSlots, nullptr);
+    EXPECT_EQ(second, nullptr);
     EXPECT_EQ(kitObject->GetComponents<ApplovinMax>().size(), 1u);
     EXPECT_EQ(ApplovinMax::Instance(), first);
     EXPECT_EQ(mediation().CountCalls("InitializeSdk"), 1u);
-    (void)second;
 }
 
 TEST_F(AdsTest, HeaderBiddingPreBidsCarryTheirResultToTheLoad)

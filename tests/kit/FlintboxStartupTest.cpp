@@ -151,16 +151,17 @@ TEST_F(StartupTest, SecondKitObjectDestroysItselfWhileLoadingAndAfterReadiness)
 {
     Flintbox* first = CreateKit();
     Flintbox* loadingDuplicate = CreateKit();
-    platform::GameObject* duplicateObject = &loadingDuplicate->gameObject();
+    const platform::Ref<platform::GameObject> duplicateObject(&loadingDuplicate->gameObject());
     engine->RunFrame(0.05f);
-    EXPECT_FALSE(duplicateObject->IsAlive());
+    EXPECT_EQ(duplicateObject, nullptr);
     ASSERT_TRUE(RunUntil([] { return Flintbox::Initialized(); }, 500));
 
     Flintbox* lateDuplicate = CreateKit();
-    platform::GameObject* lateObject = &lateDuplicate->gameObject();
+    const platform::Ref<platform::GameObject> lateObject(&lateDuplicate->gameObject());
+    const platform::Ref<Flintbox> firstKit(first);
     engine->RunFrame(0.05f);
-    EXPECT_FALSE(lateObject->IsAlive());
-    EXPECT_TRUE(first->IsAlive());
+    EXPECT_EQ(lateObject, nullptr);
+    EXPECT_NE(firstKit, nullptr);
     EXPECT_EQ(platform::Sdk::StandIns().consent.CountCalls("RequestConsentInfoUpdate"), 1u);
     EXPECT_EQ(plugin.CountCalls("DetermineAdvertisingInfo"), 1u);
     EXPECT_EQ(analytics->Count<GameStartEvent>(), 1u);
@@ -175,6 +176,19 @@ TEST_F(StartupTest, PauseOfTheSessionGapOrMoreStartsANewSession)
     engine->SetApplicationFocus(true);
     ASSERT_TRUE(RunUntil([] { return Flintbox::Initialized(); }, 500));
     EXPECT_EQ(analytics->Count<GameStartEvent>(), 1u);
+
+    // The local clock jumps an hour (a daylight-saving change) during a short pause: no new session.
+    int64_t local = 1'000'000;
+    Flintbox::Clock = [&local] { return local; };
+    {
+        const size_t before = analytics->Count<GameStartEvent>();
+        engine->SetApplicationFocus(false);
+        wallClock.Advance(std::chrono::seconds(10));
+        local += 3600;
+        engine->SetApplicationFocus(true);
+        EXPECT_EQ(analytics->Count<GameStartEvent>(), before);
+    }
+    Flintbox::Clock = nullptr;
 
     struct Case
     {

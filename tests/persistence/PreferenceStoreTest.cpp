@@ -346,6 +346,75 @@ TEST(PreferenceStoreFile, LateOpenMergesDiskValuesUnderPendingChanges)
     EXPECT_FALSE(reopened.HasKey("hearts"));
 }
 
+TEST(PreferenceStoreFile, AReadModifyWriteMadeBeforeTheFileCouldBeReadDoesNotReplaceTheRealValue)
+{
+    TempDir dir;
+    const auto folder = dir / "later";
+    const auto path = folder / "prefs.db";
+    {
+        std::filesystem::create_directories(folder);
+        PreferenceStore seed(path);
+        seed.SetInt("session", 57);
+        seed.SetInt("version", 3);
+        ASSERT_TRUE(seed.Save());
+    }
+    {
+        // The file is back by the first read: that read tries it again and finds the real value.
+        std::filesystem::rename(folder, dir / "away");
+        PreferenceStore store(path);
+        ASSERT_FALSE(store.IsOpen());
+        std::filesystem::rename(dir / "away", folder);
+        EXPECT_EQ(store.GetInt("session"), 57);
+        EXPECT_TRUE(store.IsOpen());
+    }
+    // Still away at the first read: the default is served, and the write made from it loses to the disk.
+    std::filesystem::rename(folder, dir / "away");
+    PreferenceStore store(path);
+    store.SetInt("session", store.GetInt("session") + 1);
+    if (!store.HasKey("version"))
+        store.SetInt("version", 9);
+    store.SetInt("coins", 5); // written without a read: kept
+    std::filesystem::rename(dir / "away", folder);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(store.GetInt("session"), 57);
+    PreferenceStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("session"), 57);
+    EXPECT_EQ(reopened.GetInt("version"), 3);
+    EXPECT_EQ(reopened.GetInt("coins"), 5);
+}
+
+TEST(PreferenceStoreFile, DamageMidwayThroughTheFirstReadKeepsTheRowsReadBeforeIt)
+{
+    TempDir dir;
+    const auto path = dir / "prefs.db";
+    {
+        PreferenceStore store(path);
+        for (int i = 0; i < 500; ++i)
+            store.SetString("key" + std::to_string(1000 + i), std::string(64, 'v'));
+        ASSERT_TRUE(store.Save());
+    }
+    // Only the last page is damaged: the rows on the pages before it read fine.
+    std::string bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), 16384u);
+    for (std::size_t i = bytes.size() - 4096; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(0xA5);
+    WriteBytes(path, bytes);
+
+    std::size_t kept = 0;
+    {
+        LogCapture log;
+        PreferenceStore store(path);
+        EXPECT_TRUE(log.Contains("corrupt", LogLevel::Error));
+        kept = store.Count();
+        EXPECT_GT(kept, 0u) << "the rows read before the damage are kept";
+        EXPECT_EQ(store.GetString("key1000"), std::string(64, 'v'));
+        ASSERT_TRUE(store.Save());
+    }
+    PreferenceStore reopened(path);
+    EXPECT_EQ(reopened.Count(), kept);
+    EXPECT_EQ(reopened.GetString("key1000"), std::string(64, 'v'));
+}
+
 TEST(PlayerPrefsFacade, CallsGoToTheCurrentStore)
 {
     PreferenceStore store;
@@ -372,7 +441,7 @@ TEST(PlayerPrefsFacade, WithoutAStoreNothingCrashesAndTheMistakeIsLogged)
     LogCapture log;
     PlayerPrefs::SetInt("coins", 3);
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 3);
-    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_FALSE(PlayerPrefs::Save()) << "nothing was kept, so the save did not succeed";
     // Logged once per process; this test may not be the first to hit it.
     EXPECT_LE(log.Count(LogLevel::Error), 1u);
 }

@@ -319,4 +319,29 @@ TEST_F(PhysicsTest, MeshCollidersHullFallsAndConcaveFloorHolds)
     EXPECT_NEAR(rock->transform().position().y, 0.5f, 0.03f);
 }
 
+TEST_F(PhysicsTest, ConvexHullsFromManyContentVerticesAreDedupedQuicklyOrRefused)
+{
+    // A cube's corners given thousands of times over (content may repeat vertices freely).
+    const Vector3 corners[] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, 0.5f},
+                               {-0.5f, 0.5f, -0.5f},  {0.5f, 0.5f, -0.5f},  {0.5f, 0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f}};
+    std::vector<Vector3> repeated;
+    for (int i = 0; i < 500; ++i)
+        repeated.insert(repeated.end(), std::begin(corners), std::end(corners));
+    auto* cube = Make("Cube", Vector3(0.0f))->AddComponent<MeshCollider>();
+    cube->SetConvex(true);
+    cube->SetMesh(repeated, {});
+    // More distinct vertices than a hull takes: refused with one error, not hulled pair by pair.
+    std::vector<Vector3> cloud;
+    for (int i = 0; i < 200000; ++i)
+        cloud.emplace_back(std::sin(0.37f * i), std::cos(0.11f * i), std::sin(0.05f * i + 1.0f));
+    auto* huge = Make("Huge", Vector3(20.0f, 0.0f, 0.0f))->AddComponent<MeshCollider>();
+    huge->SetConvex(true);
+    huge->SetMesh(cloud, {});
+    LogCapture capture(LogLevel::Error);
+    Steps(1);
+    EXPECT_FALSE(Physics::OverlapSphere(Vector3(0.0f), 0.2f).empty()) << "the repeated cube is one hull";
+    EXPECT_TRUE(capture.Contains("a convex hull takes at most"));
+    EXPECT_TRUE(Physics::OverlapSphere(Vector3(20.0f, 0.0f, 0.0f), 2.0f).empty());
+}
+
 } // namespace physics_test

@@ -340,5 +340,49 @@ TEST_F(CoreTest, RefsCompareByIdentityAndHash)
     EXPECT_EQ(Ref<GameObject>(nullptr), nullptr);
 }
 
+TEST_F(CoreTest, HandlesOfAReusedSlotNeverMatchPastThirtyTwoBitsOfGenerations)
+{
+    // Slots are reused last-in-first-out, so one slot can see billions of objects in a long session.
+    Object::SetNextGenerationForTests(0xFFFFFFFFull);
+    GameObject* a = engine.CreateGameObject("A");
+    Ref<GameObject> ra(a);
+    const ObjectHandle old = a->handle();
+    const int64_t oldId = a->GetInstanceID();
+    Object::DestroyImmediate(a);
+    // The same slot, a generation 2^32 later: equal in its low 32 bits.
+    Object::SetNextGenerationForTests(old.generation + (1ull << 32));
+    GameObject* c = engine.CreateGameObject("C");
+    // The object or its transform takes the freed slot.
+    const Object* reuser = c->handle().index == old.index ? static_cast<Object*>(c) : &c->transform();
+    ASSERT_EQ(reuser->handle().index, old.index);
+    EXPECT_FALSE(ra) << "a stale handle resolved to a later object";
+    EXPECT_EQ(Object::Resolve(old), nullptr);
+    EXPECT_NE(reuser->GetInstanceID(), oldId);
+    EXPECT_NE(std::hash<ObjectHandle>{}(reuser->handle()), std::hash<ObjectHandle>{}(old));
+}
+
+TEST_F(CoreTest, ARoutineFrameThatAddsComponentsWhileItsHostIsDestroyedIsSafe)
+{
+    struct AddsOnUnwind
+    {
+        GameObject* object;
+        ~AddsOnUnwind()
+        {
+            // Enough to move the component list's storage.
+            for (int i = 0; i < 32; ++i)
+                object->AddComponent<Recorder>();
+        }
+    };
+    Recorder* host = Make("Host");
+    host->StartRoutine([](GameObject* aObject) -> Routine {
+        AddsOnUnwind guard{aObject};
+        co_await Wait::Seconds(1000.0f);
+    }(&host->gameObject()));
+    Frame();
+    Object::Destroy(&host->gameObject());
+    Frame();
+    EXPECT_EQ(engine.gameObjectCount(), 0u);
+}
+
 } // namespace
 } // namespace coretest

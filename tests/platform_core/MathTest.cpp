@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 
@@ -91,6 +93,26 @@ TEST(MathTest, RandomRepeatsForASeedAndStaysInRange)
         EXPECT_GE(f, -1.0f);
         EXPECT_LE(f, 1.0f);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(MathRounding, ValuesBeyondIntSaturateAndNaNGivesZero)
+{
+    using platform::Mathf::CeilToInt;
+    using platform::Mathf::FloorToInt;
+    using platform::Mathf::RoundToInt;
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    EXPECT_EQ(RoundToInt(1e30f), kMax);
+    EXPECT_EQ(FloorToInt(3e9f), kMax);
+    EXPECT_EQ(CeilToInt(-1e30f), kMin);
+    EXPECT_EQ(RoundToInt(std::numeric_limits<float>::infinity()), kMax);
+    EXPECT_EQ(FloorToInt(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(RoundToInt(-2.5f), -2);
 }
 
 } // namespace

@@ -96,6 +96,19 @@ TEST_F(BadFiles, BadEntriesAreSkippedWithTheirPlace)
          "field 'Probe.v3': expected an array of 3"},
         {"unknown enum name", R"({"name": "A", "components": [{"type": "Probe", "fields": {"mode": "fast"}}]})",
          "unknown value \"fast\""},
+        {"enum number outside its table", R"({"name": "A", "components": [{"type": "Probe", "fields": {"mode": 6}}]})",
+         "no value 6 in the enumeration"},
+        {"negative enum number", R"({"name": "A", "components": [{"type": "Probe", "fields": {"mode": -1}}]})",
+         "no value -1 in the enumeration"},
+        {"whole number of 2^63",
+         R"({"name": "A", "components": [{"type": "Probe", "fields": {"big": 9.223372036854775808e18}}]})",
+         "field 'Probe.big'"},
+        {"number beyond a float", R"({"name": "A", "components": [{"type": "Probe", "fields": {"speed": 1e300}}]})",
+         "field 'Probe.speed': number out of range"},
+        {"vector beyond a float", R"({"name": "A", "components": [{"type": "Probe", "fields": {"v3": [1, 1e300, 0]}}]})",
+         "field 'Probe.v3'"},
+        {"position beyond a float", R"({"name": "A", "transform": {"position": [0, 1e300, 0]}})",
+         "\"position\" must be"},
         {"unknown layer in a mask",
          R"({"name": "A", "components": [{"type": "Probe", "fields": {"mask": ["Nope"]}}]})", "unknown layer"},
         {"bad list element",
@@ -154,6 +167,18 @@ TEST_F(BadFiles, HierarchiesDeeperThanTheLimitAreCutOff)
     Scene* scene = manager->LoadScene("Bad");
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(log.Contains("nested deeper"));
+}
+
+TEST_F(BadFiles, AValueNestedDeepInsideAFieldIsDescribedWithoutRecursing)
+{
+    // The parser takes any depth; the error line must not walk it.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    Write("scenes/Bad.scene.json", R"({"objects": [{"name": "A", "layer": )" + deep + R"(}, {"name": "Fine"}]})");
+    LogCapture log(LogLevel::Error);
+    Scene* scene = manager->LoadScene("Bad");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(log.Contains("\"layer\" must be 0..31 or a layer name, got an array of 1"));
+    EXPECT_NE(scene->FindRoot("Fine"), nullptr);
 }
 
 TEST_F(BadFiles, EveryFileOfTheJsonSuiteGivesADocumentOrACleanError)

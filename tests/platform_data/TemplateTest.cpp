@@ -136,6 +136,24 @@ TEST_F(Templates, RuntimeCopiesTakeEditorValuesButFreshWorkingState)
     EXPECT_EQ(placed->transform().position(), Vector3(0, 5, 0));
 }
 
+TEST_F(Templates, ACopyParentedInsideItsOriginalCopiesTheOriginalOnce)
+{
+    GameObject* original = engine.CreateGameObject("Original");
+    GameObject* arm = engine.CreateGameObject("Arm", nullptr, &original->transform());
+    engine.CreateGameObject("Hand", nullptr, &arm->transform())->AddComponent<Marker>();
+    GameObject* copy = Instantiate(*original, &arm->transform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->transform().parent(), &arm->transform());
+    // Original/Arm/{Hand, Original(Clone)/Arm/Hand}: the copy holds what the original held before.
+    EXPECT_EQ(arm->transform().childCount(), 2);
+    ASSERT_EQ(copy->transform().childCount(), 1);
+    Transform* copiedArm = copy->transform().GetChild(0);
+    ASSERT_EQ(copiedArm->childCount(), 1);
+    EXPECT_EQ(copiedArm->GetChild(0)->gameObject().name(), "Hand");
+    EXPECT_NE(copiedArm->GetChild(0)->gameObject().GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(copiedArm->GetChild(0)->childCount(), 0);
+}
+
 TEST_F(Templates, ResourcesLoadTemplatesAndTextsByPath)
 {
     TemplateRef panel = Resources::LoadTemplate("Views/Panel");
@@ -161,6 +179,42 @@ TEST_F(Templates, ATemplateThatIncludesItselfFailsCleanly)
     // The outer load survives with the inner instance skipped.
     ASSERT_TRUE(loop);
     EXPECT_EQ(loop.Root()->transform().childCount(), 0);
+}
+
+struct SpawnPreset : Preset
+{
+    TemplateRef spawn;
+    int capacity = 0;
+    void VisitFields(FieldVisitor& aVisitor) override
+    {
+        aVisitor.Field("spawn", spawn);
+        aVisitor.Field("capacity", capacity);
+    }
+};
+
+struct SpawnUser : Behaviour
+{
+    AssetRef<SpawnPreset> preset;
+    void VisitFields(FieldVisitor& aVisitor) override { aVisitor.Field("preset", preset); }
+};
+
+TEST_F(Templates, APresetThatReachesItselfThroughATemplateIsCachedWhole)
+{
+    registry.RegisterPreset<SpawnPreset>("SpawnPreset");
+    registry.Register<SpawnUser>("SpawnUser");
+    Write("presets/spawn.json", R"({"type": "SpawnPreset", "fields": {"spawn": "templates/user", "capacity": 7}})");
+    Write("templates/user.json",
+          R"({"name": "User", "components": [{"type": "SpawnUser", "fields": {"preset": "presets/spawn"}}]})");
+    LogCapture log(LogLevel::Error);
+    std::shared_ptr<Preset> first = library->LoadPreset("presets/spawn");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(log.Contains("preset includes itself"));
+    std::shared_ptr<Preset> again = library->LoadPreset("presets/spawn");
+    EXPECT_EQ(again, first) << "the finished preset is the one cached";
+    auto* spawn = dynamic_cast<SpawnPreset*>(again.get());
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_EQ(spawn->capacity, 7);
+    EXPECT_TRUE(spawn->spawn) << "the outer load keeps its template";
 }
 
 } // namespace

@@ -335,3 +335,28 @@ TEST_F(Renderers, PrimitiveMeshesHaveTheirDocumentedSizes)
     }
     EXPECT_LT(widestY, 0.0f);
 }
+
+// Content gives burst sizes, rates and primitive kinds; none of them may hang or index out of bounds.
+TEST(RenderContentLimits, HugeBurstsAndRatesFillOnlyTheFreeSlots)
+{
+    Engine engine;
+    Graphics::Install(engine);
+    auto* burst = GameObject::Create("Burst")->AddComponent<ParticleSystem>();
+    burst->main.maxParticles = 50;
+    burst->emission.burstCount = std::numeric_limits<int>::max();
+    burst->emission.rateOverTime = 0.0f;
+    auto* rate = GameObject::Create("Rate")->AddComponent<ParticleSystem>();
+    rate->main.maxParticles = 40;
+    rate->emission.rateOverTime = 1e30f;
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(burst->particleCount(), 50);
+    EXPECT_EQ(rate->particleCount(), 40);
+    burst->Emit(std::numeric_limits<int>::max());
+    EXPECT_EQ(burst->particleCount(), 50);
+}
+
+TEST(RenderContentLimits, APrimitiveKindOutsideTheEnumerationIsTheCube)
+{
+    for (int kind : {6, -1, 1000})
+        EXPECT_EQ(Mesh::Primitive(static_cast<PrimitiveType>(kind)), Mesh::Primitive(PrimitiveType::Cube)) << kind;
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <string>
 #include <vector>
@@ -405,6 +407,42 @@ TEST_F(TweenTest, PauseRestartAndKeptTweens)
     EXPECT_EQ(completes, 2);
     t.Kill();
     EXPECT_FALSE(t.IsActive());
+}
+
+} // namespace
+
+namespace
+{
+
+// Durations and steps come from content and scripts; none of them may overflow a count or flood callbacks.
+TEST_F(TweenTest, AnEndlessTweenFarShorterThanAFrameCountsItsLoopsAndCapsItsStepCallbacks)
+{
+    float value = 0.0f;
+    int steps = 0;
+    Tween t = FloatTo(value, 1.0f, 1e-7f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] {
+        ++steps;
+    });
+    _manager.Update(0.02f, 0.02f);
+    EXPECT_GT(steps, 0);
+    EXPECT_LE(steps, 64) << "callbacks per advance are capped";
+    // 0.02 s of 1e-7 s loops: far past what 32 bits of loops would count over a long session.
+    for (int i = 0; i < 50; ++i)
+        _manager.Update(10000.0f, 10000.0f);
+    EXPECT_TRUE(t.IsActive());
+    EXPECT_EQ(t.CompletedLoops(), std::numeric_limits<int>::max()) << "the public count saturates";
+    EXPECT_TRUE(std::isfinite(value));
+    EXPECT_GE(value, 0.0f);
+    EXPECT_LE(value, 1.0f);
+}
+
+TEST(EaseTest, FlashStepsFromHugeOvershootsStayInRange)
+{
+    for (float overshoot : {1e30f, 3e9f, std::numeric_limits<float>::infinity()})
+        for (float t : {0.0f, 0.37f, 1.0f})
+        {
+            const float v = EvaluateEase(Ease::Flash, t, overshoot);
+            EXPECT_TRUE(v >= 0.0f && v <= 1.0f) << overshoot << " at " << t << ": " << v;
+        }
 }
 
 } // namespace

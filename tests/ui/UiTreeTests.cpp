@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include <string>
 #include <vector>
@@ -636,6 +637,30 @@ TEST_F(UiTest, ComponentsAddedOrRemovedAtRunTimeCount)
     const auto& items = _ui->BuildDrawList();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_NEAR(items[0].color.a, 0.25f, 1e-5f) << "a group added later multiplies in";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(UiTest, AWidgetWhoseRectangleWasDestroyedOnItsOwnTakesANewOne)
+{
+    GameObject* go = Element("Widget", _canvas, {0, 0}, {40, 20});
+    auto* widget = go->AddComponent<UIWidget>();
+    Frame();
+    EXPECT_EQ(widget->width(), 40);
+    Object::DestroyImmediate(go->GetComponent<RectTransform>());
+    Frame(); // the rectangle's memory is gone now
+    RectTransform& fresh = widget->rectTransform();
+    EXPECT_TRUE(fresh.IsAlive());
+    EXPECT_EQ(go->GetComponent<RectTransform>(), &fresh);
+    widget->SetWidth(64);
+    EXPECT_EQ(widget->width(), 64);
+    // Sizes come from content: one beyond int's range reads as its end, not an undefined conversion.
+    fresh.sizeDelta = {1e30f, -1e30f};
+    EXPECT_EQ(widget->width(), std::numeric_limits<int>::max());
+    EXPECT_EQ(widget->height(), std::numeric_limits<int>::min());
 }
 
 } // namespace

@@ -46,12 +46,21 @@
 #if GAME_HAS_ACTORS
 #include "actors/ActorsComponents.h"
 #endif
+#if GAME_HAS_GAMEPLAY
+#include "gameplay/GameplayComponents.h"
+#endif
+#if GAME_HAS_GAMEPLAY && GAME_HAS_META
+#include "LevelLinks.h"
+#endif
 #if GAME_HAS_META
 #include "meta/MetaComponents.h"
 #endif
 #if GAME_HAS_KIT
 #include <publisher_kit/PublisherKitComponents.h>
 #include <publisher_kit/SdkStandInSettings.h>
+#endif
+#if GAME_HAS_KIT_WALLET
+#include <publisher_kit/wallet/ZBDController.h>
 #endif
 #if GAME_HAS_PREFS && GAME_HAS_IO
 #include <platform/prefs/PlayerPrefs.h>
@@ -93,14 +102,23 @@ void RegisterModuleComponents(platform::ComponentRegistry& aRegistry)
 #if GAME_HAS_KIT
     RegisterPublisherKitComponents(aRegistry);
 #endif
+#if GAME_HAS_KIT_WALLET
+    RegisterWalletComponents(aRegistry);
+#endif
 #if GAME_HAS_SHELL
     RegisterShellComponents(aRegistry);
 #endif
 #if GAME_HAS_ACTORS
     RegisterActorsComponents(aRegistry);
 #endif
+#if GAME_HAS_GAMEPLAY
+    RegisterGameplayComponents(aRegistry);
+#endif
 #if GAME_HAS_META
     RegisterMetaComponents(aRegistry);
+#endif
+#if GAME_HAS_GAMEPLAY && GAME_HAS_META
+    InstallLevelLinks();
 #endif
 }
 

@@ -163,10 +163,13 @@ void EngineImpl::MarkObjectTree(Engine::Impl& aImpl, GameObject& aObject)
         return;
     aObject._marked = true;
     UnregisterObject(aObject);
-    for (auto& c : aObject._components)
-        MarkComponent(aImpl, *c);
-    for (Transform* child : aObject._transform->children())
-        MarkObjectTree(aImpl, child->gameObject());
+    // By index: stopping a routine destroys its frame, whose destructors may add components or children.
+    auto& comps = aObject._components;
+    for (size_t i = 0; i < comps.size(); ++i)
+        MarkComponent(aImpl, *comps[i]);
+    auto& children = aObject._transform->_children;
+    for (size_t i = 0; i < children.size(); ++i)
+        MarkObjectTree(aImpl, children[i]->gameObject());
 }
 
 void EngineImpl::Remove(Engine::Impl& aImpl, Object& aObject)
@@ -283,18 +286,23 @@ void EngineImpl::RemoveComponent(Engine::Impl& aImpl, Component& aComponent)
 
 void EngineImpl::FlushDestroyQueue(Engine::Impl& aImpl)
 {
-    // Hooks run here may destroy more; those are appended and removed in the same flush.
-    for (size_t i = 0; i < aImpl.destroyQueue.size(); ++i)
-        Remove(aImpl, *aImpl.destroyQueue[i]);
-    aImpl.destroyQueue.clear();
-    for (auto& s : aImpl.droppedScenes)
-        if (!s->_roots.empty())
+    // Hooks run here may destroy more or unload another scene; those join the lists and are removed in
+    // the same flush, so nothing marked outlives the memory freed after it. By index: the lists grow.
+    size_t queued = 0;
+    size_t dropped = 0;
+    while (queued < aImpl.destroyQueue.size() || dropped < aImpl.droppedScenes.size())
+    {
+        for (; queued < aImpl.destroyQueue.size(); ++queued)
+            Remove(aImpl, *aImpl.destroyQueue[queued]);
+        if (dropped < aImpl.droppedScenes.size())
         {
             // Objects created into a scene after its unload began: remove them too.
-            std::vector<GameObject*> roots = s->_roots;
+            std::vector<GameObject*> roots = aImpl.droppedScenes[dropped++]->_roots;
             for (GameObject* go : roots)
                 RemoveObjectTree(aImpl, *go);
         }
+    }
+    aImpl.destroyQueue.clear();
     aImpl.droppedScenes.clear();
 }
 

@@ -1,6 +1,8 @@
 #include "platform/core/MainThread.h"
 
 #include <atomic>
+#include <cstddef>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -15,7 +17,7 @@ struct Queue
 {
     std::mutex mutex;
     std::vector<std::function<void()>> waiting;
-    std::vector<std::function<void()>> running; // kept between drains so draining does not allocate
+    std::vector<std::function<void()>> spare; // storage handed back by drains so posting does not allocate
 };
 
 Queue& TheQueue()
@@ -41,21 +43,41 @@ void MainThread::Post(std::function<void()> aWork)
 int MainThread::Drain()
 {
     Queue& q = TheQueue();
+    // Each drain runs its own batch, so a callback that drains again (or throws) cannot run one twice.
+    std::vector<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> lock(q.mutex);
         if (q.waiting.empty())
             return 0;
-        q.running.swap(q.waiting);
+        batch.swap(q.waiting);
+        q.waiting.swap(q.spare);
     }
-    // Work posted by these callbacks lands in `waiting` and runs on the next drain.
-    int n = 0;
-    for (auto& work : q.running)
+    std::size_t next = 0;
+    // On the way out, also when a callback throws: the callbacks after it run on the next drain, ahead
+    // of later posts, and the batch's storage goes back for reuse.
+    struct Finish
     {
+        Queue& q;
+        std::vector<std::function<void()>>& batch;
+        std::size_t& next;
+        ~Finish()
+        {
+            std::lock_guard<std::mutex> lock(q.mutex);
+            if (next < batch.size())
+                q.waiting.insert(q.waiting.begin(), std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(next)),
+                                 std::make_move_iterator(batch.end()));
+            batch.clear();
+            if (batch.capacity() > q.spare.capacity())
+                q.spare.swap(batch);
+        }
+    } finish{q, batch, next};
+    // Work these callbacks post lands in `waiting` and runs on the next drain.
+    while (next < batch.size())
+    {
+        std::function<void()>& work = batch[next++];
         work();
-        ++n;
     }
-    q.running.clear();
-    return n;
+    return static_cast<int>(next);
 }
 
 size_t MainThread::Pending()

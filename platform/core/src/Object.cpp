@@ -7,15 +7,22 @@
 namespace platform
 {
 
-// Process-wide slot table: a handle resolves while its slot holds the same generation.
+// Process-wide slot table: a handle resolves while its slot holds the same generation. Slots are reused
+// last-in-first-out, so each object takes a fresh generation from one 64-bit count that never wraps.
 class ObjectRegistry
 {
 public:
     struct Slot
     {
         Object* object = nullptr;
-        uint32_t generation = 1;
+        uint64_t generation = 0; // 0: empty
     };
+
+    static uint64_t& NextGeneration()
+    {
+        static uint64_t next = 1;
+        return next;
+    }
 
     static std::vector<Slot>& Slots()
     {
@@ -44,6 +51,7 @@ public:
             slots.push_back({});
         }
         slots[index].object = &aObject;
+        slots[index].generation = NextGeneration()++;
         aObject._handle = {index, slots[index].generation};
     }
 
@@ -54,15 +62,15 @@ public:
         if (h.index == 0 || h.index >= slots.size() || slots[h.index].generation != h.generation)
             return;
         slots[h.index].object = nullptr;
-        // Generations only grow, so an old handle never resolves to a later object in the same slot.
-        ++slots[h.index].generation;
+        // The next object in this slot takes a later generation, so an old handle never resolves to it.
+        slots[h.index].generation = 0;
         Free().push_back(h.index);
     }
 
     static Object* Resolve(ObjectHandle aHandle)
     {
         const auto& slots = Slots();
-        if (aHandle.index == 0 || aHandle.index >= slots.size())
+        if (aHandle.index == 0 || aHandle.generation == 0 || aHandle.index >= slots.size())
             return nullptr;
         const Slot& s = slots[aHandle.index];
         return s.generation == aHandle.generation ? s.object : nullptr;
@@ -92,6 +100,12 @@ bool Object::IsAlive() const
 Object* Object::Resolve(ObjectHandle aHandle)
 {
     return ObjectRegistry::Resolve(aHandle);
+}
+
+void Object::SetNextGenerationForTests(uint64_t aGeneration)
+{
+    if (aGeneration > ObjectRegistry::NextGeneration())
+        ObjectRegistry::NextGeneration() = aGeneration;
 }
 
 namespace

@@ -148,7 +148,7 @@ void ContentLibrary::ReadBuildSettings()
             if (!name.is_string() || !IsSafePath(name.get_ref<const std::string&>()) ||
                 name.get_ref<const std::string&>().find('/') != std::string::npos)
             {
-                LogError("build.json", "scene entry " + name.dump() + " is not a plain scene name, skipped");
+                LogError("build.json", "scene entry " + data::DescribeValue(name) + " is not a plain scene name, skipped");
                 continue;
             }
             _buildScenes.push_back(name.get<std::string>());
@@ -363,6 +363,12 @@ std::shared_ptr<Preset> ContentLibrary::LoadPreset(std::string_view aPath, bool 
     if (auto cached = _presets.find(aPath); cached != _presets.end())
         return cached->second;
     const std::string label = std::string(aPath) + ".json";
+    // A preset that reaches itself (through a template's component, say) gets no half-loaded copy.
+    if (_loadingPresets.count(aPath))
+    {
+        LogError(label, "preset includes itself");
+        return nullptr;
+    }
     std::optional<std::filesystem::path> file = FileOf(aPath, ".json");
     if (!file)
         return nullptr;
@@ -395,6 +401,14 @@ std::shared_ptr<Preset> ContentLibrary::LoadPreset(std::string_view aPath, bool 
             LogError(label, "\"fields\" must be an object");
         else
         {
+            const std::string key(aPath);
+            _loadingPresets.insert(key);
+            struct Done
+            {
+                std::set<std::string, std::less<>>& loading;
+                const std::string& key;
+                ~Done() { loading.erase(key); }
+            } done{_loadingPresets, key};
             PresetEnvironment env(*this);
             data::FieldSite site{label, presetType->name, {}};
             data::JsonFieldReader values(*fields, data::ReadPass::Values, env, site);
@@ -404,7 +418,7 @@ std::shared_ptr<Preset> ContentLibrary::LoadPreset(std::string_view aPath, bool 
             preset->VisitFields(references);
         }
     }
-    _presets.emplace(std::string(aPath), preset);
+    _presets.insert_or_assign(std::string(aPath), preset);
     return preset;
 }
 

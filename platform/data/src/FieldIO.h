@@ -216,6 +216,14 @@ std::vector<FieldInfo> DescribeFields(Component& aComponent);
 // A parser message cut to a readable length (it may quote a whole hostile token).
 std::string ShortError(std::string_view aMessage);
 
+// A bad value for an error line, without recursing: a scalar as written (cut to a readable length), a
+// container by its kind and size (a hostile file may nest one 10^5 deep).
+std::string DescribeValue(const Json& aValue);
+
+// A JSON number that fits a float (finite, within float's range) into aOut; false otherwise, aOut unchanged.
+// Converting a larger double to float is undefined, so the range is checked on the double.
+bool ReadFloat(const Json& aValue, float& aOut);
+
 // Reads [x, y, z] (Euler degrees, the core's Euler) or [x, y, z, w]; false when aValue is neither.
 bool ReadRotation(const Json& aValue, Quaternion& aOut);
 bool ReadVector3(const Json& aValue, Vector3& aOut);

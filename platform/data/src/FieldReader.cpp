@@ -197,8 +197,10 @@ bool JsonFieldReader::Integer(std::string_view aName, const Json& aValue, T& aOu
     if (aValue.is_number_float())
     {
         const double d = aValue.get<double>();
+        // The upper end is exclusive: T's max as a double may round up to 2^digits, which does not fit.
+        const double upper = std::ldexp(1.0, std::numeric_limits<T>::digits);
         if (std::isfinite(d) && d == std::floor(d) && d >= static_cast<double>(std::numeric_limits<T>::min()) &&
-            d <= static_cast<double>(std::numeric_limits<T>::max()))
+            d < upper)
         {
             aOut = static_cast<T>(d);
             return true;
@@ -221,12 +223,13 @@ bool JsonFieldReader::Floats(std::string_view aName, const Json& aValue, V& aOut
     V out = aOut;
     for (int i = 0; i < aCount; ++i)
     {
-        if (!aValue[i].is_number() || !std::isfinite(aValue[i].get<double>()))
+        float f = 0.0f;
+        if (!ReadFloat(aValue[i], f))
         {
             Error(aName, "expected an array of " + std::to_string(aCount) + " finite numbers");
             return false;
         }
-        out[i] = aValue[i].get<typename V::value_type>();
+        out[i] = f;
     }
     aOut = out;
     return true;
@@ -266,8 +269,9 @@ void JsonFieldReader::Field(std::string_view aName, float& aValue)
     const Json* v = Lookup(aName, _pass == ReadPass::Values);
     if (!v)
         return;
-    if (v->is_number() && std::isfinite(v->get<float>()))
-        aValue = v->get<float>();
+    float f = 0.0f;
+    if (ReadFloat(*v, f))
+        aValue = f;
     else if (v->is_number())
         Error(aName, "number out of range");
     else
@@ -384,12 +388,11 @@ void JsonFieldReader::Field(std::string_view aName, Color& aValue)
             Error(aName, "expected [r, g, b] or [r, g, b, a]");
             return;
         }
-        if (!std::isfinite((*v)[i].get<float>()))
+        if (!ReadFloat((*v)[i], parts[i]))
         {
             Error(aName, "colour component out of range");
             return;
         }
-        parts[i] = (*v)[i].get<float>();
     }
     aValue = {parts[0], parts[1], parts[2], parts[3]};
 }
@@ -491,8 +494,12 @@ void JsonFieldReader::Field(std::string_view aName, CallbackList& aValue)
             }
             else if (argument->is_number_float())
             {
+                if (!ReadFloat(*argument, a.floatValue))
+                {
+                    Error(aName, "argument out of range");
+                    continue;
+                }
                 a.kind = CallbackArgument::Kind::Float;
-                a.floatValue = argument->get<float>();
             }
             else if (argument->is_string())
             {
@@ -581,8 +588,15 @@ void JsonFieldReader::Enum(std::string_view aName, std::int64_t& aValue, const E
         return;
     }
     std::int64_t number = 0;
-    if (Integer(aName, *v, number))
-        aValue = number;
+    if (!Integer(aName, *v, number))
+        return;
+    // A number must be one of the table's values: code indexes by them.
+    if (aNames.NameOf(number).empty())
+    {
+        Error(aName, "no value " + std::to_string(number) + " in the enumeration");
+        return;
+    }
+    aValue = number;
 }
 
 void JsonFieldReader::List(std::string_view aName, ListAccess& aList)

@@ -119,16 +119,23 @@ GameObject* CopyHierarchy(const GameObject& aOriginal, const CopyOptions& aOptio
     CreationBatch batch(engine);
     Scene* scene = aOptions.scene;
     if (aOptions.parent)
-        scene = nullptr;
+        scene = &aOptions.parent->gameObject().scene();
     else if (!scene)
         scene = &engine.activeScene();
 
     std::string name = aOriginal.name();
     if (aOptions.cloneSuffix)
         name += "(Clone)";
-    GameObject* root = engine.CreateGameObject(name, scene, aOptions.parent);
+    // Built unparented and parented once complete: a parent inside the original would otherwise hold
+    // the copy while it is being copied, and the copy would copy itself without end.
+    GameObject* root = engine.CreateGameObject(name, scene, nullptr);
+    root->SetActive(aOptions.rootActive < 0 ? aOriginal.activeSelf() : aOptions.rootActive != 0);
+    CopyContents(aOriginal, *root, state);
+
     const Transform& source = aOriginal.transform();
     Transform& target = root->transform();
+    if (aOptions.parent)
+        target.SetParent(aOptions.parent, false);
     if (!aOptions.parent)
     {
         target.SetLocalPositionAndRotation(source.position(), source.rotation());
@@ -148,8 +155,6 @@ GameObject* CopyHierarchy(const GameObject& aOriginal, const CopyOptions& aOptio
     }
     if (aOptions.hasPose)
         target.SetPositionAndRotation(aOptions.position, aOptions.rotation);
-    root->SetActive(aOptions.rootActive < 0 ? aOriginal.activeSelf() : aOptions.rootActive != 0);
-    CopyContents(aOriginal, *root, state);
 
     // Fields last, so references into any part of the copy find their target. The tape keeps its
     // capacity between copies (main thread only).

@@ -280,7 +280,7 @@ void SceneBuilder::ApplyCommon(const Json& aEntry, GameObject& aObject, const st
         else if (it->is_string())
             layer = _library.LayerByName(it->get_ref<const std::string&>());
         if (layer < 0)
-            Error(aPath, "\"layer\" must be 0..31 or a layer name, got " + it->dump());
+            Error(aPath, "\"layer\" must be 0..31 or a layer name, got " + data::DescribeValue(*it));
         else
             aObject.SetLayer(layer);
     }

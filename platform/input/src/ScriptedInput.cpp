@@ -6,6 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -23,7 +26,13 @@ bool ReadNumber(const Json& aObject, const char* aKey, float& aOut)
     {
         return false;
     }
-    aOut = it->get<float>();
+    // Checked as a double: a larger value converted to float is undefined.
+    const double d = it->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    {
+        return false;
+    }
+    aOut = static_cast<float>(d);
     return true;
 }
 
@@ -119,11 +128,11 @@ std::string ParseEntry(const Json& aItem, ScriptedInput::Entry& aEntry)
     }
     if (auto button = aItem.find("button"); button != aItem.end())
     {
-        if (!button->is_number_integer() || button->get<int>() < 0 || button->get<int>() > 2)
+        if (!button->is_number_integer() || button->get<std::int64_t>() < 0 || button->get<std::int64_t>() > 2)
         {
             return "\"button\" must be 0, 1 or 2";
         }
-        e.button = button->get<int>();
+        e.button = static_cast<int>(button->get<std::int64_t>());
     }
     return {};
 }

@@ -23,6 +23,8 @@ namespace platform::phys
 namespace
 {
 constexpr float kMinExtent = 0.0005f;
+// More vertices than any authored hull; content beyond it is refused rather than hulled.
+constexpr std::size_t kMaxHullVertices = 4096;
 } // namespace
 
 // ---------------------------------------------------------------- colliders
@@ -251,25 +253,31 @@ bool World::BuildShape(ColliderRec& aRec)
             }
         if (mesh->convex)
         {
+            if (mesh->vertices.size() > kMaxHullVertices)
+            {
+                LogError(Where(c), "MeshCollider: a convex hull takes at most " + std::to_string(kMaxHullVertices) +
+                                       " vertices, this one has " + std::to_string(mesh->vertices.size()) +
+                                       "; the collider is left out");
+                return false;
+            }
             std::vector<btVector3> pts;
             pts.reserve(mesh->vertices.size());
-            btVector3 centroid(0, 0, 0);
             for (const Vector3& v : mesh->vertices)
-            {
-                const btVector3 p = ToBt(v) * scale;
-                bool dup = false;
-                for (const btVector3& q : pts)
-                    if ((q - p).length2() < 1e-12f)
-                    {
-                        dup = true;
-                        break;
-                    }
-                if (!dup)
-                {
-                    pts.push_back(p);
-                    centroid += p;
-                }
-            }
+                pts.push_back(ToBt(v) * scale);
+            // Duplicates out by sorting (content gives the vertices; comparing every pair is quadratic).
+            std::sort(pts.begin(), pts.end(), [](const btVector3& a, const btVector3& b) {
+                if (a.x() != b.x())
+                    return a.x() < b.x();
+                if (a.y() != b.y())
+                    return a.y() < b.y();
+                return a.z() < b.z();
+            });
+            pts.erase(std::unique(pts.begin(), pts.end(),
+                                  [](const btVector3& a, const btVector3& b) { return (a - b).length2() < 1e-12f; }),
+                      pts.end());
+            btVector3 centroid(0, 0, 0);
+            for (const btVector3& p : pts)
+                centroid += p;
             if (pts.size() < 4)
             {
                 LogError(Where(c), "MeshCollider: a convex hull needs at least 4 distinct vertices; the collider "

@@ -29,4 +29,14 @@ PreferenceStore& PlayerPrefs::Current() { return gCurrent ? *gCurrent : Fallback
 
 bool PlayerPrefs::HasCurrent() { return gCurrent != nullptr; }
 
+bool PlayerPrefs::Save()
+{
+    if (gCurrent == nullptr)
+    {
+        Fallback(); // the one logged error
+        return false;
+    }
+    return gCurrent->Save();
+}
+
 } // namespace platform

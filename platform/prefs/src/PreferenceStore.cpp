@@ -8,6 +8,7 @@
 #include <chrono>
 #include <ctime>
 #include <map>
+#include <set>
 #include <system_error>
 #include <variant>
 
@@ -53,6 +54,12 @@ struct PreferenceStore::Impl
     // Keys changed since the last good save: true = write the current value, false = delete the row.
     std::map<std::string, bool, std::less<>> dirty;
     bool clearAll = false;
+    // Until the table has been read once, a read serves a default the disk may contradict: such keys
+    // are noted, and when the table is read at last the disk's value wins over a write derived from
+    // that default (a session count read as 0 and written as 1 must not replace the real count).
+    bool tableRead = false;
+    bool retriedBeforeRead = false;
+    std::set<std::string, std::less<>> readBlind;
 
     std::filesystem::path path;
     std::filesystem::path movedAside;
@@ -89,7 +96,8 @@ struct PreferenceStore::Impl
     int Exec(const char* aSql) { return sqlite3_exec(db, aSql, nullptr, nullptr, nullptr); }
 
     // Opens the file and reads the table. Keys with pending changes keep their in-memory value, so a store
-    // that could not open at first merges what is on disk when it finally can.
+    // that could not open at first merges what is on disk when it finally can (except keys read blind,
+    // see readBlind).
     enum class OpenResult
     {
         Ok,
@@ -167,24 +175,25 @@ struct PreferenceStore::Impl
             }
         }
         sqlite3_finalize(select);
-        if (rc != SQLITE_DONE)
-        {
-            if (direct)
-            {
-                values.clear();
-            }
-            return rc;
-        }
+        // Rows read before damage midway through the table are kept (a corrupt file is moved aside and
+        // they go to the fresh one), not dropped with the rest.
         if (!direct && !clearAll)
         {
             for (auto& [key, value] : merged)
             {
-                if (!dirty.contains(key))
+                if (!dirty.contains(key) || readBlind.contains(key))
                 {
                     values.insert_or_assign(key, std::move(value));
+                    dirty.erase(key);
                 }
             }
         }
+        if (rc != SQLITE_DONE)
+        {
+            return rc;
+        }
+        tableRead = true;
+        readBlind.clear();
         return SQLITE_OK;
     }
 
@@ -256,9 +265,29 @@ struct PreferenceStore::Impl
         }
     }
 
-    // The stored value of aKey when it holds a T, else null.
-    template <typename T> const T* Find(std::string_view aKey) const
+    // A read before the table was ever read: one more try at the file first, then note the key if the
+    // read serves a default.
+    void BeforeRead(std::string_view aKey)
     {
+        if (!persistent || tableRead)
+        {
+            return;
+        }
+        if (!retriedBeforeRead)
+        {
+            retriedBeforeRead = true;
+            EnsureOpen();
+        }
+        if (!tableRead && !values.contains(aKey))
+        {
+            readBlind.emplace(aKey);
+        }
+    }
+
+    // The stored value of aKey when it holds a T, else null.
+    template <typename T> const T* Find(std::string_view aKey)
+    {
+        BeforeRead(aKey);
         auto it = values.find(aKey);
         return it == values.end() ? nullptr : std::get_if<T>(&it->second);
     }
@@ -456,7 +485,11 @@ void PreferenceStore::SetString(std::string_view aKey, std::string_view aValue)
     _impl->Set<std::string>(aKey, std::string(aValue));
 }
 
-bool PreferenceStore::HasKey(std::string_view aKey) const { return _impl->values.find(aKey) != _impl->values.end(); }
+bool PreferenceStore::HasKey(std::string_view aKey) const
+{
+    _impl->BeforeRead(aKey);
+    return _impl->values.find(aKey) != _impl->values.end();
+}
 
 void PreferenceStore::DeleteKey(std::string_view aKey)
 {

@@ -228,7 +228,13 @@ Mesh::Mesh(const Mesh& aOther)
 const std::shared_ptr<Mesh>& Mesh::Primitive(PrimitiveType aType)
 {
     static std::array<std::shared_ptr<Mesh>, 6> cache;
-    auto& slot = cache[static_cast<std::size_t>(aType)];
+    // A value outside the enumeration (a cast, a bad file) falls back to the cube rather than index past.
+    const auto index = static_cast<std::size_t>(aType);
+    if (index >= cache.size())
+    {
+        return Primitive(PrimitiveType::Cube);
+    }
+    auto& slot = cache[index];
     if (!slot)
     {
         slot = MakePrimitive(aType);

@@ -132,7 +132,10 @@ void ParticleSystem::EmitOne()
 
 void ParticleSystem::Emit(int aCount)
 {
-    for (int i = 0; i < aCount; ++i)
+    // Only as many as there are free slots: a burst of 2^31 must not loop 2^31 times.
+    const int free = std::max(0, main.maxParticles) - static_cast<int>(_particles.size());
+    const int count = std::min(aCount, free);
+    for (int i = 0; i < count; ++i)
     {
         EmitOne();
     }
@@ -179,8 +182,16 @@ void ParticleSystem::Simulate(float aSeconds)
                 _burstDone = true;
             }
             _emitAccumulator += emission.rateOverTime * step;
-            const int n = static_cast<int>(_emitAccumulator);
-            _emitAccumulator -= static_cast<float>(n);
+            // Clamped in float to the free slots before converting (a huge rate would overflow the cast);
+            // what does not fit is dropped, as a full system drops it.
+            const float free = static_cast<float>(std::max(0, main.maxParticles - static_cast<int>(_particles.size())));
+            const float whole = std::floor(_emitAccumulator);
+            const int n = whole > 0.0f ? static_cast<int>(std::min(whole, free)) : 0;
+            _emitAccumulator -= whole;
+            if (!(_emitAccumulator >= 0.0f && _emitAccumulator < 1.0f))
+            {
+                _emitAccumulator = 0.0f; // a rate of inf or NaN
+            }
             Emit(n);
         }
         if (_time >= duration)

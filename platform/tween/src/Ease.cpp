@@ -1,5 +1,7 @@
 #include "platform/tween/Ease.h"
 
+#include "platform/core/Math.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -69,9 +71,10 @@ float FlashShape(Ease aEase, float u)
 // The flashes run end to end: even steps go 0 -> 1, odd steps come back 1 -> 0.
 float EvaluateFlash(Ease aEase, float t, float aOvershoot)
 {
-    const int count = aOvershoot >= 1.0f ? static_cast<int>(aOvershoot) : 1;
+    // Steps from content or scripts: saturated, never an undefined conversion.
+    const int count = aOvershoot >= 1.0f ? Mathf::SaturatedInt(aOvershoot) : 1;
     const float scaled = t * static_cast<float>(count);
-    int step = static_cast<int>(scaled);
+    int step = Mathf::SaturatedInt(scaled);
     if (step >= count)
         step = count - 1;
     const float s = FlashShape(aEase, scaled - static_cast<float>(step));

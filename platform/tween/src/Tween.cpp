@@ -2,7 +2,9 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <limits>
 #include <string>
@@ -17,6 +19,18 @@ namespace
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 // Frame deltas summed in floats miss exact ends by a few ulps; this much early counts as arrived.
 constexpr double kTimeSlack = 1e-5;
+// An endless tween far shorter than a frame crosses many loops per advance: its loop index counts in 64
+// bits, and at most this many OnStepComplete calls fire per advance (the loop count itself stays exact).
+constexpr std::int64_t kMaxStepCallbacksPerAdvance = 64;
+
+// The loop a time of aLoops loop durations falls in, saturated where a double exceeds 64 bits.
+std::int64_t LoopIndex(double aLoops)
+{
+    const double whole = std::floor(aLoops);
+    if (!(whole < 9.0e18))
+        return std::int64_t{9'000'000'000'000'000'000};
+    return whole > 0.0 ? static_cast<std::int64_t>(whole) : 0;
+}
 TweenManager* gCurrent = nullptr;
 } // namespace
 
@@ -53,7 +67,7 @@ struct TweenManager::State
     bool autoKill = true;
     LoopType loopType = LoopType::Restart;
     int loops = 1;
-    int lastLoop = 0;
+    std::int64_t lastLoop = 0;
     float delay = 0.0f;
     float delayElapsed = 0.0f;
     float lastItemStart = 0.0f;
@@ -322,7 +336,7 @@ struct TweenManager::Impl
         s.elapsed = aElapsed;
         const double loopDuration = s.duration;
         bool finished = false;
-        int loop;
+        std::int64_t loop;
         double local;
         if (loopDuration <= 0.0)
         {
@@ -338,12 +352,12 @@ struct TweenManager::Impl
         }
         else
         {
-            loop = static_cast<int>(std::floor(aElapsed / loopDuration));
-            local = aElapsed - loop * loopDuration;
+            loop = LoopIndex(aElapsed / loopDuration);
+            local = aElapsed - static_cast<double>(loop) * loopDuration;
         }
         const bool backward = s.loopType == LoopType::Yoyo && (loop % 2) == 1;
         const double timeInLoop = backward ? loopDuration - local : local;
-        const int previousLoop = s.lastLoop;
+        const std::int64_t previousLoop = s.lastLoop;
 
         if (s.sequence)
         {
@@ -365,9 +379,10 @@ struct TweenManager::Impl
         if (!Alive(aSlot))
             return;
 
-        const int reached = finished ? loop + 1 : loop;
+        const std::int64_t reached = finished ? loop + 1 : loop;
         states[aSlot].lastLoop = loop;
-        for (int i = previousLoop; i < reached; ++i)
+        const std::int64_t lastToFire = std::min(reached, previousLoop + kMaxStepCallbacksPerAdvance);
+        for (std::int64_t i = previousLoop; i < lastToFire; ++i)
         {
             Fire(C(aSlot).onStepComplete);
             if (!Alive(aSlot) || !C(aSlot).onStepComplete)
@@ -439,8 +454,8 @@ struct TweenManager::Impl
         if (s.dead || !s.started || s.finished || s.sequence || s.child || s.duration <= 0.0f || !*s.setter)
             return;
         const double d = s.duration;
-        s.fastFrom = s.lastLoop * d;
-        s.fastUntil = (s.lastLoop + 1) * d;
+        s.fastFrom = static_cast<double>(s.lastLoop) * d;
+        s.fastUntil = static_cast<double>(s.lastLoop + 1) * d;
         if (s.loops > 0)
             s.fastUntil = std::min(s.fastUntil, d * s.loops - kTimeSlack);
         s.fastBackward = s.loopType == LoopType::Yoyo && (s.lastLoop & 1) == 1;
@@ -482,7 +497,8 @@ struct TweenManager::Impl
         if (st.loops < 0)
         {
             // Endless: complete at the end of the running loop.
-            st.loops = (st.duration > 0.0f ? static_cast<int>(std::floor(st.elapsed / st.duration)) : 0) + 1;
+            const std::int64_t running = st.duration > 0.0f ? LoopIndex(st.elapsed / st.duration) : 0;
+            st.loops = static_cast<int>(std::min<std::int64_t>(running, std::numeric_limits<int>::max() - 1)) + 1;
         }
         const double end = static_cast<double>(st.duration) * st.loops;
         GotoElapsed(aSlot, end > st.elapsed ? end : st.elapsed);
@@ -799,7 +815,8 @@ float Tween::Elapsed() const
 int Tween::CompletedLoops() const
 {
     TWEEN_GUARD(0)
-    return s.finished ? s.lastLoop + 1 : s.lastLoop;
+    const std::int64_t loops = s.finished ? s.lastLoop + 1 : s.lastLoop;
+    return static_cast<int>(std::min<std::int64_t>(loops, std::numeric_limits<int>::max()));
 }
 
 const void* Tween::Target() const

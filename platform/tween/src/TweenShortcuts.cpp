@@ -78,8 +78,11 @@ Tween DoShakeScale(Transform& aTarget, float aDuration, float aStrength, int aVi
                    bool aFadeOut)
 {
     auto path = std::make_shared<ShakePath>();
-    const int count = std::max(2, static_cast<int>(std::lround(static_cast<float>(std::max(aVibrato, 1)) *
-                                                               std::max(aDuration, 0.0f))));
+    // A shake point per vibration, at most kMaxShakePoints however long the shake (the count comes from
+    // content or scripts).
+    constexpr int kMaxShakePoints = 4096;
+    const double points = std::nearbyint(static_cast<double>(std::max(aVibrato, 1)) * std::max(aDuration, 0.0f));
+    const int count = std::clamp(Mathf::SaturatedInt(points), 2, kMaxShakePoints);
     path->points.reserve(static_cast<std::size_t>(count));
     const float randomness = std::clamp(aRandomness, 0.0f, 180.0f);
     Vector3 direction = Random::onUnitSphere();

@@ -729,7 +729,9 @@ const std::vector<UiDrawItem>& UiSystem::BuildDrawList()
             }
             item.clip = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
         }
-        const float scale = glm::length(Vector3(e.object->transform().lossyScale().y));
+        // The vertical scale alone: a text is as tall as its font size times it (not the length of a vector
+        // of three such scales, which drew every text 1.73 times too big).
+        const float scale = std::fabs(e.object->transform().lossyScale().y);
         if (parts.kind == UiParts::Kind::Image)
         {
             const auto* image = static_cast<const Image*>(g);

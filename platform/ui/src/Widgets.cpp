@@ -38,11 +38,6 @@ RectTransform& EnsureRect(GameObject& aObject)
     return *aObject.AddComponent<RectTransform>();
 }
 
-int RoundToInt(float aValue)
-{
-    return static_cast<int>(std::nearbyint(aValue));
-}
-
 } // namespace
 
 // ---- UIRoot ----
@@ -93,7 +88,7 @@ void UIWidget::Awake()
 
 RectTransform& UIWidget::rectTransform()
 {
-    if (_rect == nullptr || !_rect->IsAlive())
+    if (!_rect)
         _rect = &EnsureRect(gameObject());
     return *_rect;
 }
@@ -102,16 +97,16 @@ int UIWidget::width()
 {
     RectTransform& rt = rectTransform();
     if (rt.anchorMin.x == rt.anchorMax.x)
-        return RoundToInt(rt.sizeDelta.x);
-    return RoundToInt(rt.rect().width);
+        return Mathf::RoundToInt(rt.sizeDelta.x);
+    return Mathf::RoundToInt(rt.rect().width);
 }
 
 int UIWidget::height()
 {
     RectTransform& rt = rectTransform();
     if (rt.anchorMin.y == rt.anchorMax.y)
-        return RoundToInt(rt.sizeDelta.y);
-    return RoundToInt(rt.rect().height);
+        return Mathf::RoundToInt(rt.sizeDelta.y);
+    return Mathf::RoundToInt(rt.rect().height);
 }
 
 void UIWidget::SetWidth(int aWidth)

@@ -2,12 +2,37 @@
 // and leaving once; every payment checked in the save record.
 #include "../support/WinScreenFixture.h"
 
+#include "gameplay/level/IWinScreen.h"
+#include "shell/registry/UIManager.h"
+
 #include <set>
 
 using namespace metatest;
 
 namespace
 {
+
+// The win edge finds the screen through UIManager by the gameplay layer's interface, and the screen finds
+// its flying coins the same way.
+TEST_F(WinScreenTest, TheWinEdgeFindsTheScreenThroughTheScreenRegistry)
+{
+    Flintbox::Services services;
+    services.ads = ads;
+    services.data = data;
+    Flintbox::MarkInitialized(std::move(services));
+    platform::GameObject* boot = platform::GameObject::Create("UIManager");
+    auto* registry = boot->AddComponent<UIManager>();
+    platform::GameObject* root = platform::Instantiate(Content().LoadTemplate("templates/meta/WinScreen"), &boot->transform());
+    ASSERT_NE(root, nullptr);
+    registry->Initialize();
+    IWinScreen* win = UIManager::Get<IWinScreen>();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(dynamic_cast<DebriefingControllerCanvas*>(win), root->GetComponent<DebriefingControllerCanvas>());
+    ASSERT_NE(UIManager::Get<FlyingCoinsControllerCanvas>(), nullptr);
+    WinLevel(3, 10);
+    win->Show();
+    EXPECT_TRUE(dynamic_cast<DebriefingControllerCanvas*>(win)->Active());
+}
 
 TEST_F(WinScreenTest, RewardIsRolledInTheConfiguredRangeAndABrokenRangeFallsBack)
 {
@@ -139,6 +164,23 @@ TEST_F(WinScreenTest, NextPaysTheRollOnceWhateverPressesIt)
     EXPECT_EQ(Coins(), 100 + reward);
     EXPECT_EQ(transitions, 1);
     EXPECT_EQ(loads.size(), 1u);
+}
+
+// The fault: the pay-out loads the record at the moment it writes, so a write made while the screen was up
+// (a purchase, the rate-us answer, another screen) is kept.
+TEST_F(WinScreenTest, ThePayOutKeepsAWriteMadeWhileTheScreenWasUp)
+{
+    MakeScreen();
+    WinLevel(5, 100);
+    screen->Show();
+    const int reward = static_cast<int>(screen->RewardCoins());
+    SaveBoxLoader::Update([](SaveBox& aBox) {
+        aBox.coins = 555;
+        aBox.hearts = 4;
+    });
+    screen->OnButtonNext();
+    EXPECT_EQ(Coins(), 555 + reward);
+    EXPECT_EQ(SaveBoxLoader::Load().hearts, 4);
 }
 
 TEST_F(WinScreenTest, LeavingRunsOnceWhileTheTransitionCovers)

@@ -149,6 +149,19 @@ TEST_F(RegistryTest, UIManagerRegistersInactiveScreensAndFansOutInOrder)
     EXPECT_TRUE(log.Contains("No UIManager"));
 }
 
+TEST_F(RegistryTest, AnOldUIManagerGoingAwayLeavesTheLiveOne)
+{
+    GameObject* oldRoot = GameObject::Create("OldRoot");
+    oldRoot->AddComponent<UIManager>();
+    GameObject* root = GameObject::Create("UIRoot");
+    UIManager* ui = root->AddComponent<UIManager>();
+    Child(root, "A")->AddComponent<Screen>();
+    ui->Initialize();
+    platform::Object::DestroyImmediate(oldRoot);
+    EXPECT_EQ(UIManager::Current(), ui);
+    EXPECT_NE(UIManager::Get<Screen>(), nullptr);
+}
+
 TEST_F(RegistryTest, MenuCreatesListsAndDestroysTemplateControllers)
 {
     Menu menu;

@@ -2,6 +2,7 @@
 #include "tests/shell/support/ShellFixture.h"
 
 #include "shell/timing/FpsMonitor.h"
+#include "shell/timing/FpsMonitorView.h"
 
 namespace shelltest
 {
@@ -96,6 +97,33 @@ TEST_F(FpsMonitorTest, TheFrameRateIsClampedAndPlayTimeSplits)
     EXPECT_EQ(FpsMonitor::ValuesText(), "b2");
     EXPECT_EQ(FpsMonitor::Version(), "") << "no overlay";
     EXPECT_FALSE(FpsMonitor::IsVisible());
+}
+
+TEST_F(FpsMonitorTest, TheOverlayShowsVersionRateAndWatchedValues)
+{
+    platform::GameObject* viewObject = platform::GameObject::Create("FpsMonitor");
+    auto* view = viewObject->AddComponent<FpsMonitorView>();
+    const auto label = [&](const char* aName) {
+        platform::GameObject* object = platform::GameObject::Create(aName);
+        object->transform().SetParent(&viewObject->transform(), false);
+        return object->AddComponent<platform::UILabel>();
+    };
+    view->lblVersion = label("Version");
+    view->lblFps = label("Fps");
+    view->lblValues = label("Values");
+    FpsMonitor::SetView(view);
+    FpsMonitor::SetVersion("v1.2.3 b45");
+    EXPECT_EQ(FpsMonitor::Version(), "v1.2.3 b45");
+    EXPECT_TRUE(FpsMonitor::IsVisible());
+    FpsMonitor::Watch("coins ", "200");
+    FpsMonitor::ResetTime();
+    Run(700.0f, 0.5f);
+    EXPECT_EQ(view->Fps(), "499");
+    EXPECT_EQ(view->Values(), "coins 200\n\r0s");
+    FpsMonitor::SetVisible(false);
+    EXPECT_FALSE(FpsMonitor::IsVisible());
+    platform::Object::DestroyImmediate(viewObject);
+    EXPECT_EQ(FpsMonitor::Version(), "") << "a destroyed overlay counts as none";
 }
 
 } // namespace

@@ -207,3 +207,25 @@ TEST(WidgetTweens, AFromAlphaHoldsAtOnceThroughTheCallersDelay)
     world.Frames(3, 0.05f);
     EXPECT_FLOAT_EQ(button->Alpha(), 0.8f);
 }
+
+TEST(UILabel, DrawsAtItsFontSizeTimesTheCanvasScale)
+{
+    // A 414 x 896 screen shows the 1792-unit design at half size: a 60-unit label is 30 pixels, and 15
+    // while its widget is scaled to one half.
+    ScreenWorld world(ScreenWorld::Content(), 414, 896);
+    GameObject* go = GameObject::Create("Caption", &world.uiRoot->transform());
+    auto* label = go->AddComponent<UILabel>();
+    label->text = "RESTART";
+    label->fontSize = 60;
+    world.Frame();
+    auto pixelsOf = [&] {
+        for (const UiDrawItem& item : world.ui->BuildDrawList())
+            if (item.kind == UiDrawItem::Kind::Text && item.text == &label->text)
+                return item.fontPixels;
+        return -1.0f;
+    };
+    EXPECT_NEAR(pixelsOf(), 30.0f, 0.01f);
+    go->transform().SetLocalScale(Vector3(0.5f));
+    world.Frame();
+    EXPECT_NEAR(pixelsOf(), 15.0f, 0.01f);
+}

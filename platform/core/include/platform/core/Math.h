@@ -185,17 +185,29 @@ inline float Atan2(float aY, float aX)
 {
     return std::atan2(aY, aX);
 }
+// A whole-number value to int without undefined behaviour: beyond int's range saturates to its ends, NaN
+// gives 0. Content and scripts reach these with any float.
+inline int SaturatedInt(double aValue)
+{
+    if (std::isnan(aValue))
+        return 0;
+    if (aValue >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (aValue <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(aValue);
+}
 inline int RoundToInt(float aValue)
 {
-    return static_cast<int>(std::nearbyint(aValue)); // halves go to even, as the game expects
+    return SaturatedInt(std::nearbyint(aValue)); // halves go to even, as the game expects
 }
 inline int FloorToInt(float aValue)
 {
-    return static_cast<int>(std::floor(aValue));
+    return SaturatedInt(std::floor(aValue));
 }
 inline int CeilToInt(float aValue)
 {
-    return static_cast<int>(std::ceil(aValue));
+    return SaturatedInt(std::ceil(aValue));
 }
 // Equal within a relative tolerance (and a tiny absolute one near zero).
 inline bool Approximately(float aA, float aB)

@@ -1,6 +1,7 @@
 // Base of everything in a scene that can be destroyed: game objects and components.
 //
-// Identity: each object gets a process-wide handle (slot + generation) at creation. The handle stops
+// Identity: each object gets a process-wide handle (slot + generation) at creation. Generations are 64-bit
+// and drawn from one process-wide count, so a handle is never reused however often a slot is. The handle stops
 // resolving the moment the object is destroyed or marked for destruction, so every Ref<T> to it reads null
 // from then on, while the memory stays valid until the engine removes it (end of frame for Destroy, at once
 // for DestroyImmediate). Main thread only.
@@ -16,11 +17,12 @@ namespace platform
 struct ObjectHandle
 {
     uint32_t index = 0; // 0 is the null handle
-    uint32_t generation = 0;
+    uint64_t generation = 0;
 
     constexpr bool operator==(const ObjectHandle&) const = default;
     constexpr explicit operator bool() const { return index != 0; }
-    constexpr uint64_t Packed() const { return (uint64_t(generation) << 32) | index; }
+    // Unique per object for the life of the process: the generation alone tells objects apart.
+    constexpr uint64_t Packed() const { return generation; }
 };
 
 class Object
@@ -50,6 +52,9 @@ public:
 
     // Resolves a handle; null when destroyed or never existed.
     static Object* Resolve(ObjectHandle aHandle);
+
+    // Tests only: the generation the next object gets (they reach past 32 bits without creating 2^32 objects).
+    static void SetNextGenerationForTests(uint64_t aGeneration);
 
 private:
     friend class ObjectRegistry;

@@ -97,6 +97,7 @@ private:
     std::map<std::string, TemplateRef, std::less<>> _templates;
     std::map<std::string, std::shared_ptr<Preset>, std::less<>> _presets;
     std::set<std::string, std::less<>> _loadingTemplates; // cycle guard
+    std::set<std::string, std::less<>> _loadingPresets;   // cycle guard
     std::set<std::uint64_t> _prototypes;
 };
 

@@ -5,7 +5,8 @@
 // The app opens the player's store in the data folder at boot and makes it current; tests set an
 // in-memory store. The facade does not own the store: the caller keeps it alive while it is current and
 // clears it (SetCurrent(nullptr)) before destroying it. Calls made while no store is current go to a
-// process-wide in-memory store and log an error once, so nothing crashes but nothing is kept either.
+// process-wide in-memory store and log an error once, so nothing crashes but nothing is kept either (and
+// Save() says so).
 //
 // Thread: main thread only, like the store.
 
@@ -41,8 +42,9 @@ public:
     static bool HasKey(std::string_view aKey) { return Current().HasKey(aKey); }
     static void DeleteKey(std::string_view aKey) { Current().DeleteKey(aKey); }
     static void DeleteAll() { Current().DeleteAll(); }
-    // True when the changes are durable; see PreferenceStore::Save.
-    static bool Save() { return Current().Save(); }
+    // True when the changes are durable; see PreferenceStore::Save. False without a current store: the
+    // fallback keeps nothing.
+    static bool Save();
 };
 
 } // namespace platform

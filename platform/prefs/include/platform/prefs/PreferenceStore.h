@@ -14,9 +14,12 @@
 // error, returns false and keeps every change pending for the next Save().
 //
 // A file that is not a readable database is renamed aside ("<name>.corrupt-<UTC time>", kept for
-// inspection), the error is logged, and a fresh database is started in its place. A file that cannot be
-// opened at all (missing folder, no permission) leaves a store that works in memory; each Save() tries to
-// open it again.
+// inspection), the error is logged, and a fresh database is started in its place; rows read before the
+// damage showed go to the fresh file. A file that cannot be opened at all (missing folder, no permission)
+// leaves a store that works in memory; the first read tries the file once more, and each Save() tries to
+// open it again. When the file opens at last, pending changes win over what it holds, except a change to
+// a key that was read (as its default) before the file was ever read: there the file's value wins, so a
+// read-modify-write made meanwhile cannot replace the real value.
 //
 // Thread: not thread-safe. The game uses it from the main thread only.
 

@@ -92,7 +92,8 @@ public:
     void VisitFields(FieldVisitor& aVisitor) override;
 
 private:
-    RectTransform* _rect = nullptr;
+    // Held by handle: the rectangle can be destroyed on its own, and its memory with it.
+    Ref<RectTransform> _rect;
 };
 
 class UISprite : public UIWidget

@@ -1,0 +1,229 @@
+// A level frame beside the physics step of the same world, and the launch of a stroke beside building
+// the same compound in Bullet directly.
+//
+// Level frame: the first level's scene with every game system on it (edges, settle test sampling, egg
+// controllers and their voices, drawing, tap-to-wake), 20 launched lines of 40 points piled on a shelf
+// and 10 eggs on the ground below, after 6 s to settle. "ours" is one engine frame (exactly one fixed
+// step) plus the renderer's CPU build of that frame (culling, collecting, batching; the software
+// rasteriser's time is left out, a phone has a GPU for that); the baseline is one step of the same
+// physics world alone. Goal: ratio at most 1.5, no heap allocation in a steady frame.
+//
+// Launch: a stroke of 200 points placed by the drawing controller is launched (re-parented into one
+// body, colliders on, mass, detection mode) and the next physics step builds its compound; the baseline
+// builds a compound of the same 200 spheres, its body, adds it and steps once, in raw Bullet. Goal:
+// ratio at most 1.5.
+#include "tests/gameplay/support/BootPartners.h"
+
+#include "gameplay/draw/DrawController.h"
+#include "gameplay/draw/DrawPoint.h"
+#include "gameplay/level/TestFailController.h"
+#include "shell/registry/ManagerControllers.h"
+
+#include <bench/Allocations.h>
+#include <bench/FastestRuns.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <platform/data/Instantiate.h>
+#include <platform/data/Resources.h>
+#include <platform/physics/Collider.h>
+#include <platform/render/Graphics.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using namespace platform;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kStep = 0.02f;
+
+GameObject* AddBox(const Vector3& aAt, const Vector3& aSize)
+{
+    GameObject* go = GameObject::Create("Bench Box");
+    go->transform().SetPosition(aAt);
+    go->AddComponent<BoxCollider>()->SetSize(aSize);
+    return go;
+}
+
+// Draws one stroke of aPoints points (the start point included) along a zigzag from aFrom.
+void DrawStroke(DrawController& aDraw, const Vector2& aFrom, int aPoints, float aWidth)
+{
+    aDraw.FirstMouseButtonDown({aFrom.x, aFrom.y, 0});
+    Vector2 at = aFrom;
+    float dir = 1.0f;
+    while (static_cast<int>(aDraw.CurDrawPointsList().size()) + 1 < aPoints)
+    {
+        at.x += dir * 0.05f;
+        if (at.x > aFrom.x + aWidth || at.x < aFrom.x)
+        {
+            dir = -dir;
+            at.y += 0.3f;
+        }
+        aDraw.DrawTowards({at.x, at.y, 0});
+    }
+}
+
+struct LevelWorld
+{
+    std::unique_ptr<gameplay_test::BootPartners> boot = std::make_unique<gameplay_test::BootPartners>(true);
+    DrawController* draw = nullptr;
+
+    LevelWorld()
+    {
+        boot->StartLevel("L_1", 0, "");
+        boot->Frames(2);
+        draw = ManagerControllers::GetController<DrawController>();
+        // Keep the level open: the settle test samples every step but never finds it quiet.
+        if (auto* settle = ManagerControllers::GetController<TestFailController>())
+        {
+            settle->SpeedSensitivity = -1.0f;
+            settle->LevelOverTimeLimit = 1.0e9f;
+        }
+        AddBox({0, -3.0f, 0}, {12, 0.4f, 2});
+        AddBox({-5.8f, 2.0f, 0}, {0.4f, 10, 2});
+        AddBox({5.8f, 2.0f, 0}, {0.4f, 10, 2});
+        const TemplateRef egg = ContentLibrary::Current()->LoadTemplate("templates/actors/eggs/Egg");
+        for (int i = 0; i < 9; ++i) // the level's own egg is the tenth
+            if (GameObject* e = Instantiate(egg))
+                e->transform().SetPosition({-4.5f + static_cast<float>(i) * (i < 4 ? 1.0f : 1.1f) + (i < 4 ? 0 : 0.6f), -5.5f, 0});
+        draw->DrawCount = 20;
+        for (int line = 0; line < 20; ++line)
+        {
+            DrawStroke(*draw, {-4.5f + static_cast<float>(line % 3), -2.2f + static_cast<float>(line) * 0.55f}, 40, 3.0f);
+            draw->DrawLineLaunch();
+            boot->Frames(6);
+        }
+        boot->Frames(300);
+    }
+};
+
+void BM_LevelFrameOverPhysicsStep(benchmark::State& aState)
+{
+    double ours = 0, physics = 0;
+    long long allocations = 0, frameAllocations = 0, frames = 0;
+    for (auto _ : aState)
+    {
+        aState.PauseTiming();
+        auto world = std::make_unique<LevelWorld>();
+        PhysicsWorld& bodies = PhysicsWorld::Of(world->boot->engine());
+        aState.ResumeTiming();
+        for (int i = 0; i < 200; ++i)
+        {
+            const long long before = bench::Allocations();
+            const auto t0 = Clock::now();
+            world->boot->engine().RunFrame(kStep);
+            const auto t1 = Clock::now();
+            frameAllocations += bench::Allocations() - before;
+            Graphics::RenderFrame();
+            allocations += bench::Allocations() - before;
+            const double build = Graphics::LastFrameStats().buildSeconds;
+            const auto t2 = Clock::now();
+            bodies.Step(kStep);
+            const auto t3 = Clock::now();
+            ours += std::chrono::duration<double>(t1 - t0).count() + build;
+            physics += std::chrono::duration<double>(t3 - t2).count();
+            ++frames;
+        }
+        aState.PauseTiming();
+        world.reset();
+        aState.ResumeTiming();
+    }
+    aState.counters["ratio"] = physics > 0 ? ours / physics : 0.0;
+    aState.counters["frame_ms"] = frames ? 1000.0 * ours / double(frames) : 0.0;
+    aState.counters["physics_ms"] = frames ? 1000.0 * physics / double(frames) : 0.0;
+    aState.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    aState.counters["allocs_engine_frame"] = frames ? double(frameAllocations) / double(frames) : 0.0;
+}
+BENCHMARK(BM_LevelFrameOverPhysicsStep)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// 200 spheres of the pen's radius along the same zigzag, in one compound, launched in raw Bullet.
+struct RawWorld
+{
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape groundShape{btVector3(10, 0.5f, 2)};
+    btCollisionObject ground;
+
+    RawWorld()
+    {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        ground.setCollisionShape(&groundShape);
+        ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -6.5f, 0)));
+        world.addCollisionObject(&ground);
+    }
+    ~RawWorld() { world.removeCollisionObject(&ground); }
+
+    double Launch(const std::vector<btVector3>& aPoints)
+    {
+        const auto t0 = Clock::now();
+        btSphereShape sphere(0.125f);
+        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(aPoints.size()));
+        for (const btVector3& p : aPoints)
+            compound->addChildShape(btTransform(btQuaternion::getIdentity(), p - aPoints.front()), &sphere);
+        std::vector<btScalar> masses(aPoints.size(), 30.0f / static_cast<float>(aPoints.size()));
+        btTransform principal;
+        btVector3 inertia;
+        compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(30.0f, nullptr, compound.get(), inertia);
+        info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), aPoints.front()) * principal;
+        btRigidBody body(info);
+        body.setCcdMotionThreshold(0.125f);
+        body.setCcdSweptSphereRadius(0.1f);
+        world.addRigidBody(&body);
+        world.stepSimulation(kStep, 0, kStep);
+        const auto t1 = Clock::now();
+        world.removeRigidBody(&body);
+        return std::chrono::duration<double>(t1 - t0).count();
+    }
+};
+
+void BM_LaunchOverRawCompound(benchmark::State& aState)
+{
+    double ours = 0, raw = 0;
+    long long launches = 0;
+    gameplay_test::BootPartners boot;
+    boot.StartLevel("L_1", 0, "");
+    boot.Frames(2);
+    auto* draw = ManagerControllers::GetController<DrawController>();
+    PhysicsWorld& bodies = PhysicsWorld::Of(boot.engine());
+    RawWorld bare;
+    for (auto _ : aState)
+    {
+        aState.PauseTiming();
+        draw->DrawCount = 2;
+        DrawStroke(*draw, {-3.0f, 2.0f}, 200, 6.0f);
+        std::vector<btVector3> points;
+        for (const auto& p : draw->CurDrawPointsList())
+        {
+            const Vector3 at = p->transform().position();
+            points.emplace_back(at.x, at.y, at.z);
+        }
+        // The bridge point hangs under the start point, which holds the line's body.
+        GameObject* line = &draw->CurDrawPointsList().front()->transform().parent()->gameObject();
+        aState.ResumeTiming();
+        const auto t0 = Clock::now();
+        draw->DrawLineLaunch();
+        bodies.Step(kStep);
+        const auto t1 = Clock::now();
+        raw += bare.Launch(points);
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        ++launches;
+        aState.PauseTiming();
+        Object::DestroyImmediate(line);
+        aState.ResumeTiming();
+    }
+    aState.counters["ratio"] = raw > 0 ? ours / raw : 0.0;
+    aState.counters["ours_ms"] = launches ? 1000.0 * ours / double(launches) : 0.0;
+    aState.counters["raw_ms"] = launches ? 1000.0 * raw / double(launches) : 0.0;
+}
+BENCHMARK(BM_LaunchOverRawCompound)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+} // namespace
+
+BENCHMARK_MAIN();

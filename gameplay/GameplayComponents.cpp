@@ -1,0 +1,47 @@
+#include "gameplay/GameplayComponents.h"
+
+#include "gameplay/draw/AreaDrawControllers.h"
+#include "gameplay/draw/DrawAreas.h"
+#include "gameplay/draw/DrawController.h"
+#include "gameplay/draw/DrawParentController.h"
+#include "gameplay/draw/DrawPlane.h"
+#include "gameplay/draw/DrawPoint.h"
+#include "gameplay/draw/LevelDrawPreset.h"
+#include "gameplay/draw/LevelSettings.h"
+#include "gameplay/level/EggLevelFlow.h"
+#include "gameplay/level/FailObject.h"
+#include "gameplay/level/LevelEffectController.h"
+#include "gameplay/level/LevelFailController.h"
+#include "gameplay/level/LevelStartController.h"
+#include "gameplay/level/LevelWinController.h"
+#include "gameplay/level/TestFailController.h"
+#include "gameplay/level/WakeupItem.h"
+#include "gameplay/level/WakeupItemController.h"
+
+#include <platform/data/ComponentRegistry.h>
+
+void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
+{
+    aRegistry.Register<DrawController>("DrawController");
+    aRegistry.Register<DrawPoint>("DrawPoint");
+    aRegistry.Register<LevelSettings>("LevelSettings");
+    aRegistry.Register<AreaDraw>("AreaDraw");
+    aRegistry.Register<AreaNonDraw>("AreaNonDraw");
+    aRegistry.Register<AreaDrawController>("AreaDrawController");
+    aRegistry.Register<AreaNonDrawController>("AreaNonDrawController");
+    aRegistry.Register<DrawPlane>("DrawPlane");
+    aRegistry.Register<DownEdge>("DownEdge");
+    aRegistry.Register<DrawParentController>("DrawParentController");
+    aRegistry.RegisterPreset<LevelDrawPreset>("LevelDrawPreset");
+
+    aRegistry.Register<TestFailController>("TestFailController");
+    aRegistry.Register<WakeupItem>("WakeupItem");
+    aRegistry.Register<WakeupItemController>("WakeupItemController");
+    aRegistry.Register<LevelStartController>("LevelStartController");
+    aRegistry.Register<LevelWinController>("LevelWinController");
+    aRegistry.Register<LevelFailController>("LevelFailController");
+    aRegistry.Register<LevelEffectController>("LevelEffectController");
+    aRegistry.Register<FailObject>("FailObject");
+    aRegistry.Register<FailMarker>("FailMarker");
+    aRegistry.Register<EggLevelFlow>("EggLevelFlow");
+}

@@ -1,0 +1,51 @@
+#include "gameplay/level/BaseLevelEdge.h"
+
+#include "gameplay/level/ILevelHud.h"
+#include "gameplay/level/LevelFailController.h"
+#include "gameplay/level/LevelPartners.h"
+#include "gameplay/level/LevelStartController.h"
+#include "gameplay/level/LevelWinController.h"
+
+#include "actors/movers/MoveRigidbody.h"
+
+#include <platform/core/Engine.h>
+#include <platform/physics/Rigidbody.h>
+#include <platform/tween/Tween.h>
+
+using namespace platform;
+
+void BaseLevelEdge::Initialize()
+{
+    ActiveObject::Initialize();
+    WinController = LevelPartners::Controller<LevelWinController>();
+    StartController = LevelPartners::Controller<LevelStartController>();
+    FailController = LevelPartners::Controller<LevelFailController>();
+}
+
+bool BaseLevelEdge::MayEndLevel() const
+{
+    if (WinController && WinController->IsActive())
+        return false;
+    if (FailController && FailController->IsActive())
+        return false;
+    if (ILevelHud* hud = LevelPartners::Hud(); hud && hud->HasLoadScene())
+        return false;
+    return true;
+}
+
+void BaseLevelEdge::FreezeScene()
+{
+    Engine* engine = Engine::Current();
+    if (!engine)
+        return;
+    for (Rigidbody* body : engine->FindObjectsOfType<Rigidbody>())
+    {
+        Tweens::Kill(body);
+        Tweens::Kill(&body->transform());
+        body->SetVelocity({0, 0, 0});
+        body->SetAngularVelocity({0, 0, 0});
+        body->SetIsKinematic(true);
+    }
+    for (MoveRigidbody* mover : engine->FindObjectsOfType<MoveRigidbody>())
+        mover->Stop();
+}

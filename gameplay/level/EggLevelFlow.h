@@ -1,0 +1,19 @@
+// EggLevelFlow: the level's answer to the egg controllers (IEggLevelFlow). The egg deaths decide the
+// settle test's mode or the immediate win; a good egg's death flashes red and fails the level. One per
+// level scene, beside the edges.
+#pragma once
+
+#include "actors/eggs/IEggLevelFlow.h"
+
+#include <platform/core/Behaviour.h>
+
+class EggLevelFlow : public platform::Behaviour, public IEggLevelFlow
+{
+public:
+    void StartTestLevelFail() override;
+    void StartTestLevelWin() override;
+    bool IsLevelFailActive() const override;
+    void StopLevelForWin() override;
+    void ActivateLevelWin() override;
+    void FailByGoodEgg() override;
+};

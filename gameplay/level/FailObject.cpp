@@ -1,0 +1,18 @@
+#include "gameplay/level/FailObject.h"
+
+#include "gameplay/level/LevelFailController.h"
+#include "gameplay/level/LevelPartners.h"
+
+#include <framework/A.h>
+#include <platform/core/GameObject.h>
+#include <platform/physics/Collision.h>
+
+void FailObject::OnCollisionEnter(const platform::Collision& aCollision)
+{
+    const platform::GameObject* other = aCollision.gameObject;
+    if (other && LevelPartners::IsTarget(*other))
+        return;
+    A::Log("FailObject hit by " + (other ? other->name() : std::string("(gone)")));
+    if (LevelFailController* fail = LevelPartners::Controller<LevelFailController>())
+        fail->Activate();
+}

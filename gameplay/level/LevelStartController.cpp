@@ -1,0 +1,208 @@
+#include "gameplay/level/LevelStartController.h"
+
+#include "gameplay/draw/DrawController.h"
+#include "gameplay/level/ILevelHud.h"
+#include "gameplay/level/IWinScreen.h"
+#include "gameplay/level/LevelFailController.h"
+#include "gameplay/level/LevelPartners.h"
+#include "gameplay/level/LevelWinController.h"
+#include "gameplay/level/TestFailController.h"
+#include "gameplay/level/WakeupItemController.h"
+
+#include "shell/registry/UIManager.h"
+#include "shell/save/LevelData.h"
+#include "shell/save/SaveBox.h"
+
+#include <publisher_kit/Flintbox.h>
+#include <platform/core/Engine.h>
+#include <platform/core/Log.h>
+#include <platform/core/Scene.h>
+#include <platform/data/FieldVisitor.h>
+#include <platform/input/Input.h>
+
+using namespace platform;
+
+void LevelStartController::VisitFields(FieldVisitor& aVisitor)
+{
+    aVisitor.Field("Canvas", Canvas);
+    aVisitor.Field("TimeScale", TimeScale);
+    aVisitor.Field("ButtonNextDebug", ButtonNextDebug);
+    aVisitor.Field("Water", Water);
+}
+
+void LevelStartController::Start()
+{
+    if (LevelPartners::BootSceneLoaded())
+    {
+        _levelNumber = SaveBoxLoader::Load().levelIndex + 1;
+        Initialize();
+        Activate();
+        return;
+    }
+    // Opened alone: remember the scene and go through the boot, which comes back to it.
+    const std::string name = gameObject().scene().name();
+    const int index = Flintbox::Initialized() ? LevelPartners::LevelIndexByName(name) : -1;
+    if (index >= 0)
+        SaveBoxLoader::Update([index](SaveBox& aBox) { aBox.levelIndex = index; });
+    LevelPartners::LoadBootScene(name, index < 0);
+}
+
+void LevelStartController::Initialize()
+{
+    BaseLevelEdge::Initialize();
+    if (LevelWinController* win = WinController.Get())
+        win->Initialize();
+    if (LevelFailController* fail = FailController.Get())
+        fail->Initialize();
+    LevelPartners::PlayMusic("GameMusic");
+}
+
+void LevelStartController::Activate()
+{
+    if (IsActive())
+        return;
+    BaseLevelEdge::Activate();
+    if (UIManager* ui = UIManager::Current())
+        ui->HideAll();
+
+    const SaveBox box = [] {
+        SaveBox b = SaveBoxLoader::Load();
+        b.readyForOpen = false;
+        b.indLastLoadedLevel = b.levelIndex;
+        SaveBoxLoader::Write(b);
+        return b;
+    }();
+
+    LevelData& record = LevelDataLoader::LoadLevelByIndex(box.levelIndex);
+    if (record.SceneName.empty())
+    {
+        record.SceneName = LevelPartners::LevelNameByIndex(box.levelIndex);
+        LevelDataLoader::SaveLevel(record);
+    }
+    if (GameObject* water = Water.Get())
+        water->SetActive(LevelPartners::ShowWater() == 1);
+    TestDebugMode();
+
+    gameObject().engine().SetTimeScale(TimeScale);
+    if (GameObject* canvas = Canvas.Get())
+        canvas->SetActive(true);
+    if (ILevelBanner* banner = LevelPartners::Banner())
+        banner->Hide();
+
+    if (auto* settle = LevelPartners::Controller<TestFailController>())
+        settle->Activate();
+    LevelPartners::ActivateEggControllers();
+
+    DrawController* draw = LevelPartners::Controller<DrawController>();
+    if (draw)
+    {
+        _lobbyHide = draw->EventLineStartDraw.Subscribe(this, [this] { LobbyHide(); });
+        draw->Activate();
+    }
+    WakeupItemController* wakeup = LevelPartners::Controller<WakeupItemController>();
+    if (wakeup)
+        wakeup->Activate();
+    // No tutorial controller exists in this build: drawing and waking are allowed at once.
+    if (draw)
+        draw->SetAllowlDraw(true);
+    if (wakeup)
+        wakeup->SetAllowWakeup(true);
+
+    if (ILevelHud* hud = LevelPartners::Hud())
+    {
+        hud->HideLinesCount();
+        hud->IntializePaidInk();
+    }
+    _outOfInk = LevelPartners::ShowPaidInk() > 0 && box.currentInkLenght <= 0.0f;
+    if (_outOfInk && draw)
+        draw->SetAllowlDraw(false);
+
+    StartRoutine(HalfSecondStep());
+    LevelPartners::LevelStarted(_levelNumber);
+    LevelPartners::PlayMusic("GameMusic");
+    EventLevelLoaded.Raise();
+}
+
+Routine LevelStartController::HalfSecondStep()
+{
+    co_await Wait::Seconds(0.5f);
+    if (ILevelHud* hud = LevelPartners::Hud())
+        hud->ShowElementsInLevel();
+    if (_outOfInk)
+        LogWarning("Level", "out of ink at the level start, and this build has no ran-out-ink dialog");
+
+    const int levelIndex = SaveBoxLoader::Load().levelIndex;
+    const LevelModeId mode = LevelDataLoader::LoadLevelByIndex(levelIndex).LevelMode;
+    if (levelIndex == 0 && mode < LevelModeId::Skiped)
+        co_return;
+    co_await Wait::Seconds(0.1f);
+    if (ILevelBanner* banner = LevelPartners::Banner())
+        banner->Show();
+    co_await Wait::Seconds(2.5f);
+    LobbyHide();
+}
+
+void LevelStartController::LobbyHide()
+{
+    if (DrawController* draw = LevelPartners::Controller<DrawController>(); draw && _lobbyHide)
+        draw->EventLineStartDraw.Unsubscribe(_lobbyHide);
+    _lobbyHide = 0;
+    if (ILevelBanner* banner = LevelPartners::Banner())
+        banner->Hide();
+}
+
+void LevelStartController::Deactivate()
+{
+    BaseLevelEdge::Deactivate();
+    StopAllRoutines();
+    LobbyHide();
+}
+
+void LevelStartController::OnDestroy()
+{
+    EventLevelLoaded.Unsubscribe(this);
+}
+
+void LevelStartController::TestDebugMode()
+{
+    if (GameObject* button = ButtonNextDebug.Get())
+        button->SetActive(SaveBoxLoader::Load().debugMode);
+}
+
+void LevelStartController::NextLevel()
+{
+    if (IWinScreen* win = LevelPartners::WinScreen())
+        win->LoadNextLevel();
+    else
+        LevelPartners::LoadLevel(SaveBoxLoader::Load().levelIndex);
+}
+
+void LevelStartController::Update()
+{
+#if GAME_DEVELOPMENT
+    ReadDevelopmentKeys();
+#endif
+}
+
+void LevelStartController::ReadDevelopmentKeys()
+{
+    if (IsActive() && Input::GetKeyDown(KeyCode::F))
+    {
+        if (LevelFailController* fail = FailController.Get())
+            fail->Activate();
+    }
+    else if (IsActive() && Input::GetKeyDown(KeyCode::W))
+    {
+        if (LevelWinController* win = WinController.Get())
+            win->Activate();
+    }
+    if (Input::GetKeyDown(KeyCode::N))
+    {
+        if (LevelWinController* win = WinController.Get())
+            win->Activate();
+        NextLevel();
+    }
+    if (Input::GetKeyDown(KeyCode::R))
+        if (ILevelHud* hud = LevelPartners::Hud())
+            hud->OnRestartButton();
+}

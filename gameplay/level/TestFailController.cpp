@@ -1,0 +1,172 @@
+#include "gameplay/level/TestFailController.h"
+
+#include "gameplay/draw/DrawController.h"
+#include "gameplay/draw/LevelSettings.h"
+#include "gameplay/level/ILevelHud.h"
+#include "gameplay/level/LevelFailController.h"
+#include "gameplay/level/LevelPartners.h"
+#include "gameplay/level/LevelWinController.h"
+#include "gameplay/level/WakeupItemController.h"
+
+#include <framework/A.h>
+#include <platform/core/Engine.h>
+#include <platform/core/GameObject.h>
+#include <platform/data/FieldVisitor.h>
+
+#include <string>
+
+using namespace platform;
+
+void TestFailController::VisitFields(FieldVisitor& aVisitor)
+{
+    aVisitor.Field("SpeedSensitivity", SpeedSensitivity);
+    aVisitor.Field("CountTestNoMoveIteration", CountTestNoMoveIteration);
+    aVisitor.Field("LevelOverTimeLimit", LevelOverTimeLimit);
+    aVisitor.Field("Log", Log);
+}
+
+void TestFailController::Activate()
+{
+    if (LevelSettings* settings = LevelSettings::Find(); settings && settings->CountTestNoMoveIteration > 0)
+        CountTestNoMoveIteration = settings->CountTestNoMoveIteration;
+    _drawController = LevelPartners::Controller<DrawController>();
+    _wakeupItemController = LevelPartners::Controller<WakeupItemController>();
+    if (DrawController* draw = _drawController.Get())
+        _onAllLines = draw->EventAllLinesCreated.Subscribe(this, [this] { IsNeedTestFail(); });
+    if (WakeupItemController* wakeup = _wakeupItemController.Get())
+        _onWakeuped = wakeup->EventItemWakeuped.Subscribe(this, [this] { IsNeedTestFail(); });
+    _ingame = LevelPartners::Hud();
+    if (_ingame)
+        _onReset = _ingame->EventResetPressed().Subscribe(this, [this] { OnEventResetPressed(); });
+}
+
+void TestFailController::OnDestroy()
+{
+    if (_ingame && _onReset)
+        if (ILevelHud* hud = LevelPartners::Hud(); hud == _ingame)
+            hud->EventResetPressed().Unsubscribe(_onReset);
+}
+
+void TestFailController::Unsubscribe()
+{
+    if (DrawController* draw = _drawController.Get())
+        draw->EventAllLinesCreated.Unsubscribe(_onAllLines);
+    if (WakeupItemController* wakeup = _wakeupItemController.Get())
+        wakeup->EventItemWakeuped.Unsubscribe(_onWakeuped);
+    _onAllLines = _onWakeuped = 0;
+}
+
+void TestFailController::IsNeedTestFail()
+{
+    if (_levelGameplayOver)
+        return;
+    const LevelSettings* settings = LevelSettings::Find();
+    const int sleeping = _wakeupItemController ? _wakeupItemController->GetSleepingItemCount() : 0;
+    const int drawCount = _drawController ? _drawController->DrawCount : 0;
+    const bool begin = (settings && settings->TestLevelOverIfAllWakeuped && sleeping <= 0) ||
+                       (settings && settings->TestLevelOverAfterDraw && drawCount <= 0) ||
+                       (drawCount <= 0 && sleeping <= 0);
+    if (begin)
+        PrepareMoveDetectItems();
+}
+
+void TestFailController::PrepareMoveDetectItems()
+{
+    _levelGameplayOver = true;
+    Unsubscribe();
+    _moveDetectItems.clear();
+    for (ISpeedDetectItem* item : gameObject().engine().FindObjectsOfType<ISpeedDetectItem>())
+        if (!item->IsIgnorTestSpeed())
+            _moveDetectItems.emplace_back(item);
+    StartTestLevelFail();
+}
+
+void TestFailController::StartTestLevelFail()
+{
+    if (!_levelGameplayOver)
+        return;
+    StopTestLevelOver();
+    _testWinLevel = false;
+    _currentNoMoveDetectIteration = 0;
+    _testingMaxSpeed = true;
+    StartRoutine(TimeLimit());
+}
+
+void TestFailController::StartTestLevelWin()
+{
+    StopTestLevelOver();
+    _currentNoMoveDetectIteration = 0;
+    _testWinLevel = true;
+    _testingMaxSpeed = true;
+    StartRoutine(TimeLimit());
+}
+
+void TestFailController::StopTestLevelOver()
+{
+    _testingMaxSpeed = false;
+    StopAllRoutines();
+}
+
+Routine TestFailController::TimeLimit()
+{
+    co_await Wait::Seconds(LevelOverTimeLimit);
+    LevelOver();
+}
+
+void TestFailController::FixedUpdate()
+{
+    if (!_testingMaxSpeed)
+        return;
+    float max = 0.0f;
+    for (const Ref<ISpeedDetectItem>& entry : _moveDetectItems)
+    {
+        ISpeedDetectItem* item = entry.Get();
+        if (!item)
+            continue;
+        const float v = item->GetVelocity();
+        if (v > max)
+        {
+            if (Log)
+                A::Log("TestFailController speed=" + std::to_string(v) + "  maxSpeed=" + std::to_string(max) +
+                       "   item=" + (dynamic_cast<Component*>(item) ? dynamic_cast<Component*>(item)->Path() : ""));
+            max = v;
+        }
+    }
+    if (Log)
+        A::Log("TestFailController maxSpeed=" + std::to_string(max) + "  SpeedSensitivity=" +
+               std::to_string(SpeedSensitivity) + "  _currentNoMoveDetectIteration=" +
+               std::to_string(_currentNoMoveDetectIteration));
+    if (max < SpeedSensitivity)
+    {
+        ++_currentNoMoveDetectIteration;
+        if (_currentNoMoveDetectIteration >= CountTestNoMoveIteration)
+        {
+            _testingMaxSpeed = false;
+            if (!_hasReset)
+                LevelOver();
+        }
+    }
+    else
+        _currentNoMoveDetectIteration = 0;
+}
+
+void TestFailController::LevelOver()
+{
+    StopTestLevelOver();
+    if (_testWinLevel)
+    {
+        if (LevelWinController* win = LevelPartners::Controller<LevelWinController>())
+            win->Activate();
+    }
+    else if (LevelFailController* fail = LevelPartners::Controller<LevelFailController>())
+        fail->Activate();
+}
+
+void TestFailController::OnEventResetPressed()
+{
+    if (_ingame)
+        _ingame->EventResetPressed().Unsubscribe(_onReset);
+    _onReset = 0;
+    _hasReset = true;
+    StopTestLevelOver();
+}

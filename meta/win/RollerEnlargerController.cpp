@@ -1,0 +1,251 @@
+#include "meta/win/RollerEnlargerController.h"
+
+#include "meta/win/WinRoadRules.h"
+#include "meta/win/WinScreenLinks.h"
+#include "shell/save/SaveBox.h"
+#include "shell/timing/Delay.h"
+
+#include <framework/A.h>
+#include <publisher_kit/Flintbox.h>
+
+#include <platform/core/Transform.h>
+#include <platform/data/FieldVisitor.h>
+
+#include <string>
+
+void RollerEnlargerController::SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
+{
+    if (platform::GameObject* go = aObject.Get())
+        go->SetActive(aActive);
+}
+
+void RollerEnlargerController::Awake()
+{
+    RegisterMessage("OnButtonClaim", [this] { OnButtonClaim(); });
+    RegisterMessage("OnButtonNext", [this] { OnButtonNext(); });
+}
+
+RollerEnlargerController& RollerEnlargerController::SetLevelReward(float aReward)
+{
+    _defaultReward = aReward;
+    return *this;
+}
+
+void RollerEnlargerController::Initialize()
+{
+    _view = gameObject().GetComponentInChildren<RollerEnlargerView>(true);
+    if (RollerEnlargerView* view = _view.Get())
+        view->Hide();
+    gameObject().SetActive(true);
+    if (FlyingCoinsControllerCanvas* coins = FlyingCoins.Get())
+    {
+        coins->EventCoinSpawn.Subscribe(this, [this] {
+            if (_shown)
+                if (::CoinsPanel* panel = CoinsPanel.Get())
+                    panel->SetRewardValue(0.0f);
+        });
+        coins->EventCoinCollect.Subscribe(this, [this] {
+            if (!_shown)
+                return;
+            // Shown coins only: the save already holds the whole reward.
+            if (CashBarCanvas* bar = CashBar.Get())
+                bar->SetValue(static_cast<int>(bar->UpdateValueTo()) + _denomination);
+        });
+    }
+}
+
+void RollerEnlargerController::Show()
+{
+    _shown = true;
+    _collecting = false;
+    _left = false;
+    ++_claimToken;
+    WinScreenLinks& links = WinScreenLinks::Current();
+    if (links.HudShowElementsInDebriefing)
+        links.HudShowElementsInDebriefing();
+    if (::CoinsPanel* panel = CoinsPanel.Get())
+        panel->SetRewardValue(static_cast<float>(WinRoadRules::PaidCoins(_defaultReward)));
+    if (CashBarCanvas* bar = CashBar.Get())
+        bar->SetValue(SaveBoxLoader::Load().coins);
+    if (::RollerEnlarger* roller = RollerEnlarger.Get())
+        roller->Animate(true);
+    SetActive(ButtonClaim, true);
+    SetActive(ButtonNext, false);
+    Delay::Second(*this, kNextReveal, [this] { SetActive(ButtonNext, true); });
+    if (RollerEnlargerView* view = _view.Get())
+        view->Show();
+}
+
+void RollerEnlargerController::Update()
+{
+    ::RollerEnlarger* roller = RollerEnlarger.Get();
+    if (!_shown || roller == nullptr || !roller->IsAnimate())
+        return;
+    _rollerReward = roller->GetFactor() * _defaultReward;
+    if (platform::Text* text = ButtonClaimRewardText.Get())
+        text->SetText(std::to_string(WinRoadRules::PaidCoins(_rollerReward)));
+}
+
+void RollerEnlargerController::OnButtonClaim()
+{
+    ::RollerEnlarger* roller = RollerEnlarger.Get();
+    if (!_shown || _collecting || roller == nullptr || !roller->IsAnimate())
+        return;
+    StopAllRoutines(); // the delayed Next reveal too
+    roller->Animate(false);
+    SetActive(ButtonNext, false);
+    WinScreenLinks& links = WinScreenLinks::Current();
+    if (links.HudHideAll)
+        links.HudHideAll();
+    const uint32_t token = ++_claimToken;
+    _delayedCallLockUI = Delay::Second(*this, kClaimFallback, [this, token] {
+        if (token != _claimToken)
+            return;
+        ++_claimToken;
+        SetActive(ButtonNext, true);
+        if (::RollerEnlarger* r = RollerEnlarger.Get())
+            r->Animate(true);
+    });
+    if (!Flintbox::Initialized())
+    {
+        ClaimAnswered(token, false);
+        return;
+    }
+    platform::Ref<RollerEnlargerController> self(this);
+    Flintbox::Ads().ShowRewardedAd("reward_debriefing_coins", [self, token](bool aEarned) {
+        if (RollerEnlargerController* screen = self.Get())
+            screen->ClaimAnswered(token, aEarned);
+    });
+}
+
+void RollerEnlargerController::ClaimAnswered(uint32_t aToken, bool aEarned)
+{
+    if (aToken != _claimToken || !_shown || _collecting)
+    {
+        A::Log("RollerEnlargerController: a late rewarded answer pays nothing");
+        return;
+    }
+    ++_claimToken;
+    if (_delayedCallLockUI.IsRunning())
+        StopRoutine(_delayedCallLockUI);
+    ::RollerEnlarger* roller = RollerEnlarger.Get();
+    WinScreenLinks& links = WinScreenLinks::Current();
+    if (!aEarned)
+    {
+        SetActive(ButtonNext, true);
+        SetActive(ButtonClaim, true);
+        if (links.HudShowElementsInDebriefing)
+            links.HudShowElementsInDebriefing();
+        if (roller)
+            roller->Animate(true);
+        return;
+    }
+    SetActive(ButtonNext, false);
+    if (roller)
+        roller->Animate(false);
+    if (links.HudHideAll)
+        links.HudHideAll();
+    _rollerReward = (roller ? roller->GetFactor() : 1.0f) * _defaultReward;
+    if (::CoinsPanel* panel = CoinsPanel.Get())
+        panel->SetRewardValue(static_cast<float>(WinRoadRules::PaidCoins(_rollerReward)));
+    _collecting = true;
+    Delay::Second(*this, kCollectDelay, [this] { Collect(); });
+}
+
+void RollerEnlargerController::OnButtonNext()
+{
+    if (!_shown || _collecting)
+        return;
+    ++_claimToken;
+    SetActive(ButtonClaim, false);
+    SetActive(ButtonNext, false);
+    WinScreenLinks& links = WinScreenLinks::Current();
+    if (links.HudHideAll)
+        links.HudHideAll();
+    if (::RollerEnlarger* roller = RollerEnlarger.Get())
+        roller->Animate(false);
+    _rollerReward = _defaultReward;
+    _collecting = true;
+    Collect();
+}
+
+void RollerEnlargerController::Collect()
+{
+    _collecting = true;
+    const int amount = CoinsPanel.Get() ? CoinsPanel->RewardValue() / _denomination : 0;
+    FlyingCoinsControllerCanvas* coins = FlyingCoins.Get();
+    CashBarCanvas* bar = CashBar.Get();
+    platform::Ref<RollerEnlargerController> self(this);
+    auto leave = [self] {
+        if (RollerEnlargerController* screen = self.Get())
+            Delay::Second(*screen, kLeaveDelay, [self] {
+                if (RollerEnlargerController* s = self.Get())
+                    s->Leave();
+            });
+    };
+    if (coins == nullptr)
+    {
+        leave();
+        return;
+    }
+    const platform::Vector3 from = CoinsPanel.Get() ? CoinsPanel->GetCoinsImagePosition() : transform().position();
+    const platform::Vector3 to = bar ? bar->GetCoinPosition() : from;
+    // A reward below one flying coin still completes (on the next frame), so the screen never waits.
+    coins->SpawnCoins(amount, from, to).OnComplete(leave);
+}
+
+void RollerEnlargerController::Leave()
+{
+    if (_left)
+        return;
+    _left = true;
+    const int paid = WinRoadRules::PaidCoins(_rollerReward);
+    SaveBoxLoader::Update([paid](SaveBox& aBox) {
+        aBox.coins += paid;
+        aBox.levelIndex += 1;
+    });
+    WinScreenLinks& links = WinScreenLinks::Current();
+    platform::Ref<RollerEnlargerController> self(this);
+    auto covered = [self] {
+        WinScreenLinks& links = WinScreenLinks::Current();
+        if (RollerEnlargerController* screen = self.Get())
+            screen->Hide();
+        if (links.HudHideAll)
+            links.HudHideAll();
+        const int levelIndex = SaveBoxLoader::Load().levelIndex;
+        if (links.LoadLevelWithProgress)
+            links.LoadLevelWithProgress(levelIndex, [] {
+                WinScreenLinks& l = WinScreenLinks::Current();
+                if (l.HideTransition)
+                    l.HideTransition();
+            });
+        else
+            A::Error("RollerEnlargerController: no level manager; level index " + std::to_string(levelIndex) + " not loaded");
+    };
+    if (links.ShowTransition)
+        links.ShowTransition(covered);
+    else
+        covered();
+}
+
+void RollerEnlargerController::Hide()
+{
+    _shown = false;
+    ++_claimToken;
+    StopAllRoutines();
+    if (RollerEnlargerView* view = _view.Get())
+        view->Hide();
+    if (::RollerEnlarger* roller = RollerEnlarger.Get())
+        roller->Animate(false);
+}
+
+void RollerEnlargerController::VisitFields(platform::FieldVisitor& aVisitor)
+{
+    aVisitor.Field("RollerEnlarger", RollerEnlarger);
+    aVisitor.Field("CoinsPanel", CoinsPanel);
+    aVisitor.Field("ButtonClaimRewardText", ButtonClaimRewardText);
+    aVisitor.Field("ButtonClaim", ButtonClaim);
+    aVisitor.Field("ButtonNext", ButtonNext);
+    aVisitor.Field("CashBar", CashBar);
+    aVisitor.Field("FlyingCoins", FlyingCoins);
+}

@@ -1,0 +1,177 @@
+// The level edges: the start edge's order and saves, the win edge's saves, and that only one of win and
+// fail ends a level.
+#include "../support/LevelFixture.h"
+
+#include "gameplay/level/LevelFailController.h"
+#include "gameplay/level/LevelStartController.h"
+#include "gameplay/level/LevelWinController.h"
+#include "gameplay/level/TestFailController.h"
+#include "gameplay/level/WakeupItemController.h"
+
+#include <platform/core/Scene.h>
+
+namespace gameplay_test
+{
+namespace
+{
+
+std::vector<std::string> gOrder;
+
+class RecordingSettle : public TestFailController
+{
+public:
+    void Activate() override
+    {
+        gOrder.push_back("settle");
+        TestFailController::Activate();
+    }
+};
+class RecordingDraw : public DrawController
+{
+public:
+    void Activate() override
+    {
+        gOrder.push_back("draw");
+        DrawController::Activate();
+    }
+};
+class RecordingWakeup : public WakeupItemController
+{
+public:
+    void Activate() override
+    {
+        gOrder.push_back("wakeup");
+        WakeupItemController::Activate();
+    }
+};
+
+class LevelEdgesTest : public LevelFixture
+{
+protected:
+    LevelStartController* start = nullptr;
+    LevelWinController* win = nullptr;
+    LevelFailController* fail = nullptr;
+    DrawController* draw = nullptr;
+
+    void Build(int aLevelIndex)
+    {
+        gOrder.clear();
+        LevelFailController::CountFailRecurring = 0;
+        SaveBoxLoader::Update([aLevelIndex](SaveBox& aBox) { aBox.levelIndex = aLevelIndex; });
+        // The boot scene is loaded (build index 0) beside the level.
+        engine().CreateScene("Boot", 0);
+        start = &AddUnderStage<LevelStartController>("Start");
+        win = &AddUnderStage<LevelWinController>("Win");
+        fail = &AddUnderStage<LevelFailController>("Fail");
+        AddUnderStage<RecordingSettle>("TestFail");
+        draw = &AddUnderStage<RecordingDraw>("DrawController");
+        draw->_drawPointStartPrefab = library().LoadTemplate("templates/gameplay/DrawPointStart");
+        draw->_drawPointNextPrefab = library().LoadTemplate("templates/gameplay/DrawPointNext");
+        AddUnderStage<RecordingWakeup>("Wakeup");
+        BuildStage();
+        Frame(); // the start edge's first frame
+    }
+};
+
+TEST_F(LevelEdgesTest, TheStartEdgeActivatesInOrderAndSavesTheLevelStarted)
+{
+    Build(3);
+    EXPECT_TRUE(start->IsActive());
+    EXPECT_EQ(start->LevelNumber(), 4);
+    EXPECT_EQ(gOrder, (std::vector<std::string>{"settle", "draw", "wakeup"}));
+    EXPECT_TRUE(draw->IsActive());
+    EXPECT_TRUE(draw->GetAllowlDraw());
+    const SaveBox box = SaveBoxLoader::Load();
+    EXPECT_EQ(box.indLastLoadedLevel, 3);
+    EXPECT_FALSE(box.readyForOpen);
+    // A second activation does nothing.
+    start->Activate();
+    EXPECT_EQ(gOrder.size(), 3u);
+}
+
+TEST_F(LevelEdgesTest, TheWinSavesProgressAtOnceAndStarsOnlyRise)
+{
+    LevelData& done = LevelDataLoader::LoadLevelByIndex(3);
+    done.SetStars(3);
+    LevelDataLoader::SaveLevel(done);
+    Build(3);
+    win->Activate();
+    EXPECT_TRUE(win->IsActive());
+    EXPECT_FALSE(start->IsActive());
+    EXPECT_FALSE(draw->IsActive());
+    // Written in the step that decided it, before the win screen or any delay.
+    LevelDataLoader::ResetCacheForTests();
+    const SaveBox box = SaveBoxLoader::Load();
+    EXPECT_EQ(box.levelIndex, 4);
+    EXPECT_TRUE(box.readyForOpen);
+    EXPECT_EQ(LevelDataLoader::LoadLevelByIndex(3).LevelMode, LevelModeId::Passed);
+    EXPECT_EQ(LevelDataLoader::LoadLevelByIndex(3).Stars, 3);
+    EXPECT_EQ(LevelDataLoader::LoadLevelByIndex(4).LevelMode, LevelModeId::Open);
+
+    // A fail after the win changes nothing; nor does a second win.
+    fail->Activate();
+    win->Activate();
+    EXPECT_FALSE(fail->IsActive());
+    EXPECT_EQ(SaveBoxLoader::Load().levelIndex, 4);
+    EXPECT_EQ(LevelFailController::CountFailRecurring, 0);
+}
+
+TEST_F(LevelEdgesTest, AnOpenNextLevelKeepsItsModeAndReadyForOpenStaysOff)
+{
+    LevelData& next = LevelDataLoader::LoadLevelByIndex(1);
+    next.SetMode(LevelModeId::Passed);
+    LevelDataLoader::SaveLevel(next);
+    Build(0);
+    win->Activate();
+    EXPECT_EQ(LevelDataLoader::LoadLevelByIndex(1).LevelMode, LevelModeId::Passed);
+    EXPECT_FALSE(SaveBoxLoader::Load().readyForOpen);
+}
+
+TEST_F(LevelEdgesTest, TheFailCountsFreezesTheSceneAndBlocksTheWin)
+{
+    Build(2);
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform().SetPosition({0, 3, 0});
+    crate->AddComponent<BoxCollider>();
+    auto* body = crate->AddComponent<Rigidbody>();
+    Seconds(0.2f);
+    fail->Activate();
+    EXPECT_TRUE(fail->IsActive());
+    EXPECT_EQ(LevelFailController::CountFailRecurring, 1);
+    EXPECT_TRUE(body->isKinematic());
+    const float y = body->position().y;
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(body->position().y, y);
+    win->Activate();
+    EXPECT_FALSE(win->IsActive());
+    EXPECT_EQ(SaveBoxLoader::Load().levelIndex, 2) << "a fail never moves the level on";
+}
+
+#if GAME_DEVELOPMENT
+// Development builds: F fails and W wins while the start edge is active; N wins and loads on at any time.
+TEST_F(LevelEdgesTest, DevelopmentKeysEndTheLevel)
+{
+    struct Case
+    {
+        KeyCode key;
+        bool wins;
+    };
+    for (const Case c : {Case{KeyCode::F, false}, Case{KeyCode::W, true}, Case{KeyCode::N, true}})
+    {
+        TearDown();
+        SetUp();
+        Build(1);
+        InputEvent down;
+        down.type = InputEvent::Type::KeyDown;
+        down.key = c.key;
+        Input::State().Queue(down);
+        Frame();
+        EXPECT_EQ(win->IsActive(), c.wins);
+        EXPECT_EQ(fail->IsActive(), !c.wins);
+        EXPECT_EQ(SaveBoxLoader::Load().levelIndex, c.wins ? 2 : 1);
+    }
+}
+#endif
+
+} // namespace
+} // namespace gameplay_test

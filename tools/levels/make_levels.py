@@ -1,0 +1,342 @@
+#!/usr/bin/env python3
+"""Writes the first ten main levels and their scripted solutions.
+
+    python3 tools/levels/make_levels.py        # from the repository root
+
+Each level is a list of props and eggs on the level frame every main level shares (camera, ground, the
+level's controllers, the drawing controller). The solution is a list of strokes and taps in world units;
+the script turns them into pointer events for the headless 540 x 960 screen. The scene files and the
+input files it writes are what the game loads and what the tests play: commit them.
+"""
+import json
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+SCREEN_W, SCREEN_H = 540, 960
+ORTHO = 8.0  # half the visible height in world units
+PX = SCREEN_H / (2 * ORTHO)  # pixels per world unit
+
+# The egg ignores contacts for its first 1.5 s; the first stroke starts after that.
+FIRST_STROKE_FRAME = 110
+
+
+def screen(x, y):
+    return round(SCREEN_W / 2 + x * PX), round(SCREEN_H / 2 + y * PX)
+
+
+def obj(name, pos=None, components=None, children=None, **extra):
+    o = {"name": name}
+    if pos is not None:
+        o["transform"] = {"position": list(pos)}
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    o.update(extra)
+    return o
+
+
+def inst(template, name, pos, scale=None, rotation=None, overrides=None, components=None):
+    o = {"template": template, "name": name, "transform": {"position": list(pos)}}
+    if scale:
+        o["transform"]["scale"] = list(scale)
+    if rotation:
+        o["transform"]["rotation"] = list(rotation)
+    if overrides:
+        o["overrides"] = overrides
+    if components:
+        o["components"] = components
+    return o
+
+
+def egg(name, x, y, extra=None):
+    return inst("templates/actors/eggs/Egg", name, (x, y, 0), components=extra)
+
+
+def good_egg(name, x, y):
+    return inst("templates/actors/eggs/EggGood", name, (x, y, 0))
+
+
+def box(name, x, y, sx, sy, color, dynamic=False, mass=1.0, rotation=None):
+    comps = [
+        {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
+        {"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": color}},
+    ]
+    if dynamic:
+        comps.insert(1, {"type": "Rigidbody", "fields": {"mass": mass, "constraints": 56}})
+    o = {"name": name, "transform": {"position": [x, y, 0], "scale": [sx, sy, 1.2]}, "components": comps}
+    if rotation:
+        o["transform"]["rotation"] = list(rotation)
+    return o
+
+
+STONE = "#8A8F9C"
+WOOD = "#C98B4A"
+GRASS = "#5BA84F"
+
+
+def sleeper(name, x, y, sx, sy, color, mass):
+    """A tap-to-wake item: a kinematic body drawn as a flat sprite, half transparent while it sleeps."""
+    return {
+        "name": name,
+        "transform": {"position": [x, y, 0], "scale": [sx, sy, 1.2]},
+        "components": [
+            {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
+            {"type": "Rigidbody", "fields": {"mass": mass, "isKinematic": True, "constraints": 56}},
+            {"type": "SpriteRenderer", "fields": {"size": [1, 1], "color": color}},
+            {"type": "WakeupItem", "fields": {"Sprites": ["Stage/" + name], "StartAlpha": 0.4}},
+        ],
+    }
+
+
+def level_frame(lines, content, settings=None, areas=None):
+    controllers = [
+        {"type": "LevelStartController"},
+        {"type": "LevelWinController"},
+        {"type": "LevelFailController"},
+        {"type": "EggLevelFlow"},
+        {"type": "LevelEffectController", "fields": {"FlashColorEffect": "Stage/Flash"}},
+        {"type": "TestFailController"},
+        {"type": "WakeupItemController"},
+        {"type": "AreaDrawController"},
+        {"type": "AreaNonDrawController"},
+        {"type": "EggController"},
+        {"type": "EggGoodController"},
+    ]
+    if settings:
+        controllers.append({"type": "LevelSettings", "fields": settings})
+    draw = {
+        "type": "DrawController",
+        "fields": {
+            "layerMaskNonDraw": ["Egg"],
+            "layerMaskDrawLine": ["Line"],
+            "DrawParent": "Stage/Lines",
+            "DrawCount": lines,
+            # Points overlap a little, so a line reads as one drawn stroke.
+            "IntervalFactor": 0.7,
+            "_drawPointStartPrefab": "templates/gameplay/DrawPointStart",
+            "_drawPointNextPrefab": "templates/gameplay/DrawPointNext",
+        },
+    }
+    ground = box("Ground", 0, -6.75, 12, 1.5, GRASS)
+    dirt = box("Dirt", 0, -8.2, 12, 1.5, "#7A5232")
+    stage_children = [
+        obj("Level", components=controllers),
+        obj("DrawController", components=[draw]),
+        obj("Lines"),
+        ground,
+        dirt,
+        {
+            "name": "Flash",
+            "active": False,
+            "transform": {"position": [0, 0, -5]},
+            "components": [{"type": "SpriteRenderer", "fields": {"size": [12, 20], "color": [1, 0, 0, 0]}}],
+        },
+    ]
+    stage_children += areas or []
+    stage_children += content
+    return {
+        "objects": [
+            {
+                "name": "Main Camera",
+                "tag": "MainCamera",
+                "transform": {"position": [0, 0, -10]},
+                "components": [
+                    {
+                        "type": "Camera",
+                        "fields": {"orthographic": True, "orthographicSize": ORTHO, "backgroundColor": "#CDEBF7"},
+                    }
+                ],
+            },
+            {"name": "Stage", "components": [{"type": "ManagerControllers"}], "children": stage_children},
+        ]
+    }
+
+
+def stroke(events, frame, points, steps_per_unit=4):
+    """A held stroke along the polyline, one move a frame; returns the frame after the release."""
+    x, y = screen(*points[0])
+    events.append({"frame": frame, "type": "down", "x": x, "y": y})
+    frame += 1
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        length = ((bx - ax) ** 2 + (by - ay) ** 2) ** 0.5
+        steps = max(1, round(length * steps_per_unit))
+        for i in range(1, steps + 1):
+            t = i / steps
+            x, y = screen(ax + (bx - ax) * t, ay + (by - ay) * t)
+            events.append({"frame": frame, "type": "move", "x": x, "y": y})
+            frame += 1
+    events.append({"frame": frame, "type": "up", "x": x, "y": y})
+    return frame + 1
+
+
+def tap(events, frame, point):
+    x, y = screen(*point)
+    events.append({"frame": frame, "type": "down", "x": x, "y": y})
+    events.append({"frame": frame + 2, "type": "up", "x": x, "y": y})
+    return frame + 3
+
+
+LEVELS = {}
+
+
+def level(name):
+    def register(fn):
+        LEVELS[name] = fn
+        return fn
+
+    return register
+
+
+@level("L_1")
+def l1():
+    # One egg on the grass; one line dropped on it.
+    scene = level_frame(1, [egg("Egg", 0, -5.5)])
+    ev = []
+    stroke(ev, FIRST_STROKE_FRAME, [(-1.6, -1.0), (1.6, -1.0)])
+    return scene, ev
+
+
+@level("L_2")
+def l2():
+    # The egg waits on a stone ledge to the right.
+    scene = level_frame(1, [box("Ledge", 2.2, -2.5, 3.0, 0.5, STONE), egg("Egg", 2.2, -1.75)])
+    ev = []
+    stroke(ev, FIRST_STROKE_FRAME, [(0.8, 2.2), (3.6, 2.2)])
+    return scene, ev
+
+
+@level("L_3")
+def l3():
+    # Two eggs far apart: two lines.
+    scene = level_frame(2, [egg("Egg Left", -2.6, -5.5), egg("Egg Right", 2.6, -5.5)])
+    ev = []
+    f = stroke(ev, FIRST_STROKE_FRAME, [(-3.8, -1.5), (-1.4, -1.5)])
+    stroke(ev, f + 10, [(1.4, -1.5), (3.8, -1.5)])
+    return scene, ev
+
+
+@level("L_4")
+def l4():
+    # A good egg beside the target: only the target may be hit.
+    scene = level_frame(
+        1,
+        [good_egg("Good Egg", -2.4, -5.5), box("Fence", -0.9, -5.0, 0.3, 2.0, WOOD), egg("Egg", 1.8, -5.5)],
+    )
+    ev = []
+    stroke(ev, FIRST_STROKE_FRAME, [(0.6, -1.5), (3.2, -1.5)])
+    return scene, ev
+
+
+@level("L_5")
+def l5():
+    # A heavy crate hangs asleep over the egg: tap it to wake it. The line is spare.
+    crate = sleeper("Crate", 0, 3.0, 1.4, 1.4, WOOD, 4)
+    scene = level_frame(1, [crate, egg("Egg", 0, -5.5)])
+    ev = []
+    tap(ev, FIRST_STROKE_FRAME, (0, 3.0))
+    return scene, ev
+
+
+@level("L_6")
+def l6():
+    # Two eggs on two ledges, a wall between them.
+    scene = level_frame(
+        2,
+        [
+            box("Wall", 0, -3.0, 0.5, 6.0, STONE),
+            box("Ledge Left", -2.6, -1.0, 2.4, 0.4, STONE),
+            egg("Egg Left", -2.6, -0.3),
+            egg("Egg Right", 2.4, -5.5),
+        ],
+    )
+    ev = []
+    f = stroke(ev, FIRST_STROKE_FRAME, [(-3.8, 3.0), (-1.4, 3.0)])
+    stroke(ev, f + 10, [(1.2, -1.0), (3.6, -1.0)])
+    return scene, ev
+
+
+@level("L_7")
+def l7():
+    # The egg sits in a stone cup; a slanted line slides in.
+    scene = level_frame(
+        1,
+        [
+            box("Cup Left", -1.0, -5.2, 0.4, 1.6, STONE),
+            box("Cup Right", 1.0, -5.2, 0.4, 1.6, STONE),
+            egg("Egg", 0, -5.5),
+        ],
+    )
+    ev = []
+    stroke(ev, FIRST_STROKE_FRAME, [(-0.7, 0.5), (0.7, 0.5), (0.7, -0.5)])
+    return scene, ev
+
+
+@level("L_8")
+def l8():
+    # Two targets around a good egg on a pillar.
+    scene = level_frame(
+        2,
+        [
+            box("Pillar", 0, -4.5, 1.2, 3.0, STONE),
+            good_egg("Good Egg", 0, -2.5),
+            egg("Egg Left", -3.0, -5.5),
+            egg("Egg Right", 3.0, -5.5),
+        ],
+    )
+    ev = []
+    f = stroke(ev, FIRST_STROKE_FRAME, [(-4.2, -1.5), (-1.8, -1.5)])
+    stroke(ev, f + 10, [(1.8, -1.5), (4.2, -1.5)])
+    return scene, ev
+
+
+@level("L_9")
+def l9():
+    # Drawing only inside the lit window over the egg.
+    area = {
+        "name": "Draw Window",
+        "transform": {"position": [-1.5, 1.5, 2]},
+        "components": [
+            {"type": "SpriteRenderer", "fields": {"size": [3.2, 2.4], "color": [1, 1, 1, 0.55]}},
+            {"type": "AreaDraw"},
+        ],
+    }
+    scene = level_frame(1, [box("Step", -1.5, -5.5, 3.0, 1.0, STONE), egg("Egg", -1.5, -4.5)], areas=[area])
+    ev = []
+    stroke(ev, FIRST_STROKE_FRAME, [(-2.9, 1.2), (-0.1, 1.2)])
+    return scene, ev
+
+
+@level("L_10")
+def l10():
+    # A tap-to-wake plank over a good egg, the target on the far ledge: draw the line, leave the plank.
+    plank = sleeper("Plank", -2.4, 2.0, 2.6, 0.3, WOOD, 2)
+    scene = level_frame(
+        1,
+        [
+            plank,
+            good_egg("Good Egg", -2.4, -5.5),
+            box("Ledge", 2.4, -3.0, 2.6, 0.4, STONE),
+            egg("Egg", 2.4, -2.3),
+        ],
+        settings={"TestLevelOverAfterDraw": True},
+    )
+    ev = []
+    stroke(ev, FIRST_STROKE_FRAME, [(1.1, 1.8), (3.7, 1.8)])
+    return scene, ev
+
+
+def main():
+    for name, make in LEVELS.items():
+        scene, events = make()
+        with open(os.path.join(ROOT, "content", "scenes", name + ".scene.json"), "w") as f:
+            json.dump(scene, f, indent=1)
+            f.write("\n")
+        with open(os.path.join(ROOT, "tests", "levels", name + ".input.json"), "w") as f:
+            json.dump({"events": events}, f, indent=1)
+            f.write("\n")
+    print("wrote", ", ".join(LEVELS))
+
+
+if __name__ == "__main__":
+    main()
