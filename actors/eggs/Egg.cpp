@@ -26,14 +26,6 @@ namespace
 constexpr float kTiltTolerance = 0.5f;
 } // namespace
 
-void HoldUpright(Rigidbody& aBody, bool aHold)
-{
-    const auto z = RigidbodyConstraints::FreezeRotationZ;
-    const auto bits = static_cast<std::uint32_t>(aBody.constraints());
-    aBody.SetConstraints(static_cast<RigidbodyConstraints>(aHold ? bits | static_cast<std::uint32_t>(z)
-                                                                  : bits & ~static_cast<std::uint32_t>(z)));
-}
-
 bool IsHitFromDrawnLine(const Collision& aCollision)
 {
     if (aCollision.gameObject && aCollision.gameObject->GetComponent<IDrawnLinePart>())
@@ -105,8 +97,6 @@ void Egg::Init()
                       (!body->isKinematic() || KinematicSwing);
     if (free)
     {
-        if (SwingOnStart || CorrectRotation)
-            HoldUpright(*body, true);
         if (SwingOnStart)
         {
             if (IEggStartAction* start = EggStartAction())
@@ -245,8 +235,6 @@ void Egg::OnCollisionEnter(const Collision& aCollision)
     const auto [crack, breaks] = smash->SmashDetect(aCollision);
     if (crack)
     {
-        if (Rigidbody* body = _body.Get())
-            HoldUpright(*body, false);
         IEggStartAction* start = EggStartAction();
         if (start && start->GetHasStarted())
         {

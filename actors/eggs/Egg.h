@@ -91,9 +91,6 @@ private:
     bool _hasInit = false;
 };
 
-// An egg stands on its round tip, which no body can do for long: while the game holds a free egg upright
-// (its swing or its upright check), physics may not turn it about z; the first crack lets go.
-void HoldUpright(platform::Rigidbody& aBody, bool aHold);
 // True when the other side of a contact belongs to a drawn line: the other body's object carries a pen
 // point, or the collider that touched has a parent object carrying one.
 bool IsHitFromDrawnLine(const platform::Collision& aCollision);

@@ -1,7 +1,6 @@
 #include "actors/eggs/EggGood.h"
 
 #include "actors/base/ActorServices.h"
-#include "actors/eggs/Egg.h"
 #include "shell/timing/MathKvant.h"
 
 #include <platform/audio/AudioSource.h>
@@ -58,7 +57,6 @@ void EggGood::Init()
             SetEggRotationControl(rotation);
             rotation->Init(transform());
             rotation->StartCorrectYRotation();
-            HoldUpright(*body, true);
         }
 
     _soundSmash.Reset(ActorServices::GetSound("SmashEgg"));
@@ -131,10 +129,6 @@ void EggGood::OnCollisionEnter(const Collision& aCollision)
 {
     if (!_hasInit)
         return;
-    IEggSmashSystem* smash = EggSmashSystem();
-    if (!smash)
-        return;
-    if (smash->SmashDetect(aCollision).first)
-        if (Rigidbody* body = _body.Get())
-            HoldUpright(*body, false);
+    if (IEggSmashSystem* smash = EggSmashSystem())
+        smash->SmashDetect(aCollision);
 }

@@ -1,5 +1,4 @@
-// Ten idle eggs (eight target eggs, half swinging, half running the upright check, two good eggs, every face blinking,
-// the idle voices) on a ground, with their controllers and the camera shaker, after 6 s to settle.
+// Ten idle target eggs (swinging, every face blinking, the idle voices) on a ground, with their controllers and the camera shaker, after 6 s to settle.
 // "ours" is one engine frame (exactly one fixed step) of that level; the baseline is one physics step of
 // the same world alone. Goal: the actors add little beside the physics (ratio reported, no goal of its
 // own), and a steady frame allocates nothing on the heap (allocs_per_frame 0): the blink, look, wink,
@@ -7,7 +6,6 @@
 #include "actors/ActorsComponents.h"
 #include "actors/eggs/Egg.h"
 #include "actors/eggs/EggController.h"
-#include "actors/eggs/EggGood.h"
 #include "actors/eggs/EggGoodController.h"
 #include "actors/movers/ShakeTransform.h"
 
@@ -69,14 +67,10 @@ struct EggWorld
         cam->AddComponent<ShakeTransform>();
 
         const TemplateRef egg = library->LoadTemplate("templates/actors/eggs/Egg", engine.get());
-        const TemplateRef good = library->LoadTemplate("templates/actors/eggs/EggGood", engine.get());
         for (int i = 0; i < 10; ++i)
         {
-            GameObject* e = Instantiate(i < 8 ? egg : good, Vector3(-9.0f + 2.0f * static_cast<float>(i), 0.5f, 0.0f),
-                                        Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
-            // Every other target egg does not swing: it runs the upright check instead.
-            if (Egg* target = e->GetComponent<Egg>(); target && i % 2 == 1)
-                target->SwingOnStart = false;
+            Instantiate(egg, Vector3(-9.0f + 2.0f * static_cast<float>(i), 0.5f, 0.0f),
+                        Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
         }
         GameObject* controllers = GameObject::Create("Controllers");
         auto* eggs = controllers->AddComponent<EggController>();

@@ -114,12 +114,15 @@ def fragments(color, count=7):
         piece["components"] += [
             {"type": "BoxCollider", "fields": {"size": [0.7, 0.7, 0.7]}},
             {"type": "Rigidbody", "fields": {"mass": 0.05, "angularDrag": 0.5}},
+            # Flying shell never cracks or breaks another egg.
+            {"type": "MarkerDontSmashEgg"},
         ]
         out.append(piece)
     yolk = mesh("Yolk", "Sphere", YOLK, position=(0, -0.02, -0.05), scale=(0.2, 0.16, 0.16), active=False)
     yolk["components"] += [
         {"type": "SphereCollider", "fields": {"radius": 0.4}},
         {"type": "Rigidbody", "fields": {"mass": 0.08}},
+        {"type": "MarkerDontSmashEgg"},
     ]
     out.append(yolk)
     return out

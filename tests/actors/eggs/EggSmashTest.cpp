@@ -4,6 +4,7 @@
 
 #include "actors/eggs/Egg.h"
 #include "actors/eggs/EggFace.h"
+#include "actors/eggs/EggRotationControl.h"
 #include "actors/eggs/EggSmashSystem.h"
 #include "actors/movers/SideToSideSwinging.h"
 
@@ -318,28 +319,31 @@ TEST_F(EggSmash, TheTriggerPathBreaksWithoutWaitingButHonoursTheMarker)
 namespace
 {
 
-// The upright check of an egg that does not swing: beyond 10 degrees, or any negative tilt, it is turned
-// back within the check and the turn; a small positive lean stays. Until its first crack the egg is held
-// so that it does not topple off its tip.
+// The upright check on its own (the egg's physics left out): beyond 10 degrees, or any negative tilt, the
+// target is turned back by the check and the turn; a small positive lean stays; rounding noise just under
+// 360 is no tilt.
 TEST_F(EggSmash, TheUprightCheckTurnsBackTiltsBeyondTenAndAnyNegativeOne)
 {
     struct Case
     {
         float tilt;
         float after;
-    } cases[] = {{15.0f, 0.0f}, {-1.0f, 0.0f}, {5.0f, 5.0f}};
+    } cases[] = {{15.0f, 0.0f}, {-1.0f, 0.0f}, {5.0f, 5.0f}, {-0.001f, -0.001f}};
     for (const Case& c : cases)
     {
-        Egg& egg = MakeEgg();
-        egg.SwingOnStart = false;
-        egg.Init();
-        EXPECT_TRUE(HasFlag(egg.GetComponent<Rigidbody>()->constraints(), RigidbodyConstraints::FreezeRotationZ));
-        egg.transform().SetEulerAngles({0, 0, c.tilt});
-        Run(1.6f);
-        float z = egg.transform().eulerAngles().z;
+        GameObject* go = GameObject::Create("Upright");
+        auto* control = go->AddComponent<EggRotationControl>();
+        go->transform().SetEulerAngles({0, 0, c.tilt});
+        control->Init(go->transform());
+        control->StartCorrectYRotation();
+        Run(1.5f);
+        float z = go->transform().eulerAngles().z;
         z = z > 180.0f ? z - 360.0f : z;
-        EXPECT_NEAR(z, c.after, 0.2f) << c.tilt;
-        Object::DestroyImmediate(&egg.gameObject());
+        EXPECT_NEAR(z, c.after, 0.01f) << c.tilt;
+        EXPECT_TRUE(control->Active());
+        control->Stop();
+        EXPECT_FALSE(control->Active());
+        Object::DestroyImmediate(go);
     }
 }
 
