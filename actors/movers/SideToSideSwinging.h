@@ -1,14 +1,13 @@
 // SideToSideSwinging: the start action of a free egg: an endless swing of the target's z angle between
-// +ZAngle and -ZAngle, Delay seconds per swing with Ease, until StopAction. Successive swingers start
-// toward alternate sides through the shared StartCours, which is never reset (it carries over between
-// levels). The swing is eased in Update (after the hooks, in scaled time, like a tween) rather than by a
-// new tween per swing, so a swinging egg allocates nothing.
+// +ZAngle and -ZAngle, Delay seconds per swing, until StopAction. Successive swingers start toward
+// alternate sides through the shared StartCours, which is never reset (it carries over between levels).
 #pragma once
 
 #include "actors/eggs/EggParts.h"
 
 #include <platform/core/Ref.h>
 #include <platform/tween/Ease.h>
+#include <platform/tween/Tween.h>
 
 class SideToSideSwinging : public platform::Behaviour, public IEggStartAction
 {
@@ -26,13 +25,11 @@ public:
     bool GetHasStarted() const override { return _hasStarted; }
 
     int CurrentCourse() const { return _curCours; }
-    void Update() override;
     void VisitFields(platform::FieldVisitor& aVisitor) override;
 
 private:
     platform::Ref<platform::Transform> _target;
-    platform::Vector3 _startEuler{0.0f}; // x and y held, z the swing's start (signed)
-    float _elapsed = 0.0f;
+    platform::Tween _swing;
     int _curCours = 1;
     bool _hasStarted = false;
 };
