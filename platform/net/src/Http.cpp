@@ -307,6 +307,15 @@ public:
 
     std::size_t InFlight() const { return _inFlight; }
 
+    std::size_t Running()
+    {
+        std::lock_guard lock(_mutex);
+        std::size_t running = 0;
+        for (const auto& worker : _threads)
+            running += worker.shared->finished ? 0 : 1;
+        return running;
+    }
+
     ~HttpWorkers() { Shutdown(); }
 
 private:
@@ -455,6 +464,7 @@ HttpRequestHandle Get(std::string aUrl, HttpHeaders aHeaders, const HttpOptions&
 void Shutdown() { HttpWorkers::Instance().Shutdown(); }
 
 std::size_t InFlight() { return HttpWorkers::Instance().InFlight(); }
+std::size_t Running() { return HttpWorkers::Instance().Running(); }
 
 } // namespace net
 } // namespace platform

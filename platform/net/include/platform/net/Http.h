@@ -113,6 +113,9 @@ HttpRequestHandle Get(std::string aUrl, HttpHeaders aHeaders, const HttpOptions&
 void Shutdown();
 // Transfers whose result has not reached the main thread yet.
 std::size_t InFlight();
+// Transfers still running on a worker (no answer posted yet). A headless run with a manual clock waits for
+// these at the end of a frame, so a network answer reaches the same frame on every run.
+std::size_t Running();
 
 } // namespace net
 } // namespace platform
