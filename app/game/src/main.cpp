@@ -121,6 +121,11 @@ int main(int argc, char** argv)
 
     CountingSink counter;
     platform::SetLogSink(counter.Sink());
+    // Every way out of main (the early returns too) puts the default sink back before the counter goes.
+    struct SinkReset
+    {
+        ~SinkReset() { platform::SetLogSink({}); }
+    } sinkReset;
     platform::LogLevel level = platform::LogLevel::Info;
     if (!platform::ParseLogLevel(logLevel, level))
     {
@@ -161,12 +166,14 @@ int main(int argc, char** argv)
     std::string startScene;
     std::int64_t framesRun = 0;
     {
-        platform::Engine engine(settings);
+        // The registry and the library outlive the engine: its teardown hooks still reach the scenes.
         platform::ComponentRegistry registry;
         platform::ComponentRegistry::SetCurrent(&registry);
         game::RegisterModuleComponents(registry);
         platform::ContentLibrary library(content, registry);
         platform::ContentLibrary::SetCurrent(&library);
+        std::optional<platform::Engine> engineHolder(std::in_place, settings);
+        platform::Engine& engine = *engineHolder;
         auto* scenes = engine.AddModule(std::make_unique<platform::SceneManager>(library));
         ok = game::InstallModules(engine, modules);
         if (!headless && !game::HasWindow())
@@ -220,6 +227,9 @@ int main(int argc, char** argv)
             }
         }
         ok = game::ShutdownModules() && ok;
+        // The objects' OnDisable and OnDestroy run here, with the preference store still open.
+        engineHolder.reset();
+        ok = game::ClosePreferences() && ok;
         platform::ContentLibrary::SetCurrent(nullptr);
         platform::ComponentRegistry::SetCurrent(nullptr);
     }
@@ -230,6 +240,5 @@ int main(int argc, char** argv)
         std::cout << "game: scene " << (startScene.empty() ? "(none)" : startScene) << ", " << framesRun
                   << " frames, " << counter.errors << " errors, " << counter.warnings << " warnings, " << outcome
                   << std::endl;
-    platform::SetLogSink({});
     return ok ? 0 : 1;
 }
