@@ -28,6 +28,7 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/tween/Ease.h"
 
 #include <cmath>
@@ -72,8 +73,11 @@ public:
     // aIndependent: run on unscaled time (also at time scale 0).
     Tween& SetUpdate(bool aIndependent);
     Tween& SetUpdate(UpdateType aType, bool aIndependent = false);
-    // Any object address; kills by target compare it. Null clears the target.
+    // Any address; kills by target compare it. Null clears the target.
     Tween& SetTarget(const void* aTarget);
+    // A scene object is held by its handle: a later object at a freed object's address is never taken
+    // for it by Kill or IsTweening.
+    Tween& SetTarget(const Object* aTarget);
     // When false, a completed tween stays (inactive for updates) until killed; it can be restarted.
     Tween& SetAutoKill(bool aAutoKill);
 
@@ -150,10 +154,12 @@ public:
     Tween Create(TweenGetter aGetter, TweenSetter aSetter, const TweenValue& aEnd, float aDuration);
     Tween CreateSequence();
 
-    // Kill every top-level tween with this target; returns how many.
+    // Kill every top-level tween with this target; returns how many. An object matches by its handle.
     int Kill(const void* aTarget, bool aComplete = false);
+    int Kill(const Object* aTarget, bool aComplete = false);
     int KillAll(bool aComplete = false);
     bool IsTweening(const void* aTarget) const;
+    bool IsTweening(const Object* aTarget) const;
     // Tweens alive (running, waiting, paused or in a sequence).
     int ActiveCount() const;
     // Grow the pools so that aCount tweens exist without allocating.
@@ -164,6 +170,9 @@ private:
     struct State;
     struct Callbacks;
     struct Impl;
+    // A top-level tween whose target is aAddress; with aHandle, one whose target is that object.
+    int KillWhere(const void* aAddress, const ObjectHandle* aHandle, bool aComplete);
+    bool TweeningWhere(const void* aAddress, const ObjectHandle* aHandle) const;
     Impl* _impl;
 };
 
@@ -226,8 +235,10 @@ public:
     static Tween Sequence();
 
     static int Kill(const void* aTarget, bool aComplete = false);
+    static int Kill(const Object* aTarget, bool aComplete = false);
     static int KillAll(bool aComplete = false);
     static bool IsTweening(const void* aTarget);
+    static bool IsTweening(const Object* aTarget);
 };
 
 } // namespace platform
