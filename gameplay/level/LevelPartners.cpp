@@ -1,7 +1,7 @@
 #include "gameplay/level/LevelPartners.h"
 
 #include "gameplay/level/ILevelHud.h"
-#include "gameplay/level/LevelScreenLinks.h"
+#include "gameplay/level/IWinScreen.h"
 
 #include "actors/eggs/EggController.h"
 #include "actors/eggs/EggGoodController.h"
@@ -60,45 +60,14 @@ ILevelHud* LevelPartners::Hud()
     return Screen<ILevelHud>(gWarned.hud, "in-level HUD");
 }
 
-namespace
+IWinScreen* LevelPartners::WinScreen()
 {
-// Calls the link, or warns once that the partner is missing.
-bool Call(const std::function<bool()>& aLink, bool& aWarned, const char* aWhat)
-{
-    if (aLink && aLink())
-        return true;
-    if (!aWarned)
-        platform::LogWarning("Level", std::string("no ") + aWhat + " in this game");
-    aWarned = true;
-    return false;
-}
-} // namespace
-
-bool LevelPartners::ShowWinScreen()
-{
-    return Call(LevelScreenLinks::Current().ShowWinScreen, gWarned.win, "win screen: the next level loads at once");
+    return Screen<IWinScreen>(gWarned.win, "win screen");
 }
 
-bool LevelPartners::WinScreenLoadNextLevel()
+ILevelBanner* LevelPartners::Banner()
 {
-    return Call(LevelScreenLinks::Current().LoadNextLevel, gWarned.next, "win screen to load the next level");
-}
-
-void LevelPartners::ShowBanner()
-{
-    Call(LevelScreenLinks::Current().ShowBanner, gWarned.banner, "level banner");
-}
-
-void LevelPartners::HideBanner()
-{
-    if (const auto& hide = LevelScreenLinks::Current().HideBanner)
-        (void)hide();
-}
-
-LevelScreenLinks& LevelScreenLinks::Current()
-{
-    static LevelScreenLinks links;
-    return links;
+    return Screen<ILevelBanner>(gWarned.banner, "level banner");
 }
 
 void LevelPartners::ResetWarnings()

@@ -16,6 +16,8 @@ class AudioSource;
 class GameObject;
 } // namespace platform
 class ILevelHud;
+class IWinScreen;
+class ILevelBanner;
 
 class LevelPartners
 {
@@ -25,12 +27,8 @@ public:
     template <class T> static T* Controller() { return ManagerControllers::GetController<T>(); }
 
     static ILevelHud* Hud();
-    // The win screen opens; false (after one warning) when the game has none.
-    static bool ShowWinScreen();
-    // The win screen's way to the next level; false (after one warning) when the game has none.
-    static bool WinScreenLoadNextLevel();
-    static void ShowBanner();
-    static void HideBanner();
+    static IWinScreen* WinScreen();
+    static ILevelBanner* Banner();
 
     // The sound-effect player's source of that name, or null.
     static platform::AudioSource* Sound(std::string_view aName);

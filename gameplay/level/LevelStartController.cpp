@@ -2,6 +2,7 @@
 
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/level/ILevelHud.h"
+#include "gameplay/level/IWinScreen.h"
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/LevelPartners.h"
 #include "gameplay/level/LevelWinController.h"
@@ -85,7 +86,8 @@ void LevelStartController::Activate()
     gameObject().engine().SetTimeScale(TimeScale);
     if (GameObject* canvas = Canvas.Get())
         canvas->SetActive(true);
-    LevelPartners::HideBanner();
+    if (ILevelBanner* banner = LevelPartners::Banner())
+        banner->Hide();
 
     if (auto* settle = LevelPartners::Controller<TestFailController>())
         settle->Activate();
@@ -134,7 +136,8 @@ Routine LevelStartController::HalfSecondStep()
     if (levelIndex == 0 && mode < LevelModeId::Skiped)
         co_return;
     co_await Wait::Seconds(0.1f);
-    LevelPartners::ShowBanner();
+    if (ILevelBanner* banner = LevelPartners::Banner())
+        banner->Show();
     co_await Wait::Seconds(2.5f);
     LobbyHide();
 }
@@ -144,7 +147,8 @@ void LevelStartController::LobbyHide()
     if (DrawController* draw = LevelPartners::Controller<DrawController>(); draw && _lobbyHide)
         draw->EventLineStartDraw.Unsubscribe(_lobbyHide);
     _lobbyHide = 0;
-    LevelPartners::HideBanner();
+    if (ILevelBanner* banner = LevelPartners::Banner())
+        banner->Hide();
 }
 
 void LevelStartController::Deactivate()
@@ -167,7 +171,9 @@ void LevelStartController::TestDebugMode()
 
 void LevelStartController::NextLevel()
 {
-    if (!LevelPartners::WinScreenLoadNextLevel())
+    if (IWinScreen* win = LevelPartners::WinScreen())
+        win->LoadNextLevel();
+    else
         LevelPartners::LoadLevel(SaveBoxLoader::Load().levelIndex);
 }
 

@@ -2,6 +2,7 @@
 
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/level/ILevelHud.h"
+#include "gameplay/level/IWinScreen.h"
 #include "gameplay/level/LevelEffectController.h"
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/LevelPartners.h"
@@ -74,7 +75,9 @@ Routine LevelWinController::ShowWinLater()
 {
     co_await Wait::RealSeconds(1.0f);
     FreezeScene();
-    if (!LevelPartners::ShowWinScreen())
+    if (IWinScreen* win = LevelPartners::WinScreen())
+        win->Show();
+    else
         LevelPartners::LoadLevel(SaveBoxLoader::Load().levelIndex);
 }
 

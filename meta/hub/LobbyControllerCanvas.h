@@ -3,7 +3,6 @@
 // Each Show and Hide cancels the other's pending step.
 #pragma once
 
-#include "gameplay/level/IWinScreen.h"
 #include "meta/hub/LevelDifficulty.h"
 #include "shell/registry/IControllerUI.h"
 #include "shell/ui/BaseControllerCanvas.h"
@@ -18,7 +17,7 @@ class LobbyViewCanvas : public BaseViewCanvas
 {
 };
 
-class LobbyControllerCanvas : public BaseControllerCanvas, public IControllerUI, public ILevelBanner
+class LobbyControllerCanvas : public BaseControllerCanvas, public IControllerUI
 {
 public:
     platform::Ref<platform::GameObject> LevelNumber;

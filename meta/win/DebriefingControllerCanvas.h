@@ -15,7 +15,6 @@
 // Every timer is a routine on this component: Hide cancels them all.
 #pragma once
 
-#include "gameplay/level/IWinScreen.h"
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 #include "meta/win/CrossPromo.h"
@@ -36,7 +35,7 @@
 
 class FlintboxConfig;
 
-class DebriefingControllerCanvas : public BaseControllerCanvas, public IControllerUI, public IWinScreen
+class DebriefingControllerCanvas : public BaseControllerCanvas, public IControllerUI
 {
 public:
     static constexpr const char* kInterPlacement = "inter_level_between";
@@ -85,8 +84,8 @@ public:
     void Hide() override;
 
     void CancelDelayedNext();
-    // Also the win edge's development shortcut (IWinScreen).
-    void LoadNextLevel() override;
+    // Also the win edge's development shortcut (LevelScreenLinks).
+    void LoadNextLevel();
     void OnButtonNext();
     void OnChallengeButtonNext();
     void OnChallengButtonClaim();

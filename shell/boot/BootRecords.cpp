@@ -101,3 +101,8 @@ void BootRecords::LevelsPassed(int aLastIndLevel)
     }
     LevelDataLoader::SaveLevel(current);
 }
+
+void BootRecords::MarkSelectorShownOnStart()
+{
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.hasSelectorOnStart = 1; });
+}

@@ -5,7 +5,9 @@
 // Second phase: PreloadRecords (main levels of the configured list, hard and epic sets); OpenFirstLevel
 //               (main level 0 Close -> Open); OpenSpecialLevelsOnce; FillEmptyDates.
 // Scene choice: LevelsPassed(n) (levels 0 .. n - 1 Close/Open/Skiped -> Passed and saved, level n Close ->
-//               Open).
+//               Open); MarkSelectorShownOnStart. The scene choice runs StartDelay seconds after the second
+//               phase: it must not write the record the second phase loaded (that copy would put back
+//               everything written in between); these helpers load it fresh.
 // Main thread only.
 #pragma once
 
@@ -28,4 +30,6 @@ public:
     // An empty lastOutInkDate or lastHeartLaunchDate becomes SaveDates::MinValueText(); the caller writes.
     static void FillEmptyDates(SaveBox& aSaveBox);
     static void LevelsPassed(int aLastIndLevel);
+    // hasSelectorOnStart = 1 on a freshly loaded record, written at once.
+    static void MarkSelectorShownOnStart();
 };

@@ -2,6 +2,7 @@
 
 #include "shell/ui/PreloaderView.h"
 #include "shell/ui/ResizeScreenHandler.h"
+#include "shell/ui/TransitionControllerCanvas.h"
 #include "shell/ui/TransitionView.h"
 #include "shell/ui/UIButtonTrigger.h"
 
@@ -13,4 +14,5 @@ void RegisterShellUiComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<ResizeScreenHandler>("ResizeScreenHandler");
     aRegistry.Register<TransitionView>("TransitionView");
     aRegistry.Register<PreloaderView>("PreloaderView");
+    aRegistry.Register<TransitionControllerCanvas>("TransitionControllerCanvas");
 }

@@ -240,35 +240,32 @@ def l5():
 
 @level("L_6")
 def l6():
-    # Two eggs on two ledges, a wall between them.
-    scene = level_frame(
-        2,
-        [
-            box("Wall", 0, -3.0, 0.5, 6.0, STONE),
-            box("Ledge Left", -2.6, -1.0, 2.4, 0.4, STONE),
-            egg("Egg Left", -2.6, -0.3),
-            egg("Egg Right", 2.4, -5.5),
-        ],
+    # A platform slides to and fro over the left half; the egg waits on the right, behind a low wall.
+    platform_ = inst(
+        "templates/actors/movers/MovingPlatform",
+        "Moving Platform",
+        (-1.6, -1.5, 0),
+        overrides=[{"path": "Body", "components": [{"type": "MoveRigidbody", "fields": {"MoveOnStart": True}}]}],
     )
+    scene = level_frame(1, [platform_, box("Low Wall", 1.6, -5.6, 0.3, 0.8, STONE), egg("Egg", 3.0, -5.5)])
     ev = []
-    f = stroke(ev, FIRST_STROKE_FRAME, [(-3.8, 3.0), (-1.4, 3.0)])
-    stroke(ev, f + 10, [(1.2, -1.0), (3.6, -1.0)])
+    stroke(ev, FIRST_STROKE_FRAME, [(2.0, 1.0), (4.0, 1.0)])
     return scene, ev
 
 
 @level("L_7")
 def l7():
-    # The egg sits in a stone cup; a slanted line slides in.
+    # A swinging egg in a stone cup; a hooked line slides in.
     scene = level_frame(
         1,
         [
             box("Cup Left", -1.0, -5.2, 0.4, 1.6, STONE),
             box("Cup Right", 1.0, -5.2, 0.4, 1.6, STONE),
-            egg("Egg", 0, -5.5),
+            egg("Egg", 0, -5.5, extra=[{"type": "SideToSideSwinging", "fields": {"ZAngle": 12, "Delay": 0.8}}]),
         ],
     )
     ev = []
-    stroke(ev, FIRST_STROKE_FRAME, [(-0.7, 0.5), (0.7, 0.5), (0.7, -0.5)])
+    stroke(ev, FIRST_STROKE_FRAME, [(-0.7, 3.0), (0.7, 3.0), (0.7, 1.6), (-0.5, 1.6)])
     return scene, ev
 
 

@@ -199,6 +199,15 @@ def win_screen():
             "coins": [{"prefab": "templates/meta/FlyingCoin", "quantity": 120}],
             "coinsContainerRef": "FlyingCoins/View"}}]),
     ])
+    # The promotional videos: the platform's video players (on the desktop a clip is its name and length).
+    videos = obj("PromoVideos", [{"type": "VideoPlayerController", "fields": {"VideoPlayers": [
+        {"Type": "FirstPromo", "VideoPlayer": "PromoVideos/RollerBloom"},
+        {"Type": "SecondPromo", "VideoPlayer": "PromoVideos/StackQuest"}]}}], [
+        obj("RollerBloom", [{"type": "VideoPlayer", "fields": {"clip": "Promo/RollerBloom", "length": 15,
+                                                               "isLooping": True}}]),
+        obj("StackQuest", [{"type": "VideoPlayer", "fields": {"clip": "Promo/StackQuest", "length": 15,
+                                                              "isLooping": True}}]),
+    ])
     return obj("DebriefingControllerCanvas", [
         stretch(),
         {"type": "Canvas", "fields": {"sortingOrder": 20}},
@@ -221,7 +230,7 @@ def win_screen():
             "Background": "View/Background",
             "CashBar": "View/CoinBar",
             "FlyingCoins": "FlyingCoins"}},
-    ], [view, coins])
+    ], [videos, view, coins])
 
 
 def main():

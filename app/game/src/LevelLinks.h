@@ -1,5 +1,5 @@
-// Points the level's screen links (gameplay) at the meta-game's screens, and the win screen's level
-// links (meta) at the level's controllers. The two layers do not see each other; the game does.
+// Points the win screen's level links (meta) at the level's controllers (gameplay): the win effect and
+// the run of fails. The win screen itself answers the win edge through UIManager.
 #pragma once
 
 namespace game

@@ -1,6 +1,7 @@
 #include "platform/render/Font.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/Graphics.h"
 
 #include <SDL2/SDL_ttf.h>
 
@@ -40,7 +41,13 @@ Font::~Font()
 
 const std::filesystem::path& Font::DefaultPath()
 {
-    static const std::filesystem::path path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The content's own copy (it ships with the game, licence beside it); the system's where a content
+    // folder without it is used.
+    static std::filesystem::path path;
+    const std::filesystem::path own = Graphics::ContentRoot() / "fonts" / "DejaVuSans.ttf";
+    std::error_code ec;
+    path = std::filesystem::is_regular_file(own, ec) ? own
+                                                     : std::filesystem::path("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     return path;
 }
 

@@ -11,6 +11,8 @@
 #include <platform/anim/Animator.h>
 #include <platform/audio/AudioComponents.h>
 #include <platform/render/RenderComponents.h>
+#include <platform/sdk/SdkStandIn.h>
+#include <platform/sdk/VideoPlayer.h>
 #include <platform/core/Engine.h>
 #include <platform/core/GameObject.h>
 #include <platform/core/Log.h>
@@ -84,6 +86,7 @@ class MetaTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        platform::SdkCallLog::SetFileEnabled(false);
         store = platform::PreferenceStore::CreateInMemory();
         platform::PlayerPrefs::SetCurrent(store.get());
         engine = std::make_unique<platform::Engine>();
@@ -125,6 +128,7 @@ protected:
             platform::RegisterAnimComponents(*registry);
             platform::RegisterAudioComponents(*registry);
             platform::RegisterRenderComponents(*registry);
+            platform::RegisterSdkComponents(*registry);
             RegisterMetaComponents(*registry);
             platform::ComponentRegistry::SetCurrent(registry.get());
             library = std::make_unique<platform::ContentLibrary>(std::string(GAME_SOURCE_DIR) + "/content", *registry);

@@ -2,7 +2,6 @@
 // and leaving once; every payment checked in the save record.
 #include "../support/WinScreenFixture.h"
 
-#include "gameplay/level/IWinScreen.h"
 #include "shell/registry/UIManager.h"
 
 #include <set>
@@ -12,8 +11,7 @@ using namespace metatest;
 namespace
 {
 
-// The win edge finds the screen through UIManager by the gameplay layer's interface, and the screen finds
-// its flying coins the same way.
+// The win edge's link finds the screen in UIManager, and the screen finds its flying coins the same way.
 TEST_F(WinScreenTest, TheWinEdgeFindsTheScreenThroughTheScreenRegistry)
 {
     Flintbox::Services services;
@@ -25,13 +23,12 @@ TEST_F(WinScreenTest, TheWinEdgeFindsTheScreenThroughTheScreenRegistry)
     platform::GameObject* root = platform::Instantiate(Content().LoadTemplate("templates/meta/WinScreen"), &boot->transform());
     ASSERT_NE(root, nullptr);
     registry->Initialize();
-    IWinScreen* win = UIManager::Get<IWinScreen>();
-    ASSERT_NE(win, nullptr);
-    EXPECT_EQ(dynamic_cast<DebriefingControllerCanvas*>(win), root->GetComponent<DebriefingControllerCanvas>());
     ASSERT_NE(UIManager::Get<FlyingCoinsControllerCanvas>(), nullptr);
     WinLevel(3, 10);
+    DebriefingControllerCanvas* win = UIManager::Get<DebriefingControllerCanvas>();
+    ASSERT_EQ(win, root->GetComponent<DebriefingControllerCanvas>());
     win->Show();
-    EXPECT_TRUE(dynamic_cast<DebriefingControllerCanvas*>(win)->Active());
+    EXPECT_TRUE(win->Active());
 }
 
 TEST_F(WinScreenTest, RewardIsRolledInTheConfiguredRangeAndABrokenRangeFallsBack)
@@ -120,6 +117,25 @@ TEST_F(WinScreenTest, CrossPromotionAlternatesAndAFailedModeStillCountsAsACrossW
     EXPECT_FALSE(screen->CrossPromo->IsShown());
     EXPECT_FLOAT_EQ(screen->AutoNextSeconds(), 18.0f);
     EXPECT_FALSE(screen->InWinAdinmo->activeSelf());
+}
+
+TEST_F(WinScreenTest, ThePromotionPlaysOnTheVideoPlayerMutedWithSoundsOffAndOpensItsStorePage)
+{
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.enableSounds = false; });
+    MakeScreen();
+    auto players = screen->gameObject().GetComponentsInChildren<platform::VideoPlayer>(true);
+    ASSERT_EQ(players.size(), 2u);
+    WinLevel(1);
+    screen->Show();
+    Frames(2);
+    EXPECT_TRUE(players[0]->isPlaying());
+    EXPECT_FALSE(players[1]->isPlaying());
+    EXPECT_TRUE(players[0]->GetDirectAudioMute(0));
+    platform::LogCapture log;
+    screen->CrossPromo->OnCrossPromoButtonClick();
+    EXPECT_TRUE(log.Contains("StoreLink: open https://promo.example.com/store/roller-bloom"));
+    screen->Hide();
+    EXPECT_FALSE(players[0]->isPlaying());
 }
 
 TEST_F(WinScreenTest, WithoutCrossPromotionTheAdPlaceAndTheConfiguredDelayTakeOver)

@@ -87,6 +87,20 @@ TEST_F(BootStepsTest, DefaultItemsFirstLevelDatesAndPassedLevels)
     EXPECT_TRUE(store->HasKey("lvl_3"));
 }
 
+// The scene choice comes StartDelay seconds after the second phase loaded the record; what was written in
+// between stays.
+TEST_F(BootStepsTest, TheSceneChoiceWritesAFreshRecord)
+{
+    const SaveBox secondPhase = SaveBoxLoader::Load();
+    (void)secondPhase;
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.coins = 200; aBox.hearts = 6; });
+    BootRecords::MarkSelectorShownOnStart();
+    const SaveBox after = SaveBoxLoader::Load();
+    EXPECT_EQ(after.hasSelectorOnStart, 1);
+    EXPECT_EQ(after.coins, 200);
+    EXPECT_EQ(after.hearts, 6);
+}
+
 TEST_F(BootStepsTest, DeveloperSwitchesActOnlyInADevelopmentBuild)
 {
     SaveBoxLoader::Update([](SaveBox& aBox) { aBox.coins = 500; });

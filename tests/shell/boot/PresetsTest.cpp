@@ -2,6 +2,7 @@
 #include "tests/shell/support/ShellFixture.h"
 
 #include "shell/boot/BonusProgressPreset.h"
+#include "shell/boot/BuildVersion.h"
 #include "shell/boot/GameData.h"
 #include "shell/boot/InkLenghtPreset.h"
 #include "shell/save/SaveBox.h"
@@ -118,6 +119,14 @@ TEST_F(PresetsTest, ChallengeCountsAddEpicLevelsOnlyWhenEveryHardLevelIsPassed)
     config().HardLevels.clear();
     EXPECT_TRUE(GameData::TestHardLevelComplete().allPassed);
     EXPECT_EQ(GameData::TestHardLevelComplete().total, 0);
+}
+
+TEST_F(PresetsTest, TheBuildNumberComesFromItsResource)
+{
+    EXPECT_EQ(BuildVersion::Load(), "0") << "no content, no resource";
+    Write("resources/Velmora/BuildVersion.json", R"({"type": "BuildVersion", "fields": {"value": "57"}})");
+    OpenContent({});
+    EXPECT_EQ(BuildVersion::Load(), "57");
 }
 
 } // namespace

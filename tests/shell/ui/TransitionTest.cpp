@@ -3,8 +3,10 @@
 
 #include "shell/ui/PreloaderView.h"
 #include "shell/ui/TransitionController.h"
+#include "shell/ui/TransitionControllerCanvas.h"
 #include "shell/ui/TransitionView.h"
 
+#include <platform/anim/Animator.h>
 #include <platform/core/Time.h>
 
 #include <gtest/gtest.h>
@@ -176,4 +178,25 @@ TEST(Transition, AMissingViewResourceIsOneErrorAndSceneChangesStillCallBack)
     w.Frames(3);
     w.root.Remove(&transition);
     std::filesystem::remove_all(content);
+}
+
+TEST(TransitionCanvas, PlaysItsStatesAtTheGivenSpeedAndKeepsItsCallbacks)
+{
+    ScreenWorld w;
+    GameObject* go = GameObject::Create("Transition");
+    auto* anim = go->AddComponent<Animator>();
+    anim->states.resize(2);
+    anim->states[0].name = "Show";
+    anim->states[1].name = "Hide";
+    auto* canvas = go->AddComponent<TransitionControllerCanvas>();
+    EXPECT_EQ(TransitionControllerCanvas::Current(), canvas);
+    int shown = 0;
+    canvas->OnShowComplete([&] { ++shown; }).Show(2.0f);
+    EXPECT_EQ(anim->currentState(), "Show");
+    EXPECT_FLOAT_EQ(anim->speed(), 2.0f);
+    go->SendMessage("OnAnimShowOver");
+    go->SendMessage("OnAnimShowOver");
+    EXPECT_EQ(shown, 2) << "the callback is not cleared";
+    canvas->Hide(0.5f);
+    EXPECT_EQ(anim->currentState(), "Hide");
 }

@@ -23,7 +23,8 @@ public:
 
     // Cached by path and size; null (logged with the path) when the file cannot be opened.
     static std::shared_ptr<Font> Load(const std::filesystem::path& aPath, int aPixelSize);
-    // DejaVu Sans, the system's font for every text of the game.
+    // DejaVu Sans, the font of every text of the game: the content's copy (fonts/DejaVuSans.ttf, its licence
+    // beside it), else the system's.
     static std::shared_ptr<Font> Default(int aPixelSize);
     static const std::filesystem::path& DefaultPath();
 
