@@ -32,6 +32,7 @@
 #include "platform/tween/Ease.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -78,6 +79,7 @@ public:
     // A scene object is held by its handle: a later object at a freed object's address is never taken
     // for it by Kill or IsTweening.
     Tween& SetTarget(const Object* aTarget);
+    Tween& SetTarget(std::nullptr_t) { return SetTarget(static_cast<const void*>(nullptr)); }
     // When false, a completed tween stays (inactive for updates) until killed; it can be restarted.
     Tween& SetAutoKill(bool aAutoKill);
 
@@ -157,9 +159,11 @@ public:
     // Kill every top-level tween with this target; returns how many. An object matches by its handle.
     int Kill(const void* aTarget, bool aComplete = false);
     int Kill(const Object* aTarget, bool aComplete = false);
+    int Kill(std::nullptr_t, bool = false) { return 0; } // no target names no tween
     int KillAll(bool aComplete = false);
     bool IsTweening(const void* aTarget) const;
     bool IsTweening(const Object* aTarget) const;
+    bool IsTweening(std::nullptr_t) const { return false; }
     // Tweens alive (running, waiting, paused or in a sequence).
     int ActiveCount() const;
     // Grow the pools so that aCount tweens exist without allocating.
@@ -236,9 +240,11 @@ public:
 
     static int Kill(const void* aTarget, bool aComplete = false);
     static int Kill(const Object* aTarget, bool aComplete = false);
+    static int Kill(std::nullptr_t, bool = false) { return 0; }
     static int KillAll(bool aComplete = false);
     static bool IsTweening(const void* aTarget);
     static bool IsTweening(const Object* aTarget);
+    static bool IsTweening(std::nullptr_t) { return false; }
 };
 
 } // namespace platform
