@@ -1,6 +1,7 @@
 #include "shell/ShellComponents.h"
 
 #include "shell/boot/BonusProgressPreset.h"
+#include "shell/boot/BootComponents.h"
 #include "shell/boot/BuildVersion.h"
 #include "shell/boot/GameData.h"
 #include "shell/boot/InkLenghtPreset.h"
@@ -47,4 +48,5 @@ void RegisterShellComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.RegisterPreset<InkLenghtPreset>("InkLenghtPreset");
     aRegistry.RegisterPreset<BonusProgressPreset>("BonusProgressPreset");
     aRegistry.RegisterPreset<BuildVersion>("BuildVersion");
+    RegisterBootComponents(aRegistry);
 }

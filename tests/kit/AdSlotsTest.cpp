@@ -1,6 +1,8 @@
 #include "AdsFixture.h"
 
-#include "../../publisher_kit/src/KitEvents.h"
+#include <publisher_kit/analytics/AdEvents.h>
+#include <publisher_kit/analytics/ConsentEvents.h>
+#include <publisher_kit/analytics/SessionEvents.h>
 
 #include <cmath>
 
@@ -373,4 +375,19 @@ TEST_F(AdsTest, NoPreBidWithoutAHeaderBiddingKey)
     MarkKitReady();
     StartSlots();
     EXPECT_TRUE(platform::Sdk::StandIns().headerBidding.Calls().empty());
+}
+
+TEST_F(AdsTest, SlotsRemovedWithAnAdOnScreenStillAnswerItOnce)
+{
+    MarkKitReady();
+    ApplovinMax* slots = StartSlots();
+    mediation().QueueScript("ShowRewardedAd", SdkScript::Later(5));
+    mediation().QueueScript("ShowInterstitial", SdkScript::Later(5));
+    std::vector<std::string> answers;
+    ApplovinMax::ShowRewardedAd("r", [&](bool aOk) { answers.push_back(aOk ? "r1" : "r0"); });
+    ApplovinMax::ShowInterstitial("i", [&] { answers.push_back("i"); });
+    platform::Object::Destroy(slots);
+    Frames(10);
+    EXPECT_EQ(answers, (std::vector<std::string>{"i", "r0"}));
+    EXPECT_EQ(ApplovinMax::Instance(), nullptr);
 }

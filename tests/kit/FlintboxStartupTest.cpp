@@ -1,6 +1,8 @@
 #include "AdsFixture.h"
 
-#include "../../publisher_kit/src/KitEvents.h"
+#include <publisher_kit/analytics/AdEvents.h>
+#include <publisher_kit/analytics/ConsentEvents.h>
+#include <publisher_kit/analytics/SessionEvents.h>
 
 #include <publisher_kit/DataService.h>
 

@@ -233,8 +233,88 @@ def win_screen():
     ], [videos, view, coins])
 
 
+def lobby():
+    """The level-start banner: "LEVEL n" on a pill, or the difficulty badge."""
+    def pill(name, colour, active=True):
+        return obj(name, [stretch(), image(colour, "UI/Meta/Round")], active=active)
+    number = obj("LevelNumber", [rect((0.5, 1), None, (0, -200), (420, 120))], [
+        obj("Shadow", [rect((0, 0), (1, 1), (0, -8), (0, 0)), image("#00000044", "UI/Meta/Round")]),
+        pill("Pill", "#FFFFFF"),
+        obj("Text", [stretch(), text("LEVEL 1", 64, INK, True)]),
+    ])
+    badge = obj("Badge", [
+        rect((0.5, 1), None, (0, -200), (520, 170)),
+        {"type": "CanvasGroup", "fields": {"alpha": 0}},
+        {"type": "LevelDifficulty", "fields": {
+            "DifficultyItemsList": [{"Image": "View/Badge/Easy", "Difficulty": "EASY"},
+                                    {"Image": "View/Badge/Medium", "Difficulty": "MEDIUM"},
+                                    {"Image": "View/Badge/Hard", "Difficulty": "HARD"}],
+            "TextNumLevel": "View/Badge/Number", "TextNameDifficulty": "View/Badge/Name", "Delay": 0.3}},
+    ], [
+        pill("Easy", "#3BB54A"), pill("Medium", "#F08A24", False), pill("Hard", "#E0413A", False),
+        obj("Number", [rect((0, 0.5), (1, 1), (0, 0), (0, 0)), text("LEVEL 10", 54, WHITE, True)]),
+        obj("Name", [rect((0, 0), (1, 0.5), (0, 8), (0, 0)), text("EASY", 44, "#FFF3C0", True)]),
+    ], active=False)
+    view = obj("View", [stretch(), {"type": "LobbyViewCanvas"}], [number, badge], active=False)
+    return obj("LobbyControllerCanvas", [
+        stretch(),
+        {"type": "Canvas", "fields": {"sortingOrder": 5}},
+        {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [828, 1792],
+                                              "matchWidthOrHeight": 1}},
+        {"type": "LobbyControllerCanvas", "fields": {"LevelNumber": "View/LevelNumber",
+                                                       "TextLevel": "View/LevelNumber/Text",
+                                                       "LevelDifficulty": "View/Badge"}},
+    ], [view])
+
+
+def road_tab():
+    """The hub's level road tab: upcoming levels above the current one, the levels played below."""
+    looks = {"Close": ("#7A7F9A", 120, "#E4E6F2"), "Current": ("#FFC83D", 160, INK), "Passed": ("#3BB54A", 120, WHITE)}
+    icons = []
+    for i in range(6):
+        path = "Scroll/Icons/Icon%d" % (i + 1)
+        items, children = [], []
+        for mode, (colour, size, ink) in looks.items():
+            children.append(obj(mode, [rect((0.5, 0.5), None, (0, 0), (size, size)), image(colour, "UI/Meta/Disc")], [
+                obj("Road", [rect((0.5, 0.5), None, (0, -(size // 2 + 45)), (22, 90)), image(colour)]),
+                obj("Number", [stretch(), text(str(i + 1), 56 if mode == "Current" else 46, ink, True)]),
+            ], active=False))
+            items.append({"Mode": mode, "Icon": path + "/" + mode, "TextNumber": path + "/" + mode + "/Number",
+                          "Road": path + "/" + mode + "/Road"})
+        icons.append(obj("Icon%d" % (i + 1), [
+            rect((0.5, 1), None, (0, -110 - i * 210), (200, 200)),
+            {"type": "IconStandartLevel", "fields": {"ListIconLevelStandartItem": items}},
+        ], children))
+    column = obj("Icons", [rect((0.5, 0.5), None, (0, 0), (300, 1260))], icons)
+    scroll = obj("Scroll", [rect((0.5, 0.5), None, (0, 120), (600, 1260))], [column])
+    play = obj("ButtonPlay", [rect((0.5, 0), None, (0, 170), (460, 150)), image("#00000000", raycast=True),
+                              {"type": "Button", "fields": {"onClick": [
+                                  {"target": "", "component": "StandartSelectorSystem", "method": "OnClickButtonPlay"}]}},
+                              {"type": "BaseButton"}], [
+        obj("Shadow", [rect((0, 0), (1, 1), (0, -10), (0, 0)), image("#00000055", "UI/Meta/Round")]),
+        obj("Face", [stretch(), image("#3BB54A", "UI/Meta/Round")]),
+        obj("Caption", [stretch(), text("PLAY", 70, WHITE, True)]),
+    ])
+    return obj("LevelRoadTab", [
+        stretch(),
+        {"type": "Canvas", "fields": {"sortingOrder": 10}},
+        {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [828, 1792],
+                                              "matchWidthOrHeight": 1}},
+        image("#1F2550"),
+        {"type": "StandartSelectorSystem", "fields": {"IconsParent": "Scroll/Icons", "CurrentIcon": "Scroll/Icons/Icon3",
+                                                        "ScrollRect": "Scroll", "EaseScaleEffect": "OutElastic",
+                                                        "StartScaleEffect": [0.6, 0.6, 0.6], "DelayEffect": 0.5}},
+    ], [obj("Title", [rect((0.5, 1), None, (0, -90), (700, 100)), text("LEVELS", 64, GOLD, True)]), scroll, play])
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    with open(os.path.join(OUT, "LevelRoadTab.json"), "w") as f:
+        json.dump(road_tab(), f, indent=1)
+        f.write("\n")
+    with open(os.path.join(OUT, "LobbyBanner.json"), "w") as f:
+        json.dump(lobby(), f, indent=1)
+        f.write("\n")
     with open(os.path.join(OUT, "WinScreen.json"), "w") as f:
         json.dump(win_screen(), f, indent=1)
         f.write("\n")

@@ -25,6 +25,9 @@
 #if GAME_HAS_UI
 #include <platform/ui/UiSystem.h>
 #endif
+#if GAME_HAS_UI_PAINTER
+#include <platform/ui/UiPainting.h>
+#endif
 #if GAME_HAS_PHYSICS && GAME_HAS_INPUT && GAME_HAS_RENDER
 #include <platform/render/Camera.h>
 #endif
@@ -210,6 +213,10 @@ bool InstallModules(platform::Engine& aEngine, ModuleOptions& aOptions)
     }
     // Without a screen too: particles still play out and visibility callbacks still come.
     platform::Graphics::Install(aEngine);
+#if GAME_HAS_UI_PAINTER
+    // The screens (canvas and widget UI) are drawn last in every rendered frame.
+    platform::InstallUiPainter();
+#endif
 #else
     if (!aOptions.screenshot.empty())
     {

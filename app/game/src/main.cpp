@@ -1,8 +1,13 @@
 // The game: loads the build's first scene (or --scene NAME) from the content folder and runs the frame loop.
 //
 // Headless runs use a manual clock with a fixed 1/60 s frame delta, so a seed and an input script give the
-// same run twice; windowed runs use the real clock. A headless run ends with one summary line on stdout:
+// same run twice; windowed runs use the real clock. To keep that true with the network in play, a headless
+// frame ends only once every HTTP transfer still running on a worker has posted its answer (bounded by the
+// transfers' own time-outs), so an answer is handled on the same frame on every run.
+// A headless run ends with one summary line on stdout, naming the newest loaded scene when the start scene
+// loaded others (the boot scene loads the player's level):
 //     game: scene Sandbox, 600 frames, 0 errors, 0 warnings, ok
+//     game: scene Boot (ended on L_1), 600 frames, 0 errors, 0 warnings, ok
 // Exit status: 0 when the scene loaded and every asked-for service ran, 1 otherwise, 2 for bad options.
 #include "Modules.h"
 
@@ -13,6 +18,10 @@
 #include <platform/data/ContentLibrary.h>
 #include <platform/data/Dump.h>
 #include <platform/data/SceneManager.h>
+
+#if GAME_HAS_NET
+#include <platform/net/Http.h>
+#endif
 
 #include <CLI/CLI.hpp>
 
@@ -165,6 +174,7 @@ int main(int argc, char** argv)
     std::string outcome;
     std::string startScene;
     std::int64_t framesRun = 0;
+    std::string endScene;
     {
         // The registry and the library outlive the engine: its teardown hooks still reach the scenes.
         platform::ComponentRegistry registry;
@@ -199,7 +209,14 @@ int main(int argc, char** argv)
             while ((frames == 0 || framesRun < frames) && !engine.quitRequested())
             {
                 if (headless)
+                {
                     engine.RunFrame(kHeadlessDelta);
+#if GAME_HAS_NET
+                    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                    while (platform::net::Running() > 0 && std::chrono::steady_clock::now() < give_up)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+#endif
+                }
                 else
                 {
                     engine.RunFrame();
@@ -226,6 +243,8 @@ int main(int argc, char** argv)
                 ok = platform::WriteDump(engine, dumpRequest->file) && ok;
             }
         }
+        if (scene && scenes->sceneCount() > 0)
+            endScene = scenes->GetSceneAt(scenes->sceneCount() - 1)->name();
         ok = game::ShutdownModules() && ok;
         // The objects' OnDisable and OnDestroy run here, with the preference store still open.
         engineHolder.reset();
@@ -237,7 +256,8 @@ int main(int argc, char** argv)
     if (outcome.empty())
         outcome = ok ? "ok" : "failed";
     if (headless)
-        std::cout << "game: scene " << (startScene.empty() ? "(none)" : startScene) << ", " << framesRun
+        std::cout << "game: scene " << (startScene.empty() ? "(none)" : startScene)
+                  << (endScene.empty() || endScene == startScene ? "" : " (ended on " + endScene + ")") << ", " << framesRun
                   << " frames, " << counter.errors << " errors, " << counter.warnings << " warnings, " << outcome
                   << std::endl;
     return ok ? 0 : 1;

@@ -315,6 +315,15 @@ public:
 
     std::size_t InFlight() const { return _inFlight; }
 
+    std::size_t Running()
+    {
+        std::lock_guard lock(_mutex);
+        std::size_t running = 0;
+        for (const auto& worker : _threads)
+            running += worker.shared->finished ? 0 : 1;
+        return running;
+    }
+
     ~HttpWorkers() { Shutdown(); }
 
 private:
@@ -473,6 +482,7 @@ const char* RedirectProtocols(std::string_view aUrl)
 }
 
 std::size_t InFlight() { return HttpWorkers::Instance().InFlight(); }
+std::size_t Running() { return HttpWorkers::Instance().Running(); }
 
 } // namespace net
 } // namespace platform

@@ -3,6 +3,9 @@
 // executable (screenshots/*.png) for a person to look at; the pixel reads catch a screen that draws wrong.
 #include "../support/WinScreenFixture.h"
 
+#include "meta/hub/LobbyControllerCanvas.h"
+#include "meta/hub/StandartSelectorSystem.h"
+
 #include <platform/render/Camera.h>
 #include <platform/render/Graphics.h>
 #include <platform/ui/UiPainting.h>
@@ -139,6 +142,46 @@ TEST_F(WinScreenShot, CoinsInFlightToTheCounter)
     for (int i = 0; i < 60; ++i)
         Draw();
     EXPECT_EQ(coins->CoinsInFlight(), 0);
+}
+
+TEST_F(WinScreenShot, LevelBannerAndDifficultyBadge)
+{
+    MakeScreen();
+    platform::GameObject* root = platform::Instantiate(Content().LoadTemplate("templates/meta/LobbyBanner"));
+    ASSERT_NE(root, nullptr);
+    auto* lobby = root->GetComponent<LobbyControllerCanvas>();
+    lobby->Initialize();
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.levelIndex = 2; });
+    lobby->Show();
+    for (int i = 0; i < 3; ++i)
+        Draw();
+    Save("lobby_banner");
+    EXPECT_EQ(lobby->TextLevel->GetText(), "LEVEL 3");
+    EXPECT_GT(CountNear(107, 766, 307, 806, platform::Color32{255, 255, 255, 255}, 30), 1500) << "the white pill";
+
+    data->config.ShowDiff = 2;
+    platform::GameObject::Create("Stage")->AddComponent<DifficultySetting>()->Difficulty = DifficultyName::MEDIUM;
+    lobby->Show();
+    for (int i = 0; i < 30; ++i)
+        Draw();
+    Save("lobby_badge");
+    EXPECT_GT(CountNear(90, 760, 324, 820, kClaimOrange, 40), 1500) << "the orange MEDIUM badge";
+}
+
+TEST_F(WinScreenShot, LevelRoadTab)
+{
+    MakeScreen();
+    platform::GameObject* root = platform::Instantiate(Content().LoadTemplate("templates/meta/LevelRoadTab"));
+    ASSERT_NE(root, nullptr);
+    auto* road = root->GetComponent<StandartSelectorSystem>();
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.levelIndex = 5; });
+    road->Show();
+    for (int i = 0; i < 45; ++i)
+        Draw();
+    Save("level_road_tab");
+    const platform::Color32 gold{255, 200, 61, 255};
+    EXPECT_GT(CountNear(150, 380, 264, 560, gold, 40), 2000) << "the current level's gold disc";
+    EXPECT_GT(CountNear(150, 80, 264, 380, platform::Color32{59, 181, 74, 255}, 40), 2000) << "levels played";
 }
 
 } // namespace

@@ -200,3 +200,18 @@ TEST(TransitionCanvas, PlaysItsStatesAtTheGivenSpeedAndKeepsItsCallbacks)
     canvas->Hide(0.5f);
     EXPECT_EQ(anim->currentState(), "Hide");
 }
+
+TEST(Transition, ASceneChangeShowsTheSpinnerEvenAfterTheBootFadedItOut)
+{
+    TransitionWorld w;
+    w.transition.ShowImmediately().ShowPreloader(true);
+    w.Frames(6, kStep);
+    w.transition.ShowPreloader(false);
+    w.transition.OnHideComplete([] {}).Hide();
+    w.Frames(8, kStep);
+    PreloaderView& spinner = *w.view().preloader;
+    EXPECT_FALSE(spinner.gameObject().activeSelf()) << "the boot's fade-out left it inactive";
+    w.transition.Show(0.0f);
+    EXPECT_TRUE(spinner.gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(spinner.Alpha(), 1.0f);
+}

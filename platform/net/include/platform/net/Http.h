@@ -117,6 +117,9 @@ void Shutdown();
 const char* RedirectProtocols(std::string_view aUrl);
 // Transfers whose result has not reached the main thread yet.
 std::size_t InFlight();
+// Transfers still running on a worker (no answer posted yet). A headless run with a manual clock waits for
+// these at the end of a frame, so a network answer reaches the same frame on every run.
+std::size_t Running();
 
 } // namespace net
 } // namespace platform

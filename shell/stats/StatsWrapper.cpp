@@ -1,0 +1,227 @@
+#include "shell/stats/StatsWrapper.h"
+
+#include "shell/levels/LevelManager.h"
+#include "shell/stats/FlintboxAdapter.h"
+#include "shell/stats/StatsSettings.h"
+
+#include <framework/A.h>
+#include <platform/data/Resources.h>
+
+#include <exception>
+
+namespace
+{
+constexpr const char* kSender = "[StatsWrapper]";
+
+struct Lists
+{
+    std::vector<std::shared_ptr<IAdapter>> adapters;
+    std::vector<ITracker*> trackers;
+    std::vector<ICurrencyTracker*> currencyTrackers;
+    std::vector<IUserProperty*> userProperties;
+    std::shared_ptr<StatsSettings> settings;
+};
+
+Lists& State()
+{
+    static Lists lists;
+    return lists;
+}
+
+std::string JoinPairs(const StatsProperties& aProperties)
+{
+    std::string text;
+    for (std::size_t i = 0; i < aProperties.size(); ++i)
+    {
+        if (i > 0)
+            text += ",";
+        text += aProperties[i].first + "=" + aProperties[i].second;
+    }
+    return text;
+}
+} // namespace
+
+namespace
+{
+struct Pending
+{
+    std::string id;
+    bool hasProperties = false;
+    StatsProperties properties;
+};
+
+std::vector<Pending>& PendingList()
+{
+    static std::vector<Pending> list;
+    return list;
+}
+} // namespace
+
+void StatsWrapper::AddAdapter(std::shared_ptr<IAdapter> aAdapter, ITracker* aTracker, ICurrencyTracker* aCurrency,
+                              IUserProperty* aUserProperty)
+{
+    Lists& lists = State();
+    lists.adapters.push_back(std::move(aAdapter));
+    if (aTracker)
+        lists.trackers.push_back(aTracker);
+    if (aCurrency)
+        lists.currencyTrackers.push_back(aCurrency);
+    if (aUserProperty)
+        lists.userProperties.push_back(aUserProperty);
+}
+
+void StatsWrapper::TrackName(const std::string& aId)
+{
+    if (!_isReady)
+    {
+        PendingList().push_back({aId, false, {}});
+        return;
+    }
+    for (ITracker* tracker : State().trackers)
+        tracker->Track(aId);
+    A::Verbose("Sent <b>" + aId + "</b>.", kSender);
+}
+
+void StatsWrapper::TrackName(const std::string& aId, const std::string& aName, const std::string& aValue)
+{
+    if (!_isReady)
+    {
+        PendingList().push_back({aId, true, {{aName, aValue}}});
+        return;
+    }
+    for (ITracker* tracker : State().trackers)
+        tracker->Track(aId, aName, aValue);
+    A::Verbose("Sent <b>" + aId + "</b> (" + aName + "=" + aValue + ")", kSender);
+}
+
+void StatsWrapper::TrackName(const std::string& aId, const StatsProperties& aProperties)
+{
+    if (!_isReady)
+    {
+        PendingList().push_back({aId, true, aProperties});
+        return;
+    }
+    for (ITracker* tracker : State().trackers)
+        tracker->Track(aId, aProperties);
+    if (A::verbosity.load() == Verbosity::Verbose)
+        A::Verbose("Sent <b>" + aId + "</b> (" + JoinPairs(aProperties) + ")", kSender);
+}
+
+void StatsWrapper::Spent(const std::string& aItemName, int aCost, const std::string& aCurrency)
+{
+    for (ICurrencyTracker* tracker : State().currencyTrackers)
+        tracker->Spent(aItemName, aCost, aCurrency);
+    A::Verbose("Spent: " + std::to_string(aCost) + " (" + aCurrency + ") on <b>" + aItemName + "</b>.", kSender);
+}
+
+void StatsWrapper::SetUserProperty(const std::string& aKey, const std::string& aValue)
+{
+    for (IUserProperty* sink : State().userProperties)
+        sink->SetUserProperty(aKey, aValue);
+    A::Verbose("SetUserProperty: `" + aKey + "`=`" + aValue + "`", kSender);
+}
+
+IAdapter* StatsWrapper::GetAdapter(AdapterId aAdapterId)
+{
+    for (const auto& adapter : State().adapters)
+    {
+        if (adapter->Id() == aAdapterId)
+            return adapter.get();
+    }
+    return nullptr;
+}
+
+StatsSettings* StatsWrapper::Settings()
+{
+    Lists& lists = State();
+    if (!lists.settings)
+    {
+        try
+        {
+            lists.settings = platform::Resources::Load<StatsSettings>(SettingsPath);
+        }
+        catch (const std::exception& e)
+        {
+            A::Error(std::string("Error getting Settings: ") + e.what(), kSender);
+        }
+    }
+    A::Assert(lists.settings == nullptr, "Can't load StatsSettings!", kSender);
+    return lists.settings.get();
+}
+
+std::size_t StatsWrapper::PendingCount()
+{
+    return PendingList().size();
+}
+
+void StatsWrapper::ApplyPending()
+{
+    if (!_isReady || PendingList().empty())
+        return;
+    std::vector<Pending> items;
+    items.swap(PendingList());
+    for (const Pending& item : items)
+    {
+        if (item.hasProperties)
+            TrackName(item.id, item.properties);
+        else
+            TrackName(item.id);
+    }
+}
+
+platform::Routine StatsWrapper::WaitReady()
+{
+    // Adapters already found ready are not asked again.
+    std::size_t index = 0;
+    while (index < State().adapters.size())
+    {
+        if (State().adapters[index]->IsReady())
+        {
+            ++index;
+            continue;
+        }
+        co_await platform::Wait::NextFrame();
+    }
+    _isReady = true;
+    ApplyPending();
+    EventReady.Raise();
+}
+
+void StatsWrapper::Awake()
+{
+    _current = this;
+    // A second boot in one process (tests) keeps the one adapter it already has.
+    if (GetAdapter(AdapterId::Flintbox) == nullptr)
+        Register<FlintboxAdapter>();
+    LevelManager::SetSceneMissingHandler([](const std::string& aLevelName, const std::string& aLevelIndex) {
+        Track(GameEvent::SceneMissing, StatsProperties{{"levelName", aLevelName}, {"levelIndex", aLevelIndex}});
+    });
+    if (!_isReady)
+        StartRoutine(WaitReady());
+    for (const auto& adapter : State().adapters)
+        adapter->Initialize();
+}
+
+void StatsWrapper::OnDestroy()
+{
+    if (_current == this)
+        _current = nullptr;
+}
+
+void StatsWrapper::ResetForTests()
+{
+    Lists& lists = State();
+    lists.adapters.clear();
+    lists.trackers.clear();
+    lists.currencyTrackers.clear();
+    lists.userProperties.clear();
+    lists.settings.reset();
+    PendingList().clear();
+    _isReady = false;
+}
+
+void StatsSettings::VisitFields(platform::FieldVisitor& aVisitor)
+{
+    aVisitor.Field("apiKey", apiKey);
+    aVisitor.Field("debugMode", debugMode);
+}
