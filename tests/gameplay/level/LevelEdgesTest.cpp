@@ -2,6 +2,8 @@
 // fail ends a level.
 #include "../support/LevelFixture.h"
 
+#include "actors/eggs/EggController.h"
+#include "actors/eggs/EggGoodController.h"
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/LevelStartController.h"
 #include "gameplay/level/LevelWinController.h"
@@ -24,6 +26,24 @@ public:
     {
         gOrder.push_back("settle");
         TestFailController::Activate();
+    }
+};
+class RecordingEggs : public EggController
+{
+public:
+    void Activate() override
+    {
+        gOrder.push_back("eggs");
+        EggController::Activate();
+    }
+};
+class RecordingGoodEggs : public EggGoodController
+{
+public:
+    void Activate() override
+    {
+        gOrder.push_back("good eggs");
+        EggGoodController::Activate();
     }
 };
 class RecordingDraw : public DrawController
@@ -64,6 +84,8 @@ protected:
         win = &AddUnderStage<LevelWinController>("Win");
         fail = &AddUnderStage<LevelFailController>("Fail");
         AddUnderStage<RecordingSettle>("TestFail");
+        AddUnderStage<RecordingGoodEggs>("GoodEggs");
+        AddUnderStage<RecordingEggs>("Eggs");
         draw = &AddUnderStage<RecordingDraw>("DrawController");
         draw->_drawPointStartPrefab = library().LoadTemplate("templates/gameplay/DrawPointStart");
         draw->_drawPointNextPrefab = library().LoadTemplate("templates/gameplay/DrawPointNext");
@@ -78,7 +100,7 @@ TEST_F(LevelEdgesTest, TheStartEdgeActivatesInOrderAndSavesTheLevelStarted)
     Build(3);
     EXPECT_TRUE(start->IsActive());
     EXPECT_EQ(start->LevelNumber(), 4);
-    EXPECT_EQ(gOrder, (std::vector<std::string>{"settle", "draw", "wakeup"}));
+    EXPECT_EQ(gOrder, (std::vector<std::string>{"settle", "eggs", "good eggs", "draw", "wakeup"}));
     EXPECT_TRUE(draw->IsActive());
     EXPECT_TRUE(draw->GetAllowlDraw());
     const SaveBox box = SaveBoxLoader::Load();
@@ -86,7 +108,7 @@ TEST_F(LevelEdgesTest, TheStartEdgeActivatesInOrderAndSavesTheLevelStarted)
     EXPECT_FALSE(box.readyForOpen);
     // A second activation does nothing.
     start->Activate();
-    EXPECT_EQ(gOrder.size(), 3u);
+    EXPECT_EQ(gOrder.size(), 5u);
 }
 
 TEST_F(LevelEdgesTest, TheWinSavesProgressAtOnceAndStarsOnlyRise)
