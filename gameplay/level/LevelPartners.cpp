@@ -14,8 +14,11 @@
 
 #include <framework/ZilEngine.h>
 #include "shell/save/SaveBox.h"
+#include "shell/stats/StatsWrapper.h"
 #include "shell/sound/SoundManager.h"
 
+#include <publisher_kit/Flintbox.h>
+#include <publisher_kit/InGameAdPlaces.h>
 #include <platform/audio/AudioSource.h>
 #include <platform/core/Engine.h>
 #include <platform/core/Log.h>
@@ -173,16 +176,39 @@ bool LevelPartners::BootSceneLoaded()
     return scenes && scenes->GetSceneByBuildIndex(0) != nullptr;
 }
 
-void LevelPartners::LevelStarted(int /*aLevelNumber*/)
+void LevelPartners::LevelStarted(int aLevelNumber)
 {
+    StatsWrapper::LevelStarted(aLevelNumber);
 }
 
-void LevelPartners::LevelCompleted(int /*aLevelNumber*/)
+void LevelPartners::LevelCompleted(int aLevelNumber)
 {
+    StatsWrapper::LevelCompleted(aLevelNumber);
 }
 
-void LevelPartners::LevelFailed(int /*aLevelNumber*/)
+void LevelPartners::LevelFailed(int aLevelNumber)
 {
+    StatsWrapper::LevelFailed(aLevelNumber);
+}
+
+void LevelPartners::ShowBannerAd()
+{
+    if (!Flintbox::Initialized())
+        return;
+    if (GameData::Current() && GameData::Current()->HideInterstitial)
+        return;
+    Flintbox::Ads().ShowBanner();
+}
+
+void LevelPartners::SwitchInLevelAdPlaces(int aLevelNumber)
+{
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine)
+        return;
+    const int from = GameConfig::Current().ShowAdinmoInLevel;
+    const bool on = from > 0 && aLevelNumber >= from;
+    for (InLevelAdinmo* place : engine->FindObjectsOfType<InLevelAdinmo>(true))
+        place->gameObject().SetActive(on);
 }
 
 void LevelPartners::ClearLevelResetCount()
