@@ -11,6 +11,7 @@
 #include "gameplay/level/WakeupItemController.h"
 
 #include <platform/core/Scene.h>
+#include <publisher_kit/InGameAdPlaces.h>
 
 namespace gameplay_test
 {
@@ -72,6 +73,7 @@ protected:
     LevelWinController* win = nullptr;
     LevelFailController* fail = nullptr;
     DrawController* draw = nullptr;
+    GameObject* adPlace = nullptr;
 
     void Build(int aLevelIndex)
     {
@@ -90,6 +92,7 @@ protected:
         draw->_drawPointStartPrefab = library().LoadTemplate("templates/gameplay/DrawPointStart");
         draw->_drawPointNextPrefab = library().LoadTemplate("templates/gameplay/DrawPointNext");
         AddUnderStage<RecordingWakeup>("Wakeup");
+        adPlace = &AddUnderStage<InLevelAdinmo>("Ad Place").gameObject();
         BuildStage();
         Frame(); // the start edge's first frame
     }
@@ -103,6 +106,7 @@ TEST_F(LevelEdgesTest, TheStartEdgeActivatesInOrderAndSavesTheLevelStarted)
     EXPECT_EQ(gOrder, (std::vector<std::string>{"settle", "eggs", "good eggs", "draw", "wakeup"}));
     EXPECT_TRUE(draw->IsActive());
     EXPECT_TRUE(draw->GetAllowlDraw());
+    EXPECT_FALSE(adPlace->activeSelf()) << "in-level ad places stay off while ShowAdinmoInLevel is 0";
     const SaveBox box = SaveBoxLoader::Load();
     EXPECT_EQ(box.indLastLoadedLevel, 3);
     EXPECT_FALSE(box.readyForOpen);
