@@ -10,8 +10,9 @@
 //
 // Launch: a stroke of 200 points placed by the drawing controller is launched (re-parented into one
 // body, colliders on, mass, detection mode) and the next physics step builds its compound; the baseline
-// builds a compound of the same 200 spheres, its body, adds it and steps once, in raw Bullet. Goal:
-// ratio at most 1.5.
+// builds a compound of the same 200 spheres, its body, adds it and steps once, in raw Bullet. On each
+// side a step of the same world without the new line is taken off, so the ratio compares the launches,
+// not the level's world with an empty one. Goal: ratio at most 1.5.
 #include "tests/gameplay/support/BootPartners.h"
 
 #include "gameplay/draw/DrawController.h"
@@ -159,6 +160,13 @@ struct RawWorld
     }
     ~RawWorld() { world.removeCollisionObject(&ground); }
 
+    double Step()
+    {
+        const auto t0 = Clock::now();
+        world.stepSimulation(kStep, 0, kStep);
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+
     double Launch(const std::vector<btVector3>& aPoints)
     {
         const auto t0 = Clock::now();
@@ -185,7 +193,7 @@ struct RawWorld
 
 void BM_LaunchOverRawCompound(benchmark::State& aState)
 {
-    double ours = 0, raw = 0;
+    double ours = 0, raw = 0, launchOnly = 0, plain = 0, rawPlain = 0;
     long long launches = 0;
     gameplay_test::BootPartners boot;
     boot.StartLevel("L_1", 0, "");
@@ -206,11 +214,18 @@ void BM_LaunchOverRawCompound(benchmark::State& aState)
         }
         // The bridge point hangs under the start point, which holds the line's body.
         GameObject* line = &draw->CurDrawPointsList().front()->transform().parent()->gameObject();
+        // One step of each world without the new line: what both pay anyway is taken off below.
+        const auto tPlain = Clock::now();
+        bodies.Step(kStep);
+        plain += std::chrono::duration<double>(Clock::now() - tPlain).count();
+        rawPlain += bare.Step();
         aState.ResumeTiming();
         const auto t0 = Clock::now();
         draw->DrawLineLaunch();
+        const auto tLaunched = Clock::now();
         bodies.Step(kStep);
         const auto t1 = Clock::now();
+        launchOnly += std::chrono::duration<double>(tLaunched - t0).count();
         raw += bare.Launch(points);
         ours += std::chrono::duration<double>(t1 - t0).count();
         ++launches;
@@ -218,9 +233,14 @@ void BM_LaunchOverRawCompound(benchmark::State& aState)
         Object::DestroyImmediate(line);
         aState.ResumeTiming();
     }
-    aState.counters["ratio"] = raw > 0 ? ours / raw : 0.0;
-    aState.counters["ours_ms"] = launches ? 1000.0 * ours / double(launches) : 0.0;
-    aState.counters["raw_ms"] = launches ? 1000.0 * raw / double(launches) : 0.0;
+    // The launch's own cost on each side: launch and step less a step without the new line.
+    const double oursLaunch = ours - plain;
+    const double rawLaunch = raw - rawPlain;
+    aState.counters["ratio"] = rawLaunch > 0 ? oursLaunch / rawLaunch : 0.0;
+    aState.counters["ours_ms"] = launches ? 1000.0 * oursLaunch / double(launches) : 0.0;
+    aState.counters["raw_ms"] = launches ? 1000.0 * rawLaunch / double(launches) : 0.0;
+    // The launch step alone, before the physics step builds the compound.
+    aState.counters["launch_ms"] = launches ? 1000.0 * launchOnly / double(launches) : 0.0;
 }
 BENCHMARK(BM_LaunchOverRawCompound)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -13,9 +13,14 @@
 #include "shell/screens/gameover/GameOverController.h"
 
 #include <framework/ZilEngine.h>
+#include <framework/ZilEnum.h>
+#include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
+#include "shell/stats/StatsWrapper.h"
 #include "shell/sound/SoundManager.h"
 
+#include <publisher_kit/Flintbox.h>
+#include <publisher_kit/InGameAdPlaces.h>
 #include <platform/audio/AudioSource.h>
 #include <platform/core/Engine.h>
 #include <platform/core/Log.h>
@@ -117,9 +122,15 @@ void LevelPartners::DrawHaptic(int /*aPointIndex*/)
 {
 }
 
-bool LevelPartners::IsShopItemSelected(std::string_view /*aPurchaseId*/)
+bool LevelPartners::IsShopItemSelected(std::string_view aPurchaseId)
 {
-    return false;
+    const PurchaseId id = ZilEnum::Parse<PurchaseId>(aPurchaseId, PurchaseId::Empty);
+    if (id == PurchaseId::Empty)
+    {
+        platform::LogError("Level", "a pen names the unknown shop item \"" + std::string(aPurchaseId) + "\"");
+        return false;
+    }
+    return PurchaserDataLoader::Load(id).HasSelected;
 }
 
 std::string LevelPartners::LevelNameByIndex(int aLevelIndex)
@@ -173,16 +184,39 @@ bool LevelPartners::BootSceneLoaded()
     return scenes && scenes->GetSceneByBuildIndex(0) != nullptr;
 }
 
-void LevelPartners::LevelStarted(int /*aLevelNumber*/)
+void LevelPartners::LevelStarted(int aLevelNumber)
 {
+    StatsWrapper::LevelStarted(aLevelNumber);
 }
 
-void LevelPartners::LevelCompleted(int /*aLevelNumber*/)
+void LevelPartners::LevelCompleted(int aLevelNumber)
 {
+    StatsWrapper::LevelCompleted(aLevelNumber);
 }
 
-void LevelPartners::LevelFailed(int /*aLevelNumber*/)
+void LevelPartners::LevelFailed(int aLevelNumber)
 {
+    StatsWrapper::LevelFailed(aLevelNumber);
+}
+
+void LevelPartners::ShowBannerAd()
+{
+    if (!Flintbox::Initialized())
+        return;
+    if (GameData::Current() && GameData::Current()->HideInterstitial)
+        return;
+    Flintbox::Ads().ShowBanner();
+}
+
+void LevelPartners::SwitchInLevelAdPlaces(int aLevelNumber)
+{
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine)
+        return;
+    const int from = GameConfig::Current().ShowAdinmoInLevel;
+    const bool on = from > 0 && aLevelNumber >= from;
+    for (InLevelAdinmo* place : engine->FindObjectsOfType<InLevelAdinmo>(true))
+        place->gameObject().SetActive(on);
 }
 
 void LevelPartners::ClearLevelResetCount()

@@ -60,6 +60,10 @@ public:
     static void LevelCompleted(int aLevelNumber);
     static void LevelFailed(int aLevelNumber);
     static void ClearLevelResetCount();
+    // The banner ad at a level's start (once the kit is ready, unless the boot data hides ads).
+    static void ShowBannerAd();
+    // The in-level ad places are on from the configured level number on.
+    static void SwitchInLevelAdPlaces(int aLevelNumber);
 
     // Opens the menu's game-over screen; false (after one warning) when there is none.
     static bool ShowGameOver();

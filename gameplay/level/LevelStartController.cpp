@@ -32,6 +32,7 @@ void LevelStartController::VisitFields(FieldVisitor& aVisitor)
 
 void LevelStartController::Start()
 {
+    LevelPartners::ShowBannerAd();
     if (LevelPartners::BootSceneLoaded())
     {
         _levelNumber = SaveBoxLoader::Load().levelIndex + 1;
@@ -72,6 +73,8 @@ void LevelStartController::Activate()
         SaveBoxLoader::Write(b);
         return b;
     }();
+
+    LevelPartners::SwitchInLevelAdPlaces(box.levelIndex + 1);
 
     LevelData& record = LevelDataLoader::LoadLevelByIndex(box.levelIndex);
     if (record.SceneName.empty())

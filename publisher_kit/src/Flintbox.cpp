@@ -180,11 +180,17 @@ void Flintbox::Awake()
     KitState::Facade& facade = Facade();
     if (facade.instance || facade.loading)
     {
-        // The kit exists once per process, even when the boot scene is loaded again.
-        Destroy(&gameObject());
+        // The kit exists once per process, even when the boot scene is loaded again. A second component
+        // on the kit's own object removes only itself.
+        const Flintbox* kit = facade.kit.Get();
+        if (kit != nullptr && &kit->gameObject() == &gameObject())
+            Destroy(this);
+        else
+            Destroy(&gameObject());
         return;
     }
     facade.loading = true;
+    facade.kit = this;
     platform::DontDestroyOnLoad(gameObject());
     Component::StartRoutine(StartupRoutine());
 }

@@ -381,7 +381,7 @@ const std::vector<std::string>& LevelManager::SceneNamesInBuild()
     return S().sceneNamesInBuild;
 }
 
-void LevelManager::ResetBuildScenesForTests()
+void LevelManager::ForgetSceneNamesInBuild()
 {
     S().sceneNamesInBuild.clear();
     S().hasSceneNames = false;
@@ -425,6 +425,8 @@ void LevelManager::OnDestroy()
     if (_current == this)
     {
         _current = nullptr;
+        // The list belongs to the build this manager was created in.
+        ForgetSceneNamesInBuild();
     }
 }
 

@@ -103,8 +103,9 @@ public:
     static bool IsSceneInBuild(const std::string& aSceneName);
     static void SetSceneNamesInBuild(std::vector<std::string> aNames);
     static const std::vector<std::string>& SceneNamesInBuild();
-    // Forgets the list (every scene counts as present again unless a scene manager answers).
-    static void ResetBuildScenesForTests();
+    // Forgets the list (every scene counts as present again unless a scene manager answers); the manager
+    // does so when it is destroyed.
+    static void ForgetSceneNamesInBuild();
 
     // Receives (levelName, levelIndex text) for each skipped scene; the analytics facade sets it. Without
     // one, a warning is logged instead.

@@ -185,3 +185,17 @@ TEST_F(AdsTest, DefaultDialogRunsThroughTheExtensionThenStartsAds)
     EXPECT_FALSE(ads->IsStub());
     EXPECT_TRUE(mediation().HasUserConsent()) << "the configuration switched the consent flow off";
 }
+
+TEST_F(AdsTest, MediationDebuggerOpensOnceTheSdkHasStartedWhenTheConfigurationAsks)
+{
+    Kit().remote.mediationDebugger = true;
+    data->record.cmp.enabled = false;
+    MarkKitReady();
+    auto ads = std::make_shared<AdsService>(platform::Ref<platform::Component>(host),
+                                            platform::Ref<platform::GameObject>(kitObject), data, analytics, nullptr);
+    host->StartRoutine(ads->Init());
+    EXPECT_EQ(mediation().CountCalls("ShowMediationDebugger"), 0u);
+    Frames(5);
+    EXPECT_EQ(mediation().CountCalls("ShowMediationDebugger"), 1u);
+    EXPECT_LT(mediation().LastCall("InitializeSdk")->seq, mediation().LastCall("ShowMediationDebugger")->seq);
+}

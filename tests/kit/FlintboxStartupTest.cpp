@@ -164,6 +164,12 @@ TEST_F(StartupTest, SecondKitObjectDestroysItselfWhileLoadingAndAfterReadiness)
     engine->RunFrame(0.05f);
     EXPECT_EQ(lateObject, nullptr);
     EXPECT_NE(firstKit, nullptr);
+    // A second component on the kit's own object goes alone.
+    const platform::Ref<Flintbox> sameObject(first->gameObject().AddComponent<Flintbox>());
+    engine->RunFrame(0.05f);
+    EXPECT_EQ(sameObject, nullptr);
+    EXPECT_NE(firstKit, nullptr);
+
     EXPECT_EQ(platform::Sdk::StandIns().consent.CountCalls("RequestConsentInfoUpdate"), 1u);
     EXPECT_EQ(plugin.CountCalls("DetermineAdvertisingInfo"), 1u);
     EXPECT_EQ(analytics->Count<GameStartEvent>(), 1u);

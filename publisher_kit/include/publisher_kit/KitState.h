@@ -28,6 +28,8 @@ struct KitState
     {
         // Set when the first kit object starts its start-up; never cleared.
         bool loading = false;
+        // That kit object's component.
+        platform::Ref<Flintbox> kit;
         // The services once the start-up has finished; Initialized() is true exactly when set.
         std::unique_ptr<Flintbox::Services> instance;
         std::unique_ptr<FlintboxSettings> settings;

@@ -212,3 +212,34 @@ TEST_F(EggControllers, LaughsAtTheEnd)
 }
 
 } // namespace
+
+namespace
+{
+
+// Good eggs standing on the ground beside a swinging target egg and one that only rights itself never
+// break by themselves: a level at rest stays at rest (no crack from the swing, no fall).
+TEST_F(EggControllers, EggsAtRestLiveForThirtySeconds)
+{
+    Egg& swinging = AddEgg(-4);
+    Egg& tilted = AddEgg(-2);
+    tilted.SwingOnStart = false;
+    EggGood& a = AddGoodEgg(2);
+    EggGood& b = AddGoodEgg(4);
+    StartLevel();
+    for (int i = 0; i < 1500; ++i)
+    {
+        _engine->RunFrame(kFrame);
+        if (!a.IsAlive() || !b.IsAlive() || !swinging.IsAlive() || !tilted.IsAlive())
+        {
+            ADD_FAILURE() << "an egg broke at rest after " << i * kFrame << " s: " << a.IsAlive() << b.IsAlive()
+                          << swinging.IsAlive() << tilted.IsAlive();
+            break;
+        }
+    }
+    EXPECT_TRUE(_flow->calls.empty());
+    EXPECT_FALSE(swinging.GetComponentInChildren<EggSmashSystem>()->HasCrack()) << "the swing cracks nothing";
+}
+
+} // namespace
+
+

@@ -4,6 +4,7 @@
 
 #include "actors/eggs/Egg.h"
 #include "actors/eggs/EggFace.h"
+#include "actors/eggs/EggRotationControl.h"
 #include "actors/eggs/EggSmashSystem.h"
 #include "actors/movers/SideToSideSwinging.h"
 
@@ -311,6 +312,39 @@ TEST_F(EggSmash, TheTriggerPathBreaksWithoutWaitingButHonoursTheMarker)
     egg.OnTriggerEnter(*MakeHitter().GetComponent<Collider>());
     EXPECT_TRUE(Smash(egg).HasSmash()) << "no wait for the pause, no crack first";
     EXPECT_FALSE(Smash(egg).HasCrack());
+}
+
+} // namespace
+
+namespace
+{
+
+// The upright check on its own (the egg's physics left out): beyond 10 degrees, or any negative tilt, the
+// target is turned back by the check and the turn; a small positive lean stays; rounding noise just under
+// 360 is no tilt.
+TEST_F(EggSmash, TheUprightCheckTurnsBackTiltsBeyondTenAndAnyNegativeOne)
+{
+    struct Case
+    {
+        float tilt;
+        float after;
+    } cases[] = {{15.0f, 0.0f}, {-1.0f, 0.0f}, {5.0f, 5.0f}, {-0.001f, -0.001f}};
+    for (const Case& c : cases)
+    {
+        GameObject* go = GameObject::Create("Upright");
+        auto* control = go->AddComponent<EggRotationControl>();
+        go->transform().SetEulerAngles({0, 0, c.tilt});
+        control->Init(go->transform());
+        control->StartCorrectYRotation();
+        Run(1.5f);
+        float z = go->transform().eulerAngles().z;
+        z = z > 180.0f ? z - 360.0f : z;
+        EXPECT_NEAR(z, c.after, 0.01f) << c.tilt;
+        EXPECT_TRUE(control->Active());
+        control->Stop();
+        EXPECT_FALSE(control->Active());
+        Object::DestroyImmediate(go);
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // fail ends a level.
 #include "../support/LevelFixture.h"
 
+#include "actors/eggs/EggController.h"
+#include "actors/eggs/EggGoodController.h"
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/LevelStartController.h"
 #include "gameplay/level/LevelWinController.h"
@@ -9,6 +11,7 @@
 #include "gameplay/level/WakeupItemController.h"
 
 #include <platform/core/Scene.h>
+#include <publisher_kit/InGameAdPlaces.h>
 
 namespace gameplay_test
 {
@@ -24,6 +27,24 @@ public:
     {
         gOrder.push_back("settle");
         TestFailController::Activate();
+    }
+};
+class RecordingEggs : public EggController
+{
+public:
+    void Activate() override
+    {
+        gOrder.push_back("eggs");
+        EggController::Activate();
+    }
+};
+class RecordingGoodEggs : public EggGoodController
+{
+public:
+    void Activate() override
+    {
+        gOrder.push_back("good eggs");
+        EggGoodController::Activate();
     }
 };
 class RecordingDraw : public DrawController
@@ -52,6 +73,7 @@ protected:
     LevelWinController* win = nullptr;
     LevelFailController* fail = nullptr;
     DrawController* draw = nullptr;
+    GameObject* adPlace = nullptr;
 
     void Build(int aLevelIndex)
     {
@@ -64,10 +86,13 @@ protected:
         win = &AddUnderStage<LevelWinController>("Win");
         fail = &AddUnderStage<LevelFailController>("Fail");
         AddUnderStage<RecordingSettle>("TestFail");
+        AddUnderStage<RecordingGoodEggs>("GoodEggs");
+        AddUnderStage<RecordingEggs>("Eggs");
         draw = &AddUnderStage<RecordingDraw>("DrawController");
         draw->_drawPointStartPrefab = library().LoadTemplate("templates/gameplay/DrawPointStart");
         draw->_drawPointNextPrefab = library().LoadTemplate("templates/gameplay/DrawPointNext");
         AddUnderStage<RecordingWakeup>("Wakeup");
+        adPlace = &AddUnderStage<InLevelAdinmo>("Ad Place").gameObject();
         BuildStage();
         Frame(); // the start edge's first frame
     }
@@ -78,15 +103,16 @@ TEST_F(LevelEdgesTest, TheStartEdgeActivatesInOrderAndSavesTheLevelStarted)
     Build(3);
     EXPECT_TRUE(start->IsActive());
     EXPECT_EQ(start->LevelNumber(), 4);
-    EXPECT_EQ(gOrder, (std::vector<std::string>{"settle", "draw", "wakeup"}));
+    EXPECT_EQ(gOrder, (std::vector<std::string>{"settle", "eggs", "good eggs", "draw", "wakeup"}));
     EXPECT_TRUE(draw->IsActive());
     EXPECT_TRUE(draw->GetAllowlDraw());
+    EXPECT_FALSE(adPlace->activeSelf()) << "in-level ad places stay off while ShowAdinmoInLevel is 0";
     const SaveBox box = SaveBoxLoader::Load();
     EXPECT_EQ(box.indLastLoadedLevel, 3);
     EXPECT_FALSE(box.readyForOpen);
     // A second activation does nothing.
     start->Activate();
-    EXPECT_EQ(gOrder.size(), 3u);
+    EXPECT_EQ(gOrder.size(), 5u);
 }
 
 TEST_F(LevelEdgesTest, TheWinSavesProgressAtOnceAndStarsOnlyRise)

@@ -5,6 +5,12 @@
 #include "shell/levels/LevelLoader.h"
 #include "shell/levels/LevelManager.h"
 #include "shell/save/SaveBox.h"
+#include "shell/sound/SoundController.h"
+#include "shell/sound/SoundManager.h"
+
+#include <platform/audio/Audio.h>
+#include <platform/audio/AudioClip.h>
+#include <platform/audio/AudioSource.h>
 
 #include <framework/ISystem.h>
 #include <framework/ZilEntity.h>
@@ -213,6 +219,31 @@ TEST_F(LevelLoadingTest, UnloadingWithNothingLoadedGoesOnToTheLoad)
     EXPECT_TRUE(RunUntil([&] { return loaded; }));
     EXPECT_NE(std::find(Steps().begin(), Steps().end(), "fail unloading "), Steps().end());
     EXPECT_EQ(loader->CurrentScene(), "L_1");
+}
+
+TEST_F(LevelLoadingTest, EffectSoundsStopWhenASceneChangeStarts)
+{
+    platform::Audio::Initialize(platform::AudioBackend::Silent);
+    GameObject* soundObject = GameObject::Create("Sounds");
+    soundObject->AddComponent<SoundController>();
+    GameObject* clickObject = GameObject::Create("Click");
+    clickObject->transform().SetParent(&soundObject->transform(), false);
+    auto* click = clickObject->AddComponent<platform::AudioSource>();
+    click->playOnAwake = false;
+    click->loop = true;
+    click->SetClip(platform::AudioClip::FromSamples("tone", std::vector<std::int16_t>(44100 * 2, 100)));
+    auto* sounds = GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+    sounds->ISoundControllerObject = soundObject;
+    sounds->Initialize();
+
+    manager->LoadLevel("L_1");
+    ASSERT_TRUE(Settle());
+    click->Play();
+    ASSERT_TRUE(click->isPlaying());
+    manager->UnloadCurrentAndLoad("L_2");
+    EXPECT_FALSE(click->isPlaying()) << "stopped before the change begins";
+    ASSERT_TRUE(Settle());
+    platform::Audio::Shutdown();
 }
 
 TEST_F(LevelLoadingTest, LoadingByIndexUsesTheLevelList)

@@ -75,13 +75,13 @@ struct KitUp
         services.ads = ads;
         Flintbox::MarkInitialized(services);
         GameData::ResetStaticsForTests();
-        LevelManager::ResetBuildScenesForTests();
+        LevelManager::ForgetSceneNamesInBuild();
         NameGeneratorLoader::Reset();
     }
     ~KitUp()
     {
         NameGeneratorLoader::Reset();
-        LevelManager::ResetBuildScenesForTests();
+        LevelManager::ForgetSceneNamesInBuild();
         Flintbox::ResetForTests();
         platform::PlayerPrefs::SetCurrent(nullptr);
     }

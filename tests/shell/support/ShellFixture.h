@@ -95,7 +95,7 @@ protected:
         ResetRecordCachesForTests();
         GameData::ResetStaticsForTests();
         FpsMonitor::ResetForTests();
-        LevelManager::ResetBuildScenesForTests();
+        LevelManager::ForgetSceneNamesInBuild();
         LevelManager::SetSceneMissingHandler(nullptr);
         ZilEngine::SetScenario(&root);
         RegisterShellComponents(registry);
@@ -111,7 +111,7 @@ protected:
         library.reset();
         Flintbox::ResetForTests();
         ResetRecordCachesForTests();
-        LevelManager::ResetBuildScenesForTests();
+        LevelManager::ForgetSceneNamesInBuild();
         LevelManager::SetSceneMissingHandler(nullptr);
         platform::PlayerPrefs::SetCurrent(nullptr);
     }
