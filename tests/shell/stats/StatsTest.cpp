@@ -121,7 +121,7 @@ TEST_F(StatsTest, TheLevelManagersSkippedScenesAreReportedThroughTheFacade)
     const LevelManager::ValidScene found = LevelManager::GetValidSceneName(0, {"L_1", "L_2"});
     EXPECT_EQ(found.name, "L_2");
     EXPECT_TRUE(console.Has("Sent <b>SceneMissing</b> (levelName=L_1,"));
-    LevelManager::ResetBuildScenesForTests();
+    LevelManager::ForgetSceneNamesInBuild();
 }
 
 TEST_F(StatsTest, TheAdapterReadsTheLevelNumberOrFallsBackToZero)

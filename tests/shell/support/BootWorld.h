@@ -125,7 +125,7 @@ public:
         ResetRecordCachesForTests();
         GameData::ResetStaticsForTests();
         FpsMonitor::ResetForTests();
-        LevelManager::ResetBuildScenesForTests();
+        LevelManager::ForgetSceneNamesInBuild();
         LevelManager::SetSceneMissingHandler(nullptr);
         StatsWrapper::ResetForTests();
         ZilPool::Clear();
@@ -165,7 +165,7 @@ public:
         Flintbox::ResetForTests();
         StatsWrapper::ResetForTests();
         ResetRecordCachesForTests();
-        LevelManager::ResetBuildScenesForTests();
+        LevelManager::ForgetSceneNamesInBuild();
         LevelManager::SetSceneMissingHandler(nullptr);
         GameData::ResetStaticsForTests();
         A::verbosity = Verbosity::Normal;
