@@ -13,6 +13,8 @@
 #include "shell/screens/gameover/GameOverController.h"
 
 #include <framework/ZilEngine.h>
+#include <framework/ZilEnum.h>
+#include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
 #include "shell/stats/StatsWrapper.h"
 #include "shell/sound/SoundManager.h"
@@ -120,9 +122,15 @@ void LevelPartners::DrawHaptic(int /*aPointIndex*/)
 {
 }
 
-bool LevelPartners::IsShopItemSelected(std::string_view /*aPurchaseId*/)
+bool LevelPartners::IsShopItemSelected(std::string_view aPurchaseId)
 {
-    return false;
+    const PurchaseId id = ZilEnum::Parse<PurchaseId>(aPurchaseId, PurchaseId::Empty);
+    if (id == PurchaseId::Empty)
+    {
+        platform::LogError("Level", "a pen names the unknown shop item \"" + std::string(aPurchaseId) + "\"");
+        return false;
+    }
+    return PurchaserDataLoader::Load(id).HasSelected;
 }
 
 std::string LevelPartners::LevelNameByIndex(int aLevelIndex)

@@ -323,7 +323,45 @@ def l10():
     return scene, ev
 
 
+# The pens of the shop (their ids as the shop spells them) and their ink colours.
+PENS = [
+    ("GreenDraw", "#2E8B3A"),
+    ("RedDraw", "#C8323C"),
+    ("BlueDraw", "#2B5FC8"),
+    ("YelowDraw", "#E0B020"),
+    ("BlackDraw", "#22242A"),
+    ("PurpleDraw", "#7A3CB8"),
+]
+
+
+def write_pens():
+    """One start and one next template per pen (copies of the base pen points in its colour) and the
+    LevelDrawPreset resource that lists them."""
+    folder = os.path.join(ROOT, "content", "templates", "gameplay", "pens")
+    os.makedirs(folder, exist_ok=True)
+    items = []
+    for pen, color in PENS:
+        paths = {}
+        for part in ("Start", "Next"):
+            path = "templates/gameplay/pens/%s%s" % (pen, part)
+            entry = {
+                "template": "templates/gameplay/DrawPoint" + part,
+                "overrides": [{"path": "", "components": [{"type": "MeshRenderer", "fields": {"color": color}}]}],
+            }
+            with open(os.path.join(ROOT, "content", path + ".json"), "w") as f:
+                json.dump(entry, f, indent=1)
+                f.write("\n")
+            paths[part] = path
+        items.append(
+            {"name": pen, "purchaserId": pen, "drawPointStart": paths["Start"], "drawPointNext": paths["Next"]}
+        )
+    with open(os.path.join(ROOT, "content", "resources", "LevelDrawPreset.json"), "w") as f:
+        json.dump({"type": "LevelDrawPreset", "fields": {"ListDraw": items}}, f, indent=1)
+        f.write("\n")
+
+
 def main():
+    write_pens()
     for name, make in LEVELS.items():
         scene, events = make()
         with open(os.path.join(ROOT, "content", "scenes", name + ".scene.json"), "w") as f:

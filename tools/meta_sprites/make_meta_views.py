@@ -194,7 +194,10 @@ def win_screen():
         promo,
         ad_place,
     ], active=False)
-    coins = obj("FlyingCoins", [stretch(), {"type": "FlyingCoinsControllerCanvas"}], [
+    coins = obj("FlyingCoins", [stretch(), {"type": "FlyingCoinsControllerCanvas", "fields": {
+        "CoinSound": "FlyingCoins/CoinSound"}}], [
+        obj("CoinSound", [{"type": "AudioSource", "fields": {"clip": "Coin", "loop": False, "playOnAwake": False,
+                                                              "volume": 0.5}}]),
         obj("View", [stretch(), {"type": "FlyingCoinsViewCanvas", "fields": {
             "coins": [{"prefab": "templates/meta/FlyingCoin", "quantity": 120}],
             "coinsContainerRef": "FlyingCoins/View"}}]),

@@ -257,5 +257,19 @@ TEST_F(DrawTest, ARawReleaseEndsAHeldButton)
     EXPECT_EQ(linesCreated, 1);
 }
 
+TEST_F(DrawTest, TheSelectedPenGivesThePointsItsTemplates)
+{
+    PurchaserDataLoader::ResetCacheForTests();
+    PurchaserDataLoader::Load(PurchaseId::RedDraw).HasSelected = true;
+    Build(1);
+    Go();
+    PurchaserDataLoader::ResetCacheForTests();
+    ASSERT_FALSE(draw->PullDrawPoints().empty());
+    const Color red = draw->PullDrawPoints().front()->GetComponent<MeshRenderer>()->color;
+    EXPECT_NEAR(red.r, 0xC8 / 255.0f, 0.01f);
+    EXPECT_NEAR(red.g, 0x32 / 255.0f, 0.01f);
+    EXPECT_FLOAT_EQ(draw->MinInterval(), 0.25f) << "the pen keeps the base point's size";
+}
+
 } // namespace
 } // namespace gameplay_test
