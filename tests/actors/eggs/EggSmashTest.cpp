@@ -9,6 +9,7 @@
 #include "actors/movers/SideToSideSwinging.h"
 
 #include <platform/physics/Joint.h>
+#include <platform/render/ParticleSystem.h>
 #include <platform/render/Sprite.h>
 #include <platform/render/SpriteRenderer.h>
 
@@ -347,6 +348,27 @@ TEST_F(EggSmash, TheUprightCheckTurnsBackTiltsBeyondTenAndAnyNegativeOne)
         EXPECT_FALSE(control->Active());
         Object::DestroyImmediate(go);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// At the break the blood leaves the egg (it outlives it) and flows, then freezes 0.6 s later.
+TEST_F(EggSmash, TheBloodFlowsAndFreezes)
+{
+    Egg& egg = MakeEgg();
+    egg.Init();
+    auto* blood = egg.transform().Find("Blood")->gameObject().GetComponent<ParticleSystem>();
+    ASSERT_NE(blood, nullptr);
+    Smash(egg).Smash();
+    EXPECT_NE(blood->transform().parent(), &egg.transform()) << "moved beside the egg";
+    EXPECT_TRUE(blood->isPlaying());
+    Run(0.5f);
+    EXPECT_FALSE(blood->isPaused());
+    Run(0.2f);
+    EXPECT_TRUE(blood->isPaused());
 }
 
 } // namespace
