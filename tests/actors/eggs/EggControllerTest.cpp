@@ -114,9 +114,10 @@ TEST_F(EggControllers, AGoodEggDyingFirstFailsOnceAndTheLastTargetThenDecidesNot
     EggGood& second = AddGoodEgg(4);
     StartLevel();
     // 10 N is the good egg's threshold: squared 100.
+    Ref<EggGood> goodRef(&good);
     good.OnCollisionEnter(ContactFrom(target.gameObject(), 10.01f));
     Run(0.1f);
-    EXPECT_TRUE(good.gameObject().IsAlive() == false);
+    EXPECT_FALSE(goodRef.IsAlive());
     EXPECT_EQ(_flow->calls, (std::vector<std::string>{"fail"}));
     EXPECT_TRUE(_good->HasDied());
     second.GetComponentInChildren<EggSmashSystem>()->Smash();
@@ -220,16 +221,16 @@ namespace
 // break by themselves: a level at rest stays at rest (no crack from the swing, no fall).
 TEST_F(EggControllers, EggsAtRestLiveForThirtySeconds)
 {
-    Egg& swinging = AddEgg(-4);
-    Egg& tilted = AddEgg(-2);
-    tilted.SwingOnStart = false;
-    EggGood& a = AddGoodEgg(2);
-    EggGood& b = AddGoodEgg(4);
+    Ref<Egg> swinging(&AddEgg(-4));
+    Ref<Egg> tilted(&AddEgg(-2));
+    tilted->SwingOnStart = false;
+    Ref<EggGood> a(&AddGoodEgg(2));
+    Ref<EggGood> b(&AddGoodEgg(4));
     StartLevel();
     for (int i = 0; i < 1500; ++i)
     {
         _engine->RunFrame(kFrame);
-        if (!a.IsAlive() || !b.IsAlive() || !swinging.IsAlive() || !tilted.IsAlive())
+        if (!a || !b || !swinging || !tilted)
         {
             ADD_FAILURE() << "an egg broke at rest after " << i * kFrame << " s: " << a.IsAlive() << b.IsAlive()
                           << swinging.IsAlive() << tilted.IsAlive();
@@ -237,7 +238,10 @@ TEST_F(EggControllers, EggsAtRestLiveForThirtySeconds)
         }
     }
     EXPECT_TRUE(_flow->calls.empty());
-    EXPECT_FALSE(swinging.GetComponentInChildren<EggSmashSystem>()->HasCrack()) << "the swing cracks nothing";
+    if (swinging)
+    {
+        EXPECT_FALSE(swinging->GetComponentInChildren<EggSmashSystem>()->HasCrack()) << "the swing cracks nothing";
+    }
 }
 
 } // namespace

@@ -147,7 +147,7 @@ TEST_F(WinScreenShot, CoinsInFlightToTheCounter)
 TEST_F(WinScreenShot, LevelBannerAndDifficultyBadge)
 {
     MakeScreen();
-    platform::GameObject* root = platform::Instantiate(Content().LoadTemplate("templates/meta/LobbyBanner"));
+    platform::GameObject* root = platform::Instantiate(Content().LoadTemplate("templates/meta/LobbyBanner"), &UiRoot());
     ASSERT_NE(root, nullptr);
     auto* lobby = root->GetComponent<LobbyControllerCanvas>();
     lobby->Initialize();
@@ -171,7 +171,7 @@ TEST_F(WinScreenShot, LevelBannerAndDifficultyBadge)
 TEST_F(WinScreenShot, LevelRoadTab)
 {
     MakeScreen();
-    platform::GameObject* root = platform::Instantiate(Content().LoadTemplate("templates/meta/LevelRoadTab"));
+    platform::GameObject* root = platform::Instantiate(Content().LoadTemplate("templates/meta/LevelRoadTab"), &UiRoot());
     ASSERT_NE(root, nullptr);
     auto* road = root->GetComponent<StandartSelectorSystem>();
     SaveBoxLoader::Update([](SaveBox& aBox) { aBox.levelIndex = 5; });
