@@ -111,6 +111,8 @@ struct BootOptions
 {
     bool kitReady = true;
     bool transitionView = true;
+    int screenWidth = 828;
+    int screenHeight = 1792;
     std::vector<std::string> scenes = {"Boot", "L_1", "L_2", "L_3", "Menu", "Selector", "temp"};
 };
 
@@ -143,7 +145,7 @@ public:
         platform::ComponentRegistry::SetCurrent(&registry);
         library = std::make_unique<platform::ContentLibrary>(temp.Path(), registry);
         platform::ContentLibrary::SetCurrent(library.get());
-        platform::Screen::SetSize(828, 1792);
+        platform::Screen::SetSize(options.screenWidth, options.screenHeight);
         platform::AddTweenModule(*engine);
         ui = &platform::AddUiSystem(*engine);
         ui->SetReadInput(false);
