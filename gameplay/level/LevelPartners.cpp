@@ -26,6 +26,8 @@
 #include <platform/core/Log.h>
 #include <platform/core/Scene.h>
 #include <platform/data/SceneManager.h>
+#include <platform/sdk/Haptics.h>
+#include <platform/sdk/Sdk.h>
 
 #include <string>
 
@@ -118,8 +120,18 @@ bool LevelPartners::VibrationOn()
     return SaveBoxLoader::Load().enableVibro;
 }
 
-void LevelPartners::DrawHaptic(int /*aPointIndex*/)
+void LevelPartners::DrawHaptic(int aPointIndex)
 {
+    // Phones only: a light tap every third point on Android, a soft one every second on iOS.
+#if defined(__ANDROID__)
+    if (aPointIndex % 3 == 0)
+        platform::Sdk::Haptics().PlayPreset(platform::HapticPreset::LightImpact);
+#elif defined(__APPLE__) && defined(TARGET_OS_IOS) && TARGET_OS_IOS
+    if (aPointIndex % 2 == 0)
+        platform::Sdk::Haptics().PlayPreset(platform::HapticPreset::SoftImpact);
+#else
+    (void)aPointIndex;
+#endif
 }
 
 bool LevelPartners::IsShopItemSelected(std::string_view aPurchaseId)
