@@ -18,9 +18,9 @@ PX = SCREEN_H / (2 * ORTHO)  # pixels per world unit
 
 # Frames count from the start of `game --headless --scene L_N` on an empty data folder: the level opened
 # alone goes through the boot scene (the kit's start-up, the boot's start delay, the scene load), which
-# starts the level at frame 247 or so. The egg then ignores contacts for 1.5 s; the first stroke comes
-# 110 frames after the level's start.
-BOOT_FRAMES = 250
+# starts the level at frame 247 or so; BOOT_FRAMES leaves room for a slower boot. The egg then ignores
+# contacts for 1.5 s; the first stroke comes 110 frames after BOOT_FRAMES.
+BOOT_FRAMES = 300
 FIRST_STROKE_FRAME = BOOT_FRAMES + 110
 
 

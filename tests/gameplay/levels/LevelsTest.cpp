@@ -29,11 +29,11 @@ TEST_P(LevelsTest, TheScriptedSolutionWinsTheLevelThroughTheBoot)
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     const std::string source = GAME_SOURCE_DIR;
-    // 16 s: the boot takes about 4 s, the strokes come 1.8 s after the level's start, a settle test ends
-    // within 8 s of the last line.
+    // 20 s: the boot takes about 4 s, the strokes start at 6.8 s, a settle test ends within 8 s of the
+    // last line.
     const std::string command = std::string(GAME_EXECUTABLE) + " --headless --content " + source + "/content" +
                                 " --scene " + scene + " --input " + source + "/tests/levels/" + scene +
-                                ".input.json --frames 960 --log-level warning --data-dir " + data.string() +
+                                ".input.json --frames 1200 --log-level warning --data-dir " + data.string() +
                                 " > " + (data / "run.log").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     auto prefs = platform::PreferenceStore::Open(data / "prefs.db");
