@@ -181,8 +181,8 @@ def win_screen():
     view = obj("View", [stretch(), {"type": "DebriefingViewCanvas"}], [
         obj("Background", [stretch(), {"type": "DebriefingBackground", "fields": {
             "Black": "View/Background/Black", "Purple": "View/Background/Purple"}}], [
-            obj("Black", [stretch(), image("#151A36F0")]),
-            obj("Purple", [stretch(), image("#3B1F66F0")], active=False),
+            obj("Black", [stretch(), image("#151A36D9")]),
+            obj("Purple", [stretch(), image("#3B1F66D9")], active=False),
         ]),
         obj("Rays", [rect((0.5, 1), None, (0, -330), (1100, 1100)), image("#FFD84A66", "UI/Meta/Rays")]),
         obj("WinText", [rect((0.5, 1), None, (0, -250), (800, 120)), text("LEVEL COMPLETE!", 52, GOLD, True)]),

@@ -105,7 +105,7 @@ TEST_F(WinScreenShot, NeedleOverTheDialWithClaimAndNext)
     // The dial's middle slot sits at the screen's centre, a little below it.
     EXPECT_GT(CountNear(150, 380, 264, 520, kDialOrange, 60), 200) << "the dial's orange middle slot";
     EXPECT_GT(CountNear(80, 150, 334, 270, kClaimOrange, 40), 2000) << "the claim button";
-    EXPECT_GT(CountNear(0, 0, kWidth, kHeight, platform::Color32{21, 26, 54, 255}, 40), 40000) << "the dark backdrop";
+    EXPECT_GT(CountNear(0, 0, kWidth, kHeight, platform::Color32{39, 53, 82, 255}, 40), 40000) << "the dark backdrop over the level";
 }
 
 TEST_F(WinScreenShot, BaseLayoutWithCrossPromotion)
