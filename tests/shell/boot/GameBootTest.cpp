@@ -3,6 +3,8 @@
 #include "tests/shell/support/BootWorld.h"
 
 #include "shell/boot/BootRecords.h"
+#include "shell/registry/Gameplay.h"
+#include "shell/registry/Menu.h"
 #include "shell/save/SaveBox.h"
 #include "shell/save/SaveDates.h"
 
@@ -283,4 +285,36 @@ TEST(GameBootTest, WithoutTheTransitionViewTheBootShowsItsOwnCoverAndStillReache
     ASSERT_TRUE(w.RunUntil([&] { return w.levels->IsLevelLoaded(); }));
     EXPECT_EQ(w.TopScene(), "L_1");
     EXPECT_FALSE(w.game->Cover().IsShown());
+}
+
+namespace
+{
+class CountingSystem : public ISystem, public IExecuteSystem, public IExecuteFixedSystem
+{
+public:
+    int frames = 0;
+    int steps = 0;
+    void AddedToEngine() override {}
+    void RemovedFromEngine() override {}
+    void Execute() override { ++frames; }
+    void ExecuteFixed() override { ++steps; }
+};
+} // namespace
+
+TEST(GameBootTest, TheBootDrivesTheFrameworkEngineEveryFrameAndEveryPhysicsStep)
+{
+    auto store = NewStore();
+    BootWorld w(store.get());
+    CountingSystem* counter = w.root.Add<CountingSystem>(5);
+    w.Create();
+    // Before the first frame nothing runs; then one execute per frame and one fixed execute per step.
+    EXPECT_EQ(counter->frames, 0);
+    for (int i = 0; i < 10; ++i)
+        w.Frame(0.04f);
+    EXPECT_EQ(counter->frames, 10);
+    // Two 0.02 s steps a frame; the first frame's steps come before the boot's start-up in the frame order.
+    EXPECT_EQ(counter->steps, 18);
+    // The boot's scenarios are in the root, Gameplay before Menu.
+    EXPECT_NE(ZilEngine::Get<Gameplay>(), nullptr);
+    EXPECT_NE(ZilEngine::Get<Menu>(), nullptr);
 }
