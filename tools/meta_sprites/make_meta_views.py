@@ -176,7 +176,7 @@ def win_screen():
         ], active=False),
     ], active=False)])
     ad_place = obj("InWinAdinmo", [rect((0.5, 0), None, (0, 60), (700, 230), (0.5, 0)),
-                                   image("#FFFFFF22", "UI/Meta/Panel")],
+                                   image("#FFFFFF22", "UI/Meta/Panel"), {"type": "InWinAdinmo"}],
                    [label("Mark", "AD", (0, 0), (200, 80), 40, "#FFFFFF88")], active=False)
     view = obj("View", [stretch(), {"type": "DebriefingViewCanvas"}], [
         obj("Background", [stretch(), {"type": "DebriefingBackground", "fields": {

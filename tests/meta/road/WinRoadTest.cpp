@@ -12,6 +12,7 @@
 #include "shell/registry/UIManager.h"
 
 #include <platform/data/Instantiate.h>
+#include <publisher_kit/PublisherKitComponents.h>
 
 namespace
 {
@@ -23,6 +24,7 @@ TEST(WinRoad, LevelOneWonPaysTheRollOnceAndEndsOnLevelTwo)
     platform::ComponentRegistry& types = *platform::ComponentRegistry::Current();
     platform::RegisterUiComponents(types);
     platform::RegisterSdkComponents(types);
+    RegisterPublisherKitComponents(types);
     RegisterMetaComponents(types);
     platform::AddUiSystem(boot.engine()).SetReadInput(false);
     platform::SdkCallLog::SetFileEnabled(false);
