@@ -14,6 +14,7 @@
 #include "meta/hub/LobbyControllerCanvas.h"
 #include "meta/hub/ProgressIconLevel.h"
 #include "meta/hub/StandartSelectorSystem.h"
+#include "meta/widgets/BaseButton.h"
 #include "meta/widgets/MetaWidgetsComponents.h"
 #include "meta/win/CrossPromo.h"
 #include "meta/win/DebriefingBackground.h"
@@ -30,7 +31,9 @@
 
 void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
 {
-    RegisterMetaWidgetsComponents(aRegistry);
+    // The widgets sit below the actors and gameplay; a host that registered them already keeps its entries.
+    if (aRegistry.Find<BaseButton>() == nullptr)
+        RegisterMetaWidgetsComponents(aRegistry);
 
     aRegistry.Register<CashBarCanvas>("CashBarCanvas");
     aRegistry.Register<CoinsController>("CoinsController");

@@ -12,6 +12,7 @@
 #include <platform/core/GameObject.h>
 #include <platform/core/Log.h>
 #include <platform/core/Random.h>
+#include <platform/core/Time.h>
 #include <platform/data/FieldVisitor.h>
 #include <publisher_kit/FlintboxConfig.h>
 
@@ -87,12 +88,13 @@ void EggController::Activate()
 
 void EggController::PlayNextVoice(float aSeconds)
 {
-    StopRoutine(_voiceDelay);
-    _voicePending = true;
-    _voiceDelay = ActorServices::DelaySeconds(*this, aSeconds, [this] {
-        _voicePending = false;
+    _voiceDelay.Set(aSeconds);
+}
+
+void EggController::Update()
+{
+    if (_voiceDelay.Tick(Time::deltaTime()))
         OnVoice();
-    });
 }
 
 void EggController::OnVoice()
@@ -126,9 +128,7 @@ void EggController::OnEggEventDie(Egg* aEgg)
         return;
     }
 
-    StopRoutine(_voiceDelay);
-    _voiceDelay = {};
-    _voicePending = false;
+    _voiceDelay.Cancel();
     Egg::EVENT_DIE.Unsubscribe(_dieSubscription);
     _dieSubscription = 0;
 

@@ -5,13 +5,13 @@
 // died -> nothing (the fail edge runs). The level's side is IEggLevelFlow.
 #pragma once
 
+#include "actors/base/Countdown.h"
 #include "actors/eggs/IEggLevelFlow.h"
 #include "shell/registry/IActiveObject.h"
 
 #include <platform/core/Behaviour.h>
 #include <platform/core/Event.h>
 #include <platform/core/Ref.h>
-#include <platform/core/Routine.h>
 
 #include <string>
 #include <vector>
@@ -52,10 +52,11 @@ public:
     // 0.5 s after a fail: every living egg laughs.
     void PlayLiveEggsLaugh();
     void PlayNextVoice(float aSeconds);
-    bool HasPendingVoice() const { return _voicePending; }
+    bool HasPendingVoice() const { return _voiceDelay.Running(); }
     platform::Vector2 PauseVoice() const { return _pauseVoice; }
     platform::Vector2 StartPauseVoice() const { return _startPauseVoice; }
 
+    void Update() override;
     void OnDestroy() override;
     void VisitFields(platform::FieldVisitor& aVisitor) override;
 
@@ -67,11 +68,10 @@ private:
     std::vector<platform::Ref<Egg>> _listEggs;
     platform::Ref<IEggLevelFlow> _flow;
     platform::Ref<ShakeTransform> _shaker;
-    platform::RoutineHandle _voiceDelay;
+    Countdown _voiceDelay;
     platform::EventSubscription _dieSubscription = 0;
     platform::Vector2 _pauseVoice{6.0f, 11.0f};
     platform::Vector2 _startPauseVoice{5.0f, 5.0f};
     int _facesCount = 0;
-    bool _voicePending = false;
     bool _warnedNoFlow = false;
 };

@@ -1,10 +1,9 @@
 #include "actors/eggs/EggFace.h"
 
-#include "actors/base/ActorServices.h"
-
 #include <framework/ZilRandom.h>
 #include <platform/anim/Animator.h>
 #include <platform/core/GameObject.h>
+#include <platform/core/Time.h>
 #include <platform/data/FieldVisitor.h>
 #include <platform/data/ReferenceSlot.h>
 
@@ -46,18 +45,26 @@ void EggFace::Hide()
 
 void EggFace::PlayEyeAutoAnim()
 {
-    ActorServices::DelaySeconds(*this, kFirstBlinkDelay, [this] { OnAnimMorgOver(); });
+    _next = Next::MorgOver;
+    _wait.Set(kFirstBlinkDelay);
 }
 
 void EggFace::OnAnimMorgOver()
 {
-    const float pause = ZilRandom::Range(PauseMorg);
-    ActorServices::DelaySeconds(*this, pause, [this] {
-        if (ZilRandom::Value() < kGlanceChance)
-            PlayZrach();
-        else
-            PlayEyes("Morg");
-    });
+    _next = Next::BlinkOrGlance;
+    _wait.Set(ZilRandom::Range(PauseMorg));
+}
+
+void EggFace::Update()
+{
+    if (!_wait.Tick(Time::deltaTime()))
+        return;
+    if (_next == Next::MorgOver)
+        OnAnimMorgOver();
+    else if (ZilRandom::Value() < kGlanceChance)
+        PlayZrach();
+    else
+        PlayEyes("Morg");
 }
 
 void EggFace::OnAnimZrachOver()

@@ -6,6 +6,7 @@
 // which keep the loop going; after a glance another glance follows at once 1 time in 10.
 #pragma once
 
+#include "actors/base/Countdown.h"
 #include "actors/eggs/EggParts.h"
 
 #include <platform/core/Ref.h>
@@ -35,11 +36,20 @@ public:
     void PlayZrach();
 
     void Awake() override;
+    void Update() override;
     void VisitFields(platform::FieldVisitor& aVisitor) override;
 
 private:
     // Plays an eye state unless it is already playing.
     void PlayEyes(const char* aState);
 
+    enum class Next
+    {
+        MorgOver,     // the first wait of the loop is over
+        BlinkOrGlance // the pause between blinks is over
+    };
+
     platform::Ref<platform::Animator> _eyesAnimator;
+    Countdown _wait;
+    Next _next = Next::MorgOver;
 };

@@ -1,11 +1,10 @@
 #include "actors/eggs/GoodEggFace.h"
 
-#include "actors/base/ActorServices.h"
-
 #include <platform/core/GameObject.h>
 #include <framework/ZilRandom.h>
 #include <platform/anim/Animator.h>
 #include <platform/core/Random.h>
+#include <platform/core/Time.h>
 #include <platform/data/FieldVisitor.h>
 #include <platform/data/ReferenceSlot.h>
 
@@ -30,24 +29,30 @@ void GoodEggAnimationController::Init()
 
 void GoodEggAnimationController::PlayEyeAutoAnim()
 {
-    ActorServices::DelaySeconds(*this, kFirstDelay, [this] { StartLook(); });
+    _firstDelay.Set(kFirstDelay);
 }
 
 void GoodEggAnimationController::StartLook()
 {
-    _lookDelay = ActorServices::DelaySeconds(*this, ZilRandom::Range(LookDelay), [this] {
-        _lookDelay = {};
-        Animator* eyes = EyesAnim.Get();
-        if (eyes && !LookAnimList.empty())
-            eyes->Play(LookAnimList[static_cast<size_t>(Random::Range(0, static_cast<int>(LookAnimList.size())))]);
-        StartLook();
-    });
+    _lookDelay.Set(ZilRandom::Range(LookDelay));
 }
 
 void GoodEggAnimationController::StopLook()
 {
-    StopRoutine(_lookDelay);
-    _lookDelay = {};
+    _lookDelay.Cancel();
+}
+
+void GoodEggAnimationController::Update()
+{
+    const float dt = Time::deltaTime();
+    if (_firstDelay.Tick(dt))
+        StartLook();
+    if (!_lookDelay.Tick(dt))
+        return;
+    Animator* eyes = EyesAnim.Get();
+    if (eyes && !LookAnimList.empty())
+        eyes->Play(LookAnimList[static_cast<size_t>(Random::Range(0, static_cast<int>(LookAnimList.size())))]);
+    StartLook();
 }
 
 void GoodEggAnimationController::PlayLaughAnim()
@@ -65,22 +70,28 @@ void GoodEggEyesAnimatorController::VisitFields(FieldVisitor& aVisitor)
 
 void GoodEggEyesAnimatorController::Start()
 {
-    ActorServices::DelaySeconds(*this, kFirstDelay, [this] { StartWink(); });
+    _firstDelay.Set(kFirstDelay);
 }
 
 void GoodEggEyesAnimatorController::StartWink()
 {
-    _winkDelay = ActorServices::DelaySeconds(*this, ZilRandom::Range(WinkDelay), [this] {
-        _winkDelay = {};
-        for (const Ref<Animator>* eye : {&LeftEyeAnim, &RightEyeAnim})
-            if (Animator* a = eye->Get())
-                a->Play("Wink");
-        StartWink();
-    });
+    _winkDelay.Set(ZilRandom::Range(WinkDelay));
 }
 
 void GoodEggEyesAnimatorController::StopWink()
 {
-    StopRoutine(_winkDelay);
-    _winkDelay = {};
+    _winkDelay.Cancel();
+}
+
+void GoodEggEyesAnimatorController::Update()
+{
+    const float dt = Time::deltaTime();
+    if (_firstDelay.Tick(dt))
+        StartWink();
+    if (!_winkDelay.Tick(dt))
+        return;
+    for (const Ref<Animator>* eye : {&LeftEyeAnim, &RightEyeAnim})
+        if (Animator* a = eye->Get())
+            a->Play("Wink");
+    StartWink();
 }

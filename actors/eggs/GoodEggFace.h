@@ -2,10 +2,10 @@
 // laugh on its own, no cry) and GoodEggEyesAnimatorController (both eyes wink now and then).
 #pragma once
 
+#include "actors/base/Countdown.h"
 #include "actors/eggs/EggParts.h"
 
 #include <platform/core/Ref.h>
-#include <platform/core/Routine.h>
 
 #include <string>
 #include <vector>
@@ -32,11 +32,13 @@ public:
     void StartLook();
     void StopLook();
 
+    void Update() override;
     void VisitFields(platform::FieldVisitor& aVisitor) override;
 
 private:
     platform::Ref<platform::Animator> _anim;
-    platform::RoutineHandle _lookDelay;
+    Countdown _firstDelay;
+    Countdown _lookDelay;
 };
 
 class GoodEggEyesAnimatorController : public platform::Behaviour
@@ -51,8 +53,10 @@ public:
     void StopWink();
 
     void Start() override;
+    void Update() override;
     void VisitFields(platform::FieldVisitor& aVisitor) override;
 
 private:
-    platform::RoutineHandle _winkDelay;
+    Countdown _firstDelay;
+    Countdown _winkDelay;
 };

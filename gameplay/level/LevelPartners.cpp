@@ -14,6 +14,8 @@
 #include "shell/screens/gameover/GameOverController.h"
 
 #include <framework/ZilEngine.h>
+#include <framework/ZilEnum.h>
+#include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
 #include "shell/stats/StatsWrapper.h"
 #include "shell/sound/SoundManager.h"
@@ -25,6 +27,8 @@
 #include <platform/core/Log.h>
 #include <platform/core/Scene.h>
 #include <platform/data/SceneManager.h>
+#include <platform/sdk/Haptics.h>
+#include <platform/sdk/Sdk.h>
 
 #include <string>
 
@@ -134,13 +138,29 @@ bool LevelPartners::VibrationOn()
     return SaveBoxLoader::Load().enableVibro;
 }
 
-void LevelPartners::DrawHaptic(int /*aPointIndex*/)
+void LevelPartners::DrawHaptic(int aPointIndex)
 {
+    // Phones only: a light tap every third point on Android, a soft one every second on iOS.
+#if defined(__ANDROID__)
+    if (aPointIndex % 3 == 0)
+        platform::Sdk::Haptics().PlayPreset(platform::HapticPreset::LightImpact);
+#elif defined(__APPLE__) && defined(TARGET_OS_IOS) && TARGET_OS_IOS
+    if (aPointIndex % 2 == 0)
+        platform::Sdk::Haptics().PlayPreset(platform::HapticPreset::SoftImpact);
+#else
+    (void)aPointIndex;
+#endif
 }
 
-bool LevelPartners::IsShopItemSelected(std::string_view /*aPurchaseId*/)
+bool LevelPartners::IsShopItemSelected(std::string_view aPurchaseId)
 {
-    return false;
+    const PurchaseId id = ZilEnum::Parse<PurchaseId>(aPurchaseId, PurchaseId::Empty);
+    if (id == PurchaseId::Empty)
+    {
+        platform::LogError("Level", "a pen names the unknown shop item \"" + std::string(aPurchaseId) + "\"");
+        return false;
+    }
+    return PurchaserDataLoader::Load(id).HasSelected;
 }
 
 std::string LevelPartners::LevelNameByIndex(int aLevelIndex)

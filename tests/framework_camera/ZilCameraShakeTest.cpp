@@ -55,6 +55,16 @@ protected:
     Vector3 lastOffset{0.0f};
 };
 
+TEST_F(CameraShake, TheCurrentShakerReadsNullOnceItIsMarkedDestroyed)
+{
+    EXPECT_EQ(ZilCameraShake::Current.Get(), shake);
+    platform::Object::Destroy(shake);
+    // Marked now, removed at the end of the frame: the static must not hand it out in between.
+    EXPECT_FALSE(ZilCameraShake::Current);
+    engine.RunFrame(0.02f);
+    EXPECT_FALSE(ZilCameraShake::Current);
+}
+
 TEST_F(CameraShake, DefaultShakeRunsTwoCyclesAndRestoresTheMatrix)
 {
     ASSERT_EQ(shake->cameras.size(), 1u) << "the camera on its own object is taken";

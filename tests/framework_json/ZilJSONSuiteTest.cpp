@@ -33,15 +33,17 @@ TEST(ZilJSONSuite, EveryFileEndsInADocumentOrACleanError)
             if (node)
             {
                 ++documents;
-                // Whatever was read can be written and read back the same.
+                // Whatever was read writes back to an equal document, as text and in the binary form.
                 const std::string text = node->ToString();
                 const auto again = ZilJSON::Parse(text);
                 ASSERT_NE(again, nullptr) << entry.path();
-                EXPECT_EQ(again->ToString().size(), text.size()) << entry.path();
+                EXPECT_EQ(again->ToString(), text) << entry.path();
                 ZilJSONBinaryWriter writer;
                 node->Serialize(writer);
                 ZilJSONBinaryReader reader(writer.Bytes());
-                EXPECT_NE(ZilJSONItem::Deserialize(reader), nullptr);
+                const auto decoded = ZilJSONItem::Deserialize(reader);
+                ASSERT_NE(decoded, nullptr) << entry.path();
+                EXPECT_EQ(decoded->ToString(), text) << entry.path();
             }
         }
         catch (const ZilJSONException&)

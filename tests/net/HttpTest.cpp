@@ -320,3 +320,18 @@ TEST_F(HttpTest, UnreferencedRequestStillCallsBack)
 }
 
 } // namespace
+
+namespace
+{
+
+// A fetched configuration is applied and cached: an https fetch must not be answered over plain http.
+TEST(HttpRedirects, AnHttpsRequestIsRedirectedOnlyToHttps)
+{
+    using platform::net::RedirectProtocols;
+    EXPECT_STREQ(RedirectProtocols("https://config.example/settings.json"), "https");
+    EXPECT_STREQ(RedirectProtocols("HTTPS://config.example/"), "https");
+    EXPECT_STREQ(RedirectProtocols("http://127.0.0.1:8080/a"), "http,https");
+    EXPECT_STREQ(RedirectProtocols("httpsx"), "http,https");
+}
+
+} // namespace

@@ -1,3 +1,5 @@
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
 
 #include <gtest/gtest.h>
@@ -443,6 +445,36 @@ TEST(EaseTest, FlashStepsFromHugeOvershootsStayInRange)
             const float v = EvaluateEase(Ease::Flash, t, overshoot);
             EXPECT_TRUE(v >= 0.0f && v <= 1.0f) << overshoot << " at " << t << ": " << v;
         }
+}
+
+} // namespace
+
+
+
+namespace
+{
+
+TEST_F(TweenTest, ObjectTargetsAreKeyedByHandleNotByAddress)
+{
+    Engine engine;
+    GameObject* old = GameObject::Create("Old");
+    float value = 0.0f;
+    Tween t = FloatTo(value, 1.0f, 1.0f).SetTarget(old);
+    EXPECT_TRUE(Tweens::IsTweening(old));
+    Object::DestroyImmediate(old);
+    engine.RunFrame(0.0f); // the old object's memory goes back to the allocator
+    // A new object, quite possibly at the freed address: never taken for the old target.
+    GameObject* fresh = GameObject::Create("Fresh");
+    EXPECT_FALSE(Tweens::IsTweening(fresh));
+    EXPECT_EQ(Tweens::Kill(fresh), 0);
+    EXPECT_FALSE(Tweens::IsTweening(static_cast<const void*>(fresh)));
+    EXPECT_TRUE(t.IsActive());
+    // Still found by its own object while that lives, by address or by object.
+    float other = 0.0f;
+    Tween u = FloatTo(other, 1.0f, 1.0f).SetTarget(fresh);
+    EXPECT_TRUE(Tweens::IsTweening(static_cast<const void*>(fresh)));
+    EXPECT_EQ(Tweens::Kill(fresh), 1);
+    EXPECT_FALSE(u.IsActive());
 }
 
 } // namespace

@@ -108,18 +108,21 @@ def fragments(color, count=7):
     for i in range(count):
         a = 2 * math.pi * i / count
         # Spaced on a ring so that no two start inside each other.
-        x, y = 0.27 * math.cos(a), 0.02 + 0.33 * math.sin(a)
+        x, y = 0.3 * math.cos(a), 0.02 + 0.36 * math.sin(a)
         piece = mesh("Piece_%d" % i, "Sphere", color, position=(round(x, 3), round(y, 3), -0.1),
-                     scale=(0.2, 0.16, 0.08), rotation=(0, 0, round(math.degrees(a), 1)), active=False)
+                     scale=(0.26, 0.2, 0.1), rotation=(0, 0, round(math.degrees(a), 1)), active=False)
         piece["components"] += [
             {"type": "BoxCollider", "fields": {"size": [0.7, 0.7, 0.7]}},
             {"type": "Rigidbody", "fields": {"mass": 0.05, "angularDrag": 0.5}},
+            # Flying shell never cracks or breaks another egg.
+            {"type": "MarkerDontSmashEgg"},
         ]
         out.append(piece)
     yolk = mesh("Yolk", "Sphere", YOLK, position=(0, -0.02, -0.05), scale=(0.2, 0.16, 0.16), active=False)
     yolk["components"] += [
         {"type": "SphereCollider", "fields": {"radius": 0.4}},
         {"type": "Rigidbody", "fields": {"mass": 0.08}},
+        {"type": "MarkerDontSmashEgg"},
     ]
     out.append(yolk)
     return out
@@ -168,7 +171,7 @@ def target_egg():
     visual = [mesh("Shell", "Egg", SHELL), crack(), hat()]
     for f, m in faces:
         visual += [f, m]
-    blood = particles("Blood", [0.85, 0.08, 0.1, 1], 40, 2.5, 0.16, 1.4, 0.6, 7)
+    blood = particles("Blood", [0.85, 0.08, 0.1, 1], 30, 2.5, 0.11, 1.4, 0.6, 7)
     blood["components"].append({"type": "EggBlood"})
     return {
         "name": "Egg",

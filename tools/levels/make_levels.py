@@ -16,8 +16,12 @@ SCREEN_W, SCREEN_H = 540, 960
 ORTHO = 8.0  # half the visible height in world units
 PX = SCREEN_H / (2 * ORTHO)  # pixels per world unit
 
-# The egg ignores contacts for its first 1.5 s; the first stroke starts after that.
-FIRST_STROKE_FRAME = 110
+# Frames count from the start of `game --headless --scene L_N` on an empty data folder: the level opened
+# alone goes through the boot scene (the kit's start-up, the boot's start delay, the scene load), which
+# starts the level at frame 247 or so; BOOT_FRAMES leaves room for a slower boot. The egg then ignores
+# contacts for 1.5 s; the first stroke comes 110 frames after BOOT_FRAMES.
+BOOT_FRAMES = 300
+FIRST_STROKE_FRAME = BOOT_FRAMES + 110
 
 
 def screen(x, y):
@@ -323,7 +327,45 @@ def l10():
     return scene, ev
 
 
+# The pens of the shop (their ids as the shop spells them) and their ink colours.
+PENS = [
+    ("GreenDraw", "#2E8B3A"),
+    ("RedDraw", "#C8323C"),
+    ("BlueDraw", "#2B5FC8"),
+    ("YelowDraw", "#E0B020"),
+    ("BlackDraw", "#22242A"),
+    ("PurpleDraw", "#7A3CB8"),
+]
+
+
+def write_pens():
+    """One start and one next template per pen (copies of the base pen points in its colour) and the
+    LevelDrawPreset resource that lists them."""
+    folder = os.path.join(ROOT, "content", "templates", "gameplay", "pens")
+    os.makedirs(folder, exist_ok=True)
+    items = []
+    for pen, color in PENS:
+        paths = {}
+        for part in ("Start", "Next"):
+            path = "templates/gameplay/pens/%s%s" % (pen, part)
+            entry = {
+                "template": "templates/gameplay/DrawPoint" + part,
+                "overrides": [{"path": "", "components": [{"type": "MeshRenderer", "fields": {"color": color}}]}],
+            }
+            with open(os.path.join(ROOT, "content", path + ".json"), "w") as f:
+                json.dump(entry, f, indent=1)
+                f.write("\n")
+            paths[part] = path
+        items.append(
+            {"name": pen, "purchaserId": pen, "drawPointStart": paths["Start"], "drawPointNext": paths["Next"]}
+        )
+    with open(os.path.join(ROOT, "content", "resources", "LevelDrawPreset.json"), "w") as f:
+        json.dump({"type": "LevelDrawPreset", "fields": {"ListDraw": items}}, f, indent=1)
+        f.write("\n")
+
+
 def main():
+    write_pens()
     for name, make in LEVELS.items():
         scene, events = make()
         with open(os.path.join(ROOT, "content", "scenes", name + ".scene.json"), "w") as f:

@@ -65,6 +65,9 @@
 #if GAME_HAS_KIT_WALLET
 #include <publisher_kit/wallet/ZBDController.h>
 #endif
+#if GAME_HAS_NET
+#include <platform/net/Http.h>
+#endif
 #if GAME_HAS_PREFS && GAME_HAS_IO
 #include <platform/prefs/PlayerPrefs.h>
 #include <platform/prefs/PreferenceStore.h>
@@ -234,13 +237,26 @@ bool ShutdownModules()
 #if GAME_HAS_AUDIO
     platform::Audio::Shutdown();
 #endif
+#if GAME_HAS_NET
+    // Cancels what is in flight and joins the workers, so exit never waits for a transfer.
+    platform::net::Shutdown();
+#endif
+    gWindow = false;
+    return ok;
+}
+
+bool ClosePreferences()
+{
+    bool ok = true;
 #if GAME_HAS_PREFS && GAME_HAS_IO
-    if (gPrefs)
-        gPrefs->Save();
+    if (gPrefs && !gPrefs->Save())
+    {
+        platform::LogError("game", "the preferences could not be saved at exit");
+        ok = false;
+    }
     platform::PlayerPrefs::SetCurrent(nullptr);
     gPrefs.reset();
 #endif
-    gWindow = false;
     return ok;
 }
 

@@ -30,9 +30,14 @@ void RegisterModuleComponents(platform::ComponentRegistry& aRegistry);
 // (scripted input, screenshot) cannot be served; the reason is logged.
 bool InstallModules(platform::Engine& aEngine, ModuleOptions& aOptions);
 
-// Releases what InstallModules opened (window, audio device, preference store). False when something asked
-// for could not be finished (a screenshot not written); the reason is logged.
+// Releases what InstallModules opened (window, audio device, network workers), before the engine's
+// objects go. False when something asked for could not be finished (a screenshot not written); the reason
+// is logged.
 bool ShutdownModules();
+
+// Saves and closes the preference store; call it after the engine's teardown, whose OnDisable and
+// OnDestroy hooks may still save. False (logged) when the final save failed.
+bool ClosePreferences();
 
 // Whether this build has a window (render module present and a window was opened).
 bool HasWindow();

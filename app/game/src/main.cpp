@@ -130,6 +130,11 @@ int main(int argc, char** argv)
 
     CountingSink counter;
     platform::SetLogSink(counter.Sink());
+    // Every way out of main (the early returns too) puts the default sink back before the counter goes.
+    struct SinkReset
+    {
+        ~SinkReset() { platform::SetLogSink({}); }
+    } sinkReset;
     platform::LogLevel level = platform::LogLevel::Info;
     if (!platform::ParseLogLevel(logLevel, level))
     {
@@ -171,12 +176,14 @@ int main(int argc, char** argv)
     std::int64_t framesRun = 0;
     std::string endScene;
     {
-        platform::Engine engine(settings);
+        // The registry and the library outlive the engine: its teardown hooks still reach the scenes.
         platform::ComponentRegistry registry;
         platform::ComponentRegistry::SetCurrent(&registry);
         game::RegisterModuleComponents(registry);
         platform::ContentLibrary library(content, registry);
         platform::ContentLibrary::SetCurrent(&library);
+        std::optional<platform::Engine> engineHolder(std::in_place, settings);
+        platform::Engine& engine = *engineHolder;
         auto* scenes = engine.AddModule(std::make_unique<platform::SceneManager>(library));
         ok = game::InstallModules(engine, modules);
         if (!headless && !game::HasWindow())
@@ -239,6 +246,9 @@ int main(int argc, char** argv)
         if (scene && scenes->sceneCount() > 0)
             endScene = scenes->GetSceneAt(scenes->sceneCount() - 1)->name();
         ok = game::ShutdownModules() && ok;
+        // The objects' OnDisable and OnDestroy run here, with the preference store still open.
+        engineHolder.reset();
+        ok = game::ClosePreferences() && ok;
         platform::ContentLibrary::SetCurrent(nullptr);
         platform::ComponentRegistry::SetCurrent(nullptr);
     }
@@ -250,6 +260,5 @@ int main(int argc, char** argv)
                   << (endScene.empty() || endScene == startScene ? "" : " (ended on " + endScene + ")") << ", " << framesRun
                   << " frames, " << counter.errors << " errors, " << counter.warnings << " warnings, " << outcome
                   << std::endl;
-    platform::SetLogSink({});
     return ok ? 0 : 1;
 }

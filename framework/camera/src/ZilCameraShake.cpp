@@ -88,7 +88,7 @@ void ZilCameraShake::OnDestroy()
 {
     if (Current == this)
     {
-        Current = nullptr;
+        Current = platform::Ref<ZilCameraShake>();
     }
 }
 

@@ -157,13 +157,21 @@ void RunTransfer(Transfer& aTransfer)
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, aTransfer.options.timeout.count())));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    // The URL carries values from outside (device ids); never let it reach file:// or other schemes.
+    // The URL carries values from outside (device ids); never let it reach file:// or other schemes, and
+    // never let an https request be redirected to plain http.
+    const char* redirects = net::RedirectProtocols(aTransfer.url);
 #if LIBCURL_VERSION_NUM >= 0x075500
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, redirects);
 #else
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS,
+                     static_cast<long>(std::string_view(redirects) == "https" ? CURLPROTO_HTTPS
+                                                                               : (CURLPROTO_HTTP | CURLPROTO_HTTPS)));
+#endif
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // A transfer cancelled while its name still resolves must not make the clean-up wait for the resolver.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
 #endif
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(aTransfer.options.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
@@ -462,6 +470,16 @@ HttpRequestHandle Get(std::string aUrl, HttpHeaders aHeaders, const HttpOptions&
 }
 
 void Shutdown() { HttpWorkers::Instance().Shutdown(); }
+
+const char* RedirectProtocols(std::string_view aUrl)
+{
+    constexpr std::string_view kSecure = "https://";
+    const bool secure = aUrl.size() >= kSecure.size() &&
+                        std::equal(kSecure.begin(), kSecure.end(), aUrl.begin(), [](char a, char b) {
+                            return a == std::tolower(static_cast<unsigned char>(b));
+                        });
+    return secure ? "https" : "http,https";
+}
 
 std::size_t InFlight() { return HttpWorkers::Instance().InFlight(); }
 std::size_t Running() { return HttpWorkers::Instance().Running(); }

@@ -72,6 +72,7 @@ struct TweenManager::State
     float delayElapsed = 0.0f;
     float lastItemStart = 0.0f;
     const void* target = nullptr;
+    ObjectHandle targetHandle; // set when the target is a scene object
     // The slot's callbacks; deque elements never move, so this stays valid.
     Callbacks* cb = nullptr;
 };
@@ -621,6 +622,15 @@ Tween& Tween::SetTarget(const void* aTarget)
 {
     TWEEN_GUARD(*this)
     s.target = aTarget;
+    s.targetHandle = {};
+    return *this;
+}
+
+Tween& Tween::SetTarget(const Object* aTarget)
+{
+    TWEEN_GUARD(*this)
+    s.target = aTarget;
+    s.targetHandle = aTarget ? aTarget->handle() : ObjectHandle{};
     return *this;
 }
 
@@ -882,9 +892,35 @@ Tween TweenManager::CreateSequence()
     return Tween(this, slot, s.generation);
 }
 
+namespace
+{
+// Whether a tween's target is aAddress, or with aHandle that very object. A tween that holds an object's
+// handle answers to an address only while that object is alive there.
+bool TargetMatches(const void* aTarget, const ObjectHandle& aTargetHandle, const void* aAddress,
+                   const ObjectHandle* aHandle)
+{
+    if (aTargetHandle)
+        return aHandle ? aTargetHandle == *aHandle : aTarget == aAddress && Object::Resolve(aTargetHandle) != nullptr;
+    return aTarget == aAddress;
+}
+} // namespace
+
 int TweenManager::Kill(const void* aTarget, bool aComplete)
 {
+    return KillWhere(aTarget, nullptr, aComplete);
+}
+
+int TweenManager::Kill(const Object* aTarget, bool aComplete)
+{
     if (aTarget == nullptr)
+        return 0;
+    const ObjectHandle handle = aTarget->handle();
+    return KillWhere(aTarget, &handle, aComplete);
+}
+
+int TweenManager::KillWhere(const void* aAddress, const ObjectHandle* aHandle, bool aComplete)
+{
+    if (aAddress == nullptr)
         return 0;
     int count = 0;
     ++_impl->sweeping;
@@ -893,7 +929,7 @@ int TweenManager::Kill(const void* aTarget, bool aComplete)
     {
         const std::uint32_t slot = _impl->order[i];
         const State& s = _impl->states[slot];
-        if (s.dead || s.child || s.target != aTarget)
+        if (s.dead || s.child || !TargetMatches(s.target, s.targetHandle, aAddress, aHandle))
             continue;
         if (aComplete)
             _impl->Complete(slot);
@@ -927,12 +963,26 @@ int TweenManager::KillAll(bool aComplete)
 
 bool TweenManager::IsTweening(const void* aTarget) const
 {
+    return TweeningWhere(aTarget, nullptr);
+}
+
+bool TweenManager::IsTweening(const Object* aTarget) const
+{
     if (aTarget == nullptr)
+        return false;
+    const ObjectHandle handle = aTarget->handle();
+    return TweeningWhere(aTarget, &handle);
+}
+
+bool TweenManager::TweeningWhere(const void* aAddress, const ObjectHandle* aHandle) const
+{
+    if (aAddress == nullptr)
         return false;
     for (const std::uint32_t slot : _impl->order)
     {
         const State& s = _impl->states[slot];
-        if (!s.dead && !s.child && s.target == aTarget && s.playing && !s.finished)
+        if (!s.dead && !s.child && TargetMatches(s.target, s.targetHandle, aAddress, aHandle) && s.playing &&
+            !s.finished)
             return true;
     }
     return false;
@@ -1005,6 +1055,16 @@ int Tweens::KillAll(bool aComplete)
 }
 
 bool Tweens::IsTweening(const void* aTarget)
+{
+    return TweenManager::Current().IsTweening(aTarget);
+}
+
+int Tweens::Kill(const Object* aTarget, bool aComplete)
+{
+    return TweenManager::Current().Kill(aTarget, aComplete);
+}
+
+bool Tweens::IsTweening(const Object* aTarget)
 {
     return TweenManager::Current().IsTweening(aTarget);
 }

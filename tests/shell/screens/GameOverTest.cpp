@@ -94,6 +94,10 @@ TEST(GameOver, HideAndASecondShowCancelThePendingRestart)
     EXPECT_EQ(w.transitions, 0);
     EXPECT_FALSE(w.view().gameObject().activeSelf());
 
+    w.gameOver->Hide();
+    w.Run(1.0f, 0.02f);
+    EXPECT_FALSE(w.view().gameObject().activeSelf()) << "a Hide of a hidden popup leaves it hidden";
+
     w.gameOver->Show();
     w.Run(1.0f, 0.02f);
     w.gameOver->Show();

@@ -197,3 +197,27 @@ TEST(Leaderboard, WithoutTheNameListTheBoardIsUnavailableAndItsCallerGoesOn)
     }
     std::filesystem::remove_all(content);
 }
+
+TEST(Leaderboard, AListDraggedPastItsTopSpringsBack)
+{
+    BoardWorld w;
+    LeadboardList& list = w.list();
+    w.view().Show();
+    static const LeadboardList::Row kRow{"P", "", 0};
+    list.OnQuantity = [] { return 1000; };
+    list.OnRequestData = [](int) -> const LeadboardList::Row& { return kRow; };
+    Vector2 pointer(200, 0);
+    list.PointerPosition = [&] { return pointer; };
+    list.UpdateContent().SetPlace(0);
+    w.Frame(0.02f);
+    list.trigger->OnPress(true);
+    w.Frame(0.02f);
+    pointer.y = 600.0f; // 600 units past the top bound of -70
+    w.Frame(0.02f);
+    w.Frame(0.0f);
+    list.trigger->OnPress(false);
+    w.Frame(0.0f);
+    EXPECT_GT(list.ScrollY(), list.TopBound() + 500.0f);
+    w.Run(3.0f, 0.02f);
+    EXPECT_NEAR(list.ScrollY(), list.TopBound(), 2.0f) << "pulled back to the bound";
+}

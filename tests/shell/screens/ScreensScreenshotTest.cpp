@@ -4,7 +4,9 @@
 #include "../support/ShotWorld.h"
 
 #include "shell/screens/gameover/GameOverController.h"
+#include "shell/screens/labels/FlyingLabelsController.h"
 #include "shell/screens/leaderboard/LeadboardController.h"
+#include "shell/screens/toast/PopupNotifyController.h"
 #include "shell/screens/rateus/RateUsController.h"
 #include "shell/screens/rateus/RateUsView.h"
 #include "shell/screens/rateus/StarButton.h"
@@ -101,5 +103,26 @@ TEST(ScreensScreenshot, LeaderboardClimbingThroughTheRows)
     // Rows of the list in lilac and the player's row in gold over them.
     EXPECT_GT(ShotWorld::CountNear(60, 200, 354, 700, Color32{239, 230, 247, 255}, 10), 20000) << "rows";
     EXPECT_GT(ShotWorld::CountNear(60, 200, 354, 700, Color32{255, 213, 107, 255}, 10), 4000) << "the player's row";
+    EXPECT_EQ(w.console.Errors(), 0);
+}
+
+TEST(ScreensScreenshot, ToastAndFlyingLabelsOverALevel)
+{
+    ShotScreens w;
+    ASSERT_TRUE(w.ok) << "no headless GL ES 3.0 context";
+    PopupNotifyController* toast = w.menu->Create<PopupNotifyController>();
+    FlyingLabelsController* labels = w.menu->Create<FlyingLabelsController>();
+    toast->SetDescription("Tap on a star to rate us :)").Show();
+    labels->SpawnLabel(5, Vector3(-2, 3, 0), LabelKind::Coin);
+    labels->SpawnLabel("Oops!", Vector3(2, -3, 0));
+    w.Run(1.0f, 1.0f / 60.0f);
+    w.Draw();
+    EXPECT_TRUE(w.Save("toast_and_labels"));
+
+    // The toast's dark backing near the middle of the screen, with white text on it.
+    const Color32 backing{58, 42, 85, 255};
+    EXPECT_GT(ShotWorld::CountNear(60, 400, 354, 470, backing, 12), 6000) << "the toast";
+    EXPECT_GT(ShotWorld::CountNear(60, 400, 354, 470, Color32{255, 255, 255, 255}, 60), 150) << "its text";
+    EXPECT_GT(ShotWorld::CountNear(0, 448, 207, 896, Color32{224, 120, 0, 255}, 60), 60) << "the coin label";
     EXPECT_EQ(w.console.Errors(), 0);
 }

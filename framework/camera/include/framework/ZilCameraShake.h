@@ -55,7 +55,8 @@ public:
     static constexpr float MIN_SHAKE_VALUE = 0.001f;
     static constexpr float MIN_ROTATION_VALUE = 0.001f;
 
-    static inline ZilCameraShake* Current = nullptr;
+    // The last enabled shaker; held by handle, so it reads null as soon as that shaker is destroyed.
+    static inline platform::Ref<ZilCameraShake> Current;
 
     platform::Event<ZilCameraShake&> EventStartShaking;
     platform::Event<ZilCameraShake&> EventEndShaking;

@@ -19,6 +19,7 @@
 // RegisterAnimComponents(registry) makes "Animator" loadable.
 #pragma once
 
+#include "platform/core/AnimatedAlpha.h"
 #include "platform/anim/AnimationCurve.h"
 
 #include <platform/core/Behaviour.h>
@@ -32,15 +33,6 @@ namespace platform
 {
 
 class ComponentRegistry;
-
-// Implemented by components whose alpha an animator can drive.
-class IAnimatedAlpha
-{
-public:
-    virtual ~IAnimatedAlpha() = default;
-    virtual float AnimatedAlpha() const = 0;
-    virtual void SetAnimatedAlpha(float aAlpha) = 0;
-};
 
 enum class AnimatedProperty
 {

@@ -111,6 +111,10 @@ HttpRequestHandle Get(std::string aUrl, HttpHeaders aHeaders, const HttpOptions&
 
 // Cancels every transfer in flight and waits for the workers. Later Gets work again.
 void Shutdown();
+
+// The schemes a request to aUrl may be redirected to (curl's list form): "https" for an https URL, so a
+// secure fetch never continues in the clear; "http,https" otherwise.
+const char* RedirectProtocols(std::string_view aUrl);
 // Transfers whose result has not reached the main thread yet.
 std::size_t InFlight();
 // Transfers still running on a worker (no answer posted yet). A headless run with a manual clock waits for

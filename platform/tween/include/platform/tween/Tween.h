@@ -28,9 +28,11 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/tween/Ease.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -72,8 +74,12 @@ public:
     // aIndependent: run on unscaled time (also at time scale 0).
     Tween& SetUpdate(bool aIndependent);
     Tween& SetUpdate(UpdateType aType, bool aIndependent = false);
-    // Any object address; kills by target compare it. Null clears the target.
+    // Any address; kills by target compare it. Null clears the target.
     Tween& SetTarget(const void* aTarget);
+    // A scene object is held by its handle: a later object at a freed object's address is never taken
+    // for it by Kill or IsTweening.
+    Tween& SetTarget(const Object* aTarget);
+    Tween& SetTarget(std::nullptr_t) { return SetTarget(static_cast<const void*>(nullptr)); }
     // When false, a completed tween stays (inactive for updates) until killed; it can be restarted.
     Tween& SetAutoKill(bool aAutoKill);
 
@@ -150,10 +156,14 @@ public:
     Tween Create(TweenGetter aGetter, TweenSetter aSetter, const TweenValue& aEnd, float aDuration);
     Tween CreateSequence();
 
-    // Kill every top-level tween with this target; returns how many.
+    // Kill every top-level tween with this target; returns how many. An object matches by its handle.
     int Kill(const void* aTarget, bool aComplete = false);
+    int Kill(const Object* aTarget, bool aComplete = false);
+    int Kill(std::nullptr_t, bool = false) { return 0; } // no target names no tween
     int KillAll(bool aComplete = false);
     bool IsTweening(const void* aTarget) const;
+    bool IsTweening(const Object* aTarget) const;
+    bool IsTweening(std::nullptr_t) const { return false; }
     // Tweens alive (running, waiting, paused or in a sequence).
     int ActiveCount() const;
     // Grow the pools so that aCount tweens exist without allocating.
@@ -164,6 +174,9 @@ private:
     struct State;
     struct Callbacks;
     struct Impl;
+    // A top-level tween whose target is aAddress; with aHandle, one whose target is that object.
+    int KillWhere(const void* aAddress, const ObjectHandle* aHandle, bool aComplete);
+    bool TweeningWhere(const void* aAddress, const ObjectHandle* aHandle) const;
     Impl* _impl;
 };
 
@@ -226,8 +239,12 @@ public:
     static Tween Sequence();
 
     static int Kill(const void* aTarget, bool aComplete = false);
+    static int Kill(const Object* aTarget, bool aComplete = false);
+    static int Kill(std::nullptr_t, bool = false) { return 0; }
     static int KillAll(bool aComplete = false);
     static bool IsTweening(const void* aTarget);
+    static bool IsTweening(const Object* aTarget);
+    static bool IsTweening(std::nullptr_t) { return false; }
 };
 
 } // namespace platform

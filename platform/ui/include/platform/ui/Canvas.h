@@ -12,7 +12,7 @@
 // rectangle and a point outside it hits nothing below it.
 #pragma once
 
-#include "platform/anim/Animator.h"
+#include "platform/core/AnimatedAlpha.h"
 
 #include <platform/core/Behaviour.h>
 #include <platform/core/Math.h>

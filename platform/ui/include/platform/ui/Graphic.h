@@ -10,7 +10,7 @@
 // richText is not interpreted (markup shows as written).
 #pragma once
 
-#include "platform/anim/Animator.h"
+#include "platform/core/AnimatedAlpha.h"
 
 #include <platform/core/Behaviour.h>
 #include <platform/core/Math.h>
