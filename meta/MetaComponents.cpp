@@ -9,6 +9,9 @@
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 #include "meta/coins/FlyingCoinsViewCanvas.h"
 #include "meta/hub/IconStandartLevel.h"
+#include "meta/shop/WardrobeHats.h"
+#include "meta/shop/catalogue/MetaCatalogueComponents.h"
+#include "meta/shop/catalogue/ShopPurchaserPreset.h"
 #include "meta/hub/LevelDifficulty.h"
 #include "meta/hub/LevelStars.h"
 #include "meta/hub/LobbyControllerCanvas.h"
@@ -34,6 +37,9 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     // The widgets sit below the actors and gameplay; a host that registered them already keeps its entries.
     if (aRegistry.Find<BaseButton>() == nullptr)
         RegisterMetaWidgetsComponents(aRegistry);
+    if (aRegistry.Find<WardrobeControler>() == nullptr)
+        RegisterMetaCatalogueComponents(aRegistry);
+    aRegistry.Register<WardrobeHats>("WardrobeHats");
 
     aRegistry.Register<CashBarCanvas>("CashBarCanvas");
     aRegistry.Register<CoinsController>("CoinsController");
