@@ -1,6 +1,7 @@
 #include "gameplay/level/LevelPartners.h"
 
 #include "gameplay/level/ILevelHud.h"
+#include "gameplay/level/ILevelTutorial.h"
 #include "gameplay/level/IWinScreen.h"
 
 #include "actors/eggs/EggController.h"
@@ -41,6 +42,8 @@ struct Warned
     bool next = false;
     bool banner = false;
     bool gameOver = false;
+    bool inkDialog = false;
+    bool offers = false;
 };
 Warned gWarned;
 
@@ -75,6 +78,21 @@ IWinScreen* LevelPartners::WinScreen()
 ILevelBanner* LevelPartners::Banner()
 {
     return Screen<ILevelBanner>(gWarned.banner, "level banner");
+}
+
+IRanOutInkDialog* LevelPartners::RanOutInkDialog()
+{
+    return Screen<IRanOutInkDialog>(gWarned.inkDialog, "ran-out-of-ink dialog");
+}
+
+ILevelStartOffers* LevelPartners::StartOffers()
+{
+    return Screen<ILevelStartOffers>(gWarned.offers, "level-start offers (HUD)");
+}
+
+ILevelTutorial* LevelPartners::Tutorial()
+{
+    return platform::FindObjectOfType<ILevelTutorial>(true);
 }
 
 void LevelPartners::ResetWarnings()

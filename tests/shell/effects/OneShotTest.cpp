@@ -47,6 +47,10 @@ protected:
             {"type": "ZilPoolable"}, {"type": "ZilEntity"}, {"type": "AudioSource", "fields": {"pitch": 1}},
             {"type": "InstantSound", "fields": {"playRandom": false, "startSoundIndex": 1,
                                                 "sounds": ["Pop", "Click", "Win"]}}]})");
+        Write("templates/Sound5.json", R"({"name": "Sound5", "components": [
+            {"type": "ZilPoolable"}, {"type": "ZilEntity"}, {"type": "AudioSource"},
+            {"type": "InstantSound", "fields": {"playRandom": false, "startSoundIndex": 5,
+                                                "sounds": ["Pop", "Click", "Win"]}}]})");
         Write("templates/SoundBroken.json", R"({"name": "SoundBroken", "components": [
             {"type": "ZilPoolable"}, {"type": "ZilEntity"}, {"type": "AudioSource"},
             {"type": "InstantSound", "fields": {"playRandom": false, "sounds": [""]}}]})");
@@ -56,7 +60,7 @@ protected:
         Write("templates/Smoke.json", R"({"name": "Smoke", "components": [
             {"type": "ZilPoolable"}, {"type": "ZilEntity"}, {"type": "ParticleSystem"}, {"type": "InstantEffect"}]})");
         OpenContent({});
-        for (const char* name : {"templates/Sound3", "templates/SoundBroken", "templates/Spark", "templates/Smoke"})
+        for (const char* name : {"templates/Sound3", "templates/Sound5", "templates/SoundBroken", "templates/Spark", "templates/Smoke"})
         {
             ZilPoolPreset::Item item;
             item.templateRef = library->LoadTemplate(name);
@@ -101,10 +105,11 @@ TEST_F(OneShotTest, InOrderModeTheClipsFollowFromTheStartIndexAndWrap)
     EXPECT_EQ(played, (std::vector<int>{1, 2, 0, 1}));
     EXPECT_EQ(sound->transform().position(), platform::Vector3(1, 2, 3));
 
-    InstantSound* other = ZilPool::Get<InstantSound>("Sound3");
-    other->startSoundIndex = 5;
-    other->Awake();
-    EXPECT_EQ(other->SoundIndex(), 0);
+    InstantSound* outside = ZilPool::Get<InstantSound>("Sound5");
+    ASSERT_NE(outside, nullptr);
+    EXPECT_EQ(outside->SoundIndex(), 0);
+    outside->Play(platform::Vector3());
+    EXPECT_EQ(outside->LastPlayedIndex(), 0);
 }
 
 TEST_F(OneShotTest, RandomPicksIncludeBothEndsAndThePitchStaysInItsBand)
