@@ -9,6 +9,8 @@
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 #include "meta/coins/FlyingCoinsViewCanvas.h"
 #include "meta/hub/IconStandartLevel.h"
+#include "meta/popups/AddCoinsPopupController.h"
+#include "meta/popups/SettingsControllerCanvas.h"
 #include "meta/shop/WardrobeHats.h"
 #include "meta/shop/catalogue/MetaCatalogueComponents.h"
 #include "meta/shop/catalogue/ShopPurchaserPreset.h"
@@ -40,6 +42,10 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     if (aRegistry.Find<WardrobeControler>() == nullptr)
         RegisterMetaCatalogueComponents(aRegistry);
     aRegistry.Register<WardrobeHats>("WardrobeHats");
+    aRegistry.Register<AddCoinsPopupController>("AddCoinsPopupController");
+    aRegistry.Register<AddCoinsPopupView>("AddCoinsPopupView");
+    aRegistry.Register<SettingsControllerCanvas>("SettingsControllerCanvas");
+    aRegistry.Register<SettingsViewCanvas>("SettingsViewCanvas");
 
     aRegistry.Register<CashBarCanvas>("CashBarCanvas");
     aRegistry.Register<CoinsController>("CoinsController");

@@ -318,3 +318,22 @@ TEST(GameBootTest, TheBootDrivesTheFrameworkEngineEveryFrameAndEveryPhysicsStep)
     EXPECT_NE(ZilEngine::Get<Gameplay>(), nullptr);
     EXPECT_NE(ZilEngine::Get<Menu>(), nullptr);
 }
+
+TEST(GameBootTest, TheConfiguredFirstLevelStartsANewPlayerThereAndNeverMovesAPlayerBack)
+{
+    auto store = NewStore();
+    {
+        BootWorld w(store.get());
+        w.data->config.FirstLevelNumber = 2;
+        ASSERT_TRUE(w.BootToScene());
+        EXPECT_EQ(SaveBoxLoader::Load().levelIndex, 1);
+        EXPECT_EQ(w.TopScene(), "L_2");
+    }
+    platform::PlayerPrefs::SetCurrent(store.get());
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.levelIndex = 2; });
+    BootWorld w(store.get());
+    w.data->config.FirstLevelNumber = 2;
+    ASSERT_TRUE(w.BootToScene());
+    EXPECT_EQ(SaveBoxLoader::Load().levelIndex, 2);
+    EXPECT_EQ(w.TopScene(), "L_3");
+}
