@@ -138,6 +138,8 @@ function(game_layer_tests)
     endif()
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
     if(srcs)
+      # Every layer suite may draw headless screenshots: keep Mesa loaded so LeakSanitizer sees only ours.
+      list(APPEND srcs ${PROJECT_SOURCE_DIR}/tests/render/PinGlDriver.cpp)
       game_test(NAME ${G_LABEL}_${sub}_tests LABEL ${G_LABEL} SOURCES ${srcs} LIBS ${G_LIBS})
       if(TARGET ${G_LABEL}_${sub}_tests)
         target_include_directories(${G_LABEL}_${sub}_tests PRIVATE ${PROJECT_SOURCE_DIR})

@@ -17,6 +17,18 @@
 #include "gameplay/level/TestFailController.h"
 #include "gameplay/level/WakeupItem.h"
 #include "gameplay/level/WakeupItemController.h"
+#include "gameplay/hints/HintPopupController.h"
+#include "gameplay/hints/HintSystem.h"
+#include "gameplay/hud/InGameControllerCanvas.h"
+#include "gameplay/hud/LinesCount.h"
+#include "gameplay/ink/DrawProgress.h"
+#include "gameplay/ink/InklRefillController.h"
+#include "gameplay/ink/PaidInkController.h"
+#include "gameplay/ink/ProgressBar.h"
+#include "gameplay/ink/RanOutInkDialogController.h"
+#include "gameplay/ink/RefillNowSystem.h"
+#include "gameplay/tutorial/SimpleTutorials.h"
+#include "gameplay/tutorial/TutorialController.h"
 
 #include <platform/data/ComponentRegistry.h>
 
@@ -44,4 +56,25 @@ void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<FailObject>("FailObject");
     aRegistry.Register<FailMarker>("FailMarker");
     aRegistry.Register<EggLevelFlow>("EggLevelFlow");
+
+    aRegistry.Register<InGameControllerCanvas>("InGameControllerCanvas");
+    aRegistry.Register<InGameViewCanvas>("InGameViewCanvas");
+    aRegistry.Register<LinesCount>("LinesCount");
+    aRegistry.Register<MarkerButtonSelector>("MarkerButtonSelector");
+    aRegistry.Register<ProgressBar>("ProgressBar");
+    aRegistry.Register<PaidInkController>("PaidInkController");
+    aRegistry.Register<HardPaidInkController>("HardPaidInkController");
+    aRegistry.Register<DrawProgress>("DrawProgress");
+    aRegistry.Register<RanOutInkDialogController>("RanOutInkDialogController");
+    aRegistry.Register<RanOutInkDialogView>("RanOutInkDialogView");
+    aRegistry.Register<RefillNowSystem>("RefillNowSystem");
+    aRegistry.Register<InklRefillController>("InklRefillController");
+    aRegistry.Register<InkRefillViewCanvas>("InkRefillViewCanvas");
+    aRegistry.Register<HintSystem>("HintSystem");
+    aRegistry.Register<HintPopupController>("HintPopupController");
+    aRegistry.Register<HintPopupView>("HintPopupView");
+    aRegistry.Register<TutorialController>("TutorialController");
+    aRegistry.Register<TutorialAllowSystem>("TutorialAllowSystem");
+    aRegistry.Register<TutorialDraw>("TutorialDraw");
+    aRegistry.Register<TextTutorial>("TextTutorial");
 }

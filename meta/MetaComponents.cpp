@@ -9,11 +9,23 @@
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 #include "meta/coins/FlyingCoinsViewCanvas.h"
 #include "meta/hub/IconStandartLevel.h"
+#include "meta/popups/AddCoinsPopupController.h"
+#include "meta/popups/Chest.h"
+#include "meta/popups/ChestPopupController.h"
+#include "meta/popups/Get3KeysSystem.h"
+#include "meta/popups/GetHatPopupController.h"
+#include "meta/popups/HatRewardPlace.h"
+#include "meta/popups/KeyBar.h"
+#include "meta/popups/SettingsControllerCanvas.h"
+#include "meta/shop/WardrobeHats.h"
+#include "meta/shop/catalogue/MetaCatalogueComponents.h"
+#include "meta/shop/catalogue/ShopPurchaserPreset.h"
 #include "meta/hub/LevelDifficulty.h"
 #include "meta/hub/LevelStars.h"
 #include "meta/hub/LobbyControllerCanvas.h"
 #include "meta/hub/ProgressIconLevel.h"
 #include "meta/hub/StandartSelectorSystem.h"
+#include "meta/widgets/BaseButton.h"
 #include "meta/widgets/MetaWidgetsComponents.h"
 #include "meta/win/CrossPromo.h"
 #include "meta/win/DebriefingBackground.h"
@@ -30,7 +42,25 @@
 
 void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
 {
-    RegisterMetaWidgetsComponents(aRegistry);
+    // The widgets sit below the actors and gameplay; a host that registered them already keeps its entries.
+    if (aRegistry.Find<BaseButton>() == nullptr)
+        RegisterMetaWidgetsComponents(aRegistry);
+    if (aRegistry.Find<WardrobeControler>() == nullptr)
+        RegisterMetaCatalogueComponents(aRegistry);
+    aRegistry.Register<WardrobeHats>("WardrobeHats");
+    aRegistry.Register<AddCoinsPopupController>("AddCoinsPopupController");
+    aRegistry.Register<AddCoinsPopupView>("AddCoinsPopupView");
+    aRegistry.Register<SettingsControllerCanvas>("SettingsControllerCanvas");
+    aRegistry.Register<SettingsViewCanvas>("SettingsViewCanvas");
+    aRegistry.Register<Chest>("Chest");
+    aRegistry.Register<ChestPopupController>("ChestPopupController");
+    aRegistry.Register<ChestPopupView>("ChestPopupView");
+    aRegistry.Register<Get3KeysSystem>("Get3KeysSystem");
+    aRegistry.Register<GetHatPopupController>("GetHatPopupController");
+    aRegistry.Register<GetHatView>("GetHatView");
+    aRegistry.Register<HatRewardPlace>("HatRewardPlace");
+    aRegistry.Register<KeyBar>("KeyBar");
+    aRegistry.Register<KeyCell>("KeyCell");
 
     aRegistry.Register<CashBarCanvas>("CashBarCanvas");
     aRegistry.Register<CoinsController>("CoinsController");

@@ -1,13 +1,11 @@
 #include "actors/base/ActorServices.h"
 
+#include "shell/boot/GameConfig.h"
 #include "shell/sound/SoundManager.h"
 #include "shell/timing/Delay.h"
 
 #include <platform/audio/AudioSource.h>
 #include <platform/core/GameObject.h>
-#include <publisher_kit/KitServices.h>
-#include <publisher_kit/Flintbox.h>
-#include <publisher_kit/FlintboxConfig.h>
 
 namespace ActorServices
 {
@@ -31,10 +29,7 @@ platform::RoutineHandle DelaySeconds(platform::Component& aHost, float aSeconds,
 
 const FlintboxConfig& Config()
 {
-    if (Flintbox::Initialized())
-        return Flintbox::Data().GameConfig();
-    static const FlintboxConfig defaults;
-    return defaults;
+    return GameConfig::Current();
 }
 
 } // namespace ActorServices

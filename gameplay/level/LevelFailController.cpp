@@ -1,6 +1,7 @@
 #include "gameplay/level/LevelFailController.h"
 
 #include "gameplay/level/ILevelHud.h"
+#include "gameplay/level/ILevelTutorial.h"
 #include "gameplay/level/LevelPartners.h"
 
 #include "shell/save/SaveBox.h"
@@ -35,7 +36,8 @@ Routine LevelFailController::AfterFail()
     {
         // Loaded right here: a copy taken at the fail would overwrite whatever was saved in the second since.
         SaveBoxLoader::Update([](SaveBox& aBox) { aBox.currentInkLenght = 0.0f; });
-        LogWarning("Level", "out of ink, and this build has no ran-out-ink dialog");
+        if (IRanOutInkDialog* dialog = LevelPartners::RanOutInkDialog())
+            dialog->ShowDialog();
         co_return;
     }
     if (!LevelPartners::ShowGameOver())

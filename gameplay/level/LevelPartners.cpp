@@ -1,6 +1,7 @@
 #include "gameplay/level/LevelPartners.h"
 
 #include "gameplay/level/ILevelHud.h"
+#include "gameplay/level/ILevelTutorial.h"
 #include "gameplay/level/IWinScreen.h"
 
 #include "actors/eggs/EggController.h"
@@ -26,6 +27,8 @@
 #include <platform/core/Log.h>
 #include <platform/core/Scene.h>
 #include <platform/data/SceneManager.h>
+#include <platform/sdk/Haptics.h>
+#include <platform/sdk/Sdk.h>
 
 #include <string>
 
@@ -39,6 +42,8 @@ struct Warned
     bool next = false;
     bool banner = false;
     bool gameOver = false;
+    bool inkDialog = false;
+    bool offers = false;
 };
 Warned gWarned;
 
@@ -73,6 +78,21 @@ IWinScreen* LevelPartners::WinScreen()
 ILevelBanner* LevelPartners::Banner()
 {
     return Screen<ILevelBanner>(gWarned.banner, "level banner");
+}
+
+IRanOutInkDialog* LevelPartners::RanOutInkDialog()
+{
+    return Screen<IRanOutInkDialog>(gWarned.inkDialog, "ran-out-of-ink dialog");
+}
+
+ILevelStartOffers* LevelPartners::StartOffers()
+{
+    return Screen<ILevelStartOffers>(gWarned.offers, "level-start offers (HUD)");
+}
+
+ILevelTutorial* LevelPartners::Tutorial()
+{
+    return platform::FindObjectOfType<ILevelTutorial>(true);
 }
 
 void LevelPartners::ResetWarnings()
@@ -118,8 +138,18 @@ bool LevelPartners::VibrationOn()
     return SaveBoxLoader::Load().enableVibro;
 }
 
-void LevelPartners::DrawHaptic(int /*aPointIndex*/)
+void LevelPartners::DrawHaptic(int aPointIndex)
 {
+    // Phones only: a light tap every third point on Android, a soft one every second on iOS.
+#if defined(__ANDROID__)
+    if (aPointIndex % 3 == 0)
+        platform::Sdk::Haptics().PlayPreset(platform::HapticPreset::LightImpact);
+#elif defined(__APPLE__) && defined(TARGET_OS_IOS) && TARGET_OS_IOS
+    if (aPointIndex % 2 == 0)
+        platform::Sdk::Haptics().PlayPreset(platform::HapticPreset::SoftImpact);
+#else
+    (void)aPointIndex;
+#endif
 }
 
 bool LevelPartners::IsShopItemSelected(std::string_view aPurchaseId)

@@ -18,6 +18,9 @@ class GameObject;
 class ILevelHud;
 class IWinScreen;
 class ILevelBanner;
+class IRanOutInkDialog;
+class ILevelStartOffers;
+class ILevelTutorial;
 
 class LevelPartners
 {
@@ -29,6 +32,10 @@ public:
     static ILevelHud* Hud();
     static IWinScreen* WinScreen();
     static ILevelBanner* Banner();
+    static IRanOutInkDialog* RanOutInkDialog();
+    static ILevelStartOffers* StartOffers();
+    // The level's scripted tutorial (a level-scene component), or null without one (no warning).
+    static ILevelTutorial* Tutorial();
 
     // The sound-effect player's source of that name, or null.
     static platform::AudioSource* Sound(std::string_view aName);

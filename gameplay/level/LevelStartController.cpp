@@ -2,6 +2,7 @@
 
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/level/ILevelHud.h"
+#include "gameplay/level/ILevelTutorial.h"
 #include "gameplay/level/IWinScreen.h"
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/LevelPartners.h"
@@ -105,11 +106,16 @@ void LevelStartController::Activate()
     WakeupItemController* wakeup = LevelPartners::Controller<WakeupItemController>();
     if (wakeup)
         wakeup->Activate();
-    // No tutorial controller exists in this build: drawing and waking are allowed at once.
-    if (draw)
-        draw->SetAllowlDraw(true);
-    if (wakeup)
-        wakeup->SetAllowWakeup(true);
+    // The level's tutorial decides what the player may do first; without one both are allowed at once.
+    if (ILevelTutorial* tutorial = LevelPartners::Tutorial())
+        tutorial->Initialize();
+    else
+    {
+        if (draw)
+            draw->SetAllowlDraw(true);
+        if (wakeup)
+            wakeup->SetAllowWakeup(true);
+    }
 
     if (ILevelHud* hud = LevelPartners::Hud())
     {
@@ -131,8 +137,8 @@ Routine LevelStartController::HalfSecondStep()
     co_await Wait::Seconds(0.5f);
     if (ILevelHud* hud = LevelPartners::Hud())
         hud->ShowElementsInLevel();
-    if (_outOfInk)
-        LogWarning("Level", "out of ink at the level start, and this build has no ran-out-ink dialog");
+    if (ILevelStartOffers* offers = LevelPartners::StartOffers())
+        offers->OnMainLevelStarted(_outOfInk);
 
     const int levelIndex = SaveBoxLoader::Load().levelIndex;
     const LevelModeId mode = LevelDataLoader::LoadLevelByIndex(levelIndex).LevelMode;

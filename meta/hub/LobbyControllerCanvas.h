@@ -3,6 +3,7 @@
 // Each Show and Hide cancels the other's pending step.
 #pragma once
 
+#include "gameplay/level/IWinScreen.h"
 #include "meta/hub/LevelDifficulty.h"
 #include "shell/registry/IControllerUI.h"
 #include "shell/ui/BaseControllerCanvas.h"
@@ -17,7 +18,7 @@ class LobbyViewCanvas : public BaseViewCanvas
 {
 };
 
-class LobbyControllerCanvas : public BaseControllerCanvas, public IControllerUI
+class LobbyControllerCanvas : public BaseControllerCanvas, public IControllerUI, public ILevelBanner
 {
 public:
     platform::Ref<platform::GameObject> LevelNumber;

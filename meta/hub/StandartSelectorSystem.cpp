@@ -10,6 +10,17 @@
 
 std::function<void()> StandartSelectorSystem::OpenSettings;
 
+namespace
+{
+// The eases a show effect is written with in the views.
+const platform::EnumEntry<platform::Ease> kEaseNames[] = {
+    {"Linear", platform::Ease::Linear},       {"OutQuad", platform::Ease::OutQuad},
+    {"OutCubic", platform::Ease::OutCubic},   {"OutBack", platform::Ease::OutBack},
+    {"OutElastic", platform::Ease::OutElastic}, {"OutBounce", platform::Ease::OutBounce},
+    {"InOutSine", platform::Ease::InOutSine},
+};
+} // namespace
+
 void StandartSelectorSystem::Awake()
 {
     RegisterMessage("OnClickButtonPlay", [this] { OnClickButtonPlay(); });
@@ -88,7 +99,7 @@ void StandartSelectorSystem::VisitFields(platform::FieldVisitor& aVisitor)
     aVisitor.Field("IconsParent", IconsParent);
     aVisitor.Field("CurrentIcon", CurrentIcon);
     aVisitor.Field("ScrollRect", ScrollRect);
-    aVisitor.Field("EaseScaleEffect", EaseScaleEffect);
+    aVisitor.Field("EaseScaleEffect", EaseScaleEffect, kEaseNames);
     aVisitor.Field("StartScaleEffect", StartScaleEffect);
     aVisitor.Field("DelayEffect", DelayEffect);
 }

@@ -8,6 +8,7 @@
 #include "meta/widgets/SwitchComposit.h"
 #include "meta/widgets/SwitchSystem.h"
 #include "meta/widgets/TextBox.h"
+#include "meta/widgets/TextCloud.h"
 #include "meta/widgets/TextPopup.h"
 
 #include <platform/data/ComponentRegistry.h>
@@ -20,6 +21,7 @@ void RegisterMetaWidgetsComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<SwitchSystem>("SwitchSystem");
     aRegistry.Register<TextPopup>("TextPopup");
     aRegistry.Register<TextBox>("TextBox");
+    aRegistry.Register<TextCloud>("TextCloud");
     aRegistry.Register<ButtonShowOnCondition>("ButtonShowOnCondition");
     aRegistry.Register<DeactivateOnStart>("DeactivateOnStart");
     aRegistry.Register<RewardReadyTester>("RewardReadyTester");

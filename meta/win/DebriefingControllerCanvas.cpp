@@ -10,6 +10,7 @@
 
 #include <framework/A.h>
 #include <publisher_kit/Flintbox.h>
+#include <publisher_kit/InGameAdPlaces.h>
 
 #include <platform/core/Random.h>
 #include <platform/core/Transform.h>
@@ -260,7 +261,7 @@ void DebriefingControllerCanvas::ShowInternal()
             promo->Show(config.CrossMode);
     }
     else
-        SetActive(InWinAdinmo, WinRoadRules::ShowAdPlace(false, config.ShowAdinmoInWin, n));
+        SetActive(InWinAdinmo, IsInWinAdPlaceActive(n, false, config));
 
     _autoNextSeconds = WinRoadRules::AutoNextDelay(_crossPromoShown, challenge, config.NextLevelDelay);
     // The timer presses the Next button of the layout on screen.

@@ -15,6 +15,7 @@
 // Every timer is a routine on this component: Hide cancels them all.
 #pragma once
 
+#include "gameplay/level/IWinScreen.h"
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 #include "meta/win/CrossPromo.h"
@@ -35,7 +36,7 @@
 
 class FlintboxConfig;
 
-class DebriefingControllerCanvas : public BaseControllerCanvas, public IControllerUI
+class DebriefingControllerCanvas : public BaseControllerCanvas, public IControllerUI, public IWinScreen
 {
 public:
     static constexpr const char* kInterPlacement = "inter_level_between";
@@ -84,8 +85,8 @@ public:
     void Hide() override;
 
     void CancelDelayedNext();
-    // Also the win edge's development shortcut (LevelScreenLinks).
-    void LoadNextLevel();
+    // Also the win edge's development shortcut (IWinScreen).
+    void LoadNextLevel() override;
     void OnButtonNext();
     void OnChallengeButtonNext();
     void OnChallengButtonClaim();

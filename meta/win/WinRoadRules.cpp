@@ -61,11 +61,6 @@ float AutoNextDelay(bool aCrossPromoShown, bool aChallengeLayout, float aNextLev
     return aChallengeLayout ? 999.0f : aNextLevelDelay;
 }
 
-bool ShowAdPlace(bool aCrossPromoShown, int aShowAdinmoInWin, int aLevelNumber)
-{
-    return !aCrossPromoShown && aShowAdinmoInWin > 0 && aLevelNumber >= aShowAdinmoInWin;
-}
-
 bool OfferRateUs(int aLevelNumber, int aRateLevelNumber, int aCountRateUsShowed, bool aTriedThisRun, bool aHideUi)
 {
     return aLevelNumber == aRateLevelNumber && aCountRateUsShowed <= 1 && !aTriedThisRun && !aHideUi;

@@ -26,9 +26,6 @@ bool ShowCrossPromo(int aShowCrossPromo, int aCrossInterval, int aLevelNumber);
 // the challenge layout.
 float AutoNextDelay(bool aCrossPromoShown, bool aChallengeLayout, float aNextLevelDelay);
 
-// The in-game ad place of the win screen: only without the cross-promotion panel, from ShowAdinmoInWin on.
-bool ShowAdPlace(bool aCrossPromoShown, int aShowAdinmoInWin, int aLevelNumber);
-
 // The rate-us popup: only at RateLevelNumber, while offered fewer than two times (a star sets the count to
 // 2), once per process, and not with the captions hidden.
 bool OfferRateUs(int aLevelNumber, int aRateLevelNumber, int aCountRateUsShowed, bool aTriedThisRun, bool aHideUi);

@@ -338,31 +338,9 @@ void ApplovinMax::InitializeInterstitialAds()
         LoadInterstitial();
         return;
     }
-    const std::string kind = video ? "APS Video Interstitial" : "APS Static Interstitial";
-    const platform::Ref<ApplovinMax> self(this);
-    auto onSuccess = [self, kind](const platform::BidResponse& aBid) {
-        Flintbox::Log(kind + " success [" + aBid.pricePoint + "]");
-        Sdk::Mediation().SetInterstitialLocalExtraParameter(ADUnitInterstitial(), AmazonAdResponseKey, aBid.response);
-        if (self)
-            self->LoadInterstitial();
-    };
-    auto onFailure = [self, kind](const platform::BidError& aError) {
-        Flintbox::LogWarning(kind + " failed [" + std::to_string(aError.code) + ":" + aError.message + "]");
-        Sdk::Mediation().SetInterstitialLocalExtraParameter(ADUnitInterstitial(), AmazonAdErrorKey, aError.error);
-        if (self)
-            self->LoadInterstitial();
-    };
-    try
-    {
-        if (video)
-            Sdk::HeaderBidding().RequestVideo(slot, AmazonVideoWidth, AmazonVideoHeight, onSuccess, onFailure);
-        else
-            Sdk::HeaderBidding().RequestStaticInterstitial(slot, onSuccess, onFailure);
-    }
-    catch (...)
-    {
-        Flintbox::LogError("APS Interstitial request failure", std::current_exception());
-    }
+    PreBidThenLoad(video ? "APS Video Interstitial" : "APS Static Interstitial", video, slot,
+                   &platform::IMediationSdk::SetInterstitialLocalExtraParameter, &ADUnitInterstitial,
+                   &ApplovinMax::LoadInterstitial, "APS Interstitial request failure");
 }
 
 void ApplovinMax::InitializeRewardedAds()
@@ -396,27 +374,37 @@ void ApplovinMax::InitializeRewardedAds()
         LoadRewardedAd();
         return;
     }
+    PreBidThenLoad("APS Rewarded", true, slot, &platform::IMediationSdk::SetRewardedAdLocalExtraParameter,
+                   &ADUnitRewarded, &ApplovinMax::LoadRewardedAd, "APS Rewarded request failure");
+}
+
+void ApplovinMax::PreBidThenLoad(const std::string& aKind, bool aVideo, const std::string& aSlot, SetExtra aSetExtra,
+                                 std::string (*aUnit)(), void (ApplovinMax::*aLoad)(), const char* aRequestFailure)
+{
+    // Whatever the bid's outcome the unit loads, with the response or the error attached.
     const platform::Ref<ApplovinMax> self(this);
+    auto onSuccess = [self, aKind, aSetExtra, aUnit, aLoad](const platform::BidResponse& aBid) {
+        Flintbox::Log(aKind + " success [" + aBid.pricePoint + "]");
+        (Sdk::Mediation().*aSetExtra)(aUnit(), AmazonAdResponseKey, aBid.response);
+        if (ApplovinMax* slots = self.Get())
+            (slots->*aLoad)();
+    };
+    auto onFailure = [self, aKind, aSetExtra, aUnit, aLoad](const platform::BidError& aError) {
+        Flintbox::LogWarning(aKind + " failed [" + std::to_string(aError.code) + ":" + aError.message + "]");
+        (Sdk::Mediation().*aSetExtra)(aUnit(), AmazonAdErrorKey, aError.error);
+        if (ApplovinMax* slots = self.Get())
+            (slots->*aLoad)();
+    };
     try
     {
-        Sdk::HeaderBidding().RequestVideo(
-            slot, AmazonVideoWidth, AmazonVideoHeight,
-            [self](const platform::BidResponse& aBid) {
-                Flintbox::Log("APS Rewarded success [" + aBid.pricePoint + "]");
-                Sdk::Mediation().SetRewardedAdLocalExtraParameter(ADUnitRewarded(), AmazonAdResponseKey, aBid.response);
-                if (self)
-                    self->LoadRewardedAd();
-            },
-            [self](const platform::BidError& aError) {
-                Flintbox::LogWarning("APS Rewarded failed [" + std::to_string(aError.code) + ":" + aError.message + "]");
-                Sdk::Mediation().SetRewardedAdLocalExtraParameter(ADUnitRewarded(), AmazonAdErrorKey, aError.error);
-                if (self)
-                    self->LoadRewardedAd();
-            });
+        if (aVideo)
+            Sdk::HeaderBidding().RequestVideo(aSlot, AmazonVideoWidth, AmazonVideoHeight, onSuccess, onFailure);
+        else
+            Sdk::HeaderBidding().RequestStaticInterstitial(aSlot, onSuccess, onFailure);
     }
     catch (...)
     {
-        Flintbox::LogError("APS Rewarded request failure", std::current_exception());
+        Flintbox::LogError(aRequestFailure, std::current_exception());
     }
 }
 

@@ -5,14 +5,12 @@
 #include <platform/core/GameObject.h>
 #include <platform/ui/RectTransform.h>
 
+#include <vector>
+
 void BootCover::Show(std::string_view aMessage)
 {
-    if (platform::UILabel* label = _label.Get())
-    {
-        label->SetText(aMessage);
-        _object.Get()->SetActive(true);
-        return;
-    }
+    // Rebuilt for every text: the label draws one line, so each line of the message gets its own.
+    Hide();
     platform::UIRoot* root = screens::FindUiRoot();
     if (root == nullptr)
     {
@@ -28,16 +26,32 @@ void BootCover::Show(std::string_view aMessage)
     background->SetDepth(Depth);
     background->SetAnchor(&root->transform(), -10, -10, 10, 10);
 
-    platform::GameObject* textObject = platform::GameObject::Create("Text", &cover->transform());
-    textObject->AddComponent<platform::RectTransform>();
-    auto* label = textObject->AddComponent<platform::UILabel>();
-    label->fontSize = 44;
-    label->color = platform::Color(1.0f, 0.86f, 0.3f, 1.0f);
-    label->SetDepth(Depth + 1);
-    label->SetAnchor(&cover->transform(), 60, 0, -60, 0);
-    label->SetText(aMessage);
+    std::vector<std::string_view> lines;
+    for (std::size_t from = 0;;)
+    {
+        const std::size_t end = aMessage.find('\n', from);
+        lines.push_back(aMessage.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
+        if (end == std::string_view::npos)
+            break;
+        from = end + 1;
+    }
+    constexpr int kFontSize = 40;
+    constexpr int kLineHeight = 64;
+    const int count = static_cast<int>(lines.size());
+    for (int i = 0; i < count; ++i)
+    {
+        platform::GameObject* textObject = platform::GameObject::Create("Line", &cover->transform());
+        textObject->AddComponent<platform::RectTransform>();
+        auto* label = textObject->AddComponent<platform::UILabel>();
+        label->fontSize = kFontSize;
+        label->color = platform::Color(1.0f, 0.86f, 0.3f, 1.0f);
+        label->SetDepth(Depth + 1);
+        const int top = count * kLineHeight / 2 - i * kLineHeight;
+        label->SetAnchor(&cover->transform(), 0.0f, 40, 0.5f, top - kLineHeight, 1.0f, -40, 0.5f, top);
+        label->SetText(lines[static_cast<std::size_t>(i)]);
+    }
     _object = cover;
-    _label = label;
+    _text = std::string(aMessage);
 }
 
 void BootCover::Hide()
@@ -45,7 +59,7 @@ void BootCover::Hide()
     if (platform::GameObject* cover = _object.Get())
         platform::Object::Destroy(cover);
     _object = nullptr;
-    _label = nullptr;
+    _text.clear();
 }
 
 bool BootCover::IsShown() const
@@ -56,6 +70,5 @@ bool BootCover::IsShown() const
 
 std::string BootCover::Text() const
 {
-    platform::UILabel* label = _label.Get();
-    return IsShown() && label ? label->text : std::string();
+    return IsShown() ? _text : std::string();
 }

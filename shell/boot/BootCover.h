@@ -2,7 +2,7 @@
 // level is blocked (the kit is not ready after a while, a configured scene is missing, no level could be
 // loaded, a view resource the boot needs is missing). It never depends on a view resource: it is built in
 // code under the UI root (a root of its own when the scene has none), so it shows whatever else is broken.
-// Show replaces the text; Hide removes it. Main thread only.
+// Show replaces the text (each '\n' starts a new line); Hide removes it. Main thread only.
 #pragma once
 
 #include <platform/core/Ref.h>
@@ -24,5 +24,5 @@ public:
 
 private:
     platform::Ref<platform::GameObject> _object;
-    platform::Ref<platform::UILabel> _label;
+    std::string _text;
 };

@@ -313,7 +313,8 @@ void Game::OnFlintboxInitialized()
 
     const int oldSessions = saveBox.sessionsCount;
     saveBox.sessionsCount = oldSessions + 1;
-    if (config.FirstLevelNumber >= 1)
+    // The configuration may start new players further on; a player who has played keeps the level reached.
+    if (config.FirstLevelNumber >= 1 && oldSessions == 0)
         saveBox.levelIndex = config.FirstLevelNumber - 1;
     const auto inkFor = [&](int aLevelIndex) {
         return ink ? ink->GetIncLengthForLastNeastLevel(aLevelIndex + 1) : InkLenghtPreset::FallbackInkLength;

@@ -15,7 +15,8 @@
 //      registered and, unless TestValidLevelsInBuild finds a configured scene missing (the cover stays up
 //      with a message naming it), the second phase runs.
 //   4. Second phase (OnFlintboxInitialized): ink table, records, level 0 and special levels, the launch
-//      counter and the first-launch grants, dates, sound, push reminders, every screen's kit hook,
+//      counter and the first-launch grants (the configured FirstLevelNumber too: it places a new player,
+//      it never moves a player who has played), dates, sound, push reminders, every screen's kit hook,
 //      GameData, "game_start"; after FlintboxConfig.StartDelay s of game time the scene choice.
 //   5. Scene choice: a scene remembered by GameData, "Menu", "Selector", the challenge hub ("temp"), or
 //      the saved level; LevelManager loads it additively and the cover fades out at once. When no scene

@@ -41,13 +41,20 @@ void FlintboxAdapter::Track(const std::string& aId, const StatsProperties& aProp
     if (!Flintbox::Initialized())
         return;
     const int level = FindIntProperty(aProperties, "level_num", 0);
-    IAnalyticsService& analytics = Flintbox::Analytics();
-    if (start)
-        analytics.TrackEvent(LevelStartEvent(level));
-    else if (complete)
-        analytics.TrackEvent(LevelCompleteEvent(level));
-    else
-        analytics.TrackEvent(LevelFailEvent(level));
+    try
+    {
+        IAnalyticsService& analytics = Flintbox::Analytics();
+        if (start)
+            analytics.TrackEvent(LevelStartEvent(level));
+        else if (complete)
+            analytics.TrackEvent(LevelCompleteEvent(level));
+        else
+            analytics.TrackEvent(LevelFailEvent(level));
+    }
+    catch (const FlintboxNotInitialized&)
+    {
+        // A kit marked ready without an analytics service (tests): the event has nowhere to go.
+    }
 }
 
 std::string FlintboxAdapter::FindStringProperty(const StatsProperties& aProperties, const std::string& aTargetKey,

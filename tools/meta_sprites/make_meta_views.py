@@ -32,8 +32,9 @@ def image(color=WHITE, sprite=None, raycast=False, **extra):
     return {"type": "Image", "fields": fields}
 
 
+# Font sizes below are scaled by 1.7 into the design canvas's units (828 x 1792, the boot's UI root).
 def text(value, size=40, color=WHITE, bold=True, align="MiddleCenter"):
-    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color, "bold": bold,
+    return {"type": "Text", "fields": {"text": value, "fontSize": round(size * 1.7), "color": color, "bold": bold,
                                        "alignment": align}}
 
 
@@ -175,13 +176,13 @@ def win_screen():
         ], active=False),
     ], active=False)])
     ad_place = obj("InWinAdinmo", [rect((0.5, 0), None, (0, 60), (700, 230), (0.5, 0)),
-                                   image("#FFFFFF22", "UI/Meta/Panel")],
+                                   image("#FFFFFF22", "UI/Meta/Panel"), {"type": "InWinAdinmo"}],
                    [label("Mark", "AD", (0, 0), (200, 80), 40, "#FFFFFF88")], active=False)
     view = obj("View", [stretch(), {"type": "DebriefingViewCanvas"}], [
         obj("Background", [stretch(), {"type": "DebriefingBackground", "fields": {
             "Black": "View/Background/Black", "Purple": "View/Background/Purple"}}], [
-            obj("Black", [stretch(), image("#151A36F0")]),
-            obj("Purple", [stretch(), image("#3B1F66F0")], active=False),
+            obj("Black", [stretch(), image("#151A36D9")]),
+            obj("Purple", [stretch(), image("#3B1F66D9")], active=False),
         ]),
         obj("Rays", [rect((0.5, 1), None, (0, -330), (1100, 1100)), image("#FFD84A66", "UI/Meta/Rays")]),
         obj("WinText", [rect((0.5, 1), None, (0, -250), (800, 120)), text("LEVEL COMPLETE!", 52, GOLD, True)]),
@@ -194,7 +195,10 @@ def win_screen():
         promo,
         ad_place,
     ], active=False)
-    coins = obj("FlyingCoins", [stretch(), {"type": "FlyingCoinsControllerCanvas"}], [
+    coins = obj("FlyingCoins", [stretch(), {"type": "FlyingCoinsControllerCanvas", "fields": {
+        "CoinSound": "FlyingCoins/CoinSound"}}], [
+        obj("CoinSound", [{"type": "AudioSource", "fields": {"clip": "Coin", "loop": False, "playOnAwake": False,
+                                                              "volume": 0.5}}]),
         obj("View", [stretch(), {"type": "FlyingCoinsViewCanvas", "fields": {
             "coins": [{"prefab": "templates/meta/FlyingCoin", "quantity": 120}],
             "coinsContainerRef": "FlyingCoins/View"}}]),
@@ -211,8 +215,6 @@ def win_screen():
     return obj("DebriefingControllerCanvas", [
         stretch(),
         {"type": "Canvas", "fields": {"sortingOrder": 20}},
-        {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [828, 1792],
-                                              "matchWidthOrHeight": 1}},
         {"type": "DebriefingControllerCanvas", "fields": {
             "ButtonNext": "View/BaseConfigContent/ButtonNext",
             "ButtonChallengeNext": "View/ChallengeConfigContent/ButtonChallengeNext",
@@ -240,7 +242,7 @@ def lobby():
     number = obj("LevelNumber", [rect((0.5, 1), None, (0, -200), (420, 120))], [
         obj("Shadow", [rect((0, 0), (1, 1), (0, -8), (0, 0)), image("#00000044", "UI/Meta/Round")]),
         pill("Pill", "#FFFFFF"),
-        obj("Text", [stretch(), text("LEVEL 1", 64, INK, True)]),
+        obj("Text", [stretch(), text("LEVEL 1", 52, INK, True)]),
     ])
     badge = obj("Badge", [
         rect((0.5, 1), None, (0, -200), (520, 170)),
@@ -252,15 +254,13 @@ def lobby():
             "TextNumLevel": "View/Badge/Number", "TextNameDifficulty": "View/Badge/Name", "Delay": 0.3}},
     ], [
         pill("Easy", "#3BB54A"), pill("Medium", "#F08A24", False), pill("Hard", "#E0413A", False),
-        obj("Number", [rect((0, 0.5), (1, 1), (0, 0), (0, 0)), text("LEVEL 10", 54, WHITE, True)]),
-        obj("Name", [rect((0, 0), (1, 0.5), (0, 8), (0, 0)), text("EASY", 44, "#FFF3C0", True)]),
+        obj("Number", [rect((0, 0.5), (1, 1), (0, 0), (0, 0)), text("LEVEL 10", 42, WHITE, True)]),
+        obj("Name", [rect((0, 0), (1, 0.5), (0, 8), (0, 0)), text("EASY", 32, "#FFF3C0", True)]),
     ], active=False)
     view = obj("View", [stretch(), {"type": "LobbyViewCanvas"}], [number, badge], active=False)
     return obj("LobbyControllerCanvas", [
         stretch(),
         {"type": "Canvas", "fields": {"sortingOrder": 5}},
-        {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [828, 1792],
-                                              "matchWidthOrHeight": 1}},
         {"type": "LobbyControllerCanvas", "fields": {"LevelNumber": "View/LevelNumber",
                                                        "TextLevel": "View/LevelNumber/Text",
                                                        "LevelDifficulty": "View/Badge"}},
@@ -298,8 +298,6 @@ def road_tab():
     return obj("LevelRoadTab", [
         stretch(),
         {"type": "Canvas", "fields": {"sortingOrder": 10}},
-        {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [828, 1792],
-                                              "matchWidthOrHeight": 1}},
         image("#1F2550"),
         {"type": "StandartSelectorSystem", "fields": {"IconsParent": "Scroll/Icons", "CurrentIcon": "Scroll/Icons/Icon3",
                                                         "ScrollRect": "Scroll", "EaseScaleEffect": "OutElastic",

@@ -135,6 +135,10 @@ CLIPS = {
     "Shoot": lambda: noise(0.25, 0.6, 2, 0.5, 0.001, 0.1, 12.0),
     "CoinsStart": lambda: partials((1568.0, 2093.0), 0.25, 0.45, 10.0),
     "CoinsFly": lambda: tone(1800, 2400, 0.06, 0.35, (1.0,), 0.002, 0.03),
+    # The win screen: the cheer after levels 1, 4, 7, ..., the free-ink chime, one collected coin.
+    "Wow": lambda: mix(voice(420, 760, 0.45, 0.4, seed=61), tone(840, 1520, 0.45, 0.15, (1.0,), 0.02, 0.15)),
+    "FreeRefill": lambda: concat(*[tone(f, f, 0.1, 0.45, (1.0, 0.5), 0.004, 0.05) for f in (784.0, 988.0, 1175.0, 1568.0)]),
+    "Coin": lambda: partials((2093.0, 3136.0), 0.12, 0.3, 18.0),
     "GameMusic": music,
     # Eggs: the crack, the splat, the pain cry, idle sobs, laughs.
     "SmashEgg": lambda: mix(noise(0.18, 0.7, 21, 0.6, 0.001, 0.08, 20.0), tone(2600, 1200, 0.03, 0.4, (1.0,), 0.001, 0.02)),

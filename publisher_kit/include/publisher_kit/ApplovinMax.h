@@ -81,6 +81,9 @@ private:
     void InitializeBannerAds();
     void InitializeInterstitialAds();
     void InitializeRewardedAds();
+    using SetExtra = void (platform::IMediationSdk::*)(const std::string&, const std::string&, const std::string&);
+    void PreBidThenLoad(const std::string& aKind, bool aVideo, const std::string& aSlot, SetExtra aSetExtra,
+                        std::string (*aUnit)(), void (ApplovinMax::*aLoad)(), const char* aRequestFailure);
 
     void OnInterstitialLoaded();
     void OnInterstitialLoadFailed();

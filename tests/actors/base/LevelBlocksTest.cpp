@@ -160,12 +160,13 @@ TEST_F(LevelBlocks, RemoveOnOutPositionIsStrictlyBelowMinY)
         auto* remover = go->AddComponent<RemoveOnOutPosition>();
         remover->UseDownCamPosition = false;
         remover->DeactiveOnly = c.deactiveOnly;
+        Ref<GameObject> ref(go);
         Run(0.06f);
-        const bool gone = !go->IsAlive() || !go->activeSelf();
+        const bool gone = !ref || !ref->activeSelf();
         EXPECT_EQ(gone, c.removed) << c.y;
         if (c.deactiveOnly)
         {
-            EXPECT_TRUE(go->IsAlive());
+            EXPECT_TRUE(ref.IsAlive());
         }
     }
 }
@@ -178,9 +179,10 @@ TEST_F(LevelBlocks, DestroyBlocksRemoveWhatEntersOrThemselves)
     b.AddComponent<DestroyOnTriggerEnter>();
     GameObject& ball1 = Ball({0, 0, 0});
     GameObject& ball2 = Ball({10, 0, 0});
+    Ref<GameObject> self(&b);
     Run(0.1f);
     EXPECT_FALSE(ball1.activeSelf());
-    EXPECT_FALSE(b.IsAlive());
+    EXPECT_FALSE(self.IsAlive());
     EXPECT_TRUE(ball2.IsAlive());
 }
 

@@ -9,9 +9,12 @@
 #include "actors/eggs/EggGoodController.h"
 #include "actors/eggs/EggSmashSystem.h"
 #include "actors/eggs/IEggLevelFlow.h"
+#include "actors/eggs/IHatProvider.h"
 #include "actors/movers/ShakeTransform.h"
 
 #include <platform/render/Camera.h>
+#include <platform/render/Sprite.h>
+#include <platform/render/SpriteRenderer.h>
 
 #include <string>
 #include <vector>
@@ -114,9 +117,10 @@ TEST_F(EggControllers, AGoodEggDyingFirstFailsOnceAndTheLastTargetThenDecidesNot
     EggGood& second = AddGoodEgg(4);
     StartLevel();
     // 10 N is the good egg's threshold: squared 100.
+    Ref<EggGood> goodRef(&good);
     good.OnCollisionEnter(ContactFrom(target.gameObject(), 10.01f));
     Run(0.1f);
-    EXPECT_TRUE(good.gameObject().IsAlive() == false);
+    EXPECT_FALSE(goodRef.IsAlive());
     EXPECT_EQ(_flow->calls, (std::vector<std::string>{"fail"}));
     EXPECT_TRUE(_good->HasDied());
     second.GetComponentInChildren<EggSmashSystem>()->Smash();
@@ -220,16 +224,16 @@ namespace
 // break by themselves: a level at rest stays at rest (no crack from the swing, no fall).
 TEST_F(EggControllers, EggsAtRestLiveForThirtySeconds)
 {
-    Egg& swinging = AddEgg(-4);
-    Egg& tilted = AddEgg(-2);
-    tilted.SwingOnStart = false;
-    EggGood& a = AddGoodEgg(2);
-    EggGood& b = AddGoodEgg(4);
+    Ref<Egg> swinging(&AddEgg(-4));
+    Ref<Egg> tilted(&AddEgg(-2));
+    tilted->SwingOnStart = false;
+    Ref<EggGood> a(&AddGoodEgg(2));
+    Ref<EggGood> b(&AddGoodEgg(4));
     StartLevel();
     for (int i = 0; i < 1500; ++i)
     {
         _engine->RunFrame(kFrame);
-        if (!a.IsAlive() || !b.IsAlive() || !swinging.IsAlive() || !tilted.IsAlive())
+        if (!a || !b || !swinging || !tilted)
         {
             ADD_FAILURE() << "an egg broke at rest after " << i * kFrame << " s: " << a.IsAlive() << b.IsAlive()
                           << swinging.IsAlive() << tilted.IsAlive();
@@ -237,9 +241,59 @@ TEST_F(EggControllers, EggsAtRestLiveForThirtySeconds)
         }
     }
     EXPECT_TRUE(_flow->calls.empty());
-    EXPECT_FALSE(swinging.GetComponentInChildren<EggSmashSystem>()->HasCrack()) << "the swing cracks nothing";
+    if (swinging)
+    {
+        EXPECT_FALSE(swinging->GetComponentInChildren<EggSmashSystem>()->HasCrack()) << "the swing cracks nothing";
+    }
 }
 
 } // namespace
 
 
+
+namespace
+{
+
+class TwoHats : public Component, public IHatProvider
+{
+public:
+    int handed = 0;
+    std::shared_ptr<Sprite> GetNextHat() override
+    {
+        return handed++ < 2 ? std::make_shared<Sprite>() : nullptr;
+    }
+};
+
+// The wardrobe hands a hat to each egg in turn; when it runs out (or there is none) the egg stays bare.
+TEST_F(EggControllers, HatsComeFromTheProviderOnTheControllersObject)
+{
+    Egg& a = AddEgg(-2);
+    Egg& b = AddEgg(0);
+    Egg& c = AddEgg(2);
+    _eggs->gameObject().AddComponent<TwoHats>();
+    _engine->RunFrame(kFrame);
+    _eggs->Activate();
+    EXPECT_TRUE(a.HatSprite->enabled());
+    EXPECT_TRUE(b.HatSprite->enabled());
+    EXPECT_FALSE(c.HatSprite->enabled());
+}
+
+// Each idle voice: a random egg cries and plays one of the voices as its idle sound, then the next one is
+// 6 to 11 s away.
+TEST_F(EggControllers, IdleVoicesAreTheDyhSoundsOnALivingEgg)
+{
+    RecordingSounds& sounds = InstallSounds();
+    AddEgg(0);
+    _engine->RunFrame(kFrame);
+    _eggs->Activate();
+    sounds.looked.clear();
+    Run(5.1f);
+    ASSERT_EQ(sounds.looked.size(), 1u);
+    EXPECT_EQ(sounds.looked[0].rfind("Dyh_", 0), 0u);
+    Run(5.8f);
+    EXPECT_EQ(sounds.looked.size(), 1u) << "not before 6 s";
+    Run(5.2f);
+    EXPECT_EQ(sounds.looked.size(), 2u) << "within 11 s";
+}
+
+} // namespace

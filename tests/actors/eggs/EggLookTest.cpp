@@ -10,6 +10,18 @@
 #include <platform/render/Camera.h>
 #include <platform/render/Graphics.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// The software GL driver keeps a few blocks it never frees once its library is unloaded (allocated as the
+// context opens and at the first draws); they are not ours to report. The same actors run under the leak
+// checker in every other actors test.
+#define ACTORS_DRIVER_LEAKS_OFF() __lsan_disable()
+#define ACTORS_DRIVER_LEAKS_ON() __lsan_enable()
+#else
+#define ACTORS_DRIVER_LEAKS_OFF()
+#define ACTORS_DRIVER_LEAKS_ON()
+#endif
+
 using namespace actors_test;
 
 namespace
@@ -28,6 +40,7 @@ protected:
         options.width = kWidth;
         options.height = kHeight;
         options.contentRoot = std::filesystem::path(GAME_SOURCE_DIR) / "content";
+        ACTORS_DRIVER_LEAKS_OFF();
         ASSERT_TRUE(Graphics::Initialize(options)) << "no headless GL ES 3.0 context";
         ActorsFixture::SetUp();
         Graphics::Install(*_engine);
@@ -43,6 +56,7 @@ protected:
     {
         ActorsFixture::TearDown();
         Graphics::Shutdown();
+        ACTORS_DRIVER_LEAKS_ON();
     }
 
     Color32 PixelAt(const Vector3& aWorld)
@@ -87,6 +101,7 @@ TEST_F(EggLook, TheSmashShowsFragmentsFlyingApart)
 {
     Spawn("templates/actors/props/Ground", {0, -0.5f, 0});
     Egg* egg = Spawn("templates/actors/eggs/Egg", {0, 0.5f, 0})->GetComponent<Egg>();
+    Ref<Egg> eggRef(egg);
     egg->Init();
     egg->ShowFace(1);
     Run(1.6f);
@@ -97,7 +112,7 @@ TEST_F(EggLook, TheSmashShowsFragmentsFlyingApart)
     Run(0.2f);
     Shoot("actors_eggs_smash.png");
     // The shell is gone; the fragments are out, above the ground and spread around where it stood.
-    EXPECT_FALSE(egg->IsAlive());
+    EXPECT_FALSE(eggRef.IsAlive());
     int out = 0;
     for (Rigidbody* f : _engine->FindObjectsOfType<Rigidbody>())
         if (f->name().rfind("Piece_", 0) == 0 && f->transform().position().y > 0.5f)

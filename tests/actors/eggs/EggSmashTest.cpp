@@ -9,6 +9,7 @@
 #include "actors/movers/SideToSideSwinging.h"
 
 #include <platform/physics/Joint.h>
+#include <platform/render/ParticleSystem.h>
 #include <platform/render/Sprite.h>
 #include <platform/render/SpriteRenderer.h>
 
@@ -164,9 +165,10 @@ TEST_F(EggSmash, AFallBelowTheScreenKillsOnce)
     egg.Init();
     Run(0.1f);
     EXPECT_FALSE(egg.HasDied());
+    Ref<Egg> ref(&egg);
     egg.transform().SetPosition({0, -9.2f, 0});
     _engine->RunFrame(kFrame);
-    EXPECT_TRUE(egg.HasDied());
+    EXPECT_FALSE(ref.IsAlive());
     Run(0.2f);
     EXPECT_EQ(_deaths, 1);
 }
@@ -220,7 +222,7 @@ namespace
 class EggDrop : public EggSmash
 {
 protected:
-    Egg& DropOnEgg(float aMass, float aHeight)
+    Ref<Egg> DropOnEgg(float aMass, float aHeight)
     {
         Egg& egg = MakeEgg({0, 0.5f, 0});
         egg.SwingOnStart = false;
@@ -231,24 +233,25 @@ protected:
         crate->transform().SetLocalScale({0.3f, 0.3f, 0.3f});
         crate->AddComponent<BoxCollider>();
         crate->AddComponent<Rigidbody>()->SetMass(aMass);
+        Ref<Egg> ref(&egg);
         Run(1.2f);
-        return egg;
+        return ref;
     }
 };
 
 TEST_F(EggDrop, AHeavyCrateFromThreeMetresBreaksTheEgg)
 {
-    Egg& egg = DropOnEgg(3.0f, 3.0f);
+    Ref<Egg> egg = DropOnEgg(3.0f, 3.0f);
     EXPECT_FALSE(egg.IsAlive());
     EXPECT_EQ(_deaths, 1);
 }
 
 TEST_F(EggDrop, ALightCrateSetDownGentlyOnlyCracksIt)
 {
-    Egg& egg = DropOnEgg(0.02f, 1.06f);
+    Ref<Egg> egg = DropOnEgg(0.02f, 1.06f);
     ASSERT_TRUE(egg.IsAlive());
-    EXPECT_TRUE(Smash(egg).HasCrack());
-    EXPECT_FALSE(Smash(egg).HasSmash());
+    EXPECT_TRUE(Smash(*egg).HasCrack());
+    EXPECT_FALSE(Smash(*egg).HasSmash());
 }
 
 } // namespace
@@ -345,6 +348,27 @@ TEST_F(EggSmash, TheUprightCheckTurnsBackTiltsBeyondTenAndAnyNegativeOne)
         EXPECT_FALSE(control->Active());
         Object::DestroyImmediate(go);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// At the break the blood leaves the egg (it outlives it) and flows, then freezes 0.6 s later.
+TEST_F(EggSmash, TheBloodFlowsAndFreezes)
+{
+    Egg& egg = MakeEgg();
+    egg.Init();
+    auto* blood = egg.transform().Find("Blood")->gameObject().GetComponent<ParticleSystem>();
+    ASSERT_NE(blood, nullptr);
+    Smash(egg).Smash();
+    EXPECT_NE(blood->transform().parent(), &egg.transform()) << "moved beside the egg";
+    EXPECT_TRUE(blood->isPlaying());
+    Run(0.5f);
+    EXPECT_FALSE(blood->isPaused());
+    Run(0.2f);
+    EXPECT_TRUE(blood->isPaused());
 }
 
 } // namespace

@@ -44,14 +44,19 @@ class FakeDrawPoint : public Behaviour, public IDrawnLinePart
 {
 };
 
-// The effect player: records what is played by name.
+// The effect player: records what is played by name and which sources are looked up.
 class RecordingSounds : public Component, public ISoundController
 {
 public:
     std::vector<std::string> played;
+    std::vector<std::string> looked;
     void Initialize() override {}
     void Play(std::string_view aName) override { played.emplace_back(aName); }
-    AudioSource* GetSound(std::string_view) override { return nullptr; }
+    AudioSource* GetSound(std::string_view aName) override
+    {
+        looked.emplace_back(aName);
+        return nullptr;
+    }
     void Stop(std::string_view) override {}
     void StopAll() override {}
 };

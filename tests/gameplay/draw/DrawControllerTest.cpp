@@ -5,6 +5,7 @@
 #include "gameplay/draw/DrawAreas.h"
 #include "gameplay/draw/AreaDrawControllers.h"
 #include "gameplay/draw/DrawPoint.h"
+#include "gameplay/draw/LevelSettings.h"
 #include "meta/widgets/BaseButton.h"
 
 #include <platform/render/MeshRenderer.h>
@@ -255,6 +256,50 @@ TEST_F(DrawTest, ARawReleaseEndsAHeldButton)
     Release();
     Stroke({-1, 0}, {1, 0}, 2);
     EXPECT_EQ(linesCreated, 1);
+}
+
+TEST_F(DrawTest, LevelSettingsOverrideOnlyWithPositiveValues)
+{
+    struct Case
+    {
+        int countDrawLines;
+        float radiusFactor;
+        int drawCount;
+        float radius;
+    };
+    // The start template is 0.25 wide; the editor values are 1 line and a factor of 0.35.
+    const Case cases[] = {{0, 0.0f, 1, 0.25f * 0.35f}, {-2, -1.0f, 1, 0.25f * 0.35f}, {3, 0.8f, 3, 0.25f * 0.8f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.countDrawLines);
+        TearDown();
+        SetUp();
+        Build(1);
+        LevelSettings& settings = AddUnderStage<LevelSettings>("Settings");
+        settings.CountDrawLines = c.countDrawLines;
+        settings.RadiusDrawOverlapFactor = c.radiusFactor;
+        Go();
+        EXPECT_EQ(draw->DrawCount, c.drawCount);
+        EXPECT_NEAR(draw->RadiusOverlap(), c.radius, 1e-5f);
+    }
+}
+
+TEST_F(DrawTest, PointsPastThePoolAreMadeOnDemandAndJoinTheLine)
+{
+    Build(1);
+    draw->CountDrawPoints = 4;
+    Go();
+    ASSERT_EQ(draw->PullDrawPoints().size(), 4u);
+    Stroke({-3, 2}, {0, 2}, 6, false);
+    ASSERT_GT(draw->CurDrawPointsList().size(), 4u);
+    Release();
+    Rigidbody* body = LastLineBody();
+    ASSERT_NE(body, nullptr);
+    for (const auto& p : draw->CurDrawPointsList())
+    {
+        EXPECT_EQ(p->GetComponentInParent<Rigidbody>(), body);
+        EXPECT_TRUE(p->GetComponent<Collider>()->enabled());
+    }
 }
 
 TEST_F(DrawTest, TheSelectedPenGivesThePointsItsTemplates)

@@ -181,8 +181,10 @@ TEST_F(LevelEdgesTest, DevelopmentKeysEndTheLevel)
     {
         KeyCode key;
         bool wins;
+        bool loadsOn;
     };
-    for (const Case c : {Case{KeyCode::F, false}, Case{KeyCode::W, true}, Case{KeyCode::N, true}})
+    for (const Case c :
+         {Case{KeyCode::F, false, false}, Case{KeyCode::W, true, false}, Case{KeyCode::N, true, true}})
     {
         TearDown();
         SetUp();
@@ -191,10 +193,19 @@ TEST_F(LevelEdgesTest, DevelopmentKeysEndTheLevel)
         down.type = InputEvent::Type::KeyDown;
         down.key = c.key;
         Input::State().Queue(down);
+        const Ref<LevelWinController> winRef = win;
+        const Ref<LevelFailController> failRef = fail;
         Frame();
-        EXPECT_EQ(win->IsActive(), c.wins);
-        EXPECT_EQ(fail->IsActive(), !c.wins);
         EXPECT_EQ(SaveBoxLoader::Load().levelIndex, c.wins ? 2 : 1);
+        if (c.loadsOn)
+        {
+            // The level scene (this fixture's) is unloaded for the next one.
+            Frame();
+            EXPECT_FALSE(winRef);
+            continue;
+        }
+        EXPECT_EQ(winRef->IsActive(), c.wins);
+        EXPECT_EQ(failRef->IsActive(), !c.wins);
     }
 }
 #endif

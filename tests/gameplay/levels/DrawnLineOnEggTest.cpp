@@ -25,8 +25,9 @@ TEST(DrawnLineOnEgg, AnEggThatOnlyCracksFromDrawingSurvivesTheLine)
         eggs.front()->OnlyCrackFromDraw = onlyCrack;
         int deaths = 0;
         const auto id = Egg::EVENT_DIE.Subscribe([&deaths](Egg*) { ++deaths; });
-        // The stroke ends at 2.2 s and the line lands on the egg about a second later.
-        boot.Frames(216);
+        // The script counts the boot's frames too (300): the stroke ends 2.2 s after that and the line
+        // lands on the egg about a second later.
+        boot.Frames(300 + 216);
         Egg::EVENT_DIE.Unsubscribe(id);
         EXPECT_EQ(deaths, onlyCrack ? 0 : 1) << "the line breaks the egg only when it may";
     }

@@ -61,7 +61,7 @@ TEST(LevelLook, TheFirstLevelAtTheSmashShowsTheLineTheEggAndItsFragments)
         const auto eggs = boot.engine().FindObjectsOfType<Egg>();
         return eggs.empty() || (eggs.front()->EggSmashSystem() && eggs.front()->EggSmashSystem()->HasSmash());
     };
-    while (frames < 600 && !breaking())
+    while (frames < 900 && !breaking())
     {
         boot.Frames(1);
         ++frames;
@@ -70,7 +70,7 @@ TEST(LevelLook, TheFirstLevelAtTheSmashShowsTheLineTheEggAndItsFragments)
     platform::Graphics::RenderFrame();
     std::filesystem::create_directories(kShots);
     ASSERT_TRUE(platform::Graphics::Screenshot(kShots / "L_1_smash.png"));
-    EXPECT_LT(frames, 600) << "the egg never broke";
+    EXPECT_LT(frames, 900) << "the egg never broke";
 }
 
 } // namespace

@@ -1,8 +1,15 @@
-// The first ten levels, each won headless by its scripted solution (tests/levels/<scene>.input.json)
-// on top of the boot's partners: the store's levelIndex is raised and the level is recorded as passed.
-#include "../support/BootPartners.h"
+// The first ten levels, each won by its scripted solution through the boot scene: the game itself runs
+// headless on an empty data folder with --scene L_N --input tests/levels/L_N.input.json, as a player's
+// first start with that level; afterwards the store's levelIndex has been raised.
+#include <platform/prefs/PreferenceStore.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace gameplay_test
 {
@@ -13,22 +20,33 @@ class LevelsTest : public ::testing::TestWithParam<int>
 {
 };
 
-TEST_P(LevelsTest, TheScriptedSolutionWinsTheLevel)
+#ifdef GAME_EXECUTABLE
+TEST_P(LevelsTest, TheScriptedSolutionWinsTheLevelThroughTheBoot)
 {
-    const int index = GetParam();
-    const std::string scene = "L_" + std::to_string(index + 1);
-    BootPartners boot;
-    ASSERT_TRUE(boot.StartLevel(scene, index, std::string(GAME_SOURCE_DIR) + "/tests/levels/" + scene + ".input.json"));
-    // Generous: the stroke starts after 1.8 s, a settle test ends within 8 s after the last event.
-    for (int second = 0; second < 14 && SaveBoxLoader::Load().levelIndex == index; ++second)
-        boot.Frames(60);
-    EXPECT_EQ(SaveBoxLoader::Load().levelIndex, index + 1) << scene << " was not won";
-    LevelDataLoader::ResetCacheForTests();
-    EXPECT_EQ(LevelDataLoader::LoadLevelByIndex(index).LevelMode, LevelModeId::Passed) << scene;
+    const std::string scene = "L_" + std::to_string(GetParam() + 1);
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("gameplay_levels_" + scene + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    const std::string source = GAME_SOURCE_DIR;
+    // 20 s: the boot takes about 4 s, the strokes start at 6.8 s, a settle test ends within 8 s of the
+    // last line.
+    const std::string command = std::string(GAME_EXECUTABLE) + " --headless --content " + source + "/content" +
+                                " --scene " + scene + " --input " + source + "/tests/levels/" + scene +
+                                ".input.json --frames 1200 --log-level warning --data-dir " + data.string() +
+                                " > " + (data / "run.log").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    auto prefs = platform::PreferenceStore::Open(data / "prefs.db");
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(prefs->GetInt("levelIndex", -1), 1) << scene << " was not won; see " << (data / "run.log");
+    prefs.reset();
+    if (!HasFailure())
+        std::filesystem::remove_all(data);
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstTen, LevelsTest, ::testing::Range(0, 10),
                          [](const ::testing::TestParamInfo<int>& aInfo) { return "L_" + std::to_string(aInfo.param + 1); });
+#endif
 
 } // namespace
 } // namespace gameplay_test

@@ -105,7 +105,7 @@ TEST_F(WinScreenShot, NeedleOverTheDialWithClaimAndNext)
     // The dial's middle slot sits at the screen's centre, a little below it.
     EXPECT_GT(CountNear(150, 380, 264, 520, kDialOrange, 60), 200) << "the dial's orange middle slot";
     EXPECT_GT(CountNear(80, 150, 334, 270, kClaimOrange, 40), 2000) << "the claim button";
-    EXPECT_GT(CountNear(0, 0, kWidth, kHeight, platform::Color32{21, 26, 54, 255}, 40), 40000) << "the dark backdrop";
+    EXPECT_GT(CountNear(0, 0, kWidth, kHeight, platform::Color32{39, 53, 82, 255}, 40), 40000) << "the dark backdrop over the level";
 }
 
 TEST_F(WinScreenShot, BaseLayoutWithCrossPromotion)
@@ -147,7 +147,7 @@ TEST_F(WinScreenShot, CoinsInFlightToTheCounter)
 TEST_F(WinScreenShot, LevelBannerAndDifficultyBadge)
 {
     MakeScreen();
-    platform::GameObject* root = platform::Instantiate(Content().LoadTemplate("templates/meta/LobbyBanner"));
+    platform::GameObject* root = platform::Instantiate(Content().LoadTemplate("templates/meta/LobbyBanner"), &UiRoot());
     ASSERT_NE(root, nullptr);
     auto* lobby = root->GetComponent<LobbyControllerCanvas>();
     lobby->Initialize();
@@ -171,7 +171,7 @@ TEST_F(WinScreenShot, LevelBannerAndDifficultyBadge)
 TEST_F(WinScreenShot, LevelRoadTab)
 {
     MakeScreen();
-    platform::GameObject* root = platform::Instantiate(Content().LoadTemplate("templates/meta/LevelRoadTab"));
+    platform::GameObject* root = platform::Instantiate(Content().LoadTemplate("templates/meta/LevelRoadTab"), &UiRoot());
     ASSERT_NE(root, nullptr);
     auto* road = root->GetComponent<StandartSelectorSystem>();
     SaveBoxLoader::Update([](SaveBox& aBox) { aBox.levelIndex = 5; });

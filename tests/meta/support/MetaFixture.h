@@ -7,6 +7,7 @@
 #include "meta/widgets/MetaSound.h"
 
 #include <publisher_kit/Flintbox.h>
+#include <publisher_kit/PublisherKitComponents.h>
 
 #include <platform/anim/Animator.h>
 #include <platform/audio/AudioComponents.h>
@@ -129,6 +130,7 @@ protected:
             platform::RegisterAudioComponents(*registry);
             platform::RegisterRenderComponents(*registry);
             platform::RegisterSdkComponents(*registry);
+            RegisterPublisherKitComponents(*registry);
             RegisterMetaComponents(*registry);
             platform::ComponentRegistry::SetCurrent(registry.get());
             library = std::make_unique<platform::ContentLibrary>(std::string(GAME_SOURCE_DIR) + "/content", *registry);

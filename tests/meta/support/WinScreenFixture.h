@@ -9,6 +9,7 @@
 #include "shell/save/SaveBox.h"
 
 #include <platform/data/Instantiate.h>
+#include <platform/ui/Widgets.h>
 
 namespace metatest
 {
@@ -75,7 +76,7 @@ protected:
         services.ads = ads;
         services.data = data;
         Flintbox::MarkInitialized(std::move(services));
-        platform::GameObject* root = platform::Instantiate(Content().LoadTemplate("templates/meta/WinScreen"));
+        platform::GameObject* root = platform::Instantiate(Content().LoadTemplate("templates/meta/WinScreen"), &UiRoot());
         ASSERT_NE(root, nullptr);
         screen = root->GetComponent<DebriefingControllerCanvas>();
         ASSERT_NE(screen, nullptr);
@@ -86,6 +87,18 @@ protected:
         coins->OnFlintboxInitialize();
         screen->OnFlintboxInitialize();
         Frames(1);
+    }
+
+    // The boot scene's UI root (design height 1792), made once; the screens live below it.
+    platform::Transform& UiRoot()
+    {
+        if (!uiRoot)
+        {
+            uiRoot = platform::GameObject::Create("UI Root");
+            uiRoot->AddComponent<platform::RectTransform>();
+            uiRoot->AddComponent<platform::UIRoot>()->manualHeight = 1792;
+        }
+        return uiRoot->transform();
     }
 
     // The win edge's part: level n passed, levelIndex raised to n.
@@ -110,6 +123,7 @@ protected:
     int Coins() const { return SaveBoxLoader::Load().coins; }
 
     std::shared_ptr<FakeData> data;
+    platform::GameObject* uiRoot = nullptr;
     DebriefingControllerCanvas* screen = nullptr;
     FlyingCoinsControllerCanvas* coins = nullptr;
     bool coverAtOnce = true;

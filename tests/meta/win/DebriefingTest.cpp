@@ -2,6 +2,7 @@
 // and leaving once; every payment checked in the save record.
 #include "../support/WinScreenFixture.h"
 
+#include "gameplay/level/IWinScreen.h"
 #include "shell/registry/UIManager.h"
 
 #include <set>
@@ -11,7 +12,8 @@ using namespace metatest;
 namespace
 {
 
-// The win edge's link finds the screen in UIManager, and the screen finds its flying coins the same way.
+// The win edge finds the screen in UIManager by the gameplay layer's interface, and the screen finds its
+// flying coins the same way.
 TEST_F(WinScreenTest, TheWinEdgeFindsTheScreenThroughTheScreenRegistry)
 {
     Flintbox::Services services;
@@ -25,10 +27,10 @@ TEST_F(WinScreenTest, TheWinEdgeFindsTheScreenThroughTheScreenRegistry)
     registry->Initialize();
     ASSERT_NE(UIManager::Get<FlyingCoinsControllerCanvas>(), nullptr);
     WinLevel(3, 10);
-    DebriefingControllerCanvas* win = UIManager::Get<DebriefingControllerCanvas>();
-    ASSERT_EQ(win, root->GetComponent<DebriefingControllerCanvas>());
+    IWinScreen* win = UIManager::Get<IWinScreen>();
+    ASSERT_EQ(dynamic_cast<DebriefingControllerCanvas*>(win), root->GetComponent<DebriefingControllerCanvas>());
     win->Show();
-    EXPECT_TRUE(win->Active());
+    EXPECT_TRUE(root->GetComponent<DebriefingControllerCanvas>()->Active());
 }
 
 TEST_F(WinScreenTest, RewardIsRolledInTheConfiguredRangeAndABrokenRangeFallsBack)

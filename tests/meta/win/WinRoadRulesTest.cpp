@@ -2,6 +2,8 @@
 #include "meta/win/ReachLevelProgress.h"
 #include "meta/win/WinRoadRules.h"
 
+#include <publisher_kit/InGameAdPlaces.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -66,7 +68,9 @@ TEST(WinRoadRules, CrossPromotionAndAutoNextTable)
         const bool cross = WinRoadRules::ShowCrossPromo(row.show, row.interval, row.level);
         EXPECT_EQ(cross, row.cross);
         EXPECT_FLOAT_EQ(WinRoadRules::AutoNextDelay(cross, row.challenge, 20.0f), row.delay);
-        EXPECT_EQ(WinRoadRules::ShowAdPlace(cross, 2, row.level), row.adPlace);
+        FlintboxConfig config;
+        config.ShowAdinmoInWin = 2;
+        EXPECT_EQ(IsInWinAdPlaceActive(row.level, cross, config), row.adPlace);
     }
 }
 

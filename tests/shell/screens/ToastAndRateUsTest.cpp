@@ -146,3 +146,19 @@ TEST(RateUs, ARateWithoutAStarAnswersWithTheToastAndStaysOpen)
     w.Run(0.5f, 0.05f);
     EXPECT_EQ(calls, 1);
 }
+
+TEST(Screens, EveryScreenLeavesTheMenuCleanlyMidAnimation)
+{
+    MenuWorld w;
+    w.menu->Create<PopupNotifyController>()->SetDescription("Hi").Show();
+    RateUsController* rate = w.menu->Create<RateUsController>();
+    rate->OnNext([](int) {}).Show();
+    w.Run(0.3f, 0.05f);
+    Object* rateView = &rate->View()->gameObject();
+    w.menu->DestroyController<RateUsController>();
+    w.menu->DestroyController<PopupNotifyController>();
+    w.menu->DestroyController<TransitionController>();
+    EXPECT_FALSE(rateView->IsAlive()) << "a removed screen destroys its view";
+    w.Run(3.0f, 0.05f); // pending tweens and the maybe-later timer find their targets gone
+    EXPECT_EQ(w.console.Errors(), 0);
+}

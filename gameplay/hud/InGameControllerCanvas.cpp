@@ -1,0 +1,580 @@
+#include "gameplay/hud/InGameControllerCanvas.h"
+
+#include "gameplay/draw/DrawController.h"
+#include "gameplay/hints/HintPopupController.h"
+#include "gameplay/hints/HintSystem.h"
+#include "gameplay/hud/IHudScreens.h"
+#include "gameplay/hud/LinesCount.h"
+#include "gameplay/ink/DrawProgress.h"
+#include "gameplay/ink/PaidInkController.h"
+#include "gameplay/level/IWinScreen.h"
+#include "gameplay/level/LevelFailController.h"
+#include "gameplay/level/LevelPartners.h"
+#include "gameplay/level/LevelStartController.h"
+#include "gameplay/level/LevelWinController.h"
+#include "gameplay/level/WakeupItemController.h"
+#include "shell/boot/GameConfig.h"
+#include "shell/boot/GameData.h"
+#include "shell/boot/SceneNames.h"
+#include "shell/levels/LevelManager.h"
+#include "shell/registry/Menu.h"
+#include "shell/registry/UIManager.h"
+#include "shell/save/LevelData.h"
+#include "shell/save/SaveBox.h"
+#include "shell/stats/InterPlaceTo.h"
+#include "shell/stats/RewardPlaceTo.h"
+#include "shell/timing/Delay.h"
+#include "shell/ui/TransitionController.h"
+
+#include <framework/A.h>
+#include <framework/ZilEngine.h>
+#include <platform/core/Engine.h>
+#include <platform/core/Log.h>
+#include <platform/data/FieldVisitor.h>
+#include <publisher_kit/Flintbox.h>
+
+using namespace platform;
+
+namespace
+{
+constexpr float kTransitionDelay = 0.25f;
+
+TransitionController* Transition()
+{
+    Menu* menu = ZilEngine::Get<Menu>();
+    return menu ? menu->Get<TransitionController>() : nullptr;
+}
+
+template <class T> void HideScreen()
+{
+    if (auto* screen = dynamic_cast<IControllerUI*>(UIManager::Current() ? UIManager::Current()->FindController<T>() : nullptr))
+        screen->Hide();
+}
+
+void AllowDraw(bool aAllow)
+{
+    if (DrawController* draw = LevelPartners::Controller<DrawController>())
+        draw->SetAllowlDraw(aAllow);
+}
+} // namespace
+
+// ---------------------------------------------------------------- screen
+
+void InGameControllerCanvas::Awake()
+{
+    // The view's buttons call these by name.
+    RegisterMessage("OnRestartButton", [this] { OnRestartButton(); });
+    RegisterMessage("OnSkipButton", [this] { OnSkipButton(); });
+    RegisterMessage("OnHomeButton", [this] { OnHomeButton(); });
+    RegisterMessage("OnLevelsButton", [this] { OnLevelsButton(); });
+    RegisterMessage("OnSettingsButton", [this] { OnSettingsButton(); });
+    RegisterMessage("OnShopButton", [this] { OnShopButton(); });
+    RegisterMessage("OnChallengeButtonClicked", [this] { OnChallengeButtonClicked(); });
+    RegisterMessage("OnSpecialButtonClicked", [this] { OnSpecialButtonClicked(); });
+}
+
+void InGameControllerCanvas::Initialize()
+{
+    _view = gameObject().GetComponentInChildren<InGameViewCanvas>(true);
+    if (InGameViewCanvas* view = _view.Get())
+        view->Hide();
+    else
+        A::Error("InGameControllerCanvas: no InGameViewCanvas below " + gameObject().Path());
+    gameObject().SetActive(true);
+    if (::HintSystem* hint = HintSystem.Get())
+        hint->EventClicked.Subscribe(this, [this] { OnHintButtonClicked(); });
+}
+
+void InGameControllerCanvas::OnDestroy()
+{
+    if (::HintSystem* hint = HintSystem.Get())
+        hint->EventClicked.Unsubscribe(this);
+}
+
+void InGameControllerCanvas::OnFlintboxInitialize()
+{
+}
+
+void InGameControllerCanvas::Show()
+{
+    _hideUI = GameData::Current() && GameData::Current()->HideUI;
+    _levelNumber = SaveBoxLoader::Load().levelIndex + 1;
+    if (InGameViewCanvas* view = _view.Get())
+        view->Show();
+}
+
+void InGameControllerCanvas::Hide()
+{
+    if (::HintSystem* hint = HintSystem.Get())
+        hint->Hide();
+    HideScreen<ILevelBanner>();
+    if (InGameViewCanvas* view = _view.Get())
+        view->Hide();
+}
+
+bool InGameControllerCanvas::ViewShown() const
+{
+    InGameViewCanvas* view = _view.Get();
+    return view && view->Active();
+}
+
+ILevelTutorial* InGameControllerCanvas::Tutorial() const
+{
+    return FindObjectOfType<ILevelTutorial>(true);
+}
+
+// ---------------------------------------------------------------- arrangements
+
+HudSwitches InGameControllerCanvas::Switches() const
+{
+    const FlintboxConfig& config = GameConfig::Current();
+    HudSwitches s;
+    s.hideUI = _hideUI;
+    s.showMenu = config.ShowMenu;
+    s.showSelector = config.ShowSelector;
+    s.showChallenge = config.ShowChallenge;
+    s.showShopButton = config.ShowShopButton;
+    s.showPaidInk = config.ShowPaidInk;
+    s.showSpecialLevels = config.ShowSpecialLevels;
+    s.levelIndex = SaveBoxLoader::Load().levelIndex;
+    s.firstLevelUnfinished = LevelDataLoader::LoadLevelByIndex(0).LevelMode < LevelModeId::Skiped;
+    ILevelTutorial* tutorial = Tutorial();
+    s.hasTutorial = tutorial != nullptr;
+    s.tutorialShowing = tutorial && tutorial->Showing();
+    return s;
+}
+
+void InGameControllerCanvas::Set(Ref<GameObject>& aButton, bool aVisible)
+{
+    if (GameObject* button = aButton.Get())
+        button->SetActive(aVisible);
+}
+
+void InGameControllerCanvas::Apply(ShowPlace aPlace, bool aAll)
+{
+    if (aAll)
+    {
+        _currentPlace = aPlace;
+        Show();
+    }
+    const HudElements e = HudRules::Compute(_currentPlace, Switches(), aAll);
+    _elements = e;
+    Set(RestartButton, e.restart);
+    Set(SkipButton, e.skip);
+    Set(SettingsButton, e.settings);
+    Set(HomeButton, e.home);
+    Set(LevelsButton, e.levels);
+    Set(ChallengeButton, e.challenge);
+    Set(ShopButton, e.shop);
+    Set(SpecialButton, e.special);
+    Set(Cashbar, e.cashbar);
+    if (::HintSystem* hint = HintSystem.Get())
+    {
+        if (e.hint)
+        {
+            hint->Show();
+            if (LevelFailController::CountFailRecurring > 0 || GameData::LevelResetCount > 0)
+                hint->ShowButtonHintFlash();
+        }
+        else
+            hint->Hide();
+    }
+    if (::DrawProgress* meter = DrawProgress.Get())
+    {
+        if (e.drawProgress)
+            meter->Show();
+        else
+            meter->Hide();
+    }
+    _hidePaidInkOn_1_Level = e.hidePaidInkOnFirstLevel;
+    ShowPaidInk(e.paidInk);
+}
+
+void InGameControllerCanvas::ShowElementsInLevel()
+{
+    Apply(ShowPlace::InLevel, true);
+}
+
+void InGameControllerCanvas::ShowElementsInDebriefing()
+{
+    Apply(ShowPlace::InDebriefing, true);
+}
+
+void InGameControllerCanvas::ShowElementsInRoller()
+{
+    Apply(ShowPlace::InRoller, true);
+}
+
+void InGameControllerCanvas::ShowInLastPlace()
+{
+    Apply(_currentPlace, true);
+}
+
+void InGameControllerCanvas::HideAll()
+{
+    Apply(_currentPlace, false);
+}
+
+void InGameControllerCanvas::ShowPaidInk(bool aVisible)
+{
+    ::PaidInkController* ink = PaidInkController.Get();
+    if (!ink)
+        return;
+    if (aVisible && GameConfig::Current().ShowPaidInk > 0)
+        ink->Show();
+    else
+        ink->Hide();
+}
+
+// ---------------------------------------------------------------- scene changes
+
+void InGameControllerCanvas::OnRestartButton()
+{
+    if (_hasLoadScene)
+        return;
+    EventResetPressedEvent.Raise();
+    if (!(GameData::Current() && GameData::Current()->HideInterstitial) && Flintbox::Initialized())
+        Flintbox::Ads().ShowInterstitial(InterPlaceTo::String(InterPlace::LevelRestart), [](bool) {});
+    if (_currentPlace == ShowPlace::InDebriefing)
+        SaveBoxLoader::Update([](SaveBox& aBox) { aBox.levelIndex = std::max(0, aBox.levelIndex - 1); });
+    GameData::LevelResetCount += 1;
+    ReloadScene();
+}
+
+void InGameControllerCanvas::ReloadScene()
+{
+    if (_hasLoadScene)
+        return;
+    _hasLoadScene = true;
+    HideAll();
+    Hide();
+    HideScreen<IWinScreen>();
+    HideScreen<ILevelBanner>();
+    if (LevelStartController* start = LevelPartners::Controller<LevelStartController>())
+        start->Deactivate();
+    LevelManager* levels = LevelManager::Current();
+    LoadScene(levels ? levels->LastScene() : std::string());
+}
+
+void InGameControllerCanvas::LoadScene(const std::string& aScene)
+{
+    Ref<InGameControllerCanvas> self(this);
+    auto finish = [self] {
+        if (InGameControllerCanvas* hud = self.Get())
+            hud->_hasLoadScene = false;
+    };
+    auto load = [self, aScene, finish] {
+        LevelManager* levels = LevelManager::Current();
+        if (!levels || aScene.empty())
+        {
+            LogWarning("HUD", "no level manager: the level is reloaded without it");
+            if (self.Get())
+                LevelPartners::LoadLevel(SaveBoxLoader::Load().levelIndex);
+            finish();
+            return;
+        }
+        levels->UnloadCurrentAndLoad(aScene).OnLoaded([finish] {
+            if (TransitionController* transition = Transition())
+                transition->Hide();
+            finish();
+        });
+    };
+    if (TransitionController* transition = Transition())
+    {
+        transition->OnShowComplete(load).Show(kTransitionDelay);
+        return;
+    }
+    LogWarning("HUD", "no transition screen: the scene changes uncovered");
+    Delay::Second(*this, kTransitionDelay, load, true);
+}
+
+void InGameControllerCanvas::OnHomeButton()
+{
+    if (_hasLoadScene)
+        return;
+    _hasLoadScene = true;
+    Hide();
+    HideAll();
+    HideScreen<IWinScreen>();
+    LoadScene(SceneNames::Menu);
+}
+
+void InGameControllerCanvas::OnLevelsButton()
+{
+    if (_hasLoadScene)
+        return;
+    _hasLoadScene = true;
+    Hide();
+    HideAll();
+    HideScreen<IWinScreen>();
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.selectorOpenFromButton = true; });
+    LoadScene(SceneNames::Selector);
+}
+
+// ---------------------------------------------------------------- skip and hint
+
+void InGameControllerCanvas::OnSkipButton()
+{
+    if (_hasLoadScene)
+        return;
+    HideAll();
+    const uint32_t token = ++_skipToken;
+    _delayedCallLockUI = Delay::Second(*this, kSkipFallbackSeconds, [this, token] {
+        if (token != _skipToken)
+            return;
+        ++_skipToken; // an answer after this pays nothing
+        ShowElementsInLevel();
+    });
+    if (!Flintbox::Initialized())
+    {
+        OnSkipAnswer(token, false);
+        return;
+    }
+    Ref<InGameControllerCanvas> self(this);
+    Flintbox::Ads().ShowRewardedAd(RewardPlaceTo::String(RewardPlace::IngameSkipLevel), [self, token](bool aEarned) {
+        if (InGameControllerCanvas* hud = self.Get())
+            hud->OnSkipAnswer(token, aEarned);
+    });
+}
+
+void InGameControllerCanvas::OnSkipAnswer(uint32_t aToken, bool aEarned)
+{
+    if (aToken != _skipToken || _hasLoadScene)
+    {
+        LogInfo("HUD", "a late skip ad answer pays nothing");
+        return;
+    }
+    ++_skipToken;
+    if (_delayedCallLockUI.IsRunning())
+        StopRoutine(_delayedCallLockUI);
+    _delayedCallLockUI = {};
+    if (!aEarned)
+    {
+        ShowElementsInLevel();
+        return;
+    }
+    HideAll();
+    Hide();
+    if (LevelWinController* win = LevelPartners::Controller<LevelWinController>())
+        win->Activate();
+    else
+        LogWarning("HUD", "skip paid, but the level has no win edge");
+}
+
+void InGameControllerCanvas::OnHintButtonClicked()
+{
+    if (::HintSystem* hint = HintSystem.Get())
+        hint->Hide();
+    LevelFailController::CountFailRecurring = kHintFailCount;
+    DrawController* draw = LevelPartners::Controller<DrawController>();
+    WakeupItemController* wakeup = LevelPartners::Controller<WakeupItemController>();
+    if ((draw && draw->HasStartDrawing()) || (wakeup && wakeup->HasStartWakeup()))
+    {
+        ReloadScene();
+        return;
+    }
+    if (ILevelTutorial* tutorial = Tutorial())
+        tutorial->Show();
+}
+
+// ---------------------------------------------------------------- screens of the meta-game
+
+void InGameControllerCanvas::OnSettingsButton()
+{
+    if (_hasLoadScene)
+        return;
+    ISettingsPopup* settings = UIManager::Get<ISettingsPopup>();
+    if (!settings)
+    {
+        LogWarning("HUD", "no settings popup is registered with UIManager");
+        return;
+    }
+    Hide();
+    DrawController* draw = LevelPartners::Controller<DrawController>();
+    const bool allowed = draw && draw->GetAllowlDraw();
+    AllowDraw(false);
+    settings->ShowSettings([this, allowed] {
+        ShowInLastPlace();
+        AllowDraw(allowed);
+    });
+}
+
+void InGameControllerCanvas::OnShopButton()
+{
+    IHubPopup* hub = UIManager::Get<IHubPopup>();
+    if (!hub)
+    {
+        LogWarning("HUD", "no hub popup is registered with UIManager: no shop");
+        return;
+    }
+    AllowDraw(false);
+    hub->ShowHub("Shop", [this] {
+        Hide();
+        ShowInLastPlace();
+        AllowDraw(true);
+    });
+}
+
+void InGameControllerCanvas::OnChallengeButtonClicked()
+{
+    IHubPopup* hub = UIManager::Get<IHubPopup>();
+    if (!hub)
+    {
+        LogWarning("HUD", "no hub popup is registered with UIManager: no challenge tab");
+        return;
+    }
+    Hide();
+    AllowDraw(false);
+    hub->ShowHub("Challenge", [this] {
+        ShowInLastPlace();
+        AllowDraw(true);
+    });
+}
+
+void InGameControllerCanvas::OnSpecialButtonClicked()
+{
+    IHubPopup* hub = UIManager::Get<IHubPopup>();
+    if (!hub)
+    {
+        LogWarning("HUD", "no hub popup is registered with UIManager: no special tab");
+        return;
+    }
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.hasClickOnHardButton = 1; });
+    Hide();
+    AllowDraw(false);
+    hub->ShowHub("Special", [this] {
+        ShowInLastPlace();
+        AllowDraw(true);
+    });
+}
+
+// ---------------------------------------------------------------- level pass-through
+
+void InGameControllerCanvas::OnDrawIteration()
+{
+    if (::DrawProgress* meter = DrawProgress.Get())
+        meter->DrawStep();
+    ::PaidInkController* ink = PaidInkController.Get();
+    if (!ink)
+        return;
+    if (_hidePaidInkOn_1_Level)
+    {
+        ink->Show();
+        _hidePaidInkOn_1_Level = false;
+    }
+    ink->OnDrawPointCreated();
+}
+
+void InGameControllerCanvas::OnDrawLineCreated()
+{
+    if (::PaidInkController* ink = PaidInkController.Get())
+        ink->OnDrawLineCreated();
+}
+
+void InGameControllerCanvas::IntializePaidInk()
+{
+    if (GameConfig::Current().ShowPaidInk > 0)
+        if (::PaidInkController* ink = PaidInkController.Get())
+            ink->InitializeFromPayierPrefs();
+}
+
+void InGameControllerCanvas::RefillInk(float aInkLength, float aDuration)
+{
+    if (::PaidInkController* ink = PaidInkController.Get())
+        ink->RefillInk(aInkLength, aDuration);
+    else
+        SaveBoxLoader::Update([aInkLength](SaveBox& aBox) {
+            aBox.currentInkLenght = aInkLength;
+            aBox.allInkLenght = aInkLength;
+        });
+}
+
+int InGameControllerCanvas::GetStarsTaken() const
+{
+    ::DrawProgress* meter = DrawProgress.Get();
+    return meter ? meter->GetStarsTaken() : 1;
+}
+
+float InGameControllerCanvas::GetCurInkLength() const
+{
+    ::PaidInkController* ink = PaidInkController.Get();
+    return ink ? ink->GetCurInkLength() : 0.0f;
+}
+
+void InGameControllerCanvas::TryShowLinesCount(int aCountLines)
+{
+    const int t = GameData::FirstLevelWithTwoLines;
+    const int n = SaveBoxLoader::Load().levelIndex + 1;
+    const bool always = GameData::Current() && GameData::Current()->AllwaysShowLinesCount;
+    ::LinesCount* counter = LinesCount.Get();
+    if (aCountLines > 0 && (always || (n >= t && t > 0 && GameConfig::Current().ShowPaidInk == 0)))
+    {
+        if (counter)
+        {
+            counter->Show(aCountLines);
+            if (n == t)
+                counter->PlayFlashAnim();
+        }
+        SetDrawProgressPosition(DrawProgressShortPosition.Get());
+        return;
+    }
+    if (counter)
+        counter->Hide();
+    SetDrawProgressPosition(DrawProgressLongPosition.Get());
+}
+
+void InGameControllerCanvas::HideLinesCount()
+{
+    if (::LinesCount* counter = LinesCount.Get())
+        counter->Hide();
+}
+
+void InGameControllerCanvas::SetDrawProgressPosition(GameObject* aPosition)
+{
+    ::DrawProgress* meter = DrawProgress.Get();
+    if (!meter || !aPosition)
+        return;
+    meter->gameObject().transform().SetPosition(aPosition->transform().position());
+    meter->gameObject().transform().SetLocalScale(aPosition->transform().localScale());
+}
+
+// ---------------------------------------------------------------- level start offers
+
+void InGameControllerCanvas::OnMainLevelStarted(bool aOutOfInk)
+{
+    HintPopupController* popup = UIManager::Get<HintPopupController>();
+    if (popup)
+        popup->OnLevelStarted();
+    if (aOutOfInk)
+    {
+        if (IRanOutInkDialog* dialog = UIManager::Get<IRanOutInkDialog>())
+            dialog->ShowDialog();
+        else
+            LogWarning("HUD", "out of ink, and no ran-out-of-ink dialog is registered with UIManager");
+        return;
+    }
+    if (popup && popup->GetInNeedToShow())
+    {
+        Hide();
+        popup->OnHide([this] { ShowElementsInLevel(); }).Show();
+    }
+}
+
+void InGameControllerCanvas::VisitFields(FieldVisitor& aVisitor)
+{
+    aVisitor.Field("Cashbar", Cashbar);
+    aVisitor.Field("RestartButton", RestartButton);
+    aVisitor.Field("SpecialButton", SpecialButton);
+    aVisitor.Field("HomeButton", HomeButton);
+    aVisitor.Field("LevelsButton", LevelsButton);
+    aVisitor.Field("SettingsButton", SettingsButton);
+    aVisitor.Field("SkipButton", SkipButton);
+    aVisitor.Field("ShopButton", ShopButton);
+    aVisitor.Field("ChallengeButton", ChallengeButton);
+    aVisitor.Field("LinesCount", LinesCount);
+    aVisitor.Field("HintSystem", HintSystem);
+    aVisitor.Field("DrawProgress", DrawProgress);
+    aVisitor.Field("PaidInkController", PaidInkController);
+    aVisitor.Field("DrawProgressShortPosition", DrawProgressShortPosition);
+    aVisitor.Field("DrawProgressLongPosition", DrawProgressLongPosition);
+}

@@ -1,0 +1,123 @@
+// InGameControllerCanvas: the HUD of main levels (view InGameViewCanvas), a screen of the boot scene that
+// lives for the whole run: restart, skip and hint buttons, the lines counter, the drawn-length meter and
+// the ink bar, plus home / levels / settings / shop / challenge / special buttons whose screens come with
+// the meta-game. It shows one of three arrangements (ShowPlace), each element gated by the remote switches
+// (HudRules), owns the scene reloads of restart, home and levels (HasLoadScene guards them: a double tap
+// starts one change), and forwards every pen point to the meter and the ink bar.
+//
+// The skip button asks for a rewarded ad ("reward_ingame_skip_level") and wins the level when it pays;
+// the arrangement comes back when it fails, or after 2 s of game time when it does not answer (a later
+// answer pays nothing). Main thread only.
+#pragma once
+
+#include "gameplay/hud/HudRules.h"
+#include "gameplay/ink/IInkHud.h"
+#include "gameplay/level/ILevelHud.h"
+#include "gameplay/level/ILevelTutorial.h"
+#include "shell/registry/IControllerUI.h"
+#include "shell/ui/BaseControllerCanvas.h"
+#include "shell/ui/BaseViewCanvas.h"
+
+#include <platform/core/Event.h>
+#include <platform/core/GameObject.h>
+#include <platform/core/Ref.h>
+#include <platform/core/Routine.h>
+
+#include <cstdint>
+#include <string>
+
+class LinesCount;
+class HintSystem;
+class DrawProgress;
+class PaidInkController;
+
+class InGameViewCanvas : public BaseViewCanvas
+{
+};
+
+class InGameControllerCanvas : public BaseControllerCanvas,
+                               public IControllerUI,
+                               public ILevelHud,
+                               public IInkHud,
+                               public ILevelStartOffers
+{
+public:
+    static constexpr float kSkipFallbackSeconds = 2.0f;
+
+    platform::Event<> EventResetPressedEvent;
+    platform::Ref<platform::GameObject> Cashbar;
+    platform::Ref<platform::GameObject> RestartButton, SpecialButton, HomeButton, LevelsButton, SettingsButton;
+    platform::Ref<platform::GameObject> SkipButton, ShopButton, ChallengeButton;
+    platform::Ref<::LinesCount> LinesCount;
+    platform::Ref<::HintSystem> HintSystem;
+    platform::Ref<::DrawProgress> DrawProgress;
+    platform::Ref<::PaidInkController> PaidInkController;
+    platform::Ref<platform::GameObject> DrawProgressShortPosition, DrawProgressLongPosition;
+
+    bool HasLoadScene() const override { return _hasLoadScene; }
+    ShowPlace CurrentPlace() const { return _currentPlace; }
+    bool ViewShown() const;
+    // The elements the last arrangement asked for.
+    const HudElements& Elements() const { return _elements; }
+
+    // IControllerUI
+    void OnFlintboxInitialize() override;
+    void Initialize() override;
+    void Show() override;
+    void Hide() override;
+
+    // Arrangements.
+    void ShowElementsInLevel() override;
+    void ShowElementsInDebriefing();
+    void ShowElementsInRoller();
+    void ShowInLastPlace();
+    void HideAll() override;
+    void ShowPaidInk(bool aVisible) override;
+
+    // Buttons.
+    void OnRestartButton() override;
+    void OnSkipButton();
+    void OnHintButtonClicked();
+    void OnHomeButton();
+    void OnLevelsButton();
+    void OnSettingsButton();
+    void OnShopButton();
+    void OnChallengeButtonClicked();
+    void OnSpecialButtonClicked();
+    void ReloadScene() override;
+
+    // Level pass-through.
+    void OnDrawIteration() override;
+    void OnDrawLineCreated() override;
+    void IntializePaidInk() override;
+    void RefillInk(float aInkLength, float aDuration) override;
+    int GetStarsTaken() const override;
+    float GetCurInkLength() const override;
+    void TryShowLinesCount(int aCountLines) override;
+    void HideLinesCount() override;
+    platform::Event<>& EventResetPressed() override { return EventResetPressedEvent; }
+    void OnMainLevelStarted(bool aOutOfInk) override;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void VisitFields(platform::FieldVisitor& aVisitor) override;
+
+private:
+    void Apply(ShowPlace aPlace, bool aAll);
+    HudSwitches Switches() const;
+    void Set(platform::Ref<platform::GameObject>& aButton, bool aVisible);
+    void LoadScene(const std::string& aScene);
+    void OnSkipAnswer(uint32_t aToken, bool aEarned);
+    void SetDrawProgressPosition(platform::GameObject* aPosition);
+    ILevelTutorial* Tutorial() const;
+
+    platform::Ref<InGameViewCanvas> _view;
+    ShowPlace _currentPlace = ShowPlace::InLevel;
+    HudElements _elements;
+    bool _hasLoadScene = false;
+    bool _hidePaidInkOn_1_Level = false;
+    bool _hideUI = false;
+    int _levelNumber = 1;
+    uint32_t _skipToken = 0;
+    platform::RoutineHandle _delayedCallLockUI;
+};

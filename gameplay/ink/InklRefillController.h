@@ -1,0 +1,62 @@
+// InklRefillController: the ink-refill overlay (view InkRefillViewCanvas). It fills the bar and the bottle
+// from the saved rest to full with a counting percent, then saves the new budget (RefillOver) and runs its
+// one-shot callback; the caller hides it. The first overlay of a run takes the full time, later ones are
+// SpeedReshowFactor (0.7) times as long. It locks drawing while it plays and takes a pause token, so
+// everything runs in real time; Hide releases both.
+#pragma once
+
+#include "shell/registry/IControllerUI.h"
+#include "shell/timing/PauseStack.h"
+#include "shell/ui/BaseControllerCanvas.h"
+#include "shell/ui/BaseViewCanvas.h"
+
+#include <platform/core/GameObject.h>
+#include <platform/core/Ref.h>
+#include <platform/ui/Graphic.h>
+
+#include <functional>
+
+class InkRefillViewCanvas : public BaseViewCanvas
+{
+};
+
+class InklRefillController : public BaseControllerCanvas, public IControllerUI
+{
+public:
+    static inline int CountShowed = 0;
+
+    platform::Ref<platform::Text> TextProgress;
+    platform::Ref<platform::Image> FillBar;
+    platform::Ref<platform::Image> FillBottle;
+    platform::Ref<platform::Image> Background;
+    platform::Color StartBackgroundColor{0.0f, 0.0f, 0.0f, 0.0f};
+    platform::Color EndBackgroundColor{0.05f, 0.08f, 0.2f, 0.85f};
+    platform::Ref<platform::GameObject> TextFull;
+    platform::Ref<platform::GameObject> TextRefill;
+    float StartDelay = 1.0f;
+    float SoundFillDelay = 0.2f;
+    float SpeedReshowFactor = 0.7f;
+
+    bool Refilling() const { return _refilling; }
+    bool Active() const { return _active; }
+
+    void OnFlintboxInitialize() override {}
+    void Initialize() override;
+    void Show() override;
+    void Hide() override;
+    InklRefillController& OnComplete(std::function<void()> aCallBack);
+    void SetNewInkLenght(float aInkLength) { _newInkLenght = aInkLength; }
+    void RefillOver();
+
+    void VisitFields(platform::FieldVisitor& aVisitor) override;
+
+private:
+    platform::Routine Play(float aFactor, int aStartPercent);
+
+    platform::Ref<InkRefillViewCanvas> _view;
+    std::function<void()> _callBackOnComplete;
+    float _newInkLenght = 100.0f;
+    bool _refilling = false;
+    bool _active = false;
+    PauseStack::Token _pause = 0;
+};

@@ -1,0 +1,52 @@
+// app/game from an empty data folder: the headless run ends "ok" on the first main level with the first
+// launch's values in the store; a second run counts the second session and opens the same level.
+#include "TempDir.h"
+
+#include <platform/prefs/PreferenceStore.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+
+std::string RunGame(const std::filesystem::path& aData)
+{
+    const std::string command = std::string("\"") + GAME_EXE + "\" --headless --frames 600 --content \"" +
+                                GAME_CONTENT + "\" --data-dir \"" + aData.string() + "\" 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r"))
+    {
+        std::array<char, 512> buffer{};
+        while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
+            out += buffer.data();
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(BootRunTest, TwoHeadlessRunsFromAnEmptyFolderOpenTheFirstLevelAndCountTwoSessions)
+{
+    TempDir data;
+    const std::string first = RunGame(data.Path());
+    EXPECT_NE(first.find("game: scene Boot (ended on L_1), 600 frames, 0 errors"), std::string::npos) << first;
+    EXPECT_NE(first.find(", ok"), std::string::npos) << first;
+    {
+        auto store = platform::PreferenceStore::Open(data.Path() / "prefs.db");
+        EXPECT_EQ(store->GetInt("sessionsCount"), 1);
+        EXPECT_EQ(store->GetInt("coins"), 200);
+        EXPECT_EQ(store->GetInt("hearts"), 6);
+        EXPECT_EQ(store->GetInt("levelIndex"), 0);
+        EXPECT_FALSE(store->GetString("lastOutInkDate").empty());
+    }
+    const std::string second = RunGame(data.Path());
+    EXPECT_NE(second.find("game: scene Boot (ended on L_1), 600 frames, 0 errors"), std::string::npos) << second;
+    auto store = platform::PreferenceStore::Open(data.Path() / "prefs.db");
+    EXPECT_EQ(store->GetInt("sessionsCount"), 2);
+    EXPECT_EQ(store->GetInt("coins"), 200);
+}

@@ -1,0 +1,119 @@
+// The level and its HUD (a recording double registered with UIManager): what the drawing and the edges
+// tell it, the stars it gives the win, the scene load that blocks the edges, and the restart button
+// that stops the settle test.
+#include "../support/LevelFixture.h"
+
+#include "gameplay/level/ILevelHud.h"
+#include "gameplay/level/LevelFailController.h"
+#include "gameplay/level/LevelWinController.h"
+#include "gameplay/level/TestFailController.h"
+#include "shell/registry/UIManager.h"
+#include "shell/ui/IControllerUI.h"
+
+namespace gameplay_test
+{
+namespace
+{
+
+class RecordingHud : public Behaviour, public IControllerUI, public ILevelHud
+{
+public:
+    int iterations = 0;
+    int lines = 0;
+    int hideAll = 0;
+    int lastCount = -1;
+    bool loading = false;
+    int stars = 2;
+    Event<> reset;
+
+    void OnFlintboxInitialize() override {}
+    void Initialize() override {}
+    void Show() override {}
+    void Hide() override {}
+
+    void OnDrawIteration() override { ++iterations; }
+    void OnDrawLineCreated() override { ++lines; }
+    void TryShowLinesCount(int aCount) override { lastCount = aCount; }
+    void HideLinesCount() override {}
+    void HideAll() override { ++hideAll; }
+    void ShowElementsInLevel() override {}
+    void IntializePaidInk() override {}
+    bool HasLoadScene() const override { return loading; }
+    int GetStarsTaken() const override { return stars; }
+    float GetCurInkLength() const override { return 100.0f; }
+    Event<>& EventResetPressed() override { return reset; }
+    void OnRestartButton() override { reset.Raise(); }
+};
+
+class HudTest : public LevelFixture
+{
+protected:
+    RecordingHud* hud = nullptr;
+    DrawController* draw = nullptr;
+    TestFailController* settle = nullptr;
+    LevelWinController* win = nullptr;
+    LevelFailController* fail = nullptr;
+
+    void Go(int aLines = 1)
+    {
+        GameObject* ui = GameObject::Create("UI");
+        auto* manager = ui->AddComponent<UIManager>();
+        hud = GameObject::Create("HUD", &ui->transform())->AddComponent<RecordingHud>();
+        manager->Initialize();
+        draw = &AddDraw(aLines);
+        settle = &AddUnderStage<TestFailController>("TestFail");
+        win = &AddUnderStage<LevelWinController>("Win");
+        fail = &AddUnderStage<LevelFailController>("Fail");
+        BuildStage();
+        win->Initialize();
+        fail->Initialize();
+        settle->Activate();
+        draw->Activate();
+        Frame();
+    }
+};
+
+TEST_F(HudTest, TheHudHearsEveryPointAndLineAndGivesTheWinItsStars)
+{
+    Go(2);
+    Seconds(0.6f);
+    EXPECT_EQ(hud->lastCount, 2) << "the lines counter is shown half a second after activation";
+    Stroke({-2, 3}, {0, 3}, 4, false);
+    // The start point is an iteration and the bridge is not: as many as the line's list holds.
+    const int placed = static_cast<int>(draw->CurDrawPointsList().size());
+    EXPECT_EQ(hud->iterations, placed);
+    Release();
+    EXPECT_EQ(hud->lines, 1);
+    EXPECT_EQ(hud->lastCount, 1);
+
+    win->Activate();
+    EXPECT_EQ(LevelDataLoader::LoadLevelByIndex(0).Stars, 2);
+    EXPECT_GE(hud->hideAll, 1);
+}
+
+TEST_F(HudTest, ASceneLoadInProgressBlocksBothEdges)
+{
+    Go();
+    hud->loading = true;
+    win->Activate();
+    fail->Activate();
+    EXPECT_FALSE(win->IsActive());
+    EXPECT_FALSE(fail->IsActive());
+    EXPECT_EQ(SaveBoxLoader::Load().levelIndex, 0);
+}
+
+TEST_F(HudTest, AfterTheRestartButtonQuietStepsNoLongerEndTheLevel)
+{
+    Go(1);
+    --draw->DrawCount;
+    draw->EventAllLinesCreated.Raise();
+    ASSERT_TRUE(settle->TestingMaxSpeed());
+    hud->OnRestartButton();
+    EXPECT_FALSE(settle->TestingMaxSpeed());
+    Seconds(9.0f); // past the count and the time limit
+    EXPECT_FALSE(fail->IsActive());
+    EXPECT_FALSE(win->IsActive());
+}
+
+} // namespace
+} // namespace gameplay_test

@@ -1,0 +1,297 @@
+// The boot scene's in-level screens over a small level: the HUD, the ran-out-of-ink dialog, the refill
+// overlay and the hint-pack popup made from their content templates under a UIManager, a drawing
+// controller and a wake-up controller on a "Stage" with ManagerControllers, a recording ads double and a
+// configuration double behind the kit, an in-memory store, a manual wall clock, 60 fps frames.
+//
+//     MakeLevel();                        // before the kit: config.ShowPaidInk = 1 etc. in SetUp of the test
+//     KitReady(); StartScreens();
+//     hud->ShowElementsInLevel();
+#pragma once
+
+#include "gameplay/GameplayComponents.h"
+#include "gameplay/draw/DrawController.h"
+#include "gameplay/hints/HintPopupController.h"
+#include "gameplay/hints/HintSystem.h"
+#include "gameplay/hud/InGameControllerCanvas.h"
+#include "gameplay/ink/InklRefillController.h"
+#include "gameplay/ink/PaidInkController.h"
+#include "gameplay/ink/RanOutInkDialogController.h"
+#include "gameplay/level/LevelFailController.h"
+#include "gameplay/level/LevelPartners.h"
+#include "gameplay/level/WakeupItemController.h"
+#include "actors/ActorsComponents.h"
+#include "meta/widgets/MetaWidgetsComponents.h"
+#include "shell/ShellComponents.h"
+#include "shell/boot/GameData.h"
+#include "shell/registry/ManagerControllers.h"
+#include "shell/registry/UIManager.h"
+#include "shell/save/LevelData.h"
+#include "shell/save/SaveBox.h"
+#include "shell/timing/PauseStack.h"
+
+#include <publisher_kit/Flintbox.h>
+
+#include <platform/anim/Animator.h>
+#include <platform/audio/AudioComponents.h>
+#include <platform/core/Engine.h>
+#include <platform/core/GameObject.h>
+#include <platform/core/Time.h>
+#include <platform/data/ComponentRegistry.h>
+#include <platform/data/ContentLibrary.h>
+#include <platform/data/Instantiate.h>
+#include <platform/data/SceneManager.h>
+#include <platform/input/Input.h>
+#include <platform/physics/Collider.h>
+#include <platform/physics/PhysicsWorld.h>
+#include <platform/prefs/PlayerPrefs.h>
+#include <platform/prefs/PreferenceStore.h>
+#include <platform/render/Camera.h>
+#include <platform/render/RenderComponents.h>
+#include <platform/sdk/SdkStandIn.h>
+#include <platform/tween/TweenModule.h>
+#include <platform/ui/UiSystem.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gameplay_test
+{
+
+class FakeAds : public IAdsService
+{
+public:
+    struct Request
+    {
+        std::string placement;
+        std::function<void(bool)> onComplete;
+    };
+    std::vector<Request> interstitials;
+    std::vector<Request> rewarded;
+
+    void SetUserConsentGranted(bool) override {}
+    void ShowBanner() override {}
+    void HideBanner() override {}
+    void ShowInterstitial(const std::string& aPlacement, std::function<void(bool)> aOnComplete) override
+    {
+        interstitials.push_back({aPlacement, std::move(aOnComplete)});
+    }
+    bool IsInterstitialReady() override { return true; }
+    void ShowInterstitialForced(const std::string& aPlacement, std::function<void(bool)> aOnComplete) override
+    {
+        interstitials.push_back({aPlacement, std::move(aOnComplete)});
+    }
+    void ShowRewardedAd(const std::string& aPlacement, std::function<void(bool)> aOnComplete) override
+    {
+        rewarded.push_back({aPlacement, std::move(aOnComplete)});
+    }
+    bool IsRewardedAdReady() override { return true; }
+
+    void AnswerRewarded(bool aEarned)
+    {
+        ASSERT_FALSE(rewarded.empty());
+        auto request = std::move(rewarded.front());
+        rewarded.erase(rewarded.begin());
+        request.onComplete(aEarned);
+    }
+};
+
+class FakeData : public IDataService
+{
+public:
+    FlintboxConfig config;
+    const std::string& InitialConfigVersion() const override { return _version; }
+    const std::string& CurrentConfigVersion() const override { return _version; }
+    int32_t SessionSerialNumber() const override { return 1; }
+    bool IsFirstGameStart() const override { return false; }
+    const ::AdConfig& AdConfig() const override { return _ads; }
+    const FlintboxConfig& GameConfig() const override { return config; }
+    const std::vector<CpaEvent>& CpaEvents() const override { return _cpa; }
+    const ::SessionTracking& SessionTracking() const override { return _tracking; }
+    const ::AnrWatchdogConfig& AnrWatchdogConfig() const override { return _anr; }
+    const ::CmpConfig& CmpConfig() const override { return _cmp; }
+
+private:
+    std::string _version = "test";
+    ::AdConfig _ads;
+    std::vector<CpaEvent> _cpa;
+    ::SessionTracking _tracking;
+    ::AnrWatchdogConfig _anr;
+    ::CmpConfig _cmp;
+};
+
+class HudFixture : public ::testing::Test
+{
+protected:
+    static constexpr float kDelta = 1.0f / 60.0f;
+
+    void SetUp() override
+    {
+        platform::SdkCallLog::SetFileEnabled(false);
+        _prefs = platform::PreferenceStore::CreateInMemory();
+        platform::PlayerPrefs::SetCurrent(_prefs.get());
+        LevelDataLoader::ResetCacheForTests();
+        GameData::ResetStaticsForTests();
+        PauseStack::ResetForTests();
+        LevelFailController::CountFailRecurring = 0;
+        InklRefillController::CountShowed = 0;
+        Flintbox::ResetForTests();
+        _engine = std::make_unique<platform::Engine>();
+        _engine->SetWallClock(&clock);
+        clock.Set(std::chrono::sys_days{std::chrono::year{2026} / 12 / 26} + std::chrono::hours{12});
+        platform::RegisterPhysicsComponents(_registry);
+        platform::RegisterRenderComponents(_registry);
+        platform::RegisterAudioComponents(_registry);
+        platform::RegisterAnimComponents(_registry);
+        platform::RegisterUiComponents(_registry);
+        RegisterShellComponents(_registry);
+        RegisterMetaWidgetsComponents(_registry);
+        RegisterActorsComponents(_registry);
+        RegisterGameplayComponents(_registry);
+        platform::ComponentRegistry::SetCurrent(&_registry);
+        _library = std::make_unique<platform::ContentLibrary>(std::filesystem::path(GAME_SOURCE_DIR) / "content",
+                                                              _registry);
+        platform::ContentLibrary::SetCurrent(_library.get());
+        _engine->AddModule(std::make_unique<platform::SceneManager>(*_library));
+        platform::Input::State().Reset();
+        platform::Input::Install(*_engine);
+        platform::InstallPhysics(*_engine);
+        platform::AddTweenModule(*_engine);
+        platform::AddAnimatorModule(*_engine);
+        ui = &platform::AddUiSystem(*_engine);
+        ui->SetReadInput(false);
+        LevelPartners::ResetWarnings();
+    }
+
+    void TearDown() override
+    {
+        platform::Input::State().Reset();
+        _engine.reset();
+        Flintbox::ResetForTests();
+        PauseStack::ResetForTests();
+        platform::ContentLibrary::SetCurrent(nullptr);
+        platform::ComponentRegistry::SetCurrent(nullptr);
+        platform::PlayerPrefs::SetCurrent(nullptr);
+        LevelDataLoader::ResetCacheForTests();
+        GameData::ResetStaticsForTests();
+        LevelFailController::CountFailRecurring = 0;
+    }
+
+    void KitReady()
+    {
+        Flintbox::Services services;
+        services.ads = ads;
+        services.data = data;
+        Flintbox::MarkInitialized(std::move(services));
+    }
+
+    // The level (camera, stage with drawing and wake-up controllers) and the boot's screens; aExtra adds
+    // level objects under the stage before the creation batch ends.
+    void Build(const std::function<void(platform::GameObject& aStage)>& aExtra = {})
+    {
+        _engine->BeginCreation();
+        platform::GameObject* cam = platform::GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform().SetPosition({0, 0, -10});
+        camera = cam->AddComponent<platform::Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 8.0f;
+        stage = platform::GameObject::Create("Stage");
+        platform::GameObject* drawObject = platform::GameObject::Create("DrawController", &stage->transform());
+        draw = drawObject->AddComponent<DrawController>();
+        draw->_drawPointStartPrefab = _library->LoadTemplate("templates/gameplay/DrawPointStart");
+        draw->_drawPointNextPrefab = _library->LoadTemplate("templates/gameplay/DrawPointNext");
+        draw->DrawParent = &platform::GameObject::Create("Lines", &stage->transform())->transform();
+        draw->DrawCount = 3;
+        draw->CountDrawPoints = 60;
+        wakeup = platform::GameObject::Create("Wakeup", &stage->transform())->AddComponent<WakeupItemController>();
+        if (aExtra)
+            aExtra(*stage);
+        stage->AddComponent<ManagerControllers>();
+
+        platform::GameObject* uiRoot = platform::GameObject::Create("UIManager");
+        uiManager = uiRoot->AddComponent<UIManager>();
+        for (const char* path : {"templates/gameplay/InGameHud", "templates/gameplay/RanOutInkDialog",
+                                 "templates/gameplay/InkRefill", "templates/gameplay/HintPopup"})
+        {
+            platform::GameObject* screen = platform::Instantiate(_library->LoadTemplate(path), &uiRoot->transform());
+            EXPECT_NE(screen, nullptr) << path;
+        }
+        _engine->EndCreation();
+        hud = uiRoot->GetComponentInChildren<InGameControllerCanvas>(true);
+        dialog = uiRoot->GetComponentInChildren<RanOutInkDialogController>(true);
+        overlay = uiRoot->GetComponentInChildren<InklRefillController>(true);
+        popup = uiRoot->GetComponentInChildren<HintPopupController>(true);
+        ASSERT_NE(hud, nullptr);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(overlay, nullptr);
+        ASSERT_NE(popup, nullptr);
+        uiManager->Initialize();
+        uiManager->OnFlintbodInitialized();
+        draw->Activate();
+        draw->SetAllowlDraw(true);
+        Frame();
+    }
+
+    HintSystem* Hint() const { return hud->HintSystem.Get(); }
+    PaidInkController* Ink() const { return hud->PaidInkController.Get(); }
+
+    void Frame(int aFrames = 1) { _engine->RunFrames(aFrames, kDelta); }
+    void Seconds(float aSeconds) { Frame(static_cast<int>(aSeconds / kDelta + 0.5f)); }
+
+    platform::Vector2 Screen(const platform::Vector2& aWorld) const
+    {
+        const platform::Vector3 s = camera->WorldToScreenPoint({aWorld.x, aWorld.y, 0});
+        return {s.x, s.y};
+    }
+    void Pointer(platform::InputEvent::Type aType, const platform::Vector2& aWorld)
+    {
+        platform::InputEvent e;
+        e.type = aType;
+        e.position = Screen(aWorld);
+        _last = aWorld;
+        platform::Input::State().Queue(e);
+        Frame();
+    }
+    // A stroke of aSteps moves along a segment; aRelease lifts the finger at the end.
+    void Stroke(platform::Vector2 aFrom, platform::Vector2 aTo, int aSteps = 8, bool aRelease = true)
+    {
+        Pointer(platform::InputEvent::Type::PointerDown, aFrom);
+        for (int i = 1; i <= aSteps; ++i)
+            Pointer(platform::InputEvent::Type::PointerMove,
+                    aFrom + (aTo - aFrom) * (static_cast<float>(i) / static_cast<float>(aSteps)));
+        if (aRelease)
+            Pointer(platform::InputEvent::Type::PointerUp, _last);
+    }
+
+    platform::Engine& engine() { return *_engine; }
+    platform::ContentLibrary& library() { return *_library; }
+
+    platform::ManualWallClock clock;
+    std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
+    std::shared_ptr<FakeData> data = std::make_shared<FakeData>();
+    platform::UiSystem* ui = nullptr;
+    platform::Camera* camera = nullptr;
+    platform::GameObject* stage = nullptr;
+    DrawController* draw = nullptr;
+    WakeupItemController* wakeup = nullptr;
+    UIManager* uiManager = nullptr;
+    InGameControllerCanvas* hud = nullptr;
+    RanOutInkDialogController* dialog = nullptr;
+    InklRefillController* overlay = nullptr;
+    HintPopupController* popup = nullptr;
+
+private:
+    std::unique_ptr<platform::PreferenceStore> _prefs;
+    platform::ComponentRegistry _registry;
+    std::unique_ptr<platform::Engine> _engine;
+    std::unique_ptr<platform::ContentLibrary> _library;
+    platform::Vector2 _last{0, 0};
+};
+
+} // namespace gameplay_test
