@@ -10,6 +10,12 @@
 #include "meta/coins/FlyingCoinsViewCanvas.h"
 #include "meta/hub/IconStandartLevel.h"
 #include "meta/popups/AddCoinsPopupController.h"
+#include "meta/popups/Chest.h"
+#include "meta/popups/ChestPopupController.h"
+#include "meta/popups/Get3KeysSystem.h"
+#include "meta/popups/GetHatPopupController.h"
+#include "meta/popups/HatRewardPlace.h"
+#include "meta/popups/KeyBar.h"
 #include "meta/popups/SettingsControllerCanvas.h"
 #include "meta/shop/WardrobeHats.h"
 #include "meta/shop/catalogue/MetaCatalogueComponents.h"
@@ -46,6 +52,15 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<AddCoinsPopupView>("AddCoinsPopupView");
     aRegistry.Register<SettingsControllerCanvas>("SettingsControllerCanvas");
     aRegistry.Register<SettingsViewCanvas>("SettingsViewCanvas");
+    aRegistry.Register<Chest>("Chest");
+    aRegistry.Register<ChestPopupController>("ChestPopupController");
+    aRegistry.Register<ChestPopupView>("ChestPopupView");
+    aRegistry.Register<Get3KeysSystem>("Get3KeysSystem");
+    aRegistry.Register<GetHatPopupController>("GetHatPopupController");
+    aRegistry.Register<GetHatView>("GetHatView");
+    aRegistry.Register<HatRewardPlace>("HatRewardPlace");
+    aRegistry.Register<KeyBar>("KeyBar");
+    aRegistry.Register<KeyCell>("KeyCell");
 
     aRegistry.Register<CashBarCanvas>("CashBarCanvas");
     aRegistry.Register<CoinsController>("CoinsController");

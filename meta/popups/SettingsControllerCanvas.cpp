@@ -104,7 +104,19 @@ void SettingsControllerCanvas::Show()
         text->SetText(VersionText(platform::DeviceInfo::Current().AppVersion(), build ? build->value : ""));
     }
     if (platform::Text* text = TextConfig.Get())
-        text->SetText("config " + (Flintbox::Initialized() ? Flintbox::Data().CurrentConfigVersion() : std::string("-")));
+    {
+        std::string version = "-";
+        try
+        {
+            if (Flintbox::Initialized())
+                version = Flintbox::Data().CurrentConfigVersion();
+        }
+        catch (const std::exception&)
+        {
+            // Shown before the kit's data service exists: the dash stands for "not known yet".
+        }
+        text->SetText("config " + version);
+    }
     if (SettingsViewCanvas* view = _view.Get())
         view->Show();
 }

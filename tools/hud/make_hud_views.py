@@ -77,8 +77,10 @@ def round_button(name, anchor, pos, size, color, icon=None, caption=None, method
 
 
 def badge(name, value, color=RED, pos=(48, 48), active=True):
-    return obj(name, [rect((0.5, 0.5), None, pos, (64, 64)), image(color, "UI/Meta/Round")],
-               [obj("Text", [stretch(), text(value, 38, WHITE, True)])], active)
+    # A count badge, or with no value the watch-an-ad badge.
+    inner = obj("Text", [stretch(), text(value, 38, WHITE, True)]) if value else \
+        obj("Icon", [stretch(8), image(WHITE, "UI/Hud/Ad")])
+    return obj(name, [rect((0.5, 0.5), None, pos, (64, 64)), image(color, "UI/Meta/Round")], [inner], active)
 
 
 def canvas_root(name, controller, fields, order, children, view_type):
@@ -104,7 +106,7 @@ def filled_bar(name, pos, size, color, anchor=(0.5, 1), children=None, icon=None
 
 def hud():
     top = -120
-    lines = obj("LinesCount", [rect((0.5, 1), None, (0, -300), (220, 150)), {"type": "LinesCount", "fields": {
+    lines = obj("LinesCount", [rect((0.5, 1), None, (0, -420), (220, 150)), {"type": "LinesCount", "fields": {
         "TextLinesCount": "View/LinesCount/Count", "TextLines": "View/LinesCount/Lines"}}], [
         obj("Back", [stretch(), image("#1E2140AA", "UI/Common/Panel")]),
         label("Count", "1", (0, 22), (200, 90), 84, GOLD),
@@ -240,10 +242,18 @@ def hint_popup():
     return canvas_root("HintPopupController", "HintPopupController", fields, 30, children, "HintPopupView")
 
 
+def tutorial_hint():
+    root = canvas_root("TutorialHintController", "TutorialHintController", {}, 6, [], "TutorialHintView")
+    # The view is the hand itself: the controller moves it to the hint button and back.
+    root["children"] = [obj("Hand", [rect((0.5, 0.5), None, (0, -260), (150, 150)), image("#FFE2C4", "UI/Hud/Hand"),
+                                     {"type": "TutorialHintView"}], active=False)]
+    return root
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, fn in [("InGameHud", hud), ("RanOutInkDialog", ran_out), ("InkRefill", refill_overlay),
-                     ("HintPopup", hint_popup)]:
+                     ("HintPopup", hint_popup), ("TutorialHint", tutorial_hint)]:
         with open(os.path.join(OUT, name + ".json"), "w") as f:
             json.dump(fn(), f, indent=1)
             f.write("\n")

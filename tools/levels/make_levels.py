@@ -160,8 +160,17 @@ def level_frame(lines, content, settings=None, areas=None):
     }
 
 
+# The moves of the level being written, in order: the level's tutorial shows them (tutorial_object).
+GUIDE = []
+
+# Levels whose tutorial shows at every start; the others keep theirs as the hint (shown after the remote
+# fail count, or when the player takes a hint).
+TUTORIAL_LEVELS = ("L_1", "L_2", "L_3")
+
+
 def stroke(events, frame, points, steps_per_unit=4):
     """A held stroke along the polyline, one move a frame; returns the frame after the release."""
+    GUIDE.append(("stroke", points))
     x, y = screen(*points[0])
     events.append({"frame": frame, "type": "down", "x": x, "y": y})
     frame += 1
@@ -178,6 +187,7 @@ def stroke(events, frame, points, steps_per_unit=4):
 
 
 def tap(events, frame, point):
+    GUIDE.append(("tap", point))
     x, y = screen(*point)
     events.append({"frame": frame, "type": "down", "x": x, "y": y})
     events.append({"frame": frame + 2, "type": "up", "x": x, "y": y})
@@ -367,10 +377,64 @@ def write_pens():
         f.write("\n")
 
 
+def guide_dot(name, x, y, scale=0.3, alpha=0.9):
+    # The dot sprite draws at its own size; the scale makes it a pen-point-sized dot.
+    return {
+        "name": name,
+        "transform": {"position": [round(x, 3), round(y, 3), -1], "scale": [scale, scale, 1]},
+        "components": [{"type": "SpriteRenderer", "fields": {"sprite": "UI/Common/Dot", "color": [1, 1, 1, alpha]}}],
+    }
+
+
+def hand(x, y):
+    # The finger tip sits on the point; the hand hangs below and to the right of it.
+    return {
+        "name": "Hand",
+        "transform": {"position": [round(x + 0.35, 3), round(y - 0.7, 3), -1.2]},
+        "components": [{"type": "SpriteRenderer", "fields": {"sprite": "UI/Hud/Hand", "size": [1.3, 1.3],
+                                                             "color": "#FFE2C4"}}],
+    }
+
+
+def tutorial_object(name):
+    """The level's scripted tutorial from its solution: a dotted path with a hand for every line (hidden
+    when the line is begun, over when it is finished) and a hand over every item to tap."""
+    steps, children = [], []
+    for i, (kind, data) in enumerate(GUIDE):
+        step = "Step%d" % (i + 1)
+        if kind == "stroke":
+            dots = []
+            for (ax, ay), (bx, by) in zip(data, data[1:]):
+                length = ((bx - ax) ** 2 + (by - ay) ** 2) ** 0.5
+                n = max(1, round(length / 0.35))
+                for k in range(n + (1 if (bx, by) == tuple(data[-1]) else 0)):
+                    t = k / n
+                    dots.append(guide_dot("Dot%d" % (len(dots) + 1), ax + (bx - ax) * t, ay + (by - ay) * t))
+            dots.append(hand(*data[0]))
+            children.append({"name": step, "active": False, "children": dots})
+            steps.append({"tutorial": "Stage/Tutorial/" + step, "startDelay": 0.4 if i == 0 else 0.0,
+                          "EventToHide": "DrawStart", "EventToOver": "DrawOver"})
+        else:
+            x, y = data
+            ring = guide_dot("Ring", x, y, 2.2, 0.45)
+            children.append({"name": step, "active": False, "children": [ring, hand(x, y)]})
+            steps.append({"tutorial": "Stage/Tutorial/" + step, "startDelay": 0.4 if i == 0 else 0.0,
+                          "EventToHide": "Empty", "EventToOver": "Wakeup"})
+    fails = 0 if name in TUTORIAL_LEVELS else 3
+    return {
+        "name": "Tutorial",
+        "components": [{"type": "TutorialController", "fields": {"CountFailsToShow": fails, "TutotialItem": steps}}],
+        "children": children,
+    }
+
+
 def main():
     write_pens()
     for name, make in LEVELS.items():
+        GUIDE.clear()
         scene, events = make()
+        stage = next(o for o in scene["objects"] if o["name"] == "Stage")
+        stage["children"].append(tutorial_object(name))
         with open(os.path.join(ROOT, "content", "scenes", name + ".scene.json"), "w") as f:
             json.dump(scene, f, indent=1)
             f.write("\n")

@@ -1,0 +1,264 @@
+// The chest popup: hat openings, the prize draw without repetition, keys, prizes saved when drawn, the
+// hat kept through the hat popup and its late answers.
+#include "../support/MetaFixture.h"
+
+#include "meta/coins/CashBarCanvas.h"
+#include "meta/popups/Chest.h"
+#include "meta/popups/ChestPopupController.h"
+#include "meta/popups/Get3KeysSystem.h"
+#include "meta/popups/GetHatPopupController.h"
+#include "meta/popups/HatRewardPlace.h"
+#include "meta/popups/KeyBar.h"
+#include "meta/shop/catalogue/ShopLedger.h"
+#include "shell/registry/UIManager.h"
+#include "shell/save/LevelData.h"
+#include "shell/save/SaveBox.h"
+
+#include <algorithm>
+#include <set>
+
+using namespace metatest;
+using platform::GameObject;
+
+namespace
+{
+
+class ChestPopupTest : public MetaTest
+{
+protected:
+    void SetUp() override
+    {
+        MetaTest::SetUp();
+        ResetRecordCachesForTests();
+        KitReady();
+    }
+    void TearDown() override
+    {
+        ResetRecordCachesForTests();
+        MetaTest::TearDown();
+    }
+
+    // A UIManager with the chest popup (aChests chests, aCells key cells) and the hat popup.
+    void Build(int aChests = 9, int aCells = 3)
+    {
+        GameObject* root = GameObject::Create("UIManager");
+        GameObject* chestRoot = GameObject::Create("ChestPopup", &root->transform());
+        popup = chestRoot->AddComponent<ChestPopupController>();
+        GameObject* view = GameObject::Create("View", &chestRoot->transform());
+        view->AddComponent<ChestPopupView>();
+        for (int i = 0; i < aChests; ++i)
+        {
+            GameObject* go = GameObject::Create("Chest" + std::to_string(i), &view->transform());
+            Chest* chest = go->AddComponent<Chest>();
+            chest->AdImage = GameObject::Create("Ad", &go->transform());
+            chest->TextCoinsRewarded = GameObject::Create("Text", &go->transform())->AddComponent<platform::Text>();
+            chest->BackHatRedPlast = GameObject::Create("Red", &go->transform());
+        }
+        keys = view->AddComponent<KeyBar>();
+        for (int i = 0; i < aCells; ++i)
+            keys->KeyCells.emplace_back(GameObject::Create("Cell", &view->transform())->AddComponent<KeyCell>());
+        popup->KeyBar = keys;
+        popup->ButtonClose = GameObject::Create("Close", &view->transform());
+        popup->TextTapOpen = GameObject::Create("Tap", &view->transform());
+        get3 = GameObject::Create("Get3", &view->transform())->AddComponent<Get3KeysSystem>();
+        get3->ButtonGet3Keys = &get3->gameObject();
+        popup->SystButtonGet3Keys = get3;
+        popup->CashBar = GameObject::Create("Cash", &view->transform())->AddComponent<CashBarCanvas>();
+        wardrobe = std::make_shared<ShopPurchaserPreset>();
+        popup->WardrobePreset = wardrobe;
+
+        GameObject* hatRoot = GameObject::Create("HatPopup", &root->transform());
+        hatPopup = hatRoot->AddComponent<GetHatPopupController>();
+        GameObject* hatView = GameObject::Create("View", &hatRoot->transform());
+        hatView->AddComponent<GetHatView>();
+        hatPopup->ButtonGetReward = GameObject::Create("Get", &hatView->transform());
+        hatPopup->ButtonClose = GameObject::Create("Close", &hatView->transform());
+
+        manager = root->AddComponent<UIManager>();
+        manager->Initialize();
+        manager->OnFlintbodInitialized();
+    }
+
+    void AddHat(PurchaseId aId)
+    {
+        PurchaserItem row;
+        row.name = ZilEnumToText(aId);
+        row.purchaseId = aId;
+        row.image = "Shop/Hats/CowboyHat";
+        wardrobe->ListPurchaser.push_back(row);
+    }
+
+    std::vector<Chest*> Closed() const
+    {
+        std::vector<Chest*> closed;
+        for (const auto& ref : popup->Chests())
+            if (!ref.Get()->IsOpen)
+                closed.push_back(ref.Get());
+        return closed;
+    }
+    // Opens the next closed chest and lets its opening run out; returns it.
+    Chest* OpenNext(float aSettle = 1.8f)
+    {
+        Chest* chest = Closed().front();
+        chest->OnClick();
+        Seconds(aSettle);
+        return chest;
+    }
+
+    ChestPopupController* popup = nullptr;
+    GetHatPopupController* hatPopup = nullptr;
+    UIManager* manager = nullptr;
+    KeyBar* keys = nullptr;
+    Get3KeysSystem* get3 = nullptr;
+    std::shared_ptr<ShopPurchaserPreset> wardrobe;
+};
+
+TEST_F(ChestPopupTest, HatOpeningsAreThirdOnTheFirstShowThenTwoOrThreeFiveOrSixEightOrNine)
+{
+    EXPECT_EQ(ChestPopupController::HatNumbers(true)[0], 3);
+    std::set<int> seen[3];
+    for (int i = 0; i < 200; ++i)
+    {
+        const auto numbers = ChestPopupController::HatNumbers(i == 0);
+        ASSERT_EQ(numbers.size(), 3u);
+        for (int k = 0; k < 3; ++k)
+            seen[k].insert(numbers[static_cast<std::size_t>(k)]);
+    }
+    EXPECT_EQ(seen[0], (std::set<int>{2, 3}));
+    EXPECT_EQ(seen[1], (std::set<int>{5, 6}));
+    EXPECT_EQ(seen[2], (std::set<int>{8, 9}));
+
+    Build();
+    popup->Show();
+    EXPECT_EQ(popup->HatOpenings().front(), 3);
+    popup->Hide();
+    popup->Show();
+    EXPECT_LE(popup->HatOpenings().front(), 3);
+}
+
+TEST_F(ChestPopupTest, PrizesAreDrawnWithoutRepetitionAndAHatOpeningWithoutHatsGivesCoins)
+{
+    Build();
+    // An empty wardrobe: the hat openings (3, 6, 9) fall back to coin prizes instead of an empty chest.
+    std::vector<int> prizes;
+    for (int show = 0; show < 3 && prizes.size() < 7; ++show)
+    {
+        popup->Show();
+        for (int k = 0; k < 3 && prizes.size() < 7; ++k)
+        {
+            Chest* chest = OpenNext();
+            EXPECT_EQ(chest->Reward, Chest::RewardType::Coins);
+            EXPECT_GT(chest->CoinsRewardValue, 0);
+            prizes.push_back(chest->CoinsRewardValue);
+        }
+        popup->Hide();
+    }
+    std::vector<int> firstSix(prizes.begin(), prizes.begin() + 6);
+    std::sort(firstSix.begin(), firstSix.end());
+    EXPECT_EQ(firstSix, (std::vector<int>{50, 60, 70, 80, 90, 100}));
+    EXPECT_NE(prizes[6], prizes[5]);
+    int total = 0;
+    for (int p : prizes)
+        total += p;
+    EXPECT_EQ(SaveBoxLoader::Load().coins, total);
+}
+
+TEST_F(ChestPopupTest, KeysRunOutIntoAdModeAndAreToppedUpToTheCells)
+{
+    Build(9, 4);
+    popup->Show();
+    EXPECT_EQ(keys->KeysCount, 3);
+    OpenNext();
+    EXPECT_EQ(keys->KeysCount, 2);
+    popup->Hide();
+    popup->Show();
+    EXPECT_EQ(keys->KeysCount, 4); // 2 + 3, clamped to four cells
+    for (int k = 0; k < 4; ++k)
+        OpenNext();
+    EXPECT_EQ(keys->KeysCount, 0);
+    for (Chest* chest : Closed())
+        EXPECT_TRUE(chest->IsAdMode);
+    // An ad chest opens only through a rewarded ad; a refused ad changes nothing.
+    const int before = SaveBoxLoader::Load().coins;
+    Closed().front()->OnClick();
+    ASSERT_EQ(ads->rewarded.size(), 1u);
+    EXPECT_EQ(ads->rewarded.front().placement, "reward_chest_popup_open_chest");
+    ads->AnswerRewarded(false);
+    Seconds(1.2f);
+    EXPECT_EQ(SaveBoxLoader::Load().coins, before);
+    EXPECT_EQ(Closed().size(), 5u); // the second show closed every chest again
+    // Three more keys for an ad.
+    Seconds(2.0f);
+    popup->OnButtonGet3Key();
+    ASSERT_EQ(ads->rewarded.size(), 1u);
+    ads->AnswerRewarded(true);
+    EXPECT_EQ(keys->KeysCount, 3);
+    EXPECT_FALSE(Closed().front()->IsAdMode);
+}
+
+TEST_F(ChestPopupTest, APrizeIsSavedWhenDrawnAndLeavingDuringItsDisplayPaysItOnce)
+{
+    Build();
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.coins = 5; });
+    int left = 0;
+    popup->OnOver([&] { ++left; }).Show();
+    Chest* chest = Closed().front();
+    chest->OnClick();
+    // Saved before a single frame of the opening has run.
+    EXPECT_EQ(SaveBoxLoader::Load().coins, 5 + chest->CoinsRewardValue);
+    popup->OnClickButtonExit();
+    popup->OnClickButtonExit();
+    EXPECT_EQ(left, 1);
+    Seconds(4.0f);
+    EXPECT_EQ(SaveBoxLoader::Load().coins, 5 + chest->CoinsRewardValue);
+    EXPECT_EQ(keys->KeysCount, 3); // the opening never finished: no key was taken after the leave
+}
+
+TEST_F(ChestPopupTest, TheThirdOpeningOffersAHatThatIsKeptOnlyThroughTheAd)
+{
+    Build();
+    AddHat(PurchaseId::CowboyHat);
+    AddHat(PurchaseId::PirateHat);
+    popup->Show();
+    OpenNext();
+    OpenNext();
+    Chest* hatChest = OpenNext(0.7f);
+    EXPECT_EQ(hatChest->Reward, Chest::RewardType::Hat);
+    EXPECT_EQ(hatChest->HatName, "CowboyHat");
+    Seconds(3.8f); // the flight and the pause before the hat popup
+    ASSERT_TRUE(hatPopup->Active());
+
+    hatPopup->OnButtonGetHatClick();
+    ASSERT_EQ(ads->rewarded.size(), 1u);
+    EXPECT_EQ(ads->rewarded.front().placement, "reward_get_hat_popup");
+    ads->AnswerRewarded(true);
+    Seconds(2.9f);
+    EXPECT_FALSE(PurchaserDataLoader::Load(PurchaseId::CowboyHat).HasBought); // told 3 s after the ad
+    Seconds(0.2f);
+    EXPECT_TRUE(PurchaserDataLoader::Load(PurchaseId::CowboyHat).HasBought);
+    EXPECT_TRUE(PurchaserDataLoader::Load(PurchaseId::CowboyHat).HasSelected);
+    EXPECT_FALSE(hatPopup->Active());
+    // No keys left, chests remain: three more keys for free after a kept hat.
+    EXPECT_TRUE(get3->Shown());
+    EXPECT_FALSE(get3->IsAdMode);
+}
+
+TEST_F(ChestPopupTest, AHatAnswerAfterTheHatPopupClosedKeepsNothing)
+{
+    Build();
+    AddHat(PurchaseId::PirateHat);
+    popup->Show();
+    OpenNext();
+    OpenNext();
+    OpenNext(0.7f);
+    Seconds(3.8f);
+    ASSERT_TRUE(hatPopup->Active());
+    hatPopup->OnButtonGetHatClick();
+    hatPopup->OnClickButtonExit(); // refused while the ad runs (its buttons are hidden, but the level may hide it)
+    popup->Hide();
+    ads->AnswerRewarded(true);
+    Seconds(4.0f);
+    EXPECT_FALSE(PurchaserDataLoader::Load(PurchaseId::PirateHat).HasBought);
+}
+
+} // namespace
