@@ -6,7 +6,10 @@
 #include <platform/prefs/PreferenceStore.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <utility>
 #include <memory>
 
 using platform::LogCapture;
@@ -320,64 +323,68 @@ TEST(PreferenceStoreFile, UnopenableFileWorksInMemoryAndSavesOnceItCan)
     EXPECT_EQ(reopened.GetInt("coins"), 5);
 }
 
-TEST(PreferenceStoreFile, LateOpenMergesDiskValuesUnderPendingChanges)
+// A store file whose folder can be taken away and put back, to make the store's open fail and later work.
+struct MovableStoreFolder
 {
     TempDir dir;
-    const auto folder = dir / "later";
-    const auto path = folder / "prefs.db";
+    std::filesystem::path folder = dir / "later";
+    std::filesystem::path path = folder / "prefs.db";
+
+    // Writes the values to the file, as an earlier run would have.
+    void Seed(std::initializer_list<std::pair<const char*, int>> aValues)
     {
-        // The disk holds older progress the first open could not read.
         std::filesystem::create_directories(folder);
         PreferenceStore seed(path);
-        seed.SetInt("coins", 100);
-        seed.SetInt("hearts", 6);
+        for (const auto& [key, value] : aValues)
+            seed.SetInt(key, value);
         ASSERT_TRUE(seed.Save());
     }
-    std::filesystem::rename(folder, dir / "away");
-    PreferenceStore store(path);
+    void Hide() { std::filesystem::rename(folder, dir / "away"); }
+    void Restore() { std::filesystem::rename(dir / "away", folder); }
+};
+
+TEST(PreferenceStoreFile, LateOpenMergesDiskValuesUnderPendingChanges)
+{
+    MovableStoreFolder files;
+    // The disk holds older progress the first open could not read.
+    files.Seed({{"coins", 100}, {"hearts", 6}});
+    files.Hide();
+    PreferenceStore store(files.path);
     ASSERT_FALSE(store.IsOpen());
     store.SetInt("coins", 150);
     store.DeleteKey("hearts");
-    std::filesystem::rename(dir / "away", folder);
+    files.Restore();
     ASSERT_TRUE(store.Save());
 
-    PreferenceStore reopened(path);
+    PreferenceStore reopened(files.path);
     EXPECT_EQ(reopened.GetInt("coins"), 150);
     EXPECT_FALSE(reopened.HasKey("hearts"));
 }
 
 TEST(PreferenceStoreFile, AReadModifyWriteMadeBeforeTheFileCouldBeReadDoesNotReplaceTheRealValue)
 {
-    TempDir dir;
-    const auto folder = dir / "later";
-    const auto path = folder / "prefs.db";
-    {
-        std::filesystem::create_directories(folder);
-        PreferenceStore seed(path);
-        seed.SetInt("session", 57);
-        seed.SetInt("version", 3);
-        ASSERT_TRUE(seed.Save());
-    }
+    MovableStoreFolder files;
+    files.Seed({{"session", 57}, {"version", 3}});
     {
         // The file is back by the first read: that read tries it again and finds the real value.
-        std::filesystem::rename(folder, dir / "away");
-        PreferenceStore store(path);
+        files.Hide();
+        PreferenceStore store(files.path);
         ASSERT_FALSE(store.IsOpen());
-        std::filesystem::rename(dir / "away", folder);
+        files.Restore();
         EXPECT_EQ(store.GetInt("session"), 57);
         EXPECT_TRUE(store.IsOpen());
     }
     // Still away at the first read: the default is served, and the write made from it loses to the disk.
-    std::filesystem::rename(folder, dir / "away");
-    PreferenceStore store(path);
+    files.Hide();
+    PreferenceStore store(files.path);
     store.SetInt("session", store.GetInt("session") + 1);
     if (!store.HasKey("version"))
         store.SetInt("version", 9);
     store.SetInt("coins", 5); // written without a read: kept
-    std::filesystem::rename(dir / "away", folder);
+    files.Restore();
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(store.GetInt("session"), 57);
-    PreferenceStore reopened(path);
+    PreferenceStore reopened(files.path);
     EXPECT_EQ(reopened.GetInt("session"), 57);
     EXPECT_EQ(reopened.GetInt("version"), 3);
     EXPECT_EQ(reopened.GetInt("coins"), 5);

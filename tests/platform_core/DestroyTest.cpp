@@ -378,8 +378,11 @@ TEST_F(CoreTest, ARoutineFrameThatAddsComponentsWhileItsHostIsDestroyedIsSafe)
         AddsOnUnwind guard{aObject};
         co_await Wait::Seconds(1000.0f);
     }(&host->gameObject()));
+    host->gameObject().AddComponent<Recorder>(); // marked after the host, from the list the unwinding grew
     Frame();
-    Object::Destroy(&host->gameObject());
+    GameObject& object = host->gameObject();
+    Object::Destroy(&object);
+    EXPECT_EQ(object.componentCount(), 3u + 32u) << "the routine's frame unwound while its host was marked";
     Frame();
     EXPECT_EQ(engine.gameObjectCount(), 0u);
 }

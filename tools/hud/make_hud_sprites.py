@@ -52,15 +52,15 @@ def tri(a, b, c):
     pts = [a, b, c]
     def f(x, y):
         d = 1e9
-        inside = True
+        signs = []
         for i in range(3):
             (x1, y1), (x2, y2) = pts[i], pts[(i + 1) % 3]
             ex, ey = x2 - x1, y2 - y1
             wx, wy = x - x1, y - y1
             t = max(0, min(1, (wx * ex + wy * ey) / (ex * ex + ey * ey)))
             d = min(d, math.hypot(wx - ex * t, wy - ey * t))
-            if ex * wy - ey * wx > 0:
-                inside = False
+            signs.append(ex * wy - ey * wx > 0)
+        inside = all(signs) or not any(signs)  # either winding
         return -d if inside else d
     return f
 

@@ -77,8 +77,10 @@ def round_button(name, anchor, pos, size, color, icon=None, caption=None, method
 
 
 def badge(name, value, color=RED, pos=(48, 48), active=True):
-    return obj(name, [rect((0.5, 0.5), None, pos, (64, 64)), image(color, "UI/Meta/Round")],
-               [obj("Text", [stretch(), text(value, 38, WHITE, True)])], active)
+    # A count badge, or with no value the watch-an-ad badge.
+    inner = obj("Text", [stretch(), text(value, 38, WHITE, True)]) if value else \
+        obj("Icon", [stretch(8), image(WHITE, "UI/Hud/Ad")])
+    return obj(name, [rect((0.5, 0.5), None, pos, (64, 64)), image(color, "UI/Meta/Round")], [inner], active)
 
 
 def canvas_root(name, controller, fields, order, children, view_type):
@@ -104,7 +106,7 @@ def filled_bar(name, pos, size, color, anchor=(0.5, 1), children=None, icon=None
 
 def hud():
     top = -120
-    lines = obj("LinesCount", [rect((0.5, 1), None, (0, -300), (220, 150)), {"type": "LinesCount", "fields": {
+    lines = obj("LinesCount", [rect((0.5, 1), None, (0, -420), (220, 150)), {"type": "LinesCount", "fields": {
         "TextLinesCount": "View/LinesCount/Count", "TextLines": "View/LinesCount/Lines"}}], [
         obj("Back", [stretch(), image("#1E2140AA", "UI/Common/Panel")]),
         label("Count", "1", (0, 22), (200, 90), 84, GOLD),

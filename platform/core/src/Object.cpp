@@ -70,7 +70,8 @@ public:
     static Object* Resolve(ObjectHandle aHandle)
     {
         const auto& slots = Slots();
-        if (aHandle.index == 0 || aHandle.generation == 0 || aHandle.index >= slots.size())
+        // An empty slot holds generation 0 and no object, so no extra test is needed for it.
+        if (aHandle.index == 0 || aHandle.index >= slots.size())
             return nullptr;
         const Slot& s = slots[aHandle.index];
         return s.generation == aHandle.generation ? s.object : nullptr;

@@ -19,6 +19,7 @@
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/LevelPartners.h"
 #include "gameplay/level/WakeupItemController.h"
+#include "actors/ActorsComponents.h"
 #include "meta/widgets/MetaWidgetsComponents.h"
 #include "shell/ShellComponents.h"
 #include "shell/boot/GameData.h"
@@ -150,6 +151,7 @@ protected:
         platform::RegisterUiComponents(_registry);
         RegisterShellComponents(_registry);
         RegisterMetaWidgetsComponents(_registry);
+        RegisterActorsComponents(_registry);
         RegisterGameplayComponents(_registry);
         platform::ComponentRegistry::SetCurrent(&_registry);
         _library = std::make_unique<platform::ContentLibrary>(std::filesystem::path(GAME_SOURCE_DIR) / "content",
