@@ -274,6 +274,7 @@ private:
     friend struct FilterCallback;
 
     void ResolveOwner(ColliderRec& aRec);
+    BodyRec* ActiveBodyOn(const GameObject& aObject);
     void SetOwner(ColliderRec& aRec, BodyRec* aOwner);
     bool BuildShape(ColliderRec& aRec);
     void RebuildBody(BodyRec& aRec);
@@ -324,6 +325,10 @@ private:
     std::vector<JointRec*> _dirtyJoints;
     bool _orderDirty = true;
     bool _matrixDirty = false;
+    // Active bodies by object, sorted, for owner lookups within one sync (built on the first lookup;
+    // kept allocated between syncs). A null body marks an object with more than one active body.
+    std::vector<std::pair<const GameObject*, BodyRec*>> _bodyByObject;
+    bool _bodyByObjectValid = false;
 
     // Records whose components are gone; freed once no pair list can refer to them.
     std::vector<std::unique_ptr<ColliderRec>> _graveNew, _graveOld;

@@ -199,12 +199,20 @@ void World::RebuildBody(BodyRec& aRec)
             continue;
         c->layer = c->component->gameObject().layer();
         Vector3 center{0.0f};
-        if (auto* b = dynamic_cast<BoxCollider*>(c->component))
-            center = b->center;
-        else if (auto* s = dynamic_cast<SphereCollider*>(c->component))
-            center = s->center;
-        else if (auto* cp = dynamic_cast<CapsuleCollider*>(c->component))
-            center = cp->center;
+        switch (c->component->shapeKind())
+        {
+        case ColliderShape::Box:
+            center = static_cast<BoxCollider*>(c->component)->center;
+            break;
+        case ColliderShape::Sphere:
+            center = static_cast<SphereCollider*>(c->component)->center;
+            break;
+        case ColliderShape::Capsule:
+            center = static_cast<CapsuleCollider*>(c->component)->center;
+            break;
+        default:
+            break;
+        }
         btTransform colliderPose;
         if (!ReadPose(ct, colliderPose))
         {
@@ -260,7 +268,9 @@ void World::RebuildBody(BodyRec& aRec)
     else
     {
         const int n = int(aRec.solids.size());
-        aRec.compound = std::make_unique<btCompoundShape>(n > 8, n);
+        // The children's tree is built once they sit at their final places: building it while adding and
+        // then moving every child to the principal frame costs a tree update per child.
+        aRec.compound = std::make_unique<btCompoundShape>(false, n);
         bool anyConcave = false;
         float total = 0;
         for (ColliderRec* c : aRec.solids)
@@ -287,6 +297,8 @@ void World::RebuildBody(BodyRec& aRec)
                 aRec.compound->updateChildTransform(i, inv * aRec.solids[i]->local, false);
             aRec.compound->recalculateLocalAabb();
         }
+        if (n > 8)
+            aRec.compound->createAabbTreeFromChildren();
         shape = aRec.compound.get();
     }
     if (!(aRec.inertia.x() > 0) || !(aRec.inertia.y() > 0) || !(aRec.inertia.z() > 0) || !IsFinite(FromBt(aRec.inertia)))

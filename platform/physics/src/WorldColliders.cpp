@@ -150,22 +150,49 @@ void World::ResolveOwner(ColliderRec& aRec)
     aRec.needsOwner = false;
     BodyRec* owner = nullptr;
     if (aRec.component && aRec.active)
-    {
         for (Transform* t = &aRec.component->transform(); t && !owner; t = t->parent())
-        {
-            const GameObject& go = t->gameObject();
-            for (std::size_t i = 0; i < go.componentCount(); ++i)
-            {
-                auto* rb = dynamic_cast<Rigidbody*>(go.GetComponentAt(i));
-                if (rb && rb->IsAlive() && rb->_rec && rb->_rec->active)
-                {
-                    owner = rb->_rec;
-                    break;
-                }
-            }
-        }
-    }
+            owner = ActiveBodyOn(t->gameObject());
     SetOwner(aRec, owner);
+}
+
+// The first active Rigidbody on aObject in component order, or null. A lookup table of the active bodies
+// answers most objects without looking at their components (a launched line has hundreds of colliders
+// under one body); only an object holding two active bodies needs the component order.
+BodyRec* World::ActiveBodyOn(const GameObject& aObject)
+{
+    if (!_bodyByObjectValid)
+    {
+        _bodyByObjectValid = true;
+        _bodyByObject.clear();
+        for (BodyRec* b : _bodies)
+            if (b->alive && b->active && b->component && b->component->IsAlive())
+                _bodyByObject.emplace_back(&b->component->gameObject(), b);
+        std::sort(_bodyByObject.begin(), _bodyByObject.end(),
+                  [](const auto& aA, const auto& aB) { return std::less<>()(aA.first, aB.first); });
+        // Objects with two active bodies keep one entry, marked for the component scan.
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < _bodyByObject.size(); ++i)
+        {
+            if (out > 0 && _bodyByObject[out - 1].first == _bodyByObject[i].first)
+                _bodyByObject[out - 1].second = nullptr;
+            else
+                _bodyByObject[out++] = _bodyByObject[i];
+        }
+        _bodyByObject.resize(out);
+    }
+    const auto it = std::lower_bound(_bodyByObject.begin(), _bodyByObject.end(), &aObject,
+                                     [](const auto& aEntry, const GameObject* aKey) { return std::less<>()(aEntry.first, aKey); });
+    if (it == _bodyByObject.end() || it->first != &aObject)
+        return nullptr;
+    if (it->second)
+        return it->second;
+    for (std::size_t i = 0; i < aObject.componentCount(); ++i)
+    {
+        auto* rb = dynamic_cast<Rigidbody*>(aObject.GetComponentAt(i));
+        if (rb && rb->IsAlive() && rb->_rec && rb->_rec->active)
+            return rb->_rec;
+    }
+    return nullptr;
 }
 
 bool World::BuildShape(ColliderRec& aRec)

@@ -157,6 +157,7 @@ void World::SyncStructure()
             }
     }
     // Colliders first: they decide which bodies are dirty. Entries may repeat; the flags make repeats cheap.
+    _bodyByObjectValid = false;
     for (std::size_t i = 0; i < _dirtyColliders.size(); ++i)
     {
         ColliderRec* c = _dirtyColliders[i];
