@@ -29,6 +29,7 @@
 #include "gameplay/ink/RefillNowSystem.h"
 #include "gameplay/tutorial/SimpleTutorials.h"
 #include "gameplay/tutorial/TutorialController.h"
+#include "gameplay/tutorial/TutorialHintController.h"
 
 #include <platform/data/ComponentRegistry.h>
 
@@ -77,4 +78,6 @@ void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<TutorialAllowSystem>("TutorialAllowSystem");
     aRegistry.Register<TutorialDraw>("TutorialDraw");
     aRegistry.Register<TextTutorial>("TextTutorial");
+    aRegistry.Register<TutorialHintController>("TutorialHintController");
+    aRegistry.Register<TutorialHintView>("TutorialHintView");
 }

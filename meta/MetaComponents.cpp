@@ -17,6 +17,10 @@
 #include "meta/popups/HatRewardPlace.h"
 #include "meta/popups/KeyBar.h"
 #include "meta/popups/SettingsControllerCanvas.h"
+#include "meta/hub/MenuPopupController.h"
+#include "meta/shop/BasePurchaseSystem.h"
+#include "meta/shop/IconPurchaseInk.h"
+#include "meta/shop/ShopSystem.h"
 #include "meta/shop/WardrobeHats.h"
 #include "meta/shop/catalogue/MetaCatalogueComponents.h"
 #include "meta/shop/catalogue/ShopPurchaserPreset.h"
@@ -52,6 +56,12 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<AddCoinsPopupView>("AddCoinsPopupView");
     aRegistry.Register<SettingsControllerCanvas>("SettingsControllerCanvas");
     aRegistry.Register<SettingsViewCanvas>("SettingsViewCanvas");
+    aRegistry.Register<MenuPopupController>("MenuPopupController");
+    aRegistry.Register<MenuPopupView>("MenuPopupView");
+    aRegistry.Register<IconPurchaseInk>("IconPurchaseInk");
+    aRegistry.Register<InkSystem>("InkSystem");
+    aRegistry.Register<WardrobeSystem>("WardrobeSystem");
+    aRegistry.Register<ShopSystem>("ShopSystem");
     aRegistry.Register<Chest>("Chest");
     aRegistry.Register<ChestPopupController>("ChestPopupController");
     aRegistry.Register<ChestPopupView>("ChestPopupView");

@@ -13,6 +13,7 @@
 #include "gameplay/level/LevelStartController.h"
 #include "gameplay/level/LevelWinController.h"
 #include "gameplay/level/WakeupItemController.h"
+#include "gameplay/tutorial/TutorialHintController.h"
 #include "shell/boot/GameConfig.h"
 #include "shell/boot/GameData.h"
 #include "shell/boot/SceneNames.h"
@@ -557,7 +558,11 @@ void InGameControllerCanvas::OnMainLevelStarted(bool aOutOfInk)
     {
         Hide();
         popup->OnHide([this] { ShowElementsInLevel(); }).Show();
+        return;
     }
+    if (UIManager::Current())
+        if (TutorialHintController* pointer = UIManager::Current()->FindController<TutorialHintController>())
+            pointer->Show();
 }
 
 void InGameControllerCanvas::VisitFields(FieldVisitor& aVisitor)

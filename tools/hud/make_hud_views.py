@@ -242,10 +242,18 @@ def hint_popup():
     return canvas_root("HintPopupController", "HintPopupController", fields, 30, children, "HintPopupView")
 
 
+def tutorial_hint():
+    root = canvas_root("TutorialHintController", "TutorialHintController", {}, 6, [], "TutorialHintView")
+    # The view is the hand itself: the controller moves it to the hint button and back.
+    root["children"] = [obj("Hand", [rect((0.5, 0.5), None, (0, -260), (150, 150)), image("#FFE2C4", "UI/Hud/Hand"),
+                                     {"type": "TutorialHintView"}], active=False)]
+    return root
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, fn in [("InGameHud", hud), ("RanOutInkDialog", ran_out), ("InkRefill", refill_overlay),
-                     ("HintPopup", hint_popup)]:
+                     ("HintPopup", hint_popup), ("TutorialHint", tutorial_hint)]:
         with open(os.path.join(OUT, name + ".json"), "w") as f:
             json.dump(fn(), f, indent=1)
             f.write("\n")

@@ -19,6 +19,7 @@
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/LevelPartners.h"
 #include "gameplay/level/WakeupItemController.h"
+#include "gameplay/tutorial/TutorialHintController.h"
 #include "actors/ActorsComponents.h"
 #include "meta/widgets/MetaWidgetsComponents.h"
 #include "shell/ShellComponents.h"
@@ -166,6 +167,9 @@ protected:
         ui = &platform::AddUiSystem(*_engine);
         ui->SetReadInput(false);
         LevelPartners::ResetWarnings();
+        // Level names that are not in the build: a reload or a next level asked for by the screens logs an
+        // error instead of replacing the test's world with a real level scene.
+        data->config.Levels = {"HudTestLevel1", "HudTestLevel2", "HudTestLevel3", "HudTestLevel4", "HudTestLevel5"};
     }
 
     void TearDown() override
@@ -217,7 +221,8 @@ protected:
         platform::GameObject* uiRoot = platform::GameObject::Create("UIManager");
         uiManager = uiRoot->AddComponent<UIManager>();
         for (const char* path : {"templates/gameplay/InGameHud", "templates/gameplay/RanOutInkDialog",
-                                 "templates/gameplay/InkRefill", "templates/gameplay/HintPopup"})
+                                 "templates/gameplay/InkRefill", "templates/gameplay/HintPopup",
+                                 "templates/gameplay/TutorialHint"})
         {
             platform::GameObject* screen = platform::Instantiate(_library->LoadTemplate(path), &uiRoot->transform());
             EXPECT_NE(screen, nullptr) << path;
@@ -227,6 +232,7 @@ protected:
         dialog = uiRoot->GetComponentInChildren<RanOutInkDialogController>(true);
         overlay = uiRoot->GetComponentInChildren<InklRefillController>(true);
         popup = uiRoot->GetComponentInChildren<HintPopupController>(true);
+        pointer = uiRoot->GetComponentInChildren<TutorialHintController>(true);
         ASSERT_NE(hud, nullptr);
         ASSERT_NE(dialog, nullptr);
         ASSERT_NE(overlay, nullptr);
@@ -285,6 +291,7 @@ protected:
     RanOutInkDialogController* dialog = nullptr;
     InklRefillController* overlay = nullptr;
     HintPopupController* popup = nullptr;
+    TutorialHintController* pointer = nullptr;
 
 private:
     std::unique_ptr<platform::PreferenceStore> _prefs;

@@ -125,7 +125,7 @@ TEST_F(Tutorial, StepsOpenInputAfterTheirDelayAndAdvanceOnGameEvents)
 TEST_F(Tutorial, AHintLevelShowsOnlyAfterTheRemoteFailCount)
 {
     Make([&] { AddStep(TutorialEventId::Empty, TutorialEventId::DrawOver); }, 3);
-    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.levelIndex = 4; });
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.levelIndex = 2; });
     LevelFailController::CountFailRecurring = 3;
     tutorial->Initialize();
     EXPECT_FALSE(tutorial->Showing()) << "3 is replaced by the remote 15";
@@ -158,6 +158,52 @@ TEST_F(Tutorial, TheHintButtonHidesWhileATutorialShows)
     EXPECT_EQ(over, 1);
     hud->ShowElementsInLevel();
     EXPECT_TRUE(Hint()->Active()) << "a level with a tutorial offers the hint once it is over";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(TutorialHintRules, ThePointerShowsAfterTheFirstFailAtMostTwice)
+{
+    struct Case
+    {
+        const char* what;
+        int free, showed, used, level, fails;
+        bool button, tutorial, shows;
+    } cases[] = {
+        {"first fail", 2, 0, 0, 3, 1, true, false, true},
+        {"second time", 2, 1, 0, 3, 1, true, false, true},
+        {"a third time never", 2, 2, 0, 3, 1, true, false, false},
+        {"only right after the first fail", 2, 0, 0, 3, 2, true, false, false},
+        {"not before any fail", 2, 0, 0, 3, 0, true, false, false},
+        {"never once the hint was used", 2, 0, 1, 3, 1, true, false, false},
+        {"not without free hints", 0, 0, 0, 3, 1, true, false, false},
+        {"not without the hint button", 2, 0, 0, 3, 1, false, false, false},
+        {"not over a tutorial", 2, 0, 0, 3, 1, true, true, false},
+        {"not beyond the level list", 2, 0, 0, 11, 1, true, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TutorialHintController::MayShow(c.free, c.showed, c.used, c.level, 10, c.fails, c.button, c.tutorial),
+                  c.shows)
+            << c.what;
+}
+
+TEST_F(Tutorial, ThePointerTeachesTheHintButtonUntilAPenPointIsPlaced)
+{
+    Make([&] { AddStep(TutorialEventId::Empty, TutorialEventId::DrawOver); }, 3);
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.levelIndex = 2; });
+    LevelFailController::CountFailRecurring = 1;
+    tutorial->Initialize();
+    hud->ShowElementsInLevel();
+    hud->OnMainLevelStarted(false);
+    ASSERT_TRUE(pointer->Active());
+    EXPECT_EQ(SaveBoxLoader::Load().countTutorButtonHintShowed, 1);
+    Seconds(3.0f);
+    EXPECT_TRUE(pointer->Active()) << "it repeats";
+    Stroke({-3, 2}, {3, 2}, 4);
+    EXPECT_FALSE(pointer->Active());
 }
 
 } // namespace
