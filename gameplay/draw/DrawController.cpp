@@ -185,20 +185,22 @@ DrawPoint* DrawController::MakePoint(const TemplateRef& aTemplate)
 
 DrawPoint* DrawController::GetNextDrawPoint()
 {
-    ++_curDrawPointInd;
-    if (_curDrawPointInd < static_cast<int>(_pullDrawPoints.size()))
-        if (DrawPoint* p = _pullDrawPoints[static_cast<size_t>(_curDrawPointInd)].Get())
-            return p;
-    return MakePoint(_drawPointNextPrefab);
+    return NextPooledPoint(_pullDrawPoints, _curDrawPointInd, _drawPointNextPrefab);
 }
 
 DrawPoint* DrawController::GetFirsttDrawPoint()
 {
-    ++_curFirstDrawPointInd;
-    if (_curFirstDrawPointInd < static_cast<int>(_pullFirstDrawPoints.size()))
-        if (DrawPoint* p = _pullFirstDrawPoints[static_cast<size_t>(_curFirstDrawPointInd)].Get())
+    return NextPooledPoint(_pullFirstDrawPoints, _curFirstDrawPointInd, _drawPointStartPrefab);
+}
+
+DrawPoint* DrawController::NextPooledPoint(const std::vector<Ref<DrawPoint>>& aPool, int& aIndex,
+                                           const TemplateRef& aTemplate)
+{
+    ++aIndex;
+    if (aIndex < static_cast<int>(aPool.size()))
+        if (DrawPoint* p = aPool[static_cast<size_t>(aIndex)].Get())
             return p;
-    return MakePoint(_drawPointStartPrefab);
+    return MakePoint(aTemplate);
 }
 
 void DrawController::HideAllDrawPoints()

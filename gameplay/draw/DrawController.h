@@ -108,6 +108,10 @@ private:
     DrawPoint* GetNextDrawPoint();
     DrawPoint* GetFirsttDrawPoint();
     DrawPoint* MakePoint(const platform::TemplateRef& aTemplate);
+    // The pool's next point past aIndex (advanced), else a fresh one from aTemplate: the line points and
+    // the first points each walk their own pool.
+    DrawPoint* NextPooledPoint(const std::vector<platform::Ref<DrawPoint>>& aPool, int& aIndex,
+                               const platform::TemplateRef& aTemplate);
     void ApplySelectedPen();
     void EndStroke();
     platform::Routine ShowLinesCountLater();

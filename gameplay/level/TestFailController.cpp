@@ -8,6 +8,8 @@
 #include "gameplay/level/LevelWinController.h"
 #include "gameplay/level/WakeupItemController.h"
 
+#include "shell/registry/UIManager.h"
+
 #include <framework/A.h>
 #include <platform/core/Engine.h>
 #include <platform/core/GameObject.h>
@@ -42,9 +44,11 @@ void TestFailController::Activate()
 
 void TestFailController::OnDestroy()
 {
-    if (_ingame && _onReset)
-        if (ILevelHud* hud = LevelPartners::Hud(); hud == _ingame)
-            hud->EventResetPressed().Unsubscribe(_onReset);
+    // Asked quietly: when the game quits, the boot scene (its UIManager and the HUD with it) goes before
+    // the level, and a HUD that is gone holds no subscription to leave.
+    UIManager* ui = UIManager::Current();
+    if (_ingame && _onReset && ui && ui->FindController<ILevelHud>() == _ingame)
+        _ingame->EventResetPressed().Unsubscribe(_onReset);
 }
 
 void TestFailController::Unsubscribe()

@@ -116,19 +116,15 @@ TransitionController& TransitionController::ShowImmediately()
 
 TransitionController& TransitionController::ShowPreloader(bool aVisible)
 {
-    TransitionView* view = _view.Get();
-    PreloaderView* spinner = view ? view->preloader.Get() : nullptr;
-    A::Assert(spinner == nullptr, "No preloader in the Transition screen.", kSender);
-    if (spinner == nullptr)
-        return *this;
-    if (aVisible)
-        spinner->Show(true);
-    else
-        spinner->Hide(true);
-    return *this;
+    return SetPreloader(aVisible, true);
 }
 
 TransitionController& TransitionController::ShowPreloaderImmediately(bool aVisible)
+{
+    return SetPreloader(aVisible, false);
+}
+
+TransitionController& TransitionController::SetPreloader(bool aVisible, bool aAnimated)
 {
     TransitionView* view = _view.Get();
     PreloaderView* spinner = view ? view->preloader.Get() : nullptr;
@@ -136,8 +132,8 @@ TransitionController& TransitionController::ShowPreloaderImmediately(bool aVisib
     if (spinner == nullptr)
         return *this;
     if (aVisible)
-        spinner->Show(false);
+        spinner->Show(aAnimated);
     else
-        spinner->Hide(false);
+        spinner->Hide(aAnimated);
     return *this;
 }

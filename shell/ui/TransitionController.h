@@ -57,6 +57,8 @@ public:
 private:
     void ShowHandler();
     void HideHandler();
+    // One look-up of the spinner serves the faded and the immediate forms.
+    TransitionController& SetPreloader(bool aVisible, bool aAnimated);
 
     platform::Ref<TransitionView> _view;
     std::function<void()> _finishShowingCallback;

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/InputState.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/input/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -108,4 +109,55 @@ TEST(ScriptedInput, UnreadableScriptsMakeNoScript)
     EXPECT_TRUE(log.Contains("broken.json", LogLevel::Error));
     EXPECT_TRUE(log.Contains("nolist.json", LogLevel::Error));
     EXPECT_TRUE(log.Contains("/nonexistent/input.json", LogLevel::Error));
+}
+
+// A script taken on the 540 x 960 headless screen plays onto a window of another size as a camera of
+// fixed height sees it: scaled by the heights, centred across; a lift without coordinates stays mapped.
+TEST(ScriptedInput, PixelsOfTheNamedScreenAreMappedOntoTheCurrentOne)
+{
+    const char* json = R"({"screen": {"width": 540, "height": 960}, "events": [
+        {"frame": 0, "type": "down", "x": 270, "y": 480},
+        {"frame": 1, "type": "move", "x": 174, "y": 420},
+        {"frame": 2, "type": "up"}
+    ]})";
+    struct Case
+    {
+        int width, height;
+        Vector2 centre, point;
+    };
+    const Case cases[] = {
+        {540, 960, {270, 480}, {174, 420}},     // the same screen: untouched
+        {450, 800, {225, 400}, {145, 350}},     // the window: same aspect, 5/6
+        {1080, 960, {540, 480}, {444, 420}},    // wider: the height holds, centred across
+    };
+    for (const Case& c : cases)
+    {
+        Screen::SetSize(c.width, c.height);
+        auto script = ScriptedInput::Parse(json, "screen");
+        ASSERT_TRUE(script);
+        InputState s;
+        Vector2 seen[3];
+        for (int f = 0; f < 3; ++f)
+        {
+            script->Feed(s, f, 0.0);
+            s.BeginFrame();
+            seen[f] = s.PointerPosition();
+        }
+        EXPECT_EQ(seen[0], c.centre) << c.width << "x" << c.height;
+        EXPECT_EQ(seen[1], c.point) << c.width << "x" << c.height;
+        EXPECT_EQ(seen[2], c.point) << c.width << "x" << c.height;
+    }
+    Screen::SetSize(540, 960);
+
+    LogCapture log;
+    auto broken = ScriptedInput::Parse(R"({"screen": {"width": 0}, "events": [{"frame": 0, "type": "down", "x": 5, "y": 6}]})",
+                                       "broken");
+    ASSERT_TRUE(broken) << "a bad screen is one error, the events still play";
+    EXPECT_TRUE(log.Contains("broken", LogLevel::Error));
+    Screen::SetSize(450, 800);
+    InputState s;
+    broken->Feed(s, 0, 0.0);
+    s.BeginFrame();
+    EXPECT_EQ(s.PointerPosition(), Vector2(5, 6));
+    Screen::SetSize(540, 960);
 }

@@ -5,7 +5,8 @@
 
 Each level is a list of props and eggs on the level frame every main level shares (camera, ground, the
 level's controllers, the drawing controller). The solution is a list of strokes and taps in world units;
-the script turns them into pointer events for the headless 540 x 960 screen. The scene files and the
+the script turns them into pointer events for the headless 540 x 960 screen; the input files name that
+screen, so they play the same in a window or a screenshot run (450 x 800). The scene files and the
 input files it writes are what the game loads and what the tests play: commit them.
 """
 import json
@@ -105,6 +106,8 @@ def level_frame(lines, content, settings=None, areas=None):
         {"type": "AreaDrawController"},
         {"type": "AreaNonDrawController"},
         {"type": "EggController"},
+        # Puts the selected hat on the level's eggs (the shop catalogue).
+        {"type": "WardrobeHats"},
         {"type": "EggGoodController"},
     ]
     if settings:
@@ -436,7 +439,7 @@ def main():
             json.dump(scene, f, indent=1)
             f.write("\n")
         with open(os.path.join(ROOT, "tests", "levels", name + ".input.json"), "w") as f:
-            json.dump({"events": events}, f, indent=1)
+            json.dump({"screen": {"width": SCREEN_W, "height": SCREEN_H}, "events": events}, f, indent=1)
             f.write("\n")
     print("wrote", ", ".join(LEVELS))
 

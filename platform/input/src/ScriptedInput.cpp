@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/InputState.h"
+#include "platform/input/Screen.h"
 
 #include <nlohmann/json.hpp>
 
@@ -171,12 +172,37 @@ std::shared_ptr<ScriptedInput> ScriptedInput::Parse(std::string_view aJson, std:
         }
         events = &*it;
     }
+    int screenWidth = 0;
+    int screenHeight = 0;
+    if (doc.is_object())
+    {
+        if (auto screen = doc.find("screen"); screen != doc.end())
+        {
+            const auto size = [&screen](const char* aKey) {
+                auto it = screen->is_object() ? screen->find(aKey) : screen->end();
+                return it != screen->end() && it->is_number_integer() && it->get<std::int64_t>() > 0 &&
+                               it->get<std::int64_t>() <= 100000
+                           ? static_cast<int>(it->get<std::int64_t>())
+                           : 0;
+            };
+            screenWidth = size("width");
+            screenHeight = size("height");
+            if (screenWidth == 0 || screenHeight == 0)
+            {
+                LogError(aWhere, "the input script's \"screen\" needs a positive integer width and height; "
+                                 "its pixels are taken as they are");
+                screenWidth = screenHeight = 0;
+            }
+        }
+    }
     if (!events->is_array())
     {
         LogError(aWhere, "the input script's events are not a list");
         return nullptr;
     }
     auto script = std::make_shared<ScriptedInput>();
+    script->_screenWidth = screenWidth;
+    script->_screenHeight = screenHeight;
     script->_entries.reserve(events->size());
     for (std::size_t i = 0; i < events->size(); ++i)
     {
@@ -229,6 +255,14 @@ void ScriptedInput::Feed(InputState& aState, std::int64_t aFrame, double aTime)
             if (entry.keepPosition)
             {
                 e.position = last->second;
+            }
+            else if (_screenHeight > 0 &&
+                     (_screenWidth != Screen::width() || _screenHeight != Screen::height()))
+            {
+                const float scale = static_cast<float>(Screen::height()) / static_cast<float>(_screenHeight);
+                e.position.x = 0.5f * static_cast<float>(Screen::width()) +
+                               (e.position.x - 0.5f * static_cast<float>(_screenWidth)) * scale;
+                e.position.y *= scale;
             }
             last->second = e.position;
         }

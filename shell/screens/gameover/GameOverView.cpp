@@ -1,15 +1,12 @@
 #include "shell/screens/gameover/GameOverView.h"
 
+#include "shell/ui/DialogTweens.h"
 #include "shell/ui/ResizeScreenHandler.h"
 #include "shell/ui/ScreenSupport.h"
 #include "shell/ui/UIButtonTrigger.h"
-#include "shell/ui/WidgetTweens.h"
 
 #include <platform/core/GameObject.h>
 #include <platform/data/FieldVisitor.h>
-
-using platform::Ease;
-using platform::Vector3;
 
 void GameOverView::InjectMembers(ZilInjectMembers<GameOverView>& aMembers)
 {
@@ -31,28 +28,10 @@ void GameOverView::SetLevelValue(int aLevel)
         label->SetText("level " + std::to_string(aLevel));
 }
 
-float GameOverView::TopShownY()
-{
-    platform::UIWidget* self = Widget();
-    platform::UIWidget* bar = top.Get();
-    const float H = self ? static_cast<float>(self->height()) : 0.0f;
-    const float h = bar ? static_cast<float>(bar->height()) : 0.0f;
-    return H / 2.0f - h / 2.0f + 10.0f;
-}
-
-float GameOverView::TopHiddenY()
-{
-    platform::UIWidget* self = Widget();
-    platform::UIWidget* bar = top.Get();
-    const float H = self ? static_cast<float>(self->height()) : 0.0f;
-    const float h = bar ? static_cast<float>(bar->height()) : 0.0f;
-    return H / 2.0f + h / 2.0f;
-}
-
 void GameOverView::UpdateVisual(platform::Vector2, float)
 {
     if (platform::UIWidget* bar = top.Get())
-        bar->transform().SetLocalPosition({0.0f, TopShownY(), 0.0f});
+        bar->transform().SetLocalPosition({0.0f, DialogTweens::BarShownY(Widget(), bar), 0.0f});
 }
 
 void GameOverView::AddHandlers()
@@ -98,93 +77,29 @@ GameOverView& GameOverView::Show()
         restart->SetAlpha(1.0f);
         restart->gameObject().SetActive(true);
     }
-    if (platform::UISprite* bg = background.Get())
-    {
-        _tweenBgAlpha.Kill();
-        _tweenBgAlpha = UIWidgetExtension::DoAlpha(*bg, 0.0f, 0.5f, 0.25f).SetEase(Ease::OutSine);
-    }
-    if (platform::UIWidget* body = popup.Get())
-    {
-        _tweenPopupAlpha.Kill();
-        _tweenPopupAlpha = UIWidgetExtension::DoAlpha(*body, 0.0f, 1.0f, 0.25f).SetDelay(0.5f).SetEase(Ease::OutSine);
-        _tweenPopupScale.Kill();
-        _tweenPopupScale =
-            UIWidgetExtension::DoScale(*body, Vector3(0.5f), Vector3(1.0f), 0.25f).SetDelay(0.5f).SetEase(Ease::OutBack);
-    }
-    if (platform::UIWidget* bar = top.Get())
-    {
-        _tweenTopAlpha.Kill();
-        _tweenTopAlpha = UIWidgetExtension::DoAlpha(*bar, 0.0f, 1.0f, 0.5f).SetDelay(0.25f).SetEase(Ease::OutSine);
-        _tweenTopPosition.Kill();
-        _tweenTopPosition = UIWidgetExtension::DoPosition(*bar, Vector3(0, TopHiddenY(), 0), Vector3(0, TopShownY(), 0), 0.5f)
-                                .SetEase(Ease::OutCubic);
-    }
+    _tweens.BackdropIn(background.Get(), 0.5f);
+    _tweens.BodyIn(popup.Get(), 0.5f);
+    _tweens.BarIn(Widget(), top.Get());
     return *this;
 }
 
 GameOverView& GameOverView::Hide()
 {
     RemoveHandlers();
-    if (platform::UISprite* bg = background.Get())
-    {
-        _tweenBgAlpha.Kill();
-        _tweenBgAlpha = UIWidgetExtension::DoAlpha(*bg, 0.0f, 0.25f).SetDelay(0.25f).SetEase(Ease::InSine);
-    }
-    if (platform::UIWidget* body = popup.Get())
-    {
-        _tweenPopupAlpha.Kill();
-        _tweenPopupAlpha = UIWidgetExtension::DoAlpha(*body, 0.0f, 0.25f).SetEase(Ease::OutSine);
-        _tweenPopupScale.Kill();
-        _tweenPopupScale = UIWidgetExtension::DoScale(*body, Vector3(0.5f), 0.25f).SetEase(Ease::InSine);
-    }
-    platform::UIWidget* bar = top.Get();
-    if (bar == nullptr)
-    {
-        SetActive(false);
-        return *this;
-    }
-    _tweenTopAlpha.Kill();
-    _tweenTopAlpha = UIWidgetExtension::DoAlpha(*bar, 0.0f, 0.25f).SetDelay(0.25f).SetEase(Ease::InSine);
-    _tweenTopPosition.Kill();
-    platform::Ref<GameOverView> self(*this);
-    _tweenTopPosition = UIWidgetExtension::DoPosition(*bar, Vector3(0, TopHiddenY(), 0), 0.5f)
-                            .SetDelay(0.25f)
-                            .SetEase(Ease::InCubic)
-                            .OnComplete([self] {
-                                if (GameOverView* view = self.Get())
-                                    view->SetActive(false);
-                            });
+    _tweens.BackdropOut(background.Get(), 0.25f);
+    _tweens.BodyOut(popup.Get());
+    _tweens.BarOut(*this, top.Get(), 0.25f);
     return *this;
-}
-
-void GameOverView::ShowButton(UIButtonTrigger* aButton, platform::Tween& aSlot, bool aVisible)
-{
-    if (aButton == nullptr)
-        return;
-    aSlot.Kill();
-    if (aVisible)
-    {
-        aButton->gameObject().SetActive(true);
-        aSlot = UIButtonTriggerExtension::DoAlpha(*aButton, 0.0f, 1.0f, 0.25f).SetEase(Ease::OutSine);
-    }
-    else
-    {
-        platform::Ref<UIButtonTrigger> button(*aButton);
-        aSlot = UIButtonTriggerExtension::DoAlpha(*aButton, 0.0f, 0.25f).SetEase(Ease::InSine).OnComplete([button] {
-            if (UIButtonTrigger* b = button.Get())
-                b->gameObject().SetActive(false);
-        });
-    }
 }
 
 void GameOverView::ShowSkipButton(bool aVisible)
 {
-    ShowButton(btnSkip.Get(), _tweenSkipAlpha, aVisible);
+    DialogTweens::FadeButton(btnSkip.Get(), _tweenSkipAlpha, aVisible);
 }
 
 void GameOverView::ShowRestartButton(bool aVisible)
 {
-    ShowButton(btnRestart.Get(), _tweenRestartAlpha, aVisible);
+    DialogTweens::FadeButton(btnRestart.Get(), _tweenRestartAlpha, aVisible);
 }
 
 void GameOverView::VisitFields(platform::FieldVisitor& aVisitor)

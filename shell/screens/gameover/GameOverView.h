@@ -8,6 +8,7 @@
 // Clicks reach the controller as EventRestart and EventSkip. Main thread only.
 #pragma once
 
+#include "shell/ui/DialogTweens.h"
 #include "shell/ui/UIElement.h"
 
 #include <framework/ZilInject.h>
@@ -54,12 +55,9 @@ public:
 private:
     void AddHandlers();
     void RemoveHandlers();
-    float TopShownY();
-    float TopHiddenY();
-    void ShowButton(UIButtonTrigger* aButton, platform::Tween& aSlot, bool aVisible);
 
-    platform::Tween _tweenBgAlpha, _tweenTopPosition, _tweenTopAlpha, _tweenPopupAlpha, _tweenPopupScale,
-        _tweenSkipAlpha, _tweenRestartAlpha;
+    DialogTweens _tweens;
+    platform::Tween _tweenSkipAlpha, _tweenRestartAlpha;
     int _levelValue = 0;
     bool _isHasHandlers = false;
     platform::EventSubscription _restartClick = 0;

@@ -1,10 +1,10 @@
 #include "shell/screens/leaderboard/LeadboardView.h"
 
 #include "shell/screens/leaderboard/LeadboardList.h"
+#include "shell/ui/DialogTweens.h"
 #include "shell/ui/ResizeScreenHandler.h"
 #include "shell/ui/ScreenSupport.h"
 #include "shell/ui/UIButtonTrigger.h"
-#include "shell/ui/WidgetTweens.h"
 
 #include <framework/ZilRandom.h>
 #include <platform/core/GameObject.h>
@@ -12,9 +12,6 @@
 #include <platform/io/DeviceInfo.h>
 
 #include <array>
-
-using platform::Ease;
-using platform::Vector3;
 
 namespace
 {
@@ -72,59 +69,22 @@ LeadboardView& LeadboardView::Show()
     SetActive(true);
     if (UIButtonTrigger* next = btnNext.Get())
         next->gameObject().SetActive(false);
-    if (platform::UISprite* dim = fade.Get())
-    {
-        _tweenFadeAlpha.Kill();
-        _tweenFadeAlpha = UIWidgetExtension::DoAlpha(*dim, 0.0f, 0.75f, 0.25f).SetEase(Ease::OutSine);
-    }
-    if (platform::UIWidget* body = popup.Get())
-    {
-        _tweenPopupAlpha.Kill();
-        _tweenPopupAlpha = UIWidgetExtension::DoAlpha(*body, 0.0f, 1.0f, 0.25f).SetDelay(0.25f).SetEase(Ease::OutSine);
-        _tweenPopupScale.Kill();
-        _tweenPopupScale =
-            UIWidgetExtension::DoScale(*body, Vector3(0.5f), Vector3(1.0f), 0.25f).SetDelay(0.25f).SetEase(Ease::OutBack);
-    }
+    _tweens.BackdropIn(fade.Get(), 0.75f);
+    _tweens.BodyIn(popup.Get(), 0.25f);
     return *this;
 }
 
 LeadboardView& LeadboardView::Hide()
 {
     RemoveHandlers();
-    if (platform::UISprite* dim = fade.Get())
-    {
-        _tweenFadeAlpha.Kill();
-        _tweenFadeAlpha = UIWidgetExtension::DoAlpha(*dim, 0.0f, 0.25f).SetDelay(0.25f).SetEase(Ease::InSine);
-    }
-    if (platform::UIWidget* body = popup.Get())
-    {
-        _tweenPopupAlpha.Kill();
-        _tweenPopupAlpha = UIWidgetExtension::DoAlpha(*body, 0.0f, 0.25f).SetEase(Ease::OutSine);
-        _tweenPopupScale.Kill();
-        _tweenPopupScale = UIWidgetExtension::DoScale(*body, Vector3(0.5f), 0.25f).SetEase(Ease::InSine);
-    }
+    _tweens.BackdropOut(fade.Get(), 0.25f);
+    _tweens.BodyOut(popup.Get());
     return *this;
 }
 
 void LeadboardView::ShowNextButton(bool aVisible)
 {
-    UIButtonTrigger* next = btnNext.Get();
-    if (next == nullptr)
-        return;
-    _tweenNext.Kill();
-    if (aVisible)
-    {
-        next->gameObject().SetActive(true);
-        _tweenNext = UIButtonTriggerExtension::DoAlpha(*next, 0.0f, 1.0f, 0.25f).SetEase(Ease::OutSine);
-    }
-    else
-    {
-        platform::Ref<UIButtonTrigger> button(*next);
-        _tweenNext = UIButtonTriggerExtension::DoAlpha(*next, 0.0f, 0.25f).SetEase(Ease::InSine).OnComplete([button] {
-            if (UIButtonTrigger* b = button.Get())
-                b->gameObject().SetActive(false);
-        });
-    }
+    DialogTweens::FadeButton(btnNext.Get(), _tweenNext, aVisible);
 }
 
 std::string LeadboardView::GetRandomFlag() const

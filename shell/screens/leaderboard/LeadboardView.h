@@ -4,6 +4,7 @@
 // transparent list takes no presses). Main thread only.
 #pragma once
 
+#include "shell/ui/DialogTweens.h"
 #include "shell/ui/UIElement.h"
 
 #include <framework/ZilInject.h>
@@ -75,5 +76,6 @@ private:
 
     bool _isHasHandlers = false;
     platform::EventSubscription _nextClick = 0;
-    platform::Tween _tweenFadeAlpha, _tweenPopupAlpha, _tweenPopupScale, _tweenNext;
+    DialogTweens _tweens;
+    platform::Tween _tweenNext;
 };

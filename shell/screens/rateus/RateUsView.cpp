@@ -1,6 +1,7 @@
 #include "shell/screens/rateus/RateUsView.h"
 
 #include "shell/screens/rateus/StarButton.h"
+#include "shell/ui/DialogTweens.h"
 #include "shell/ui/ResizeScreenHandler.h"
 #include "shell/ui/ScreenSupport.h"
 #include "shell/ui/UIButtonTrigger.h"
@@ -46,28 +47,10 @@ StarButton* RateUsView::Star(int aIndex) const
     return aIndex >= 0 && aIndex < kStars ? _stars[aIndex].Get() : nullptr;
 }
 
-float RateUsView::TopShownY()
-{
-    platform::UIWidget* self = Widget();
-    platform::UIWidget* bar = top.Get();
-    const float H = self ? static_cast<float>(self->height()) : 0.0f;
-    const float h = bar ? static_cast<float>(bar->height()) : 0.0f;
-    return H / 2.0f - h / 2.0f + 10.0f;
-}
-
-float RateUsView::TopHiddenY()
-{
-    platform::UIWidget* self = Widget();
-    platform::UIWidget* bar = top.Get();
-    const float H = self ? static_cast<float>(self->height()) : 0.0f;
-    const float h = bar ? static_cast<float>(bar->height()) : 0.0f;
-    return H / 2.0f + h / 2.0f;
-}
-
 void RateUsView::UpdateVisual(platform::Vector2, float)
 {
     if (platform::UIWidget* bar = top.Get())
-        bar->transform().SetLocalPosition({0.0f, TopShownY(), 0.0f});
+        bar->transform().SetLocalPosition({0.0f, DialogTweens::BarShownY(Widget(), bar), 0.0f});
 }
 
 void RateUsView::AddHandlers()
@@ -139,62 +122,18 @@ RateUsView& RateUsView::Show()
         rate->SetAlpha(1.0f);
         rate->SetActive(true);
     }
-    if (platform::UISprite* bg = background.Get())
-    {
-        _tweenBgAlpha.Kill();
-        _tweenBgAlpha = UIWidgetExtension::DoAlpha(*bg, 0.0f, 0.75f, 0.25f).SetEase(Ease::OutSine);
-    }
-    if (platform::UIWidget* body = popup.Get())
-    {
-        _tweenPopupAlpha.Kill();
-        _tweenPopupAlpha = UIWidgetExtension::DoAlpha(*body, 0.0f, 1.0f, 0.25f).SetDelay(0.25f).SetEase(Ease::OutSine);
-        _tweenPopupScale.Kill();
-        _tweenPopupScale =
-            UIWidgetExtension::DoScale(*body, Vector3(0.5f), Vector3(1.0f), 0.25f).SetDelay(0.25f).SetEase(Ease::OutBack);
-    }
-    if (platform::UIWidget* bar = top.Get())
-    {
-        _tweenTopAlpha.Kill();
-        _tweenTopAlpha = UIWidgetExtension::DoAlpha(*bar, 0.0f, 1.0f, 0.5f).SetDelay(0.25f).SetEase(Ease::OutSine);
-        _tweenTopPosition.Kill();
-        _tweenTopPosition = UIWidgetExtension::DoPosition(*bar, Vector3(0, TopHiddenY(), 0), Vector3(0, TopShownY(), 0), 0.5f)
-                                .SetEase(Ease::OutCubic);
-    }
+    _tweens.BackdropIn(background.Get(), 0.75f);
+    _tweens.BodyIn(popup.Get(), 0.25f);
+    _tweens.BarIn(Widget(), top.Get());
     return *this;
 }
 
 RateUsView& RateUsView::Hide()
 {
     RemoveHandlers();
-    if (platform::UISprite* bg = background.Get())
-    {
-        _tweenBgAlpha.Kill();
-        _tweenBgAlpha = UIWidgetExtension::DoAlpha(*bg, 0.0f, 0.25f).SetDelay(0.1f).SetEase(Ease::InSine);
-    }
-    if (platform::UIWidget* body = popup.Get())
-    {
-        _tweenPopupAlpha.Kill();
-        _tweenPopupAlpha = UIWidgetExtension::DoAlpha(*body, 0.0f, 0.25f).SetEase(Ease::OutSine);
-        _tweenPopupScale.Kill();
-        _tweenPopupScale = UIWidgetExtension::DoScale(*body, Vector3(0.5f), 0.25f).SetEase(Ease::InSine);
-    }
-    platform::Ref<RateUsView> self(*this);
-    platform::UIWidget* bar = top.Get();
-    if (bar == nullptr)
-    {
-        SetActive(false);
-        return *this;
-    }
-    _tweenTopAlpha.Kill();
-    _tweenTopAlpha = UIWidgetExtension::DoAlpha(*bar, 0.0f, 0.25f).SetDelay(0.1f).SetEase(Ease::InSine);
-    _tweenTopPosition.Kill();
-    _tweenTopPosition = UIWidgetExtension::DoPosition(*bar, Vector3(0, TopHiddenY(), 0), 0.5f)
-                            .SetDelay(0.1f)
-                            .SetEase(Ease::InCubic)
-                            .OnComplete([self] {
-                                if (RateUsView* view = self.Get())
-                                    view->SetActive(false);
-                            });
+    _tweens.BackdropOut(background.Get(), 0.1f);
+    _tweens.BodyOut(popup.Get());
+    _tweens.BarOut(*this, top.Get(), 0.1f);
     return *this;
 }
 

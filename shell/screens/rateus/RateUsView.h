@@ -8,6 +8,7 @@
 // Main thread only.
 #pragma once
 
+#include "shell/ui/DialogTweens.h"
 #include "shell/ui/UIElement.h"
 
 #include <framework/ZilInject.h>
@@ -70,14 +71,12 @@ public:
 private:
     void AddHandlers();
     void RemoveHandlers();
-    float TopShownY();
-    float TopHiddenY();
 
     platform::Ref<StarButton> _stars[kStars];
     bool _isHasHandlers = false;
     platform::EventSubscription _rateClick = 0;
     platform::EventSubscription _laterClick = 0;
     platform::EventSubscription _starClicks[kStars] = {};
-    platform::Tween _tweenBgAlpha, _tweenTopPosition, _tweenTopAlpha, _tweenPopupAlpha, _tweenPopupScale,
-        _tweenMaybeLater, _tweenSmilePosition, _tweenSmileScale, _tweenSmileAlpha;
+    DialogTweens _tweens;
+    platform::Tween _tweenMaybeLater, _tweenSmilePosition, _tweenSmileScale, _tweenSmileAlpha;
 };

@@ -1,6 +1,7 @@
 // The egg rules the remote configuration changes: the fragments' wait (MaxFrailty) and the idle voices'
 // timings and cry speed (PrefSound), with the kit marked ready on a data service the test owns.
 #include "../support/ActorsFixture.h"
+#include "tests/shell/support/FakeDataService.h"
 
 #include "actors/eggs/Egg.h"
 #include "actors/eggs/EggController.h"
@@ -16,30 +17,6 @@ using namespace actors_test;
 namespace
 {
 
-class OwnConfig : public IDataService
-{
-public:
-    FlintboxConfig config;
-    const std::string& InitialConfigVersion() const override { return _version; }
-    const std::string& CurrentConfigVersion() const override { return _version; }
-    int32_t SessionSerialNumber() const override { return 1; }
-    bool IsFirstGameStart() const override { return false; }
-    const ::AdConfig& AdConfig() const override { return _ads; }
-    const FlintboxConfig& GameConfig() const override { return config; }
-    const std::vector<CpaEvent>& CpaEvents() const override { return _cpa; }
-    const ::SessionTracking& SessionTracking() const override { return _session; }
-    const ::AnrWatchdogConfig& AnrWatchdogConfig() const override { return _anr; }
-    const ::CmpConfig& CmpConfig() const override { return _cmp; }
-
-private:
-    std::string _version = "test";
-    ::AdConfig _ads;
-    std::vector<CpaEvent> _cpa;
-    ::SessionTracking _session;
-    ::AnrWatchdogConfig _anr;
-    ::CmpConfig _cmp;
-};
-
 class RemoteConfig : public ActorsFixture
 {
 protected:
@@ -47,7 +24,7 @@ protected:
     {
         ActorsFixture::SetUp();
         Flintbox::ResetForTests();
-        _data = std::make_shared<OwnConfig>();
+        _data = std::make_shared<shelltest::FakeDataService>();
         Flintbox::Services services;
         services.data = _data;
         Flintbox::MarkInitialized(services);
@@ -61,7 +38,7 @@ protected:
     }
     FlintboxConfig& config() { return _data->config; }
 
-    std::shared_ptr<OwnConfig> _data;
+    std::shared_ptr<shelltest::FakeDataService> _data;
 };
 
 TEST_F(RemoteConfig, AnyMaxFrailtyButOneWaitsTheSmashDelay)

@@ -1,12 +1,16 @@
 // The first ten levels, each won by its scripted solution through the boot scene: the game itself runs
 // headless on an empty data folder with --scene L_N --input tests/levels/L_N.input.json, as a player's
-// first start with that level; afterwards the store's levelIndex has been raised.
+// first start with that level; afterwards the store's levelIndex has been raised. Each run also writes a
+// picture of frame 520 (the smash, or just after it), so it plays on the 450 x 800 screen of a window
+// while the scripts were taken on the 540 x 960 headless one, and the run ends with nothing to warn of.
 #include <platform/prefs/PreferenceStore.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -29,17 +33,29 @@ TEST_P(LevelsTest, TheScriptedSolutionWinsTheLevelThroughTheBoot)
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     const std::string source = GAME_SOURCE_DIR;
+    // Beside the test executable, in the build folder.
+    std::error_code ec;
+    std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec || shots.empty())
+        shots = std::filesystem::temp_directory_path();
+    shots /= "screenshots";
+    std::filesystem::create_directories(shots);
     // 20 s: the boot takes about 4 s, the strokes start at 6.8 s, a settle test ends within 8 s of the
     // last line.
     const std::string command = std::string(GAME_EXECUTABLE) + " --headless --content " + source + "/content" +
                                 " --scene " + scene + " --input " + source + "/tests/levels/" + scene +
-                                ".input.json --frames 1200 --log-level warning --data-dir " + data.string() +
+                                ".input.json --frames 1200 --log-level warning --data-dir " + data.string() + " --screenshot " +
+                                (shots / ("level_" + scene + "_smash.png")).string() + "@520" +
                                 " > " + (data / "run.log").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     auto prefs = platform::PreferenceStore::Open(data / "prefs.db");
     ASSERT_TRUE(prefs);
     EXPECT_EQ(prefs->GetInt("levelIndex", -1), 1) << scene << " was not won; see " << (data / "run.log");
     prefs.reset();
+    std::ifstream logFile(data / "run.log");
+    std::stringstream log;
+    log << logFile.rdbuf();
+    EXPECT_NE(log.str().find(" 0 errors, 0 warnings, ok"), std::string::npos) << log.str();
     if (!HasFailure())
         std::filesystem::remove_all(data);
 }

@@ -4,6 +4,7 @@
 // reset. Optional: a content folder with a scene manager (OpenContent) for scene loading tests.
 #pragma once
 
+#include "tests/shell/support/FakeDataService.h"
 #include "tests/support/TempDir.h"
 
 #include "shell/ShellComponents.h"
@@ -35,32 +36,6 @@
 
 namespace shelltest
 {
-
-// The kit's data service with a configuration the test owns.
-class FakeDataService : public IDataService
-{
-public:
-    FlintboxConfig config;
-
-    const std::string& InitialConfigVersion() const override { return _version; }
-    const std::string& CurrentConfigVersion() const override { return _version; }
-    int32_t SessionSerialNumber() const override { return 1; }
-    bool IsFirstGameStart() const override { return false; }
-    const ::AdConfig& AdConfig() const override { return _ads; }
-    const FlintboxConfig& GameConfig() const override { return config; }
-    const std::vector<CpaEvent>& CpaEvents() const override { return _cpa; }
-    const ::SessionTracking& SessionTracking() const override { return _session; }
-    const ::AnrWatchdogConfig& AnrWatchdogConfig() const override { return _anr; }
-    const ::CmpConfig& CmpConfig() const override { return _cmp; }
-
-private:
-    std::string _version = "test";
-    ::AdConfig _ads;
-    std::vector<CpaEvent> _cpa;
-    ::SessionTracking _session;
-    ::AnrWatchdogConfig _anr;
-    ::CmpConfig _cmp;
-};
 
 // Runs the framework engine every frame, as the boot object does.
 class ZilDriver : public platform::Component

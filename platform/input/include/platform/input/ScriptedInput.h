@@ -7,6 +7,11 @@
 //                              lifts where that pointer is). "id" (integer) makes it a touch with that
 //                              finger; without it, it is the mouse, "button" 0 (default), 1 or 2.
 //   "key_down", "key_up"      a key by name ("key": "F", "Space", "Escape", ... see KeyCode.h).
+// The object form may name the screen its pixels were taken on: "screen": {"width": W, "height": H}.
+// Pointer positions are then mapped onto the current screen when they are fed, scaled by the ratio of
+// the heights and centred horizontally (as a camera of fixed height sees them), so one script plays the
+// same on the 540 x 960 headless screen and in a 450 x 800 window or screenshot. Without it they are
+// taken as they are.
 // Events due in the same frame are queued in file order; the input state still keeps a press and a
 // release of one pointer or key in different frames, so "down" and "up" at the same frame make a tap
 // that is pressed in that frame and released in the next.
@@ -54,6 +59,9 @@ public:
 private:
     std::vector<Entry> _entries;
     std::vector<bool> _fed;
+    // The screen the script's pixels were taken on; 0 when the script does not say.
+    int _screenWidth = 0;
+    int _screenHeight = 0;
     std::size_t _next = 0; // first entry not fed yet
     // Where each pointer (mouse or touch id) was last, for "up" without coordinates.
     std::vector<std::pair<std::int64_t, Vector2>> _lastPositions;
