@@ -87,28 +87,27 @@ void AnalyticsStandIn::SetLogLevel(AnalyticsLogLevel aLevel)
 
 void AnalyticsStandIn::LogEvent(const std::string& aName, const std::vector<AnalyticsParameter>& aParameters)
 {
-    SdkArgs args;
-    args.emplace_back("name", aName);
-    for (const auto& parameter : aParameters)
     {
-        std::string value;
-        if (const auto* text = std::get_if<std::string>(&parameter.value))
+        CallRecorder call = RecordCall("LogEvent");
+        call.Arg("name", aName);
+        for (const auto& parameter : aParameters)
         {
-            value = *text;
+            if (const auto* text = std::get_if<std::string>(&parameter.value))
+            {
+                call.Arg(parameter.name, *text);
+            }
+            else if (const auto* integer = std::get_if<std::int64_t>(&parameter.value))
+            {
+                call.Arg(parameter.name, *integer);
+            }
+            else
+            {
+                char buffer[32];
+                std::snprintf(buffer, sizeof buffer, "%.9g", std::get<double>(parameter.value));
+                call.Arg(parameter.name, std::string_view(buffer));
+            }
         }
-        else if (const auto* integer = std::get_if<std::int64_t>(&parameter.value))
-        {
-            value = std::to_string(*integer);
-        }
-        else
-        {
-            char buffer[32];
-            std::snprintf(buffer, sizeof buffer, "%.9g", std::get<double>(parameter.value));
-            value = buffer;
-        }
-        args.emplace_back(parameter.name, std::move(value));
     }
-    Record("LogEvent", std::move(args));
     _events.push_back({aName, aParameters});
 }
 
@@ -116,7 +115,7 @@ CrashReporterStandIn::CrashReporterStandIn() : SdkStandIn("crashReporter") {}
 
 void CrashReporterStandIn::SetCustomKey(const std::string& aKey, const std::string& aValue)
 {
-    Record("SetCustomKey", {{"key", aKey}, {"value", aValue}});
+    RecordCall("SetCustomKey").Arg("key", aKey).Arg("value", aValue);
     for (auto& entry : _keys)
     {
         if (entry.first == aKey)
@@ -130,14 +129,14 @@ void CrashReporterStandIn::SetCustomKey(const std::string& aKey, const std::stri
 
 void CrashReporterStandIn::Log(const std::string& aMessage)
 {
-    Record("Log", {{"message", aMessage}});
+    RecordCall("Log").Arg("message", aMessage);
     _lines.push_back(aMessage);
 }
 
 void CrashReporterStandIn::RecordException(const std::string& aType, const std::string& aMessage,
                                            const std::string& aStackTrace)
 {
-    Record("RecordException", {{"type", aType}, {"message", aMessage}, {"stackTrace", aStackTrace}});
+    RecordCall("RecordException").Arg("type", aType).Arg("message", aMessage).Arg("stackTrace", aStackTrace);
     _exceptions.push_back({aType, aMessage, aStackTrace});
 }
 

@@ -9,7 +9,7 @@ AttributionStandIn::AttributionStandIn() : SdkStandIn("attribution") {}
 
 void AttributionStandIn::AddSessionCallbackParameter(const std::string& aKey, const std::string& aValue)
 {
-    Record("AddSessionCallbackParameter", {{"key", aKey}, {"value", aValue}});
+    RecordCall("AddSessionCallbackParameter").Arg("key", aKey).Arg("value", aValue);
     _session.emplace_back(aKey, aValue);
 }
 
@@ -39,23 +39,25 @@ void AttributionStandIn::Start(AttributionConfig aConfig)
 
 void AttributionStandIn::TrackEvent(const AttributionEvent& aEvent)
 {
-    SdkArgs args{{"eventToken", aEvent.eventToken}};
-    if (aEvent.revenue)
     {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.6g", *aEvent.revenue);
-        args.emplace_back("revenue", text);
-        args.emplace_back("currency", aEvent.currency);
+        CallRecorder call = RecordCall("TrackEvent");
+        call.Arg("eventToken", aEvent.eventToken);
+        if (aEvent.revenue)
+        {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.6g", *aEvent.revenue);
+            call.Arg("revenue", std::string_view(text));
+            call.Arg("currency", aEvent.currency);
+        }
+        for (const auto& [key, value] : aEvent.callbackParameters)
+        {
+            call.Arg("callback.", key, value);
+        }
+        for (const auto& [key, value] : aEvent.partnerParameters)
+        {
+            call.Arg("partner.", key, value);
+        }
     }
-    for (const auto& [key, value] : aEvent.callbackParameters)
-    {
-        args.emplace_back("callback." + key, value);
-    }
-    for (const auto& [key, value] : aEvent.partnerParameters)
-    {
-        args.emplace_back("partner." + key, value);
-    }
-    Record("TrackEvent", std::move(args));
     if (_enabled)
     {
         _events.push_back(aEvent);

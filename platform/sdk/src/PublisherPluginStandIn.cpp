@@ -28,18 +28,19 @@ void PublisherPluginStandIn::Init(const std::string& aAppToken, const std::strin
 
 void PublisherPluginStandIn::SendEvent(const PublisherEvent& aEvent)
 {
-    Record("SendEvent", {{"eventName", aEvent.eventName},
-                         {"level", std::to_string(aEvent.level)},
-                         {"stage", std::to_string(aEvent.stage)},
-                         {"context", aEvent.context},
-                         {"appVersion", aEvent.appVersion},
-                         {"device", aEvent.device},
-                         {"deviceId", aEvent.deviceId},
-                         {"deviceIDFA", aEvent.deviceIdfa},
-                         {"deviceOS", aEvent.deviceOs},
-                         {"fps", aEvent.fps},
-                         {"source", aEvent.source},
-                         {"campaign", aEvent.campaign}});
+    RecordCall("SendEvent")
+        .Arg("eventName", aEvent.eventName)
+        .Arg("level", std::int64_t{aEvent.level})
+        .Arg("stage", std::int64_t{aEvent.stage})
+        .Arg("context", aEvent.context)
+        .Arg("appVersion", aEvent.appVersion)
+        .Arg("device", aEvent.device)
+        .Arg("deviceId", aEvent.deviceId)
+        .Arg("deviceIDFA", aEvent.deviceIdfa)
+        .Arg("deviceOS", aEvent.deviceOs)
+        .Arg("fps", aEvent.fps)
+        .Arg("source", aEvent.source)
+        .Arg("campaign", aEvent.campaign);
     _events.push_back(aEvent);
 }
 

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cstdlib>
 #include <mutex>
 
@@ -18,7 +19,7 @@ namespace
 struct CallLogState
 {
     std::mutex mutex;
-    std::vector<SdkCall> calls;
+    SdkCallBook book;
     std::uint64_t nextSeq = 1;
     bool fileEnabled = true;
     std::filesystem::path file;
@@ -84,14 +85,14 @@ std::vector<SdkCall> SdkCallLog::All()
 {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    return state.calls;
+    return state.book.Calls();
 }
 
 void SdkCallLog::Clear()
 {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    state.calls.clear();
+    state.book.Clear();
 }
 
 void SdkCallLog::SetFileEnabled(bool aEnabled)
@@ -121,46 +122,200 @@ std::filesystem::path SdkCallLog::File()
     return DataFolder::File("sdk-calls.jsonl");
 }
 
+namespace
+{
+
+void AppendToFile(const SdkCall& aCall)
+{
+    auto& state = State();
+    nlohmann::ordered_json line;
+    line["seq"] = aCall.seq;
+    line["sdk"] = aCall.sdk;
+    line["call"] = aCall.call;
+    nlohmann::ordered_json args = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : aCall.args)
+    {
+        args[name] = value;
+    }
+    line["args"] = std::move(args);
+    std::string error;
+    // Replacement keeps a line valid JSON even when a game text holds broken UTF-8.
+    const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    if (!FileIO::AppendLine(SdkCallLog::File(), text, &error))
+    {
+        std::lock_guard lock(state.mutex);
+        if (!state.fileErrorLogged)
+        {
+            state.fileErrorLogged = true;
+            Log(LogLevel::Warning, "sdk", "cannot write the SDK call log: " + error);
+        }
+    }
+}
+
+} // namespace
+
 SdkCall SdkCallLog::Record(std::string_view aSdk, std::string_view aCall, SdkArgs aArgs)
 {
     auto& state = State();
     SdkCall call;
-    call.sdk = aSdk;
-    call.call = aCall;
-    call.args = std::move(aArgs);
     bool toFile = false;
     {
         std::lock_guard lock(state.mutex);
-        call.seq = state.nextSeq++;
-        state.calls.push_back(call);
+        state.book.Begin(aSdk, aCall);
+        for (const auto& [name, value] : aArgs)
+        {
+            state.book.AddArg(name, value);
+        }
+        state.book.Commit(state.nextSeq++);
+        call = state.book.Make(state.book.Size() - 1);
         toFile = state.fileEnabled;
     }
     if (toFile)
     {
-        nlohmann::ordered_json line;
-        line["seq"] = call.seq;
-        line["sdk"] = call.sdk;
-        line["call"] = call.call;
-        nlohmann::ordered_json args = nlohmann::ordered_json::object();
-        for (const auto& [name, value] : call.args)
-        {
-            args[name] = value;
-        }
-        line["args"] = std::move(args);
-        std::string error;
-        // Replacement keeps a line valid JSON even when a game text holds broken UTF-8.
-        const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-        if (!FileIO::AppendLine(File(), text, &error))
-        {
-            std::lock_guard lock(state.mutex);
-            if (!state.fileErrorLogged)
-            {
-                state.fileErrorLogged = true;
-                Log(LogLevel::Warning, "sdk", "cannot write the SDK call log: " + error);
-            }
-        }
+        AppendToFile(call);
     }
     return call;
+}
+
+// ---------------------------------------------------------------- the call book
+
+std::uint32_t SdkCallBook::Put(std::string_view aText)
+{
+    const auto at = static_cast<std::uint32_t>(_text.size());
+    _text.append(aText);
+    return at;
+}
+
+void SdkCallBook::Begin(std::string_view aSdk, std::string_view aCall)
+{
+    _open = {};
+    _open.sdk = Put(aSdk);
+    _open.sdkLength = static_cast<std::uint32_t>(aSdk.size());
+    _open.call = Put(aCall);
+    _open.callLength = static_cast<std::uint32_t>(aCall.size());
+    _open.firstArg = static_cast<std::uint32_t>(_args.size());
+}
+
+void SdkCallBook::AddArg(std::string_view aNamePrefix, std::string_view aName, std::string_view aValue)
+{
+    ArgRef arg{};
+    arg.name = Put(aNamePrefix);
+    Put(aName);
+    arg.nameLength = static_cast<std::uint32_t>(aNamePrefix.size() + aName.size());
+    arg.value = Put(aValue);
+    arg.valueLength = static_cast<std::uint32_t>(aValue.size());
+    _args.push_back(arg);
+    ++_open.argCount;
+}
+
+void SdkCallBook::Commit(std::uint64_t aSeq)
+{
+    _open.seq = aSeq;
+    _open.textEnd = static_cast<std::uint32_t>(_text.size());
+    _entries.push_back(_open);
+    _open = {};
+}
+
+void SdkCallBook::CopyEntry(const SdkCallBook& aOther, std::size_t aIndex)
+{
+    const Entry& from = aOther._entries[aIndex];
+    // One copy of the entry's texts; the offsets move by the same amount.
+    const auto base = static_cast<std::uint32_t>(_text.size());
+    _text.append(aOther._text, from.sdk, from.textEnd - from.sdk);
+    const std::uint32_t shift = base - from.sdk; // unsigned wrap-around gives the right offsets either way
+    Entry entry = from;
+    entry.sdk += shift;
+    entry.call += shift;
+    entry.textEnd += shift;
+    entry.firstArg = static_cast<std::uint32_t>(_args.size());
+    for (std::uint32_t i = 0; i < from.argCount; ++i)
+    {
+        ArgRef arg = aOther._args[from.firstArg + i];
+        arg.name += shift;
+        arg.value += shift;
+        _args.push_back(arg);
+    }
+    _entries.push_back(entry);
+}
+
+SdkCall SdkCallBook::Make(std::size_t aIndex) const
+{
+    const Entry& entry = _entries[aIndex];
+    SdkCall call;
+    call.seq = entry.seq;
+    call.sdk = Text(entry.sdk, entry.sdkLength);
+    call.call = Text(entry.call, entry.callLength);
+    call.args.reserve(entry.argCount);
+    for (std::uint32_t i = 0; i < entry.argCount; ++i)
+    {
+        const ArgRef& arg = _args[entry.firstArg + i];
+        call.args.emplace_back(Text(arg.name, arg.nameLength), Text(arg.value, arg.valueLength));
+    }
+    return call;
+}
+
+const std::vector<SdkCall>& SdkCallBook::Calls() const
+{
+    _made.reserve(_entries.size());
+    while (_made.size() < _entries.size())
+    {
+        _made.push_back(Make(_made.size()));
+    }
+    return _made;
+}
+
+void SdkCallBook::Clear()
+{
+    _text.clear();
+    _args.clear();
+    _entries.clear();
+    _made.clear();
+    _open = {};
+}
+
+// ---------------------------------------------------------------- stand-ins
+
+SdkStandIn::CallRecorder::CallRecorder(SdkStandIn& aOwner, std::string_view aCall) : _owner(aOwner)
+{
+    _owner._calls.Begin(_owner._sdkName, aCall);
+}
+
+SdkStandIn::CallRecorder& SdkStandIn::CallRecorder::Arg(std::string_view aName, std::string_view aValue)
+{
+    _owner._calls.AddArg(aName, aValue);
+    return *this;
+}
+
+SdkStandIn::CallRecorder& SdkStandIn::CallRecorder::Arg(std::string_view aName, std::int64_t aValue)
+{
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, aValue);
+    _owner._calls.AddArg(aName, std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
+    return *this;
+}
+
+SdkStandIn::CallRecorder& SdkStandIn::CallRecorder::Arg(std::string_view aNamePrefix, std::string_view aName,
+                                                        std::string_view aValue)
+{
+    _owner._calls.AddArg(aNamePrefix, aName, aValue);
+    return *this;
+}
+
+SdkStandIn::CallRecorder::~CallRecorder()
+{
+    auto& state = State();
+    SdkCallBook& book = _owner._calls;
+    bool toFile = false;
+    {
+        std::lock_guard lock(state.mutex);
+        book.Commit(state.nextSeq++);
+        state.book.CopyEntry(book, book.Size() - 1);
+        toFile = state.fileEnabled;
+    }
+    if (toFile)
+    {
+        AppendToFile(book.Make(book.Size() - 1));
+    }
 }
 
 SdkStandIn::SdkStandIn(std::string aSdkName)
@@ -209,20 +364,20 @@ SdkScript SdkStandIn::NextScript(std::string_view aOperation)
 std::size_t SdkStandIn::CountCalls(std::string_view aCall) const
 {
     std::size_t count = 0;
-    for (const auto& call : _calls)
+    for (std::size_t i = 0; i < _calls.Size(); ++i)
     {
-        count += call.call == aCall ? 1 : 0;
+        count += _calls.CallName(i) == aCall ? 1 : 0;
     }
     return count;
 }
 
 const SdkCall* SdkStandIn::LastCall(std::string_view aCall) const
 {
-    for (auto it = _calls.rbegin(); it != _calls.rend(); ++it)
+    for (std::size_t i = _calls.Size(); i-- > 0;)
     {
-        if (it->call == aCall)
+        if (_calls.CallName(i) == aCall)
         {
-            return &*it;
+            return &_calls.Calls()[i];
         }
     }
     return nullptr;
@@ -230,7 +385,11 @@ const SdkCall* SdkStandIn::LastCall(std::string_view aCall) const
 
 void SdkStandIn::Record(std::string_view aCall, SdkArgs aArgs)
 {
-    _calls.push_back(SdkCallLog::Record(_sdkName, aCall, std::move(aArgs)));
+    CallRecorder call(*this, aCall);
+    for (const auto& [name, value] : aArgs)
+    {
+        call.Arg(name, std::string_view(value));
+    }
 }
 
 void SdkStandIn::Answer(const SdkScript& aScript, std::function<void()> aAnswer)

@@ -85,6 +85,53 @@ public:
     static SdkCall Record(std::string_view aSdk, std::string_view aCall, SdkArgs aArgs);
 };
 
+// Calls kept compactly: names and values appended to one text buffer that keeps its capacity across
+// Clear, so recording a call costs no allocation once the buffer has grown. SdkCall records are made
+// only when someone reads them.
+class SdkCallBook
+{
+public:
+    struct ArgRef
+    {
+        std::uint32_t name, nameLength, value, valueLength;
+    };
+    struct Entry
+    {
+        std::uint64_t seq;
+        std::uint32_t sdk, sdkLength, call, callLength;
+        std::uint32_t firstArg, argCount;
+        std::uint32_t textEnd; // an entry's texts sit together, from sdk to textEnd
+    };
+
+    std::size_t Size() const { return _entries.size(); }
+    const Entry& At(std::size_t aIndex) const { return _entries[aIndex]; }
+    std::string_view Text(std::uint32_t aOffset, std::uint32_t aLength) const { return {_text.data() + aOffset, aLength}; }
+    std::string_view CallName(std::size_t aIndex) const { return Text(_entries[aIndex].call, _entries[aIndex].callLength); }
+    const ArgRef& Arg(std::uint32_t aIndex) const { return _args[aIndex]; }
+
+    // Building one entry: Begin, then the arguments (a name may come in two parts), then Commit.
+    void Begin(std::string_view aSdk, std::string_view aCall);
+    void AddArg(std::string_view aName, std::string_view aValue) { AddArg({}, aName, aValue); }
+    void AddArg(std::string_view aNamePrefix, std::string_view aName, std::string_view aValue);
+    void Commit(std::uint64_t aSeq);
+    // Copies entry aIndex of aOther here (same seq).
+    void CopyEntry(const SdkCallBook& aOther, std::size_t aIndex);
+
+    SdkCall Make(std::size_t aIndex) const;
+    // Every entry as SdkCall records; made on demand, kept until Clear.
+    const std::vector<SdkCall>& Calls() const;
+    void Clear();
+
+private:
+    std::uint32_t Put(std::string_view aText);
+
+    std::string _text;
+    std::vector<ArgRef> _args;
+    std::vector<Entry> _entries;
+    Entry _open{};
+    mutable std::vector<SdkCall> _made;
+};
+
 class SdkStandIn
 {
 public:
@@ -103,17 +150,42 @@ public:
     SdkScript NextScript(std::string_view aOperation);
 
     // This stand-in's calls, in order.
-    const std::vector<SdkCall>& Calls() const { return _calls; }
+    // The reference stays valid until the next call of Calls, LastCall or ClearCalls.
+    const std::vector<SdkCall>& Calls() const { return _calls.Calls(); }
     std::size_t CountCalls(std::string_view aCall) const;
     // The last call named aCall, or null.
     const SdkCall* LastCall(std::string_view aCall) const;
-    void ClearCalls() { _calls.clear(); }
+    void ClearCalls() { _calls.Clear(); }
 
     // Answers waiting for their frame.
     int PendingAnswers() const { return *_pending; }
 
 protected:
     void Record(std::string_view aCall, SdkArgs aArgs = {});
+
+    // Records one call without building its argument list first:
+    //   RecordCall("SendEvent").Arg("eventName", e.eventName).Arg("level", e.level);
+    // The call is recorded when the returned object goes away (at the end of the statement).
+    class CallRecorder
+    {
+    public:
+        explicit CallRecorder(SdkStandIn& aOwner, std::string_view aCall);
+        ~CallRecorder();
+        CallRecorder(const CallRecorder&) = delete;
+        CallRecorder& operator=(const CallRecorder&) = delete;
+        CallRecorder& Arg(std::string_view aName, std::string_view aValue);
+        CallRecorder& Arg(std::string_view aName, const std::string& aValue) { return Arg(aName, std::string_view(aValue)); }
+        CallRecorder& Arg(std::string_view aName, const char* aValue) { return Arg(aName, std::string_view(aValue)); }
+        // As std::to_string writes it.
+        CallRecorder& Arg(std::string_view aName, std::int64_t aValue);
+        CallRecorder& Arg(std::string_view aName, int aValue) { return Arg(aName, static_cast<std::int64_t>(aValue)); }
+        // The name is aNamePrefix followed by aName.
+        CallRecorder& Arg(std::string_view aNamePrefix, std::string_view aName, std::string_view aValue);
+
+    private:
+        SdkStandIn& _owner;
+    };
+    CallRecorder RecordCall(std::string_view aCall) { return CallRecorder(*this, aCall); }
     // Runs aAnswer on the frame aScript says (never now); dropped when this stand-in is gone.
     void Answer(const SdkScript& aScript, std::function<void()> aAnswer);
     // Runs aAnswer on the next frame.
@@ -123,7 +195,7 @@ private:
     std::string _sdkName;
     std::map<std::string, SdkScript, std::less<>> _standing;
     std::map<std::string, std::vector<SdkScript>, std::less<>> _queued;
-    std::vector<SdkCall> _calls;
+    SdkCallBook _calls;
     std::shared_ptr<bool> _alive;
     std::shared_ptr<int> _pending;
 };
