@@ -18,6 +18,7 @@
 #include "gameplay/level/WakeupItem.h"
 #include "gameplay/level/WakeupItemController.h"
 #include "gameplay/hints/Hint.h"
+#include "gameplay/hud/ScalePulse.h"
 #include "gameplay/hints/HintPopupController.h"
 #include "gameplay/hints/HintSystem.h"
 #include "gameplay/hud/InGameControllerCanvas.h"
@@ -78,6 +79,7 @@ void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<Hint>("Hint");
     aRegistry.Register<HintRotate>("HintRotate");
     aRegistry.Register<HintDraw>("HintDraw");
+    aRegistry.Register<ScalePulse>("ScalePulse");
     aRegistry.Register<TutorialController>("TutorialController");
     aRegistry.Register<TutorialAllowSystem>("TutorialAllowSystem");
     aRegistry.Register<TutorialDraw>("TutorialDraw");

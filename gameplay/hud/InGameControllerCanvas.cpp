@@ -1,5 +1,10 @@
 #include "gameplay/hud/InGameControllerCanvas.h"
 
+#include "gameplay/hud/ScalePulse.h"
+#include "shell/stats/StatsWrapper.h"
+
+#include <platform/ui/RectTransform.h>
+
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/hints/HintPopupController.h"
 #include "gameplay/hints/HintSystem.h"
@@ -94,6 +99,26 @@ void InGameControllerCanvas::OnDestroy()
 
 void InGameControllerCanvas::OnFlintboxInitialize()
 {
+    const FlintboxConfig& config = GameConfig::Current();
+    if (config.ShowShopButton > 0 || config.ShowChallenge > 0)
+        if (::LinesCount* lines = LinesCount.Get())
+            if (auto* rect = lines->gameObject().GetComponent<RectTransform>())
+                rect->anchoredPosition.x = kLinesCountShiftedX;
+    if (::ScalePulse* pulse = SpecialButtonPulse.Get())
+        pulse->SetEnabled(SaveBoxLoader::Load().hasClickOnHardButton == 0);
+}
+
+const char* InGameControllerCanvas::EntryPoint() const
+{
+    switch (_currentPlace)
+    {
+    case ShowPlace::InLevel:
+        return "Level";
+    case ShowPlace::InDebriefing:
+        return "Debriefing";
+    default:
+        return "";
+    }
 }
 
 void InGameControllerCanvas::Show()
@@ -414,6 +439,8 @@ void InGameControllerCanvas::OnShopButton()
         ShowInLastPlace();
         AllowDraw(true);
     });
+    if (*EntryPoint() != '\0')
+        StatsWrapper::EntryPointToShop(EntryPoint(), SaveBoxLoader::Load().levelIndex + 1);
 }
 
 void InGameControllerCanvas::OnChallengeButtonClicked()
@@ -430,6 +457,11 @@ void InGameControllerCanvas::OnChallengeButtonClicked()
         ShowInLastPlace();
         AllowDraw(true);
     });
+    // In the win screen the index already points past the won level, whose number is sent.
+    const int levelIndex = SaveBoxLoader::Load().levelIndex;
+    if (*EntryPoint() != '\0')
+        StatsWrapper::EntryPointToChallenge(EntryPoint(),
+                                            _currentPlace == ShowPlace::InDebriefing ? levelIndex : levelIndex + 1);
 }
 
 void InGameControllerCanvas::OnSpecialButtonClicked()
@@ -441,12 +473,16 @@ void InGameControllerCanvas::OnSpecialButtonClicked()
         return;
     }
     SaveBoxLoader::Update([](SaveBox& aBox) { aBox.hasClickOnHardButton = 1; });
+    if (::ScalePulse* pulse = SpecialButtonPulse.Get())
+        pulse->SetEnabled(false);
     Hide();
     AllowDraw(false);
     hub->ShowHub("Special", [this] {
         ShowInLastPlace();
         AllowDraw(true);
     });
+    if (*EntryPoint() != '\0')
+        StatsWrapper::EntryPointToChallenge(EntryPoint(), SaveBoxLoader::Load().levelIndex + 1);
 }
 
 // ---------------------------------------------------------------- level pass-through
@@ -568,6 +604,7 @@ void InGameControllerCanvas::OnMainLevelStarted(bool aOutOfInk)
 void InGameControllerCanvas::VisitFields(FieldVisitor& aVisitor)
 {
     aVisitor.Field("Cashbar", Cashbar);
+    aVisitor.Field("SpecialButtonPulse", SpecialButtonPulse);
     aVisitor.Field("RestartButton", RestartButton);
     aVisitor.Field("SpecialButton", SpecialButton);
     aVisitor.Field("HomeButton", HomeButton);

@@ -27,6 +27,7 @@
 #include <string>
 
 class LinesCount;
+class ScalePulse;
 class HintSystem;
 class DrawProgress;
 class PaidInkController;
@@ -53,6 +54,10 @@ public:
     platform::Ref<::DrawProgress> DrawProgress;
     platform::Ref<::PaidInkController> PaidInkController;
     platform::Ref<platform::GameObject> DrawProgressShortPosition, DrawProgressLongPosition;
+    // The special button's swell, on until the player has pressed it once.
+    platform::Ref<::ScalePulse> SpecialButtonPulse;
+    // The lines counter's x when the shop or challenge button is on (the buttons take the middle).
+    static constexpr float kLinesCountShiftedX = 65.0f;
 
     bool HasLoadScene() const override { return _hasLoadScene; }
     ShowPlace CurrentPlace() const { return _currentPlace; }
@@ -110,6 +115,8 @@ private:
     void OnSkipAnswer(uint32_t aToken, bool aEarned);
     void SetDrawProgressPosition(platform::GameObject* aPosition);
     ILevelTutorial* Tutorial() const;
+    // The analytics entry point of this arrangement ("Level", "Debriefing"; empty in the roller).
+    const char* EntryPoint() const;
 
     platform::Ref<InGameViewCanvas> _view;
     ShowPlace _currentPlace = ShowPlace::InLevel;

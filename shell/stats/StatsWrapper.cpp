@@ -5,6 +5,8 @@
 #include "shell/stats/StatsSettings.h"
 
 #include <framework/A.h>
+#include <publisher_kit/Flintbox.h>
+#include <publisher_kit/analytics/GameEvents.h>
 #include <platform/data/Resources.h>
 
 #include <exception>
@@ -105,6 +107,35 @@ void StatsWrapper::TrackName(const std::string& aId, const StatsProperties& aPro
         tracker->Track(aId, aProperties);
     if (A::verbosity.load() == Verbosity::Verbose)
         A::Verbose("Sent <b>" + aId + "</b> (" + JoinPairs(aProperties) + ")", kSender);
+}
+
+namespace
+{
+template <class E> void TrackKitEvent(E aEvent, const char* aName)
+{
+    try
+    {
+        if (Flintbox::Initialized())
+        {
+            Flintbox::Analytics().TrackEvent(std::move(aEvent));
+            return;
+        }
+    }
+    catch (const std::exception&)
+    {
+    }
+    A::Warning(std::string("StatsWrapper: ") + aName + " dropped: the kit's analytics are not ready");
+}
+} // namespace
+
+void StatsWrapper::EntryPointToShop(const std::string& aEntryPoint, int aLevelNum)
+{
+    TrackKitEvent(EntryPointToShopEvent(aEntryPoint, aLevelNum), "EntryPointToShopEvent");
+}
+
+void StatsWrapper::EntryPointToChallenge(const std::string& aEntryPoint, int aLevelNum)
+{
+    TrackKitEvent(EntryPointToChallengeEvent(aEntryPoint, aLevelNum), "EntryPointToChallengeEvent");
 }
 
 void StatsWrapper::Spent(const std::string& aItemName, int aCost, const std::string& aCurrency)

@@ -72,6 +72,10 @@ public:
     static void TrackName(const std::string& aId, const std::string& aName, const std::string& aValue);
     static void TrackName(const std::string& aId, const StatsProperties& aProperties);
 
+    // The kit's entry-point events (the shop, the challenge tab) with the level number; before the kit is
+    // ready, or without its analytics service, they are dropped with a warning.
+    static void EntryPointToShop(const std::string& aEntryPoint, int aLevelNum);
+    static void EntryPointToChallenge(const std::string& aEntryPoint, int aLevelNum);
     static void Spent(const std::string& aItemName, int aCost, const std::string& aCurrency);
     static void SetUserProperty(const std::string& aKey, const std::string& aValue);
     static IAdapter* GetAdapter(AdapterId aAdapterId);

@@ -53,6 +53,12 @@ def round_button(name, anchor, pos, size, color, icon=None, caption=None, method
     return obj(name, comps, kids, active)
 
 
+def pulsing(button):
+    # The special button swells until it has been pressed once (the HUD switches the pulse).
+    button["components"].append({"type": "ScalePulse", "fields": {"Scale": 1.1, "Period": 1.0}})
+    return button
+
+
 def badge(name, value, color=RED, pos=(48, 48), active=True):
     # A count badge, or with no value the watch-an-ad badge.
     inner = obj("Text", [stretch(), text(value, 38, WHITE, True)]) if value else \
@@ -138,8 +144,8 @@ def hud():
                      active=False, caption_size=30),
         round_button("ButtonChallenge", (0, 0), (100, 160), (120, 120), RED, caption="VS", method="OnChallengeButtonClicked",
                      active=False),
-        round_button("ButtonSpecial", (0, 0), (100, 310), (120, 120), PURPLE, caption="EPIC", method="OnSpecialButtonClicked",
-                     active=False, caption_size=30),
+        pulsing(round_button("ButtonSpecial", (0, 0), (100, 310), (120, 120), PURPLE, caption="EPIC",
+                             method="OnSpecialButtonClicked", active=False, caption_size=30)),
         obj("Cashbar", [rect((0.5, 1), None, (0, -40), (260, 70)), image("#1E2140AA", "UI/Common/Bar")], [
             obj("Coin", [rect((0, 0.5), None, (30, 0), (64, 64)), image(WHITE, "UI/Meta/Coin")]),
             label("Value", "0", (20, 0), (160, 60), 40, WHITE)], active=False),
@@ -153,7 +159,7 @@ def hud():
         "SkipButton": "View/ButtonSkip", "ShopButton": "View/ButtonShop", "ChallengeButton": "View/ButtonChallenge",
         "LinesCount": "View/LinesCount", "HintSystem": "View/Hint", "DrawProgress": "View/DrawProgress",
         "PaidInkController": "View/PaidInk", "DrawProgressShortPosition": "View/DrawProgressShortPosition",
-        "DrawProgressLongPosition": "View/DrawProgressLongPosition"}
+        "DrawProgressLongPosition": "View/DrawProgressLongPosition", "SpecialButtonPulse": "View/ButtonSpecial"}
     return canvas_root("InGameControllerCanvas", "InGameControllerCanvas", fields, 4, children, "InGameViewCanvas")
 
 

@@ -227,6 +227,8 @@ protected:
             platform::GameObject* screen = platform::Instantiate(_library->LoadTemplate(path), &uiRoot->transform());
             EXPECT_NE(screen, nullptr) << path;
         }
+        if (extraScreens)
+            extraScreens(*uiRoot);
         _engine->EndCreation();
         hud = uiRoot->GetComponentInChildren<InGameControllerCanvas>(true);
         dialog = uiRoot->GetComponentInChildren<RanOutInkDialogController>(true);
@@ -278,6 +280,8 @@ protected:
     platform::Engine& engine() { return *_engine; }
     platform::ContentLibrary& library() { return *_library; }
 
+    // Adds screens of later parts (stand-ins) under UIManager before it collects them.
+    std::function<void(platform::GameObject& aUiRoot)> extraScreens;
     platform::ManualWallClock clock;
     std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
     std::shared_ptr<FakeData> data = std::make_shared<FakeData>();
