@@ -2,6 +2,10 @@
 
 #include "gameplay/hud/InGameControllerCanvas.h"
 #include "gameplay/ink/InklRefillController.h"
+#include "meta/coins/CashBarCanvas.h"
+#include "meta/hub/StandartSelectorSystem.h"
+#include "meta/popups/AddCoinsPopupController.h"
+#include "meta/popups/SettingsControllerCanvas.h"
 #include "meta/win/WinScreenLinks.h"
 #include "shell/boot/GameData.h"
 #include "shell/levels/LevelManager.h"
@@ -27,6 +31,26 @@ TransitionController* Transition()
 
 void InstallMetaLinks()
 {
+    // The coin counter's plus button and the road tab's settings button open the popups of this layer.
+    CashBarCanvas::OpenAddCoinsPopup = [](std::function<void(bool)> aOnOver) {
+        AddCoinsPopupController* popup = UIManager::Current() ? UIManager::Get<AddCoinsPopupController>() : nullptr;
+        if (!popup)
+        {
+            A::Warning("CashBarCanvas: no add-coins popup in this build");
+            return;
+        }
+        popup->OnClose([popup, aOnOver](bool aEarned) {
+            popup->Hide();
+            if (aOnOver)
+                aOnOver(aEarned);
+        }).SetData("Want More Coins?").Show();
+    };
+    StandartSelectorSystem::OpenSettings = [] {
+        if (SettingsControllerCanvas* settings = UIManager::Current() ? UIManager::Get<SettingsControllerCanvas>() : nullptr)
+            settings->OnClose({}).Show();
+        else
+            A::Warning("StandartSelectorSystem: no settings popup in this build");
+    };
     WinScreenLinks& links = WinScreenLinks::Current();
     links.ShowTransition = [](std::function<void()> aOnCovered) {
         if (TransitionController* transition = Transition())

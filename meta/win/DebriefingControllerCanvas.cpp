@@ -1,5 +1,8 @@
 #include "meta/win/DebriefingControllerCanvas.h"
 
+#include "meta/popups/ChestPopupController.h"
+#include "meta/shop/catalogue/ShopPurchaserPreset.h"
+
 #include "shell/timing/Delay.h"
 #include "meta/widgets/MetaSound.h"
 #include "meta/win/WinRoadRules.h"
@@ -481,8 +484,25 @@ void DebriefingControllerCanvas::LoadNextLevel()
     HudHideAll();
     ShowAllButtons(false);
     SaveInkLeft();
-    // The chest popup comes with the hub screens; with no hat catalogue there is no hat to win.
-    A::Log("DebriefingControllerCanvas LoadNextLevel hasHat=False");
+    const GameData* data = GameData::Current();
+    const ShopPurchaserPreset* wardrobe = data ? data->ShopWardrobe<ShopPurchaserPreset>() : nullptr;
+    const bool hasHat = wardrobe != nullptr && wardrobe->GetNonBoughtPurchaserExist();
+    A::Log(std::string("DebriefingControllerCanvas LoadNextLevel hasHat=") + (hasHat ? "True" : "False"));
+    const FlintboxConfig& config = Config();
+    if (WinRoadRules::ShowChest(config.ShowShopButton, config.ShowChestPopup, config.IntervalChestPopup, hasHat,
+                                _winLevelNumber))
+    {
+        if (ChestPopupController* chest = UIManager::Current() ? UIManager::Get<ChestPopupController>() : nullptr)
+        {
+            platform::Ref<DebriefingControllerCanvas> self(this);
+            chest->OnOver([self] {
+                if (DebriefingControllerCanvas* screen = self.Get())
+                    screen->LeaveBehindTransition();
+            }).Show();
+            return;
+        }
+        A::Warning("DebriefingControllerCanvas: no chest popup; the win goes on");
+    }
     LeaveBehindTransition();
 }
 
