@@ -17,6 +17,7 @@
 #include "gameplay/level/TestFailController.h"
 #include "gameplay/level/WakeupItem.h"
 #include "gameplay/level/WakeupItemController.h"
+#include "gameplay/hints/Hint.h"
 #include "gameplay/hints/HintPopupController.h"
 #include "gameplay/hints/HintSystem.h"
 #include "gameplay/hud/InGameControllerCanvas.h"
@@ -74,6 +75,9 @@ void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<HintSystem>("HintSystem");
     aRegistry.Register<HintPopupController>("HintPopupController");
     aRegistry.Register<HintPopupView>("HintPopupView");
+    aRegistry.Register<Hint>("Hint");
+    aRegistry.Register<HintRotate>("HintRotate");
+    aRegistry.Register<HintDraw>("HintDraw");
     aRegistry.Register<TutorialController>("TutorialController");
     aRegistry.Register<TutorialAllowSystem>("TutorialAllowSystem");
     aRegistry.Register<TutorialDraw>("TutorialDraw");

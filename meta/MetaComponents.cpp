@@ -17,6 +17,7 @@
 #include "meta/popups/HatRewardPlace.h"
 #include "meta/popups/KeyBar.h"
 #include "meta/popups/SettingsControllerCanvas.h"
+#include "meta/hub/MainMenuController.h"
 #include "meta/hub/MenuPopupController.h"
 #include "meta/shop/BasePurchaseSystem.h"
 #include "meta/shop/IconPurchaseInk.h"
@@ -56,6 +57,7 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<AddCoinsPopupView>("AddCoinsPopupView");
     aRegistry.Register<SettingsControllerCanvas>("SettingsControllerCanvas");
     aRegistry.Register<SettingsViewCanvas>("SettingsViewCanvas");
+    aRegistry.Register<MainMenuController>("MainMenuController");
     aRegistry.Register<MenuPopupController>("MenuPopupController");
     aRegistry.Register<MenuPopupView>("MenuPopupView");
     aRegistry.Register<IconPurchaseInk>("IconPurchaseInk");

@@ -63,8 +63,7 @@ void Egg::Init()
     if (IEggSmashSystem* smash = GetComponentInChildren<IEggSmashSystem>())
     {
         SetEggSmashSystem(smash);
-        smash->EventFragmentLaunched().Unsubscribe(_fragmentSubscription);
-        _fragmentSubscription = smash->EventFragmentLaunched().Subscribe(this, [this] { OnFragmentLaunched(); });
+        FollowFragments(*smash, [this] { SetDie(); });
         smash->SetCriticSmashImpuls(SmashImpuls);
         smash->SetAutoSmash(false);
         smash->Init();
@@ -109,9 +108,7 @@ void Egg::Init()
         }
     }
 
-    _soundSmash.Reset(ActorServices::GetSound("SmashEgg"));
-    _soundSliz_2.Reset(ActorServices::GetSound("Sliz_2"));
-    _soundSliz_3.Reset(ActorServices::GetSound("Sliz_3"));
+    TakeFallSounds();
     _hasInit = true;
 
     ActorServices::DelaySeconds(*this, PauseAllowSmashDetect, [this] {
@@ -194,29 +191,13 @@ void Egg::SetDie()
 
 float Egg::GetVelocity() const
 {
-    const Rigidbody* body = _body.Get();
-    return body ? glm::length(body->velocity()) : 0.0f;
+    return BodySpeed();
 }
 
 void Egg::OutsideBlastReaction()
 {
     if (IEggSmashSystem* smash = EggSmashSystem())
         smash->Smash();
-}
-
-void Egg::OnFragmentLaunched()
-{
-    if (IEggSmashSystem* smash = EggSmashSystem())
-        smash->EventFragmentLaunched().Unsubscribe(_fragmentSubscription);
-    _fragmentSubscription = 0;
-    SetDie();
-}
-
-void Egg::PlayFallSounds()
-{
-    for (const Ref<AudioSource>* s : {&_soundSmash, &_soundSliz_2, &_soundSliz_3})
-        if (AudioSource* source = s->Get())
-            source->Play();
 }
 
 void Egg::FixedUpdate()

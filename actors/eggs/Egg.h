@@ -77,15 +77,7 @@ public:
     void VisitFields(platform::FieldVisitor& aVisitor) override;
 
 private:
-    void OnFragmentLaunched();
-    void PlayFallSounds();
-
-    platform::Ref<platform::Rigidbody> _body;
-    platform::Ref<platform::AudioSource> _soundSmash;
-    platform::Ref<platform::AudioSource> _soundSliz_2;
-    platform::Ref<platform::AudioSource> _soundSliz_3;
     platform::Ref<platform::AudioSource> _soundIdle;
-    platform::EventSubscription _fragmentSubscription = 0;
     bool _allowOutsideBlastForce = true;
     bool _hasDied = false;
     bool _hasInit = false;

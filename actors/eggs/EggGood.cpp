@@ -35,8 +35,7 @@ void EggGood::Init()
     if (IEggSmashSystem* smash = GetComponentInChildren<IEggSmashSystem>())
     {
         SetEggSmashSystem(smash);
-        smash->EventFragmentLaunched().Unsubscribe(_fragmentSubscription);
-        _fragmentSubscription = smash->EventFragmentLaunched().Subscribe(this, [this] { OnFragmentLaunched(); });
+        FollowFragments(*smash, [this] { SetDie(); });
         smash->SetAutoSmash(true);
         smash->SetEggAnimator(EggAnimator());
         smash->Init();
@@ -59,9 +58,7 @@ void EggGood::Init()
             rotation->StartCorrectYRotation();
         }
 
-    _soundSmash.Reset(ActorServices::GetSound("SmashEgg"));
-    _soundSliz_2.Reset(ActorServices::GetSound("Sliz_2"));
-    _soundSliz_3.Reset(ActorServices::GetSound("Sliz_3"));
+    TakeFallSounds();
     _hasInit = true;
 
     ActorServices::DelaySeconds(*this, kPauseAllowSmashDetect, [this] {
@@ -97,8 +94,7 @@ void EggGood::PlayCry()
 
 float EggGood::GetVelocity() const
 {
-    const Rigidbody* body = _body.Get();
-    return body ? glm::length(body->velocity()) : 0.0f;
+    return BodySpeed();
 }
 
 void EggGood::OutsideBlastReaction()
@@ -107,22 +103,12 @@ void EggGood::OutsideBlastReaction()
         smash->Smash();
 }
 
-void EggGood::OnFragmentLaunched()
-{
-    if (IEggSmashSystem* smash = EggSmashSystem())
-        smash->EventFragmentLaunched().Unsubscribe(_fragmentSubscription);
-    _fragmentSubscription = 0;
-    SetDie();
-}
-
 void EggGood::FixedUpdate()
 {
     if (_hasDied || transform().position().y >= kDownscreenY)
         return;
     SetDie();
-    for (const Ref<AudioSource>* s : {&_soundSmash, &_soundSliz_2, &_soundSliz_3})
-        if (AudioSource* source = s->Get())
-            source->Play();
+    PlayFallSounds();
 }
 
 void EggGood::OnCollisionEnter(const Collision& aCollision)

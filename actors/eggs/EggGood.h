@@ -52,13 +52,6 @@ public:
     void VisitFields(platform::FieldVisitor& aVisitor) override;
 
 private:
-    void OnFragmentLaunched();
-
-    platform::Ref<platform::Rigidbody> _body;
-    platform::Ref<platform::AudioSource> _soundSmash;
-    platform::Ref<platform::AudioSource> _soundSliz_2;
-    platform::Ref<platform::AudioSource> _soundSliz_3;
-    platform::EventSubscription _fragmentSubscription = 0;
     bool _allowOutsideBlastForce = true;
     bool _hasDied = false;
     bool _hasInit = false;

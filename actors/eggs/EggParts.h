@@ -11,11 +11,14 @@
 #include <platform/core/Math.h>
 #include <platform/core/Ref.h>
 
+#include <functional>
 #include <utility>
 
 namespace platform
 {
+class AudioSource;
 class Collision;
+class Rigidbody;
 class Transform;
 } // namespace platform
 
@@ -94,7 +97,23 @@ public:
     IEggStartAction* EggStartAction() const { return _eggStartAction.Get(); }
     void SetEggStartAction(IEggStartAction* aValue) { _eggStartAction.Reset(aValue); }
 
+protected:
+    // The body's speed (0 without a body, which Init reads into _body).
+    float BodySpeed() const;
+    // Follows aSmash's fragment launch, once however often Init runs: the launch ends the following and
+    // then runs aDie.
+    void FollowFragments(IEggSmashSystem& aSmash, std::function<void()> aDie);
+    // The smash and splash sounds of an egg that breaks or falls out of the level, looked up at Init.
+    void TakeFallSounds();
+    void PlayFallSounds();
+
+    platform::Ref<platform::Rigidbody> _body;
+    platform::Ref<platform::AudioSource> _soundSmash;
+    platform::Ref<platform::AudioSource> _soundSliz_2;
+    platform::Ref<platform::AudioSource> _soundSliz_3;
+
 private:
+    platform::EventSubscription _fragmentSubscription = 0;
     platform::Ref<IEggAnimator> _eggAnimator;
     platform::Ref<IEggSmashSystem> _eggSmashSystem;
     platform::Ref<IEggRotationControl> _eggRotationControl;

@@ -96,13 +96,7 @@ void MoveRigidbody::StartMove(bool aWithSound)
         return;
     _hasStarted = true;
     _testTrigger = true;
-    if (IArrowControl* arrows = _arrowControl.Get())
-    {
-        if (_indPoint == 0)
-            arrows->LightFirst();
-        else
-            arrows->LightSecond();
-    }
+    LightArrow();
     LegStep();
     _eventWakeuped.Raise(aWithSound);
 }

@@ -324,29 +324,23 @@ void DrawController::DrawLine()
 
 void DrawController::PlacePoint(const Vector3& aPoint)
 {
-    DrawPoint* point = nullptr;
-    if (!_lastDrawPoint)
+    // The stroke's first point comes from the start pool, every later one from the line pool.
+    const bool isFirst = !_lastDrawPoint;
+    DrawPoint* point = isFirst ? GetFirsttDrawPoint() : GetNextDrawPoint();
+    if (!point)
+        return;
+    GameObject& go = point->gameObject();
+    go.transform().SetParent(DrawParent.Get());
+    go.transform().SetPosition(aPoint);
+    go.SetActive(true);
+    if (isFirst)
     {
-        point = GetFirsttDrawPoint();
-        if (!point)
-            return;
-        GameObject& go = point->gameObject();
-        go.transform().SetParent(DrawParent.Get());
-        go.transform().SetPosition(aPoint);
-        go.SetActive(true);
         _firstDrawPoint = &go;
         _hasStartDrawing = true;
         _currentLineBody = point->rigidbody();
     }
     else
     {
-        point = GetNextDrawPoint();
-        if (!point)
-            return;
-        GameObject& go = point->gameObject();
-        go.transform().SetParent(DrawParent.Get());
-        go.transform().SetPosition(aPoint);
-        go.SetActive(true);
         if (!_isStartDraw)
         {
             // The bridge point joins the start point to the rest of the line in the same body.

@@ -4,6 +4,7 @@
 #include "meta/hub/StandartSelectorSystem.h"
 #include "meta/shop/ShopSystem.h"
 #include "meta/widgets/SwitchButton.h"
+#include "meta/widgets/SwitchComposit.h"
 #include "meta/widgets/SwitchSystem.h"
 #include "meta/win/WinScreenLinks.h"
 #include "shell/save/SaveBox.h"
@@ -12,6 +13,9 @@
 #include <framework/ZilEnum.h>
 #include <platform/core/GameObject.h>
 #include <platform/data/FieldVisitor.h>
+
+#include <algorithm>
+#include <string>
 
 namespace
 {
@@ -123,6 +127,25 @@ void MenuPopupController::Show()
 void MenuPopupController::ShowStartHub(std::function<void(MainMenuTabId)> aOnMainTab)
 {
     SetMainTab(MainMenuTabId::Selector, true).SetCloseButton(false).OnMainTapSelect(std::move(aOnMainTab)).Show();
+}
+
+void MenuPopupController::ShowHub(std::string_view aMainTab, std::function<void()> aOnClose)
+{
+    const auto tab = ZilEnumFromText<MainMenuTabId>(aMainTab);
+    const bool present = tab && MainSwitchSystem.Get() &&
+                         std::any_of(MainSwitchSystem.Get()->Composits().begin(), MainSwitchSystem.Get()->Composits().end(),
+                                     [&](const SwitchComposit* aComposit) { return aComposit && aComposit->Name == aMainTab; });
+    if (!present)
+    {
+        A::Warning("MenuPopupController: the hub has no `" + std::string(aMainTab) + "` tab; the level goes on");
+        if (aOnClose)
+            aOnClose();
+        return;
+    }
+    SetMainTab(*tab, false).SetCloseButton(true);
+    if (*tab == MainMenuTabId::Shop)
+        ShowButtonPad(false);
+    OnClose(std::move(aOnClose)).Show();
 }
 
 void MenuPopupController::OnMainSwitched(const std::string& aName)

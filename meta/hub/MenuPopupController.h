@@ -8,6 +8,7 @@
 // settings last until set again. The main tab the player switches to is saved at once (fresh record).
 #pragma once
 
+#include "gameplay/hud/IHudScreens.h"
 #include "shell/boot/IBootHubPopup.h"
 #include "shell/save/SaveEnums.h"
 #include "shell/timing/PauseStack.h"
@@ -34,9 +35,11 @@ class MenuPopupView : public BaseViewCanvas
 {
 };
 
-class MenuPopupController : public BaseControllerCanvas, public IControllerUI, public IBootHubPopup
+class MenuPopupController : public BaseControllerCanvas, public IControllerUI, public IBootHubPopup, public IHubPopup
 {
 public:
+    // The HUD's buttons: the chosen tab alone, close buttons shown (the shop entry hides the button pad).
+    void ShowHub(std::string_view aMainTab, std::function<void()> aOnClose) override;
     platform::Ref<platform::GameObject> LockPanel;
     platform::Ref<platform::GameObject> Transition;
     platform::Ref<SwitchSystem> MainSwitchSystem;

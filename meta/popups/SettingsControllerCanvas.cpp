@@ -27,6 +27,14 @@ const char* Bool(bool aValue)
 {
     return aValue ? "True" : "False";
 }
+
+// The switch's "on" look is a whole object (track, knob, label): shown with the state.
+void ShowState(platform::Toggle* aToggle)
+{
+    if (aToggle)
+        if (platform::Graphic* look = aToggle->graphic.Get())
+            look->gameObject().SetActive(aToggle->isOn());
+}
 } // namespace
 
 void SettingsControllerCanvas::Awake()
@@ -97,6 +105,8 @@ void SettingsControllerCanvas::Show()
         toggle->SetIsOnWithoutNotify(box.enableSounds);
     if (platform::Toggle* toggle = toggleVibro.Get())
         toggle->SetIsOnWithoutNotify(box.enableVibro);
+    ShowState(toggleSound.Get());
+    ShowState(toggleVibro.Get());
 
     if (platform::Text* text = TextVersion.Get())
     {
@@ -144,6 +154,7 @@ void SettingsControllerCanvas::OnToggleSoundsHandler()
     if (!toggle)
         return;
     const bool on = toggle->isOn();
+    ShowState(toggleSound.Get());
     A::Log(std::string("SettingsControllerCanvas OnToggleSoundsHandler=") + Bool(on));
     SaveBoxLoader::Update([on](SaveBox& aBox) { aBox.enableSounds = on; });
     ApplyVolume(on);
@@ -155,6 +166,7 @@ void SettingsControllerCanvas::OnToggleVibroHandler()
     if (!toggle)
         return;
     const bool on = toggle->isOn();
+    ShowState(toggleVibro.Get());
     A::Log(std::string("SettingsControllerCanvas OnToggleVibroHandler=") + Bool(on));
     SaveBoxLoader::Update([on](SaveBox& aBox) { aBox.enableVibro = on; });
     platform::Sdk::Haptics().SetHapticsActive(on);

@@ -8,6 +8,7 @@
 // level start's HideAll), so it can never leave the level frozen.
 #pragma once
 
+#include "gameplay/hud/IHudScreens.h"
 #include "shell/timing/PauseStack.h"
 #include "shell/ui/BaseControllerCanvas.h"
 #include "shell/ui/BaseViewCanvas.h"
@@ -30,9 +31,10 @@ class SettingsViewCanvas : public BaseViewCanvas
 {
 };
 
-class SettingsControllerCanvas : public BaseControllerCanvas, public IControllerUI
+class SettingsControllerCanvas : public BaseControllerCanvas, public IControllerUI, public ISettingsPopup
 {
 public:
+    void ShowSettings(std::function<void()> aOnClose) override { OnClose(std::move(aOnClose)).Show(); }
     // The developer panel was opened in this run (never saved).
     static inline bool DebugMode = false;
 

@@ -18,6 +18,9 @@
 #include <platform/data/FieldVisitor.h>
 #include <platform/data/Instantiate.h>
 #include <platform/tween/Tween.h>
+#include <platform/ui/RectTransform.h>
+
+#include <algorithm>
 #include <platform/tween/TweenShortcuts.h>
 
 namespace
@@ -49,10 +52,18 @@ void BasePurchaseSystem::Initialize()
         return;
     }
     platform::Transform* parent = prototype->transform().parent();
+    const platform::RectTransform* place = prototype->GetComponent<platform::RectTransform>();
+    const platform::Vector2 origin = place ? place->anchoredPosition : platform::Vector2{};
+    const int columns = std::max(1, Columns);
+    int index = 0;
     for (const PurchaserItem& row : catalogue->ListPurchaser)
     {
         platform::GameObject* copy = platform::Instantiate(*prototype, parent);
         copy->SetName(row.name);
+        if (platform::RectTransform* cell = copy->GetComponent<platform::RectTransform>())
+            cell->anchoredPosition = platform::Vector2{origin.x + static_cast<float>(index % columns) * Spacing.x,
+                                       origin.y - static_cast<float>(index / columns) * Spacing.y};
+        ++index;
         IconPurchaseInk* icon = copy->GetComponent<IconPurchaseInk>();
         if (!icon)
         {
@@ -234,4 +245,6 @@ void BasePurchaseSystem::VisitFields(platform::FieldVisitor& aVisitor)
     aVisitor.Field("IconTemplate", IconTemplate);
     aVisitor.Field("LockPanel", LockPanel);
     aVisitor.Field("CashBarCanvas", CashBarCanvas);
+    aVisitor.Field("Columns", Columns);
+    aVisitor.Field("Spacing", Spacing);
 }

@@ -38,6 +38,9 @@ public:
     platform::Ref<platform::GameObject> IconTemplate;
     platform::Ref<platform::GameObject> LockPanel;
     platform::Ref<::CashBarCanvas> CashBarCanvas;
+    // The copies are laid out in a grid from the template's place: Columns per row, Spacing apart.
+    int Columns = 3;
+    platform::Vector2 Spacing{250.0f, 300.0f};
     // Set by tests and tools in place of Preset.
     std::shared_ptr<ShopPurchaserPreset> PresetOverride;
 

@@ -1,10 +1,15 @@
 #include "meta/win/DebriefingControllerCanvas.h"
 
+#include "meta/popups/ChestPopupController.h"
+#include "meta/shop/catalogue/ShopPurchaserPreset.h"
+
 #include "shell/timing/Delay.h"
 #include "meta/widgets/MetaSound.h"
 #include "meta/win/WinRoadRules.h"
 #include "meta/win/WinScreenLinks.h"
 #include "shell/boot/GameData.h"
+#include "shell/boot/InkLenghtPreset.h"
+#include "shell/levels/LevelManager.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/SaveBox.h"
 
@@ -29,6 +34,8 @@ enum MissingPartner : uint32_t
     kNoCoins = 1u << 3,
     kNoCashBar = 1u << 4,
     kNoAds = 1u << 5,
+    kNoInkHud = 1u << 6,
+    kNoInkRefill = 1u << 7,
 };
 
 uint32_t BitOf(const char* aWhat)
@@ -44,6 +51,10 @@ uint32_t BitOf(const char* aWhat)
         return kNoCoins;
     if (what == "coin bar")
         return kNoCashBar;
+    if (what == "ink meter")
+        return kNoInkHud;
+    if (what == "ink-refill overlay")
+        return kNoInkRefill;
     return kNoAds;
 }
 } // namespace
@@ -472,8 +483,26 @@ void DebriefingControllerCanvas::LoadNextLevel()
         links.ResetFailCount();
     HudHideAll();
     ShowAllButtons(false);
-    // The chest popup comes with the hub screens; with no hat catalogue there is no hat to win.
-    A::Log("DebriefingControllerCanvas LoadNextLevel hasHat=False");
+    SaveInkLeft();
+    const GameData* data = GameData::Current();
+    const ShopPurchaserPreset* wardrobe = data ? data->ShopWardrobe<ShopPurchaserPreset>() : nullptr;
+    const bool hasHat = wardrobe != nullptr && wardrobe->GetNonBoughtPurchaserExist();
+    A::Log(std::string("DebriefingControllerCanvas LoadNextLevel hasHat=") + (hasHat ? "True" : "False"));
+    const FlintboxConfig& config = Config();
+    if (WinRoadRules::ShowChest(config.ShowShopButton, config.ShowChestPopup, config.IntervalChestPopup, hasHat,
+                                _winLevelNumber))
+    {
+        if (ChestPopupController* chest = UIManager::Current() ? UIManager::Get<ChestPopupController>() : nullptr)
+        {
+            platform::Ref<DebriefingControllerCanvas> self(this);
+            chest->OnOver([self] {
+                if (DebriefingControllerCanvas* screen = self.Get())
+                    screen->LeaveBehindTransition();
+            }).Show();
+            return;
+        }
+        A::Warning("DebriefingControllerCanvas: no chest popup; the win goes on");
+    }
     LeaveBehindTransition();
 }
 
@@ -486,24 +515,14 @@ void DebriefingControllerCanvas::LeaveBehindTransition()
         if (screen == nullptr)
             return;
         screen->Hide();
-        WinScreenLinks& links = WinScreenLinks::Current();
-        const int levelIndex = SaveBoxLoader::Load().levelIndex;
-        if (!links.LoadLevelWithProgress)
-        {
-            screen->Warn("level manager");
-            A::Error("DebriefingControllerCanvas: cannot load level index " + std::to_string(levelIndex));
-            screen->HasLoadLevel = false;
-            if (links.HideTransition)
-                links.HideTransition();
-            return;
-        }
-        links.LoadLevelWithProgress(levelIndex, [self] {
-            WinScreenLinks& links = WinScreenLinks::Current();
-            if (links.HideTransition)
-                links.HideTransition();
-            if (DebriefingControllerCanvas* s = self.Get())
-                s->HasLoadLevel = false;
-        });
+        const ::ReachLevelProgress* row = screen->ReachLevelProgress.Get();
+        if (Config().ShowPaidInk > 0 && row != nullptr && row->GetIsRefillLevelReached())
+            Delay::Second(*screen, kInkRefillDelay, [self] {
+                if (DebriefingControllerCanvas* s = self.Get())
+                    s->RefillThenLoad();
+            });
+        else
+            screen->LoadAfterCover();
     };
     if (links.ShowTransition)
         links.ShowTransition(covered);
@@ -512,6 +531,74 @@ void DebriefingControllerCanvas::LeaveBehindTransition()
         Warn("transition");
         covered();
     }
+}
+
+void DebriefingControllerCanvas::SaveInkLeft()
+{
+    if (Config().ShowPaidInk <= 0)
+        return;
+    WinScreenLinks& links = WinScreenLinks::Current();
+    if (!links.CurInkLength)
+    {
+        Warn("ink meter");
+        return;
+    }
+    const float ink = links.CurInkLength();
+    SaveBoxLoader::Update([ink](SaveBox& aBox) { aBox.currentInkLenght = ink; });
+}
+
+float DebriefingControllerCanvas::RefillInkFor(int aLevelIndex)
+{
+    const int real = LevelManager::ConvertGameLevelIndexToRealIndex(aLevelIndex);
+    const GameData* data = GameData::Current();
+    const InkLenghtPreset* preset = data != nullptr ? data->InkLengthPreset.Get() : nullptr;
+    if (preset == nullptr)
+    {
+        A::Error("DebriefingControllerCanvas: no ink-length table; refilling to " +
+                 std::to_string(static_cast<int>(InkLenghtPreset::FallbackInkLength)));
+        return InkLenghtPreset::FallbackInkLength;
+    }
+    return preset->GetIncLengthForLastNeastLevel(real + 1);
+}
+
+void DebriefingControllerCanvas::RefillThenLoad()
+{
+    WinScreenLinks& links = WinScreenLinks::Current();
+    if (!links.ShowInkRefill)
+    {
+        Warn("ink-refill overlay");
+        LoadAfterCover();
+        return;
+    }
+    // The overlay takes its own pause token and gives the time scale back when it is hidden.
+    platform::Ref<DebriefingControllerCanvas> self(this);
+    links.ShowInkRefill(RefillInkFor(SaveBoxLoader::Load().levelIndex), [self] {
+        if (DebriefingControllerCanvas* s = self.Get())
+            s->LoadAfterCover();
+    });
+}
+
+void DebriefingControllerCanvas::LoadAfterCover()
+{
+    WinScreenLinks& links = WinScreenLinks::Current();
+    const int levelIndex = SaveBoxLoader::Load().levelIndex;
+    if (!links.LoadLevelWithProgress)
+    {
+        Warn("level manager");
+        A::Error("DebriefingControllerCanvas: cannot load level index " + std::to_string(levelIndex));
+        HasLoadLevel = false;
+        if (links.HideTransition)
+            links.HideTransition();
+        return;
+    }
+    platform::Ref<DebriefingControllerCanvas> self(this);
+    links.LoadLevelWithProgress(levelIndex, [self] {
+        WinScreenLinks& links = WinScreenLinks::Current();
+        if (links.HideTransition)
+            links.HideTransition();
+        if (DebriefingControllerCanvas* s = self.Get())
+            s->HasLoadLevel = false;
+    });
 }
 
 // ---------------------------------------------------------------- hide

@@ -48,6 +48,7 @@ public:
     static constexpr float kClaimFallback = 2.0f;
     static constexpr int kCoinsAfterNext = 20;
     static constexpr int kCoinsAfterClaim = 100;
+    static constexpr float kInkRefillDelay = 0.5f;
 
     // ---- editor references ----
     platform::Ref<platform::GameObject> ButtonNext;
@@ -115,6 +116,10 @@ private:
     void CollectReward(platform::GameObject* aButton, int aAmount);
     void TestUnlockedChallengePopup();
     void LeaveBehindTransition();
+    void SaveInkLeft();
+    void LoadAfterCover();
+    void RefillThenLoad();
+    static float RefillInkFor(int aLevelIndex);
     void ClaimAnswered(uint32_t aToken, bool aEarned);
     void ShowHudInDebriefing();
     void HudHideAll();

@@ -26,6 +26,11 @@ struct WinScreenLinks
     std::function<void()> HudShowElementsInDebriefing;
     std::function<void()> HudHideAll;
     std::function<void(bool aShow)> HudShowCashbar;
+    // The HUD ink meter's ink left (paid-ink mode). Default: a warning; the saved ink stays as it is.
+    std::function<float()> CurInkLength;
+    // Plays the ink-refill overlay up to aInkLength (it saves the new budget) and runs aOnComplete once it
+    // is over and hidden. Default: a warning and aOnComplete at once, so the next level still loads.
+    std::function<void(float aInkLength, std::function<void()> aOnComplete)> ShowInkRefill;
     // Editor switches of the boot data. Default: off.
     std::function<bool()> HideUI;
     std::function<bool()> HideInterstitial;

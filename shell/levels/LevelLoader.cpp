@@ -1,6 +1,7 @@
 #include "shell/levels/LevelLoader.h"
 
 #include "shell/timing/FpsMonitor.h"
+#include "shell/timing/OneShot.h"
 
 #include <framework/A.h>
 #include <framework/ZilValueText.h>
@@ -97,16 +98,6 @@ LevelLoader& LevelLoader::OnFinishUnloading(LevelLoaderCallback aCallback)
     return *this;
 }
 
-void LevelLoader::RunOnce(LevelLoaderCallback& aCallback)
-{
-    LevelLoaderCallback callback = std::move(aCallback);
-    aCallback = nullptr;
-    if (callback)
-    {
-        callback();
-    }
-}
-
 void LevelLoader::Report(LevelLoaderEvent& aEvent, const std::string& aSceneName, float aProgress)
 {
     if (!Approximately(aProgress, _progress))
@@ -127,7 +118,7 @@ platform::Routine LevelLoader::LoadingRoutine(std::string aSceneName)
     A::Verbose("Start loading " + Quoted(aSceneName) + " scene.", kSender);
     _stopwatchStart = std::chrono::steady_clock::now();
     _progress = 0.0f;
-    RunOnce(_beginLoadingCallback);
+    CallOnce(_beginLoadingCallback);
     EventBeginLoading.Raise(aSceneName, 0.0f);
 
     platform::SceneManager* scenes = platform::SceneManager::Current();
@@ -174,7 +165,7 @@ platform::Routine LevelLoader::LoadingRoutine(std::string aSceneName)
     A::Verbose("Scene " + Quoted(aSceneName) + " loaded in " + ZilValueText::DoubleToText(ElapsedMs()) + " ms.",
                kSender);
     EventFinishLoading.Raise(_currentScene, _progress);
-    RunOnce(_finishLoadingCallback);
+    CallOnce(_finishLoadingCallback);
     bracket.Close();
 }
 
@@ -187,7 +178,7 @@ platform::Routine LevelLoader::UnloadingRoutine(std::string aSceneName, bool aTh
     co_await platform::Wait::RealSeconds(DelayBeforeUnloading);
 
     _progress = 0.0f;
-    RunOnce(_beginUnloadingCallback);
+    CallOnce(_beginUnloadingCallback);
     EventBeginUnloading.Raise(aSceneName, 0.0f);
 
     platform::SceneManager* scenes = platform::SceneManager::Current();
@@ -228,7 +219,7 @@ platform::Routine LevelLoader::UnloadingRoutine(std::string aSceneName, bool aTh
     A::Verbose("Scene " + Quoted(aSceneName) + " unloaded in " + ZilValueText::DoubleToText(ElapsedMs()) + "ms.",
                kSender);
     EventFinishUnloading.Raise(scenesHistory.empty() ? std::string() : scenesHistory.back(), _progress);
-    RunOnce(_finishUnloadingCallback);
+    CallOnce(_finishUnloadingCallback);
     bracket.Close();
     if (aThenLoadNext)
     {

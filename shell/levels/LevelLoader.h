@@ -85,7 +85,6 @@ private:
     platform::Routine LoadingRoutine(std::string aSceneName);
     platform::Routine UnloadingRoutine(std::string aSceneName, bool aThenLoadNext);
     void Report(LevelLoaderEvent& aEvent, const std::string& aSceneName, float aProgress);
-    static void RunOnce(LevelLoaderCallback& aCallback);
     double ElapsedMs() const;
 
     std::string _nextScene;

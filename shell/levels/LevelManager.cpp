@@ -4,6 +4,7 @@
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
 #include "shell/sound/SoundManager.h"
+#include "shell/timing/OneShot.h"
 
 #include <framework/A.h>
 #include <framework/ZilEngine.h>
@@ -150,7 +151,7 @@ void LevelManager::OnLoaderBeginUnloading(const std::string& aSceneName)
         ZilEngine::RemoveEntitiesFromHierarchy(*container);
     }
     ZilEngine::Cleanup();
-    RunOnce(_unloadedCallback);
+    CallOnce(_unloadedCallback);
 }
 
 void LevelManager::OnLoaderFinishLoading(const std::string& aSceneName)
@@ -208,17 +209,7 @@ void LevelManager::OnLoaderFailLoading(const std::string& aSceneName)
 
 void LevelManager::RunLoaded()
 {
-    RunOnce(_loadedCallback);
-}
-
-void LevelManager::RunOnce(LevelManagerDelegate& aCallback)
-{
-    LevelManagerDelegate callback = std::move(aCallback);
-    aCallback = nullptr;
-    if (callback)
-    {
-        callback();
-    }
+    CallOnce(_loadedCallback);
 }
 
 int LevelManager::TotalLevels()

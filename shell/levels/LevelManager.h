@@ -121,7 +121,6 @@ private:
     void OnLoaderFinishLoading(const std::string& aSceneName);
     void OnLoaderFailLoading(const std::string& aSceneName);
     void RunLoaded();
-    static void RunOnce(LevelManagerDelegate& aCallback);
 
     static inline LevelManager* _current = nullptr;
     platform::Ref<LevelLoader> _loader;

@@ -12,30 +12,34 @@ namespace
 constexpr const char* kSender = "[NotifyManager]";
 constexpr std::chrono::hours kEarlyDelay{144};
 constexpr std::chrono::hours kDailyDelay{24};
+
+// Both reminders share the icons; they differ in texts, delay and the intent they open the game with.
+platform::LocalNotification Reminder(const char* aTitle, const char* aText, std::chrono::hours aDelay,
+                                     const std::string& aIntent)
+{
+    platform::LocalNotification n;
+    n.title = aTitle;
+    n.text = aText;
+    n.delay = std::chrono::duration_cast<std::chrono::seconds>(aDelay);
+    n.smallIcon = "icon_1";
+    n.largeIcon = "icon_0";
+    n.intentData = aIntent;
+    return n;
+}
 } // namespace
 
 platform::LocalNotification NotifyManager::EarlyReminder()
 {
-    platform::LocalNotification n;
-    n.title = "\U0001F914 Can You Pass All Levels?? \U0001F914";
-    n.text = "\U0001F9E0\U0001F9E0\U0001F9E0 Only 1% Can Do It! \U0001F60D\U0001F60D\U0001F60D";
-    n.delay = std::chrono::duration_cast<std::chrono::seconds>(kEarlyDelay);
-    n.smallIcon = "icon_1";
-    n.largeIcon = "icon_0";
-    n.intentData = SHORT_NOTIFY;
-    return n;
+    return Reminder("\U0001F914 Can You Pass All Levels?? \U0001F914",
+                    "\U0001F9E0\U0001F9E0\U0001F9E0 Only 1% Can Do It! \U0001F60D\U0001F60D\U0001F60D",
+                    kEarlyDelay, SHORT_NOTIFY);
 }
 
 platform::LocalNotification NotifyManager::DailyReminder()
 {
-    platform::LocalNotification n;
-    n.title = "\u23F0 What Time Is It? \u23F0";
-    n.text = "\u270F\uFE0F\u270F\uFE0F\u270F\uFE0F 'Glimmerfold' Time! \U0001F60D\U0001F423\U0001F60D";
-    n.delay = std::chrono::duration_cast<std::chrono::seconds>(kDailyDelay);
-    n.smallIcon = "icon_1";
-    n.largeIcon = "icon_0";
-    n.intentData = LONG_NOTIFY;
-    return n;
+    return Reminder("\u23F0 What Time Is It? \u23F0",
+                    "\u270F\uFE0F\u270F\uFE0F\u270F\uFE0F 'Glimmerfold' Time! \U0001F60D\U0001F423\U0001F60D",
+                    kDailyDelay, LONG_NOTIFY);
 }
 
 void NotifyManager::Initialize()

@@ -6,6 +6,8 @@
 // String of a value outside the table gives "" (no placement).
 #pragma once
 
+#include "shell/stats/PlaceText.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -26,9 +28,6 @@ public:
         "inter_level_between", "inter_level_fail", "inter_level_restart", "inter_challenge_level_between",
         "inter_challenge_level_restart"};
 
-    static std::string String(int aPlace)
-    {
-        return aPlace >= 0 && aPlace < static_cast<int>(Table.size()) ? Table[static_cast<std::size_t>(aPlace)] : "";
-    }
+    static std::string String(int aPlace) { return PlaceText(Table, aPlace); }
     static std::string String(InterPlace aPlace) { return String(static_cast<int>(aPlace)); }
 };

@@ -4,6 +4,8 @@
 // outside the table gives "" (no placement).
 #pragma once
 
+#include "shell/stats/PlaceText.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -41,9 +43,6 @@ public:
         "reward_add_coins_popup",        "reward_restart_challenge",    "reward_chest_popup_get3keys",
         "reward_get_hat_popup",          "reward_chest_popup_open_chest", "reward_open_special_level"};
 
-    static std::string String(int aPlace)
-    {
-        return aPlace >= 0 && aPlace < static_cast<int>(Table.size()) ? Table[static_cast<std::size_t>(aPlace)] : "";
-    }
+    static std::string String(int aPlace) { return PlaceText(Table, aPlace); }
     static std::string String(RewardPlace aPlace) { return String(static_cast<int>(aPlace)); }
 };

@@ -40,7 +40,8 @@ void DialogTweens::BackdropOut(platform::UISprite* aBackdrop, float aDelay)
     if (aBackdrop == nullptr)
         return;
     _backdropAlpha.Kill();
-    _backdropAlpha = UIWidgetExtension::DoAlpha(*aBackdrop, 0.0f, 0.25f).SetDelay(aDelay).SetEase(Ease::InSine);
+    _backdropAlpha =
+        UIWidgetExtension::DoAlpha(*aBackdrop, 0.0f, 0.25f).SetDelay(aDelay).SetEase(Ease::InSine);
 }
 
 void DialogTweens::BodyIn(platform::UIWidget* aBody, float aDelay)
@@ -48,10 +49,12 @@ void DialogTweens::BodyIn(platform::UIWidget* aBody, float aDelay)
     if (aBody == nullptr)
         return;
     _bodyAlpha.Kill();
-    _bodyAlpha = UIWidgetExtension::DoAlpha(*aBody, 0.0f, 1.0f, 0.25f).SetDelay(aDelay).SetEase(Ease::OutSine);
+    _bodyAlpha =
+        UIWidgetExtension::DoAlpha(*aBody, 0.0f, 1.0f, 0.25f).SetDelay(aDelay).SetEase(Ease::OutSine);
     _bodyScale.Kill();
-    _bodyScale =
-        UIWidgetExtension::DoScale(*aBody, Vector3(0.5f), Vector3(1.0f), 0.25f).SetDelay(aDelay).SetEase(Ease::OutBack);
+    _bodyScale = UIWidgetExtension::DoScale(*aBody, Vector3(0.5f), Vector3(1.0f), 0.25f)
+                     .SetDelay(aDelay)
+                     .SetEase(Ease::OutBack);
 }
 
 void DialogTweens::BodyOut(platform::UIWidget* aBody)
@@ -87,13 +90,16 @@ void DialogTweens::BarOut(UIElement& aOwner, platform::UIWidget* aBar, float aDe
     _barAlpha = UIWidgetExtension::DoAlpha(*aBar, 0.0f, 0.25f).SetDelay(aDelay).SetEase(Ease::InSine);
     _barPosition.Kill();
     platform::Ref<UIElement> owner(aOwner);
-    _barPosition = UIWidgetExtension::DoPosition(*aBar, Vector3(0, BarHiddenY(aOwner.Widget(), aBar), 0), 0.5f)
-                       .SetDelay(aDelay)
-                       .SetEase(Ease::InCubic)
-                       .OnComplete([owner] {
-                           if (UIElement* view = owner.Get())
-                               view->SetActive(false);
-                       });
+    _barPosition =
+        UIWidgetExtension::DoPosition(*aBar, Vector3(0, BarHiddenY(aOwner.Widget(), aBar), 0), 0.5f)
+            .SetDelay(aDelay)
+            .SetEase(Ease::InCubic)
+            .OnComplete(
+                [owner]
+                {
+                    if (UIElement* view = owner.Get())
+                        view->SetActive(false);
+                });
 }
 
 void DialogTweens::FadeButton(UIButtonTrigger* aButton, platform::Tween& aSlot, bool aVisible)
@@ -109,9 +115,13 @@ void DialogTweens::FadeButton(UIButtonTrigger* aButton, platform::Tween& aSlot, 
     else
     {
         platform::Ref<UIButtonTrigger> button(*aButton);
-        aSlot = UIButtonTriggerExtension::DoAlpha(*aButton, 0.0f, 0.25f).SetEase(Ease::InSine).OnComplete([button] {
-            if (UIButtonTrigger* b = button.Get())
-                b->gameObject().SetActive(false);
-        });
+        aSlot = UIButtonTriggerExtension::DoAlpha(*aButton, 0.0f, 0.25f)
+                    .SetEase(Ease::InSine)
+                    .OnComplete(
+                        [button]
+                        {
+                            if (UIButtonTrigger* b = button.Get())
+                                b->gameObject().SetActive(false);
+                        });
     }
 }

@@ -1,5 +1,6 @@
 #include "shell/ui/TransitionController.h"
 
+#include "shell/timing/OneShot.h"
 #include "shell/ui/PreloaderView.h"
 #include "shell/ui/ScreenSupport.h"
 #include "shell/ui/TransitionView.h"
@@ -9,16 +10,6 @@
 namespace
 {
 constexpr const char* kSender = "[TransitionController]";
-
-void RunOnce(std::function<void()>& aSlot)
-{
-    if (aSlot)
-    {
-        std::function<void()> callback = aSlot;
-        callback();
-    }
-    aSlot = nullptr;
-}
 } // namespace
 
 TransitionController::TransitionControllerDelegate& TransitionController::EventStartTransition()

@@ -1,5 +1,6 @@
 #include "shell/ui/TransitionView.h"
 
+#include "shell/timing/OneShot.h"
 #include "shell/ui/PreloaderView.h"
 #include "shell/ui/WidgetTweens.h"
 
@@ -13,12 +14,7 @@ constexpr float kFade = 0.25f;
 void Complete(platform::Event<>& aEvent, std::function<void()>& aSlot)
 {
     aEvent.Raise();
-    if (aSlot)
-    {
-        std::function<void()> callback = aSlot;
-        callback();
-    }
-    aSlot = nullptr;
+    RunOnce(aSlot);
 }
 } // namespace
 

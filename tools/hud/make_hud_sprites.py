@@ -4,23 +4,13 @@ ink drop, ink bottle, ad badge, pointer hand. White shapes on transparent, anti-
 Image colour in the views. Pure Python (zlib only); the same run always writes the same files."""
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "content"))
+from png_file import write_rgba_png  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "resources", "UI", "Hud")
 N = 128
-
-
-def png(path, px):
-    raw = b"".join(b"\x00" + bytes(row) for row in px)
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", N, N, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 def render(name, sdf):
@@ -34,7 +24,7 @@ def render(name, sdf):
             a = max(0.0, min(1.0, 0.5 - d * N / 2))
             row += [255, 255, 255, int(round(a * 255))]
         rows.append(row)
-    png(os.path.join(OUT, name + ".png"), rows)
+    write_rgba_png(os.path.join(OUT, name + ".png"), N, N, rows)
 
 
 def circle(cx, cy, r):

@@ -6,6 +6,10 @@ ran-out-of-ink dialog with its countdown and refill-now button; the refill overl
 Reference resolution 828 x 1792, like the other screens. The same run always writes the same files."""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "content"))
+from view_json import image, obj, rect, stretch  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "templates", "gameplay")
 
@@ -20,36 +24,9 @@ RED = "#F0504A"
 INKBLUE = "#2F6BFF"
 
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "fields": {
-        "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
-        "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}}
-
-
-def stretch(margin=0):
-    return rect((0, 0), (1, 1), (0, 0), (-2 * margin, -2 * margin))
-
-
-def image(color=WHITE, sprite=None, raycast=False, **extra):
-    fields = {"color": color, "raycastTarget": raycast}
-    if sprite:
-        fields["sprite"] = sprite
-    fields.update(extra)
-    return {"type": "Image", "fields": fields}
-
-
 def text(value, size=40, color=WHITE, bold=True, align="MiddleCenter"):
     return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color, "bold": bold,
                                        "alignment": align}}
-
-
-def obj(name, components, children=None, active=True):
-    o = {"name": name, "components": components}
-    if not active:
-        o["active"] = False
-    if children:
-        o["children"] = children
-    return o
 
 
 def label(name, value, pos, size, font, color=WHITE, anchor=(0.5, 0.5), bold=True):

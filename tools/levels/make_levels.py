@@ -428,6 +428,23 @@ def tutorial_object(name):
     }
 
 
+def hint_object():
+    """The level's hint: a bulb over the first guide point, hidden until the hint is activated."""
+    kind, data = GUIDE[0]
+    x, y = data[0] if kind == "stroke" else data
+    bulb = {
+        "name": "Text",
+        "active": False,
+        "transform": {"position": [round(x, 3), round(y + 1.2, 3), -1.3]},
+        "components": [{"type": "SpriteRenderer", "fields": {"sprite": "UI/Hud/Bulb", "size": [0.9, 0.9]}}],
+    }
+    return {
+        "name": "Hint",
+        "components": [{"type": "Hint", "fields": {"Text": "Stage/Hint/Text"}}],
+        "children": [bulb],
+    }
+
+
 def main():
     write_pens()
     for name, make in LEVELS.items():
@@ -435,6 +452,7 @@ def main():
         scene, events = make()
         stage = next(o for o in scene["objects"] if o["name"] == "Stage")
         stage["children"].append(tutorial_object(name))
+        stage["children"].append(hint_object())
         with open(os.path.join(ROOT, "content", "scenes", name + ".scene.json"), "w") as f:
             json.dump(scene, f, indent=1)
             f.write("\n")

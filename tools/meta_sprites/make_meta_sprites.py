@@ -4,8 +4,10 @@ files under content/resources/UI/Meta/. Pure Python (zlib only); the same run al
 files. Run it again after changing a shape here."""
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "content"))
+from png_file import write_rgba_png  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "resources", "UI", "Meta")
 SS = 3  # supersampling per axis
@@ -15,7 +17,7 @@ def write_png(path, width, height, pixel):
     """pixel(x, y) -> (r, g, b, a) floats 0..1 for the pixel centre (x right, y down)."""
     rows = []
     for y in range(height):
-        row = bytearray([0])
+        row = bytearray()
         for x in range(width):
             acc = [0.0, 0.0, 0.0, 0.0]
             for sy in range(SS):
@@ -33,16 +35,7 @@ def write_png(path, width, height, pixel):
                 rgb = [1.0, 1.0, 1.0]
             row += bytes(max(0, min(255, int(round(c * 255)))) for c in rgb + [a])
         rows.append(bytes(row))
-    raw = b"".join(rows)
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    write_rgba_png(path, width, height, rows)
 
 
 CLEAR = (1.0, 1.0, 1.0, 0.0)

@@ -1,0 +1,152 @@
+#include "meta/hub/MainMenuController.h"
+
+#include "meta/popups/SettingsControllerCanvas.h"
+#include "meta/win/WinScreenLinks.h"
+#include "shell/boot/GameData.h"
+#include "shell/levels/LevelManager.h"
+#include "shell/registry/UIManager.h"
+#include "shell/save/SaveBox.h"
+#include "shell/sound/ISoundController.h"
+#include "shell/sound/SoundManager.h"
+
+#include <framework/A.h>
+#include <platform/core/GameObject.h>
+#include <platform/core/Scene.h>
+#include <platform/data/FieldVisitor.h>
+#include <platform/data/SceneManager.h>
+#include <publisher_kit/Flintbox.h>
+
+namespace
+{
+int ShowShopButtonSetting()
+{
+    try
+    {
+        return Flintbox::Initialized() ? Flintbox::Data().GameConfig().ShowShopButton : 0;
+    }
+    catch (const std::exception&)
+    {
+        return 0;
+    }
+}
+
+void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
+{
+    if (platform::GameObject* go = aObject.Get())
+        go->SetActive(aActive);
+}
+} // namespace
+
+void MainMenuController::Awake()
+{
+    RegisterMessage("StartHendler", [this] { StartHendler(); });
+    RegisterMessage("SettingsHendler", [this] { SettingsHendler(); });
+    RegisterMessage("ShopHendler", [this] { ShopHendler(); });
+}
+
+bool MainMenuController::ShopButtonShown(bool aShow, int aShowShopButton, int aLevelIndex)
+{
+    return aShow && aShowShopButton > 0 && aLevelIndex + 1 >= aShowShopButton;
+}
+
+void MainMenuController::Start()
+{
+    const GameData* data = GameData::Current();
+    if (Flintbox::Initialized() && !(data && data->HideInterstitial))
+        Flintbox::Ads().ShowBanner();
+    platform::SceneManager* scenes = platform::SceneManager::Current();
+    const bool bootLoaded = scenes && scenes->GetSceneByBuildIndex(0) != nullptr;
+    if (bootLoaded)
+    {
+        if (UIManager* ui = UIManager::Current())
+            ui->HideAll();
+        ShowMenuButtons(true);
+        GameData::LevelResetCount = 0;
+        if (IMusicController* music = SoundManager::GetMusicController())
+            music->Play("GameMusic");
+        return;
+    }
+    // Opened on its own: go through the boot, which comes back here.
+    GameData::LastSceneLoaded = scenes ? scenes->GetActiveScene().name() : std::string("Menu");
+    SaveBoxLoader::Write(SaveBoxLoader::Load());
+    GameData::LoadLevelByLastScene = true;
+    if (scenes)
+        scenes->LoadScene(0);
+}
+
+void MainMenuController::ShowMenuButtons(bool aShow)
+{
+    SetActive(StartButton, aShow);
+    SetActive(SettingsButton, aShow);
+    SetActive(ShopButton, ShopButtonShown(aShow, ShowShopButtonSetting(), SaveBoxLoader::Load().levelIndex));
+}
+
+void MainMenuController::StartHendler()
+{
+    ShowMenuButtons(false);
+    WinScreenLinks& links = WinScreenLinks::Current();
+    const int levelIndex = SaveBoxLoader::Load().levelIndex;
+    auto load = [levelIndex] {
+        WinScreenLinks& l = WinScreenLinks::Current();
+        if (l.LoadLevelWithProgress)
+            l.LoadLevelWithProgress(levelIndex, [] {
+                if (WinScreenLinks::Current().HideTransition)
+                    WinScreenLinks::Current().HideTransition();
+            });
+        else
+            A::Warning("MainMenuController: no level manager link; the level does not start");
+    };
+    if (links.ShowTransition)
+        links.ShowTransition(load);
+    else
+        load();
+}
+
+void MainMenuController::SettingsHendler()
+{
+    ShowMenuButtons(false);
+    SettingsControllerCanvas* settings = UIManager::Current() ? UIManager::Get<SettingsControllerCanvas>() : nullptr;
+    if (!settings)
+    {
+        A::Warning("MainMenuController: no settings popup");
+        ShowMenuButtons(true);
+        return;
+    }
+    platform::Ref<MainMenuController> self(this);
+    settings->OnClose([settings, self] {
+        settings->Hide();
+        if (MainMenuController* menu = self.Get())
+            menu->ShowMenuButtons(true);
+    }).Show();
+}
+
+void MainMenuController::ShopHendler()
+{
+    ShowMenuButtons(false);
+    platform::SceneManager* scenes = platform::SceneManager::Current();
+    LevelManager* levels = LevelManager::Current();
+    if (!scenes || !scenes->IsSceneInBuild("Shop") || !levels)
+    {
+        A::Warning("MainMenuController: the scene \"Shop\" is not in this build");
+        ShowMenuButtons(true);
+        return;
+    }
+    WinScreenLinks& links = WinScreenLinks::Current();
+    auto load = [levels] {
+        levels->UnloadCurrentAndLoad("Shop").OnLoaded([] {
+            if (WinScreenLinks::Current().HideTransition)
+                WinScreenLinks::Current().HideTransition();
+        });
+    };
+    if (links.ShowTransition)
+        links.ShowTransition(load);
+    else
+        load();
+}
+
+void MainMenuController::VisitFields(platform::FieldVisitor& aVisitor)
+{
+    aVisitor.Field("StartButton", StartButton);
+    aVisitor.Field("SettingsButton", SettingsButton);
+    aVisitor.Field("ShopButton", ShopButton);
+}

@@ -1,0 +1,179 @@
+// The hub's road and shop tabs, the chest popup and the settings popup drawn headless at half a phone's
+// size. PNGs go next to the test executable (screenshots/*.png) for a person to look at; the pixel reads
+// catch a screen that draws wrong.
+#include "../support/WinScreenFixture.h"
+
+#include "meta/hub/MenuPopupController.h"
+#include "meta/popups/Chest.h"
+#include "meta/popups/ChestPopupController.h"
+#include "meta/popups/SettingsControllerCanvas.h"
+#include "meta/shop/catalogue/ShopLedger.h"
+#include "meta/widgets/SwitchSystem.h"
+#include "shell/registry/UIManager.h"
+#include "shell/save/LevelData.h"
+#include "shell/timing/PauseStack.h"
+
+#include <platform/data/Instantiate.h>
+#include <platform/render/Camera.h>
+#include <platform/render/Graphics.h>
+#include <platform/ui/UiPainting.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace metatest;
+
+namespace
+{
+
+constexpr int kWidth = 414;
+constexpr int kHeight = 896;
+
+class HubScreenShot : public WinScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        platform::GraphicsOptions options;
+        options.headless = true;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.contentRoot = std::filesystem::path(GAME_SOURCE_DIR) / "content";
+        ASSERT_TRUE(platform::Graphics::Initialize(options)) << "no headless GL ES 3.0 context";
+        WinScreenTest::SetUp();
+        ResetRecordCachesForTests();
+        PauseStack::ResetForTests();
+        platform::Graphics::Install(*engine);
+        platform::InstallUiPainter();
+        platform::GameObject* cam = platform::GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform().SetPosition({0, 0, -10});
+        cam->AddComponent<platform::Camera>()->backgroundColor = platform::Color(0.55f, 0.8f, 0.95f, 1.0f);
+        Flintbox::Services services;
+        services.ads = ads;
+        services.data = data;
+        Flintbox::MarkInitialized(std::move(services));
+    }
+
+    void TearDown() override
+    {
+        platform::Graphics::SetUiDrawHook({});
+        PauseStack::ResetForTests();
+        platform::Time::SetTimeScale(1.0f);
+        ResetRecordCachesForTests();
+        WinScreenTest::TearDown();
+        platform::Graphics::Shutdown();
+    }
+
+    // The template under a UIManager, initialised as the boot's first frame and the kit would.
+    template <class T> T* Make(const char* aTemplate)
+    {
+        if (!manager)
+        {
+            manager = UiRoot().gameObject().AddComponent<UIManager>();
+        }
+        platform::GameObject* root = platform::Instantiate(Content().LoadTemplate(aTemplate), &UiRoot());
+        EXPECT_NE(root, nullptr);
+        T* screen = root ? root->GetComponent<T>() : nullptr;
+        EXPECT_NE(screen, nullptr);
+        manager->Initialize();
+        manager->OnFlintbodInitialized();
+        Frames(1);
+        return screen;
+    }
+
+    void Draw(int aFrames = 10)
+    {
+        for (int i = 0; i < aFrames; ++i)
+        {
+            engine->RequestRender();
+            engine->RunFrame(1.0f / 60.0f);
+        }
+    }
+
+    static std::filesystem::path ShotPath(const std::string& aName)
+    {
+        std::error_code ec;
+        std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+        if (ec || dir.empty())
+            dir = std::filesystem::temp_directory_path();
+        dir /= "screenshots";
+        std::filesystem::create_directories(dir, ec);
+        return dir / (aName + ".png");
+    }
+
+    void Save(const std::string& aName)
+    {
+        EXPECT_TRUE(platform::Graphics::WritePng(ShotPath(aName), kWidth, kHeight, platform::Graphics::ReadScreenPixels()));
+    }
+
+    static int Distance(platform::Color32 a, platform::Color32 b)
+    {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    }
+    static int CountNear(int aX0, int aY0, int aX1, int aY1, platform::Color32 aColour, int aTolerance)
+    {
+        const auto pixels = platform::Graphics::ReadScreenPixels();
+        int n = 0;
+        for (int y = aY0; y < aY1; ++y)
+            for (int x = aX0; x < aX1; ++x)
+                n += Distance(pixels[static_cast<std::size_t>(y * kWidth + x)], aColour) <= aTolerance ? 1 : 0;
+        return n;
+    }
+
+    UIManager* manager = nullptr;
+};
+
+const platform::Color32 kGold{255, 216, 74, 255};
+const platform::Color32 kGreen{88, 200, 60, 255};
+
+TEST_F(HubScreenShot, RoadAndShopTabs)
+{
+    SaveBoxLoader::Update([](SaveBox& aBox) {
+        aBox.coins = 430;
+        aBox.levelIndex = 4;
+        aBox.shopTab = ShopId::Wardrobe;
+    });
+    ShopLedger::Grant(PurchaseId::NoHeadgear);
+    ShopLedger::Grant(PurchaseId::CowboyHat);
+    auto* hub = Make<MenuPopupController>("templates/meta/HubPopup");
+    ASSERT_NE(hub, nullptr);
+    hub->SetMainTab(MainMenuTabId::Selector, true).SetCloseButton(true).Show();
+    Draw();
+    Save("hub_road_tab");
+    EXPECT_GT(CountNear(0, 0, kWidth, kHeight, kGold, 60), 1500) << "the gold title and the chosen tab button";
+
+    hub->MainSwitchSystem.Get()->ActivateCompositByName("Shop");
+    Draw();
+    Save("hub_shop_tab");
+    EXPECT_GT(CountNear(0, 0, kWidth, kHeight, kGreen, 50), 1500) << "the green price pills of the hats";
+}
+
+TEST_F(HubScreenShot, ChestPopupWithPrizes)
+{
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.coins = 120; });
+    auto* chest = Make<ChestPopupController>("templates/meta/ChestPopup");
+    ASSERT_NE(chest, nullptr);
+    chest->Show();
+    ASSERT_EQ(chest->Chests().size(), 9u);
+    chest->Chests()[0].Get()->OnClick();
+    Seconds(1.8f);
+    chest->Chests()[4].Get()->OnClick();
+    Seconds(0.7f);
+    Draw();
+    Save("chest_popup");
+    EXPECT_GT(CountNear(0, 0, kWidth, kHeight, kGold, 60), 800) << "the title, the keys and the prizes";
+}
+
+TEST_F(HubScreenShot, SettingsPopup)
+{
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.enableVibro = false; });
+    auto* settings = Make<SettingsControllerCanvas>("templates/meta/SettingsPopup");
+    ASSERT_NE(settings, nullptr);
+    settings->Show();
+    Draw();
+    Save("settings_popup");
+    EXPECT_GT(CountNear(0, 0, kWidth, kHeight, kGreen, 50), 300) << "the sound switch is on";
+}
+
+} // namespace

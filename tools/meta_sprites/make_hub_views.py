@@ -1,0 +1,348 @@
+#!/usr/bin/env python3
+"""Writes the hub's and the popups' view templates (content/templates/meta/): the hub popup with its level
+road and shop tabs, the settings, add-coins, chest and hat popups. Uses the builders of make_meta_views.py;
+the same run always writes the same files."""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from make_meta_views import GOLD, WHITE, image, label, obj, rect, stretch, text  # noqa: E402
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "templates", "meta")
+CARD = "#2D3266"
+HEAD = "#3E4585"
+DIM = "#0B0E24B0"
+GREEN = "#58C83C"
+ORANGE = "#E8661F"
+GREY = "#7A7F9A"
+
+
+def press(name, pos, size, color, caption, method, component, caption_size=48, anchor=(0.5, 0.5), argument=None,
+          children=None, face="UI/Meta/Round", active=True, invisible=False):
+    call = {"target": "", "component": component, "method": method}
+    if argument is not None:
+        call["argument"] = argument
+    kids = []
+    if not invisible:
+        kids.append(obj("Shadow", [rect((0, 0), (1, 1), (0, -8), (0, 0)), image("#00000055", face)]))
+        kids.append(obj("Face", [stretch(), image(color, face)]))
+        if caption:
+            kids.append(obj("Caption", [stretch(), text(caption, caption_size, WHITE, True)]))
+    kids += children or []
+    comps = [rect(anchor, None, pos, size), image("#00000000", raycast=True),
+             {"type": "Button", "fields": {"onClick": [call]}}]
+    if not invisible:
+        comps.append({"type": "BaseButton"})
+    return obj(name, comps, kids, active)
+
+
+def close_x(component, method="OnClickButtonExit", pos=(300, 410), name="ButtonClose"):
+    return press(name, pos, (96, 96), "#D8433C", "X", method, component, 44, face="UI/Meta/Disc")
+
+
+def coin_bar(path, pos=(-150, -110)):
+    return obj("CoinBar", [
+        rect((1, 1), None, pos, (240, 84)),
+        {"type": "CashBarCanvas", "fields": {"Text": path + "/Value", "CoinImage": path + "/Coin", "animateSpeed": 4}},
+    ], [
+        obj("Pill", [stretch(), image("#00000077", "UI/Meta/Round")]),
+        obj("Coin", [rect((0, 0.5), None, (40, 0), (76, 76)), image(WHITE, "UI/Meta/Coin")]),
+        obj("Value", [rect((0, 0), (1, 1), (30, 0), (-80, 0)), text("0", 46, WHITE, True)]),
+    ])
+
+
+def card(size, title, children, pos=(0, 0)):
+    return obj("Card", [rect((0.5, 0.5), None, pos, size), image(CARD, "UI/Meta/Panel")], [
+        obj("Header", [rect((0.5, 1), None, (0, -24), (size[0] - 180, 96), (0.5, 1)), image(HEAD, "UI/Meta/Round")],
+            [obj("Caption", [stretch(), text(title, 48, WHITE, True)])]),
+    ] + children)
+
+
+def screen(name, controller, fields, view_type, view_children, order, extra_components=None, extra_children=None):
+    view = obj("View", [stretch(), {"type": view_type}], view_children, active=False)
+    return obj(name, [stretch(), {"type": "Canvas", "fields": {"sortingOrder": order}},
+                      {"type": controller, "fields": fields}] + (extra_components or []), [view] + (extra_children or []))
+
+
+def toggle(name, caption, y, method):
+    return obj(name, [rect((0.5, 0.5), None, (0, y), (560, 120))], [
+        obj("Caption", [rect((0, 0.5), None, (170, 0), (340, 100)), text(caption, 36, WHITE, True, "MiddleLeft")]),
+        obj("Switch", [rect((1, 0.5), None, (-100, 0), (170, 84)), image(GREY, "UI/Meta/Round", raycast=True),
+                       {"type": "Toggle", "fields": {"graphic": "View/Card/%s/Switch/On" % name,
+                                                     "onValueChanged": [{"target": "", "component": "SettingsControllerCanvas", "method": method}]}}], [
+            obj("Off", [rect((0, 0.5), None, (42, 0), (70, 70)), image("#C9CCDA", "UI/Meta/Disc")]),
+            obj("On", [stretch(), image(GREEN, "UI/Meta/Round")], [
+                obj("Knob", [rect((1, 0.5), None, (-42, 0), (70, 70)), image(WHITE, "UI/Meta/Disc")]),
+                obj("Mark", [rect((0, 0.5), None, (48, 0), (70, 70)), text("ON", 22, WHITE, True)])]),
+        ]),
+    ])
+
+
+def settings():
+    digits = [press("Digit%d" % d, (-240 + 120 * (d - 1), -24), (110, 96), "#00000000", "", "OnInvisibleDebugButton",
+                    "SettingsControllerCanvas", anchor=(0.5, 1), argument=str(d), invisible=True) for d in range(1, 6)]
+    debug = obj("Debug", [rect((0.5, 0), None, (0, 250), (600, 120))], [
+        press("Next", (-225, 0), (140, 96), ORANGE, "NEXT", "OnNextLevelButton", "SettingsControllerCanvas", 26),
+        press("Clear", (-75, 0), (140, 96), "#D8433C", "CLEAR", "OnClear", "SettingsControllerCanvas", 26),
+        press("Coins", (75, 0), (140, 96), GOLD, "+1000", "OnCoins", "SettingsControllerCanvas", 26),
+        press("Hints", (225, 0), (140, 96), GREEN, "+5 HINT", "OnAddFreeHintButton", "SettingsControllerCanvas", 22),
+    ], active=False)
+    body = card((700, 900), "SETTINGS", [
+        obj("Icon", [rect((0.5, 0.5), None, (0, 240), (150, 150)), image(GOLD, "UI/Meta/Disc")],
+            [obj("Gear", [stretch(), text("\u2699", 80, CARD, True)])]),
+        toggle("Sound", "SOUND", 60, "OnToggleSoundsHandler"),
+        toggle("Vibro", "VIBRATION", -90, "OnToggleVibroHandler"),
+        label("Version", "Ver 1.0.0 (build ?)", (0, -260), (600, 60), 30, "#C9CCDA"),
+        label("Config", "config -", (0, -320), (600, 50), 26, "#9AA0C0"),
+        close_x("SettingsControllerCanvas", "OnCloseHandler"),
+        debug,
+    ] + digits)
+    return screen("SettingsPopup", "SettingsControllerCanvas", {
+        "toggleSound": "View/Card/Sound/Switch", "toggleVibro": "View/Card/Vibro/Switch",
+        "TextVersion": "View/Card/Version", "TextConfig": "View/Card/Config",
+        "DebugButtons": ["View/Card/Debug"], "DeveloperCode": "31524"},
+        "SettingsViewCanvas", [obj("Dim", [stretch(), image(DIM, raycast=True)]), body], 40)
+
+
+def add_coins():
+    body = card((700, 820), "FREE COINS", [
+        obj("Rays", [rect((0.5, 0.5), None, (0, 130), (420, 420)), image("#FFD84A55", "UI/Meta/Rays")]),
+        obj("Coin", [rect((0.5, 0.5), None, (0, 130), (220, 220)), image(WHITE, "UI/Meta/Coin")]),
+        label("Amount", "+500", (0, -50), (400, 110), 80, GOLD),
+        press("ButtonAddCoins", (0, -220), (420, 130), GREEN, "GET", "OnClickButtonGerCoins", "AddCoinsPopupController", 56,
+              children=[obj("Ad", [rect((0, 0.5), None, (64, 0), (76, 76)), image(WHITE, "UI/Meta/Disc")],
+                            [obj("Mark", [stretch(), text("AD", 26, ORANGE, True)])])]),
+        label("NotReady", "No video right now", (0, -330), (600, 60), 30, "#C9CCDA"),
+        close_x("AddCoinsPopupController"),
+        obj("FlyFrom", [rect((0.5, 0.5), None, (0, 130), (10, 10))]),
+    ])
+    return screen("AddCoinsPopup", "AddCoinsPopupController", {
+        "CoinsReward": 500, "TextTitle": "View/Card/Header/Caption", "TextAdNotReady": "View/Card/NotReady",
+        "ButtonClose": "View/Card/ButtonClose", "ButtonAddCoins": "View/Card/ButtonAddCoins",
+        "CashBar": "View/CoinBar", "StartFlyCoinsPosition": "View/Card/FlyFrom"},
+        "AddCoinsPopupView", [obj("Dim", [stretch(), image(DIM, raycast=True)]), body, coin_bar("View/CoinBar")], 45)
+
+
+def hat_place(path, pos, size=260):
+    return obj("HatPlace", [rect((0.5, 0.5), None, pos, (size, size)),
+                            {"type": "HatRewardPlace", "fields": {
+                                "HatTarget": path + "/Hat", "EggImage": path + "/Egg", "EggSilhouette": path + "/Silhouette",
+                                "QuationMark": path + "/Question", "StarsEffect": path + "/Stars", "RaysEffect": path + "/Rays"}}], [
+        obj("Rays", [rect((0.5, 0.5), None, (0, 0), (size * 1.6, size * 1.6)), image("#FFD84A66", "UI/Meta/Rays")], active=False),
+        obj("Egg", [rect((0.5, 0.5), None, (0, -size * 0.08), (size * 0.62, size * 0.8)), image("#F6F1E4", "UI/Meta/Disc")]),
+        obj("Silhouette", [rect((0.5, 0.5), None, (0, -size * 0.08), (size * 0.62, size * 0.8)), image("#151833", "UI/Meta/Disc")]),
+        obj("Question", [rect((0.5, 0.5), None, (0, -size * 0.08), (size * 0.5, size * 0.5)), text("?", 70, GOLD, True)]),
+        obj("Hat", [rect((0.5, 0.5), None, (0, size * 0.36), (size * 0.72, size * 0.54)), image(WHITE)], active=False),
+        obj("Stars", [rect((0.5, 0.5), None, (0, size * 0.5), (size, 60)), text("* * *", 40, GOLD, True)], active=False),
+    ])
+
+
+def hat_popup():
+    body = card((700, 900), "NEW HAT!", [
+        hat_place("View/Card/HatPlace", (0, 110), 340),
+        label("Name", "Cowboy hat", (0, -130), (600, 80), 50, GOLD),
+        press("ButtonGetReward", (0, -280), (420, 130), GREEN, "GET IT", "OnButtonGetHatClick", "GetHatPopupController", 52,
+              children=[obj("Ad", [rect((0, 0.5), None, (64, 0), (76, 76)), image(WHITE, "UI/Meta/Disc")],
+                            [obj("Mark", [stretch(), text("AD", 26, ORANGE, True)])])]),
+        close_x("GetHatPopupController"),
+    ])
+    return screen("HatPopup", "GetHatPopupController", {
+        "ButtonClose": "View/Card/ButtonClose", "ButtonGetReward": "View/Card/ButtonGetReward",
+        "TextHat": "View/Card/Name", "HatRewardPlace": "View/Card/HatPlace"},
+        "GetHatView", [obj("Dim", [stretch(), image(DIM, raycast=True)]), body], 50)
+
+
+def chest(i):
+    x = (i % 3 - 1) * 230
+    y = 110 - (i // 3) * 210
+    path = "View/Chests/Chest%d" % (i + 1)
+    closed = obj("Closed", [stretch()], [
+        obj("Body", [rect((0.5, 0), None, (0, 10), (170, 100), (0.5, 0)), image("#8A5A2B", "UI/Meta/Round")]),
+        obj("Lid", [rect((0.5, 0), None, (0, 100), (184, 70), (0.5, 0)), image("#A86D35", "UI/Meta/Round")]),
+        obj("Band", [rect((0.5, 0), None, (0, 10), (34, 160), (0.5, 0)), image(GOLD)]),
+        obj("Lock", [rect((0.5, 0), None, (0, 84), (46, 46), (0.5, 0)), image("#F2C230", "UI/Meta/Disc")]),
+    ])
+    open_ = obj("Open", [stretch()], [
+        obj("Lid", [rect((0.5, 0), None, (0, 128), (184, 44), (0.5, 0)), image("#A86D35", "UI/Meta/Round")]),
+        obj("Inside", [rect((0.5, 0), None, (0, 10), (170, 118), (0.5, 0)), image("#3B2414", "UI/Meta/Round")]),
+        obj("Body", [rect((0.5, 0), None, (0, 10), (170, 70), (0.5, 0)), image("#8A5A2B", "UI/Meta/Round")]),
+    ], active=False)
+    return obj("Chest%d" % (i + 1), [
+        rect((0.5, 0.5), None, (x, y), (200, 190)), image("#00000000", raycast=True),
+        {"type": "Button", "fields": {"onClick": [{"target": "", "component": "Chest", "method": "OnClick"}]}},
+        {"type": "Chest", "fields": {
+            "ClosedLook": path + "/Closed", "OpenLook": path + "/Open", "CoinsRewardImage": path + "/Coin",
+            "HatRewardImage": path + "/Hat", "AdImage": path + "/Ad", "TextCoinsRewarded": path + "/Prize",
+            "BackHatRedPlast": path + "/Red", "EffectIdle": path + "/Glow"}},
+    ], [
+        obj("Glow", [rect((0.5, 0.5), None, (0, 0), (220, 210)), image("#FFD84A30", "UI/Meta/Disc")]),
+        obj("Red", [rect((0.5, 0.5), None, (0, 0), (200, 190)), image("#D8433C88", "UI/Meta/Round")], active=False),
+        closed, open_,
+        obj("Coin", [rect((0.5, 0.5), None, (0, 40), (90, 90)), image(WHITE, "UI/Meta/Coin")], active=False),
+        obj("Hat", [rect((0.5, 0.5), None, (0, 50), (150, 112)), image(WHITE)], active=False),
+        obj("Prize", [rect((0.5, 1), None, (0, 20), (200, 60)), text("+50", 40, GOLD, True)], active=False),
+        obj("Ad", [rect((1, 1), None, (-26, -26), (66, 66)), image(ORANGE, "UI/Meta/Disc")],
+            [obj("Mark", [stretch(), text("AD", 22, WHITE, True)])], active=False),
+    ])
+
+
+def key_cell(i):
+    path = "View/Keys/Key%d" % (i + 1)
+    return obj("Key%d" % (i + 1), [rect((0.5, 0.5), None, (-110 + 110 * i, 0), (92, 92)),
+                                   {"type": "KeyCell", "fields": {"KeyOpen": path + "/Open", "KeyClose": path + "/Close"}}], [
+        obj("Close", [stretch(), image("#151833", "UI/Meta/Disc")],
+            [obj("Mark", [stretch(), text("o-", 36, "#3E4585", True)])]),
+        obj("Open", [stretch(), image(GOLD, "UI/Meta/Disc")], [obj("Mark", [stretch(), text("o-", 36, "#8A5A2B", True)])],
+            active=False),
+    ])
+
+
+def chest_popup():
+    keys = obj("Keys", [rect((0.5, 0.5), None, (0, -520), (360, 100)),
+                        {"type": "KeyBar", "fields": {"KeyCells": ["View/Keys/Key%d" % (i + 1) for i in range(3)]}}],
+               [key_cell(i) for i in range(3)])
+    view_children = [
+        obj("Dim", [stretch(), image("#141838F0", raycast=True)]),
+        label("Title", "OPEN THE CHESTS", (0, 640), (760, 110), 46, GOLD),
+        hat_place("View/HatPlace", (0, 470), 250),
+        obj("Chests", [rect((0.5, 0.5), None, (0, -60), (740, 640)), image("#2D3266", "UI/Meta/Panel")],
+            [chest(i) for i in range(9)]),
+        keys,
+        label("TapText", "Tap a chest to open it", (0, -630), (700, 70), 36, WHITE),
+        press("Get3Keys", (0, -740), (460, 120), GREEN, "+3 KEYS", "OnButtonGet3Key", "ChestPopupController", 46,
+              children=[obj("Ad", [rect((0, 0.5), None, (60, 0), (72, 72)), image(WHITE, "UI/Meta/Disc")],
+                            [obj("Mark", [stretch(), text("AD", 24, ORANGE, True)])])], active=False),
+        press("ButtonClose", (0, -740), (420, 110), GREY, "NO, THANKS", "OnClickButtonExit", "ChestPopupController", 40,
+              active=False),
+        coin_bar("View/CoinBar"),
+    ]
+    return obj("ChestPopup", [stretch(), {"type": "Canvas", "fields": {"sortingOrder": 30}},
+                              {"type": "ChestPopupController", "fields": {
+                                  "ButtonClose": "View/ButtonClose", "SystButtonGet3Keys": "Get3",
+                                  "CashBar": "View/CoinBar", "HatRewardPlace": "View/HatPlace", "KeyBar": "View/Keys",
+                                  "TextTapOpen": "View/TapText", "CoinsRewardList": [50, 60, 70, 80, 90, 100]}}], [
+        obj("View", [stretch(), {"type": "ChestPopupView"}], view_children, active=False),
+        obj("Get3", [{"type": "Get3KeysSystem", "fields": {"ButtonGet3Keys": "View/Get3Keys", "AdImage": "View/Get3Keys/Ad"}}]),
+    ])
+
+
+def shop_icon(base):
+    path = base + "/Grid/Icon"
+
+    def look(mode, children):
+        return obj(mode, [stretch()], children, active=(mode == "Open"))
+
+    def look_fields(mode, price):
+        f = {"Mode": mode, "Content": path + "/" + mode, "NamePurchase": path + "/" + mode + "/Name",
+             "ImagePurchase": path + "/" + mode + "/Image"}
+        if price:
+            f["Price"] = path + "/" + mode + "/Price/Value"
+            f["ImageCoin"] = path + "/" + mode + "/Price/Coin"
+        return f
+
+    def body(mode, price, tint):
+        kids = [
+            obj("Tile", [stretch(), image(tint, "UI/Meta/Panel")]),
+            obj("Image", [rect((0.5, 0.5), None, (0, 42), (150, 112)), image(WHITE)]),
+            obj("Name", [rect((0.5, 0), None, (0, 86), (184, 40)), text("Item", 17, WHITE, True)]),
+        ]
+        if price:
+            kids.append(obj("Price", [rect((0.5, 0), None, (0, 38), (150, 54)), image(GREEN, "UI/Meta/Round")], [
+                obj("Coin", [rect((0, 0.5), None, (28, 0), (40, 40)), image(WHITE, "UI/Meta/Coin")]),
+                obj("Value", [rect((0, 0), (1, 1), (20, 0), (-44, 0)), text("100", 24, WHITE, True)])]))
+        else:
+            kids.append(obj("Owned", [rect((0.5, 0), None, (0, 38), (150, 50)), text("OWNED", 20, "#C9CCDA", True)]))
+        return look(mode, kids)
+
+    return obj("Icon", [rect((0.5, 1), None, (-294, -130), (184, 246)), image("#00000000", raycast=True),
+                        {"type": "Button", "fields": {"onClick": [{"target": "", "component": "IconPurchaseInk", "method": "OnClick"}]}},
+                        {"type": "BaseButton"},
+                        {"type": "IconPurchaseInk", "fields": {
+                            "Check": path + "/Check",
+                            "ListIconPurchaseItem": [look_fields("Open", True), look_fields("Bought", False)]}}], [
+        body("Open", True, HEAD), body("Bought", False, "#4B55A0"),
+        obj("Check", [rect((1, 1), None, (-30, -30), (64, 64)), image(GREEN, "UI/Meta/Disc")],
+            [obj("Mark", [stretch(), text("V", 32, WHITE, True)])], active=False),
+    ])
+
+
+def purchase_tab(base, kind, preset):
+    return obj("Panel", [stretch(), {"type": kind, "fields": {
+        "Preset": preset, "IconTemplate": base + "/Grid/Icon", "ScrollRect": base + "/Grid", "LockPanel": base + "/Lock",
+        "CashBarCanvas": "View/CoinBar", "Columns": 4, "Spacing": [196, 262]}}], [
+        obj("Grid", [rect((0.5, 1), None, (0, -330), (800, 1200), (0.5, 1))], [shop_icon(base)]),
+        obj("Lock", [stretch(), image("#00000000", raycast=True)], active=False),
+    ])
+
+
+def tab_button(base, caption, x, width=260, y=70, anchor=(0.5, 0)):
+    return obj("Button", [rect(anchor, None, (x, y), (width, 100)), image("#00000000", raycast=True),
+                          {"type": "Button", "fields": {"onClick": [{"target": "", "component": "SwitchButton", "method": "OnButtonClick"}]}},
+                          {"type": "SwitchButton", "fields": {"EnabledContent": base + "/Button/On", "DisabledContent": base + "/Button/Off"}}], [
+        obj("Off", [stretch(), image(HEAD, "UI/Meta/Round")], [obj("Caption", [stretch(), text(caption, 40, "#C9CCDA", True)])]),
+        obj("On", [stretch(), image(GOLD, "UI/Meta/Round")], [obj("Caption", [stretch(), text(caption, 40, CARD, True)])],
+            active=False),
+    ])
+
+
+SHOP = "View/Tabs/Shop/Panel"
+
+
+def shop_tab():
+    subtabs = obj("SubTabs", [rect((0, 0), (1, 1), (0, 0), (0, 0)), {"type": "SwitchSystem"}], [
+        obj("Ink", [stretch(), {"type": "SwitchComposit", "fields": {"Name": "Ink"}}],
+            [tab_button(SHOP + "/SubTabs/Ink", "PENS", -150, 280, -230, (0.5, 1)),
+             purchase_tab(SHOP + "/SubTabs/Ink/Panel", "InkSystem", "presets/shop/Ink")]),
+        obj("Wardrobe", [stretch(), {"type": "SwitchComposit", "fields": {"Name": "Wardrobe"}}],
+            [tab_button(SHOP + "/SubTabs/Wardrobe", "HATS", 150, 280, -230, (0.5, 1)),
+             purchase_tab(SHOP + "/SubTabs/Wardrobe/Panel", "WardrobeSystem", "presets/shop/Wardrobe")]),
+    ])
+    return obj("Panel", [stretch(), {"type": "ShopSystem", "fields": {"SwitchSystem": SHOP + "/SubTabs"}}], [
+        label("Title", "SHOP", (0, -90), (700, 100), 64, GOLD, anchor=(0.5, 1)),
+        subtabs,
+    ], active=False)
+
+
+def hub():
+    # The hub's own backdrop shows behind both tabs, so the tab buttons of the other composite stay visible.
+    road = {"template": "templates/meta/LevelRoadTab", "name": "Panel", "overrides": [
+        {"path": "", "components": [{"type": "Image", "fields": {"color": "#1F255000"}}]}]}
+    tabs = obj("Tabs", [stretch(), {"type": "SwitchSystem"}], [
+        obj("Selector", [stretch(), {"type": "SwitchComposit", "fields": {"Name": "Selector"}}],
+            [road, tab_button("View/Tabs/Selector", "LEVELS", -150)]),
+        obj("Shop", [stretch(), {"type": "SwitchComposit", "fields": {"Name": "Shop"}}],
+            [shop_tab(), tab_button("View/Tabs/Shop", "SHOP", 150)]),
+    ])
+    view_children = [
+        obj("Back", [stretch(), image("#1F2550", raycast=True)]),
+        tabs,
+        press("ExitShop", (-80, -110), (96, 96), "#D8433C", "X", "OnClickButtonExit", "MenuPopupController", 44,
+              anchor=(1, 1), face="UI/Meta/Disc"),
+        obj("ExitChallenge", [rect((0, 1), None, (80, -110), (10, 10))], active=False),
+        coin_bar("View/CoinBar", (-700, -90)),
+        obj("Pad", [rect((0.5, 0), None, (0, 80), (10, 10))]),
+        obj("Lock", [stretch(), image("#00000000", raycast=True)], active=False),
+        obj("Black", [stretch(), image("#000000")], active=False),
+    ]
+    return obj("HubPopup", [stretch(), {"type": "Canvas", "fields": {"sortingOrder": 25}},
+                            {"type": "MenuPopupController", "fields": {
+                                "LockPanel": "View/Lock", "MainSwitchSystem": "View/Tabs",
+                                "SelectorSwitchButton": "View/Tabs/Selector/Button",
+                                "ShopSystem": "View/Tabs/Shop/Panel", "StandartSelectorSystem": "View/Tabs/Selector/Panel",
+                                "CashBarCanvas": "View/CoinBar", "ButtonExitShop": "View/ExitShop",
+                                "ButtonExitChallenge": "View/ExitChallenge", "BlackScreen": "View/Black",
+                                "ButtonPad": "View/Pad"}}], [
+        obj("View", [stretch(), {"type": "MenuPopupView"}], view_children, active=False)])
+
+
+def main():
+    for name, build in (("SettingsPopup", settings), ("AddCoinsPopup", add_coins), ("HatPopup", hat_popup),
+                        ("ChestPopup", chest_popup), ("HubPopup", hub)):
+        with open(os.path.join(OUT, name + ".json"), "w") as f:
+            json.dump(build(), f, indent=1, ensure_ascii=False)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
