@@ -271,13 +271,13 @@ def purchase_tab(base, kind, preset):
     return obj("Panel", [stretch(), {"type": kind, "fields": {
         "Preset": preset, "IconTemplate": base + "/Grid/Icon", "ScrollRect": base + "/Grid", "LockPanel": base + "/Lock",
         "CashBarCanvas": "View/CoinBar", "Columns": 4, "Spacing": [196, 262]}}], [
-        obj("Grid", [rect((0.5, 1), None, (0, -330), (800, 1200), (0.5, 1))], [shop_icon(base)]),
+        obj("Grid", [rect((0.5, 1), None, (0, -410), (800, 1200), (0.5, 1))], [shop_icon(base)]),
         obj("Lock", [stretch(), image("#00000000", raycast=True)], active=False),
     ])
 
 
-def tab_button(base, caption, x, width=260, y=70, anchor=(0.5, 0)):
-    return obj("Button", [rect(anchor, None, (x, y), (width, 100)), image("#00000000", raycast=True),
+def tab_button(base, caption, x, width=260, y=50, anchor=(0.5, 0)):
+    return obj("Button", [rect(anchor, None, (x, y), (width, 84)), image("#00000000", raycast=True),
                           {"type": "Button", "fields": {"onClick": [{"target": "", "component": "SwitchButton", "method": "OnButtonClick"}]}},
                           {"type": "SwitchButton", "fields": {"EnabledContent": base + "/Button/On", "DisabledContent": base + "/Button/Off"}}], [
         obj("Off", [stretch(), image(HEAD, "UI/Meta/Round")], [obj("Caption", [stretch(), text(caption, 40, "#C9CCDA", True)])]),
@@ -292,10 +292,10 @@ SHOP = "View/Tabs/Shop/Panel"
 def shop_tab():
     subtabs = obj("SubTabs", [rect((0, 0), (1, 1), (0, 0), (0, 0)), {"type": "SwitchSystem"}], [
         obj("Ink", [stretch(), {"type": "SwitchComposit", "fields": {"Name": "Ink"}}],
-            [tab_button(SHOP + "/SubTabs/Ink", "PENS", -150, 280, -230, (0.5, 1)),
+            [tab_button(SHOP + "/SubTabs/Ink", "PENS", -150, 280, -320, (0.5, 1)),
              purchase_tab(SHOP + "/SubTabs/Ink/Panel", "InkSystem", "presets/shop/Ink")]),
         obj("Wardrobe", [stretch(), {"type": "SwitchComposit", "fields": {"Name": "Wardrobe"}}],
-            [tab_button(SHOP + "/SubTabs/Wardrobe", "HATS", 150, 280, -230, (0.5, 1)),
+            [tab_button(SHOP + "/SubTabs/Wardrobe", "HATS", 150, 280, -320, (0.5, 1)),
              purchase_tab(SHOP + "/SubTabs/Wardrobe/Panel", "WardrobeSystem", "presets/shop/Wardrobe")]),
     ])
     return obj("Panel", [stretch(), {"type": "ShopSystem", "fields": {"SwitchSystem": SHOP + "/SubTabs"}}], [
@@ -320,7 +320,7 @@ def hub():
         press("ExitShop", (-80, -110), (96, 96), "#D8433C", "X", "OnClickButtonExit", "MenuPopupController", 44,
               anchor=(1, 1), face="UI/Meta/Disc"),
         obj("ExitChallenge", [rect((0, 1), None, (80, -110), (10, 10))], active=False),
-        coin_bar("View/CoinBar", (-700, -90)),
+        coin_bar("View/CoinBar", (-680, -200)),
         obj("Pad", [rect((0.5, 0), None, (0, 80), (10, 10))]),
         obj("Lock", [stretch(), image("#00000000", raycast=True)], active=False),
         obj("Black", [stretch(), image("#000000")], active=False),

@@ -101,17 +101,22 @@ FlyingLabel* FlyingLabelsController::GetLabel(std::string_view aKind) const
     return nullptr;
 }
 
+FlyingLabel* FlyingLabelsController::FreeLabelOrWarn(std::string_view aKind) const
+{
+    FlyingLabel* label = GetLabel(aKind);
+    if (label == nullptr)
+        A::Warning("Can't spawn label `" + std::string(aKind) + "`", "[FlyingLabels]");
+    return label;
+}
+
 void FlyingLabelsController::SpawnLabel(const std::string& aText, const platform::Vector3& aWorldPosition,
                                         std::string_view aKind)
 {
     FlyingLabel* label = FindNear(aKind, kMergeDistance, aWorldPosition);
     if (label == nullptr)
-        label = GetLabel(aKind);
+        label = FreeLabelOrWarn(aKind);
     if (label == nullptr)
-    {
-        A::Warning("Can't spawn label `" + std::string(aKind) + "`", "[FlyingLabels]");
         return;
-    }
     label->SetCaption(aText);
     Spawn(*label, aWorldPosition);
 }
@@ -124,12 +129,9 @@ void FlyingLabelsController::SpawnLabel(int aValue, const platform::Vector3& aWo
     if (label != nullptr && aMode == ValueMode::Add)
         value += label->Value();
     if (label == nullptr)
-        label = GetLabel(aKind);
+        label = FreeLabelOrWarn(aKind);
     if (label == nullptr)
-    {
-        A::Warning("Can't spawn label `" + std::string(aKind) + "`", "[FlyingLabels]");
         return;
-    }
     label->SetValue(value);
     Spawn(*label, aWorldPosition);
 }

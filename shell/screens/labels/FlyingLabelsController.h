@@ -79,6 +79,9 @@ private:
     void InitializePools();
     FlyingLabel* FindNear(std::string_view aKind, float aDistance, const platform::Vector3& aPosition) const;
     FlyingLabel* GetLabel(std::string_view aKind) const;
+    // GetLabel, with one warning naming the kind when no label of it is free: the text and the number
+    // labels both give up on it.
+    FlyingLabel* FreeLabelOrWarn(std::string_view aKind) const;
     void Spawn(FlyingLabel& aLabel, const platform::Vector3& aWorldPosition);
     void UpdateLabels();
 
