@@ -125,8 +125,10 @@ def level_frame(lines, content, settings=None, areas=None):
             "_drawPointNextPrefab": "templates/gameplay/DrawPointNext",
         },
     }
-    ground = box("Ground", 0, -6.75, 12, 1.5, GRASS)
-    dirt = box("Dirt", 0, -8.2, 12, 1.5, "#7A5232")
+    # Wider than any window the game opens in (a portrait screen is 9 units wide, a 16:9 landscape one 28):
+    # the ground never ends in view, and a line that falls off a prop's side comes to rest.
+    ground = box("Ground", 0, -6.75, 40, 1.5, GRASS)
+    dirt = box("Dirt", 0, -8.2, 40, 1.5, "#7A5232")
     stage_children = [
         obj("Level", components=controllers),
         obj("DrawController", components=[draw]),
