@@ -104,7 +104,7 @@ struct LevelWorld
 void BM_LevelFrameOverPhysicsStep(benchmark::State& aState)
 {
     double ours = 0, physics = 0;
-    long long allocations = 0, frameAllocations = 0, frames = 0;
+    long long allocations = 0, frameAllocations = 0, frames = 0, steadyAllocations = 0, steadyFrames = 0;
     for (auto _ : aState)
     {
         aState.PauseTiming();
@@ -120,6 +120,11 @@ void BM_LevelFrameOverPhysicsStep(benchmark::State& aState)
             frameAllocations += bench::Allocations() - before;
             Graphics::RenderFrame();
             allocations += bench::Allocations() - before;
+            if (i > 0) // the first frame of a fresh world sets up its renderers' state
+            {
+                steadyAllocations += bench::Allocations() - before;
+                ++steadyFrames;
+            }
             const double build = Graphics::LastFrameStats().buildSeconds;
             const auto t2 = Clock::now();
             bodies.Step(kStep);
@@ -136,6 +141,7 @@ void BM_LevelFrameOverPhysicsStep(benchmark::State& aState)
     aState.counters["frame_ms"] = frames ? 1000.0 * ours / double(frames) : 0.0;
     aState.counters["physics_ms"] = frames ? 1000.0 * physics / double(frames) : 0.0;
     aState.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    aState.counters["allocs_steady_frame"] = steadyFrames ? double(steadyAllocations) / double(steadyFrames) : 0.0;
     aState.counters["allocs_engine_frame"] = frames ? double(frameAllocations) / double(frames) : 0.0;
 }
 BENCHMARK(BM_LevelFrameOverPhysicsStep)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -77,13 +77,36 @@ DynVertex* FrameBuilder::AddTriangles(const Texture2D* aTexture, std::uint32_t a
 
 void FrameBuilder::Finish()
 {
-    std::stable_sort(items.begin(), items.end(), [](const SortedItem& a, const SortedItem& b) {
+    // Stable merge sort into a buffer kept between frames: std::stable_sort takes a new buffer each frame.
+    const auto before = [](const SortedItem& a, const SortedItem& b) {
         if (a.order != b.order)
         {
             return a.order < b.order;
         }
         return a.depth > b.depth;
-    });
+    };
+    const std::size_t n = items.size();
+    if (n < 2)
+    {
+        return;
+    }
+    sortScratch.resize(n);
+    SortedItem* from = items.data();
+    SortedItem* to = sortScratch.data();
+    for (std::size_t width = 1; width < n; width *= 2)
+    {
+        for (std::size_t low = 0; low < n; low += 2 * width)
+        {
+            const std::size_t mid = std::min(low + width, n);
+            const std::size_t high = std::min(low + 2 * width, n);
+            std::merge(from + low, from + mid, from + mid, from + high, to + low, before);
+        }
+        std::swap(from, to);
+    }
+    if (from != items.data())
+    {
+        std::copy(from, from + n, items.data());
+    }
 }
 
 } // namespace platform::render_detail

@@ -96,6 +96,7 @@ public:
 
     std::vector<MeshGroup*> opaqueGroups;
     std::vector<SortedItem> items;
+    std::vector<SortedItem> sortScratch; // the merge sort's second buffer, kept between frames
     std::vector<MeshInstance> sortedInstances;
     std::vector<DynVertex> dynVertices;
 
