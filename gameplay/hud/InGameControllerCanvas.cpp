@@ -1,9 +1,12 @@
 #include "gameplay/hud/InGameControllerCanvas.h"
 
+#include "gameplay/hud/IChallengeButton.h"
 #include "gameplay/hud/ScalePulse.h"
 #include "shell/stats/StatsWrapper.h"
 
+#include <platform/input/Input.h>
 #include <platform/ui/RectTransform.h>
+#include <platform/ui/Graphic.h>
 
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/hints/HintPopupController.h"
@@ -106,6 +109,58 @@ void InGameControllerCanvas::OnFlintboxInitialize()
                 rect->anchoredPosition.x = kLinesCountShiftedX;
     if (::ScalePulse* pulse = SpecialButtonPulse.Get())
         pulse->SetEnabled(SaveBoxLoader::Load().hasClickOnHardButton == 0);
+    if (GameObject* bar = Cashbar.Get())
+        if (auto* rect = bar->GetComponent<RectTransform>())
+            _startCashbarPosition = rect->anchoredPosition;
+}
+
+void InGameControllerCanvas::ShowCashbarValue()
+{
+    GameObject* bar = Cashbar.Get();
+    if (bar == nullptr)
+        return;
+    if (auto* value = bar->transform().Find("Value"))
+        if (auto* text = value->gameObject().GetComponent<Text>())
+            text->SetText(std::to_string(SaveBoxLoader::Load().coins));
+    if (auto* rect = bar->GetComponent<RectTransform>())
+    {
+        rect->anchoredPosition = _startCashbarPosition;
+        if (_currentPlace == ShowPlace::InDebriefing)
+            rect->anchoredPosition.y = kCashbarDebriefingY;
+    }
+}
+
+void InGameControllerCanvas::TryShowChallengeTutorial()
+{
+    GameObject* object = ChallengeButton.Get();
+    if (object == nullptr || _currentPlace != ShowPlace::InLevel || GameConfig::Current().ShowChallengeTutor != 1)
+        return;
+    const SaveBox box = SaveBoxLoader::Load();
+    if (!ChallengeTutorialLevel(box.levelIndex) || box.hasGoChallengeTab != 0)
+        return;
+    if (ILevelTutorial* tutorial = Tutorial(); tutorial && tutorial->Showing())
+        return;
+    auto* button = object->GetComponent<IChallengeButton>();
+    auto* host = dynamic_cast<Component*>(button);
+    if (host == nullptr)
+    {
+        if (!_warnedChallengeButton)
+            LogWarning("HUD", "the challenge button has no widget: no tutorial hand");
+        _warnedChallengeButton = true;
+        return;
+    }
+    button->ShowTutorial();
+    if (_challengeTutorial.IsRunning())
+        StopRoutine(_challengeTutorial);
+    _challengeTutorial = StartRoutine(HideChallengeTutorialOnTouch(host));
+}
+
+Routine InGameControllerCanvas::HideChallengeTutorialOnTouch(Ref<Component> aButton)
+{
+    while (!Input::GetMouseButton(0))
+        co_await Wait::EndOfFrame();
+    if (auto* button = dynamic_cast<IChallengeButton*>(aButton.Get()))
+        button->HideTutorial();
 }
 
 const char* InGameControllerCanvas::EntryPoint() const
@@ -194,6 +249,10 @@ void InGameControllerCanvas::Apply(ShowPlace aPlace, bool aAll)
     Set(ShopButton, e.shop);
     Set(SpecialButton, e.special);
     Set(Cashbar, e.cashbar);
+    if (e.cashbar)
+        ShowCashbarValue();
+    if (e.challenge)
+        TryShowChallengeTutorial();
     if (::HintSystem* hint = HintSystem.Get())
     {
         if (e.hint)

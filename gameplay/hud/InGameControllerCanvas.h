@@ -56,6 +56,10 @@ public:
     platform::Ref<platform::GameObject> DrawProgressShortPosition, DrawProgressLongPosition;
     // The special button's swell, on until the player has pressed it once.
     platform::Ref<::ScalePulse> SpecialButtonPulse;
+    // The coin bar's y in the win-screen arrangement.
+    static constexpr float kCashbarDebriefingY = -32.0f;
+    // The levels (0-based index) whose challenge button shows its tutorial hand.
+    static bool ChallengeTutorialLevel(int aLevelIndex) { return aLevelIndex == 5 || aLevelIndex == 7 || aLevelIndex == 8; }
     // The lines counter's x when the shop or challenge button is on (the buttons take the middle).
     static constexpr float kLinesCountShiftedX = 65.0f;
 
@@ -115,6 +119,9 @@ private:
     void OnSkipAnswer(uint32_t aToken, bool aEarned);
     void SetDrawProgressPosition(platform::GameObject* aPosition);
     ILevelTutorial* Tutorial() const;
+    void ShowCashbarValue();
+    void TryShowChallengeTutorial();
+    platform::Routine HideChallengeTutorialOnTouch(platform::Ref<platform::Component> aButton);
     // The analytics entry point of this arrangement ("Level", "Debriefing"; empty in the roller).
     const char* EntryPoint() const;
 
@@ -126,5 +133,8 @@ private:
     bool _hideUI = false;
     int _levelNumber = 1;
     uint32_t _skipToken = 0;
+    platform::Vector2 _startCashbarPosition{0.0f, 0.0f};
+    bool _warnedChallengeButton = false;
+    platform::RoutineHandle _challengeTutorial;
     platform::RoutineHandle _delayedCallLockUI;
 };

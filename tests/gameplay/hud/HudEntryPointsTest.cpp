@@ -3,6 +3,7 @@
 // aside when the shop or challenge button is on.
 #include "../support/HudFixture.h"
 
+#include "gameplay/hud/IChallengeButton.h"
 #include "gameplay/hud/IHudScreens.h"
 #include "gameplay/hud/LinesCount.h"
 #include "gameplay/hud/ScalePulse.h"
@@ -141,6 +142,63 @@ TEST_F(HudDoors, AnAlreadyPressedSpecialButtonStaysStillAndTheCounterMovesAsideF
     auto* rect = hud->LinesCount->gameObject().GetComponent<platform::RectTransform>();
     ASSERT_NE(rect, nullptr);
     EXPECT_FLOAT_EQ(rect->anchoredPosition.x, InGameControllerCanvas::kLinesCountShiftedX);
+}
+
+} // namespace
+
+namespace
+{
+
+class FakeChallengeButton : public platform::Behaviour, public IChallengeButton
+{
+public:
+    void ShowTutorial() override { ++shown; }
+    void HideTutorial() override { ++hidden; }
+    int shown = 0, hidden = 0;
+};
+
+TEST_F(HudDoors, TheCoinBarShowsTheSavedCoinsAndSitsLowerOnTheWinScreen)
+{
+    data->config.ShowShopButton = 1;
+    Start(4);
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.coins = 321; });
+    auto* rect = hud->Cashbar->GetComponent<platform::RectTransform>();
+    const platform::Vector2 start = rect->anchoredPosition;
+    hud->ShowElementsInDebriefing();
+    ASSERT_TRUE(hud->Cashbar->activeInHierarchy());
+    EXPECT_EQ(hud->Cashbar->transform().Find("Value")->gameObject().GetComponent<platform::Text>()->text, "321");
+    EXPECT_FLOAT_EQ(rect->anchoredPosition.x, start.x);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition.y, InGameControllerCanvas::kCashbarDebriefingY);
+}
+
+TEST_F(HudDoors, TheChallengeHandShowsOnItsLevelsUntilTheFirstTouch)
+{
+    data->config.ShowChallenge = 1;
+    data->config.ShowChallengeTutor = 1;
+    struct Case
+    {
+        int levelIndex, wentToTab, shown;
+    } cases[] = {{5, 0, 1}, {7, 0, 1}, {8, 0, 1}, {6, 0, 0}, {5, 1, 0}};
+    Start(cases[0].levelIndex);
+    auto* button = hud->ChallengeButton->AddComponent<FakeChallengeButton>();
+    for (const Case& c : cases)
+    {
+        SaveBoxLoader::Update([&](SaveBox& aBox) {
+            aBox.levelIndex = c.levelIndex;
+            aBox.hasGoChallengeTab = c.wentToTab;
+        });
+        button->shown = button->hidden = 0;
+        hud->ShowElementsInLevel();
+        EXPECT_EQ(button->shown, c.shown) << c.levelIndex << " " << c.wentToTab;
+        Frame(3);
+        EXPECT_EQ(button->hidden, 0) << "no touch yet";
+        Pointer(platform::InputEvent::Type::PointerDown, {0, 0});
+        Frame(1);
+        EXPECT_EQ(button->hidden, c.shown) << "the first touch hides it";
+        Pointer(platform::InputEvent::Type::PointerUp, {0, 0});
+    }
+    hud->ShowElementsInDebriefing();
+    EXPECT_EQ(button->shown, 0) << "only in the level";
 }
 
 } // namespace
