@@ -19,7 +19,8 @@ float HeightOf(platform::UIWidget* aWidget)
 
 float DialogTweens::BarShownY(platform::UIWidget* aView, platform::UIWidget* aBar)
 {
-    return HeightOf(aView) / 2.0f - HeightOf(aBar) / 2.0f + 10.0f;
+    // A margin under the top edge, so the bar's rounded corners stay on screen.
+    return HeightOf(aView) / 2.0f - HeightOf(aBar) / 2.0f - kBarTopMargin;
 }
 
 float DialogTweens::BarHiddenY(platform::UIWidget* aView, platform::UIWidget* aBar)

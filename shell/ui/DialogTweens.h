@@ -13,8 +13,9 @@ class UIElement;
 class DialogTweens
 {
 public:
-    // Where the bar rests (its upper edge 10 units above the view's top) and where it hides (just above
-    // the view); the view's and the bar's heights are taken as 0 when either is missing.
+    // Where the bar rests (its upper edge kBarTopMargin units below the view's top) and where it hides
+    // (just above the view); the view's and the bar's heights are taken as 0 when either is missing.
+    static constexpr float kBarTopMargin = 24.0f;
     static float BarShownY(platform::UIWidget* aView, platform::UIWidget* aBar);
     static float BarHiddenY(platform::UIWidget* aView, platform::UIWidget* aBar);
 

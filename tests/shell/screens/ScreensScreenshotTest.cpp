@@ -77,6 +77,8 @@ TEST(ScreensScreenshot, RateUsDialogWithFourStarsLit)
 
     EXPECT_LE(ShotWorld::Distance(ShotWorld::Pixel(10, 300), Dimmed(0.75f)), 8) << "the dimmer";
     EXPECT_LE(ShotWorld::Distance(ShotWorld::Pixel(60, 860), Color32{91, 63, 168, 255}), 8) << "the title bar";
+    EXPECT_LE(ShotWorld::Distance(ShotWorld::Pixel(207, 892), Dimmed(0.75f)), 8)
+        << "a strip of dimmer above the title bar, so its rounded corners are not cut by the screen's edge";
     const Color32 gold{255, 200, 61, 255};
     for (int x : {95, 151, 207, 263})
         EXPECT_LE(ShotWorld::Distance(ShotWorld::Pixel(x, 498), gold), 10) << "lit star at x " << x;
