@@ -92,13 +92,18 @@ void InstallMetaLinks()
     // The in-level HUD and its ink-refill overlay live in the boot scene's UIManager.
     links.HudShowElementsInDebriefing = [] {
         if (auto* hud = UIManager::Get<InGameControllerCanvas>())
+        {
             hud->ShowElementsInDebriefing();
+            // The win screen counts the coins on its own counter; the HUD's bar would be a second one.
+            if (platform::GameObject* bar = hud->Cashbar.Get())
+                bar->SetActive(false);
+        }
     };
     links.HudHideAll = [] {
         if (auto* hud = UIManager::Get<InGameControllerCanvas>())
             hud->HideAll();
     };
-    // HudShowCashbar stays empty: the coins fly to the win screen's own counter.
+    // HudShowCashbar stays empty: the coins fly to the win screen's own counter, the only one shown.
     links.CurInkLength = [] {
         auto* hud = UIManager::Get<InGameControllerCanvas>();
         return hud != nullptr ? hud->GetCurInkLength() : SaveBoxLoader::Load().currentInkLenght;
