@@ -1,6 +1,7 @@
 #include "gameplay/hints/HintSystem.h"
 
 #include "gameplay/hints/HintPopupController.h"
+#include "meta/widgets/FreeOrAdFace.h"
 #include "meta/widgets/RewardReadyTester.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/SaveBox.h"
@@ -59,17 +60,8 @@ void HintSystem::Hide()
 
 void HintSystem::UpdateVisual()
 {
-    if (platform::Text* text = TextFreeCount.Get())
-        text->SetText(std::to_string(_freeCount));
-    if (platform::GameObject* button = ButtonHint.Get())
-        button->SetActive(true);
-    if (platform::GameObject* count = ImageCount.Get())
-        count->SetActive(_freeCount > 0);
-    if (platform::GameObject* ads = ImageAds.Get())
-        ads->SetActive(_freeCount <= 0);
-    if (_freeCount <= 0)
-        if (::RewardReadyTester* tester = RewardReadyTester.Get())
-            tester->StartTest();
+    ShowFreeOrAdFace(_freeCount, TextFreeCount.Get(), ButtonHint.Get(), ImageCount.Get(), ImageAds.Get(),
+                     RewardReadyTester.Get());
 }
 
 void HintSystem::ShowButtonHintFlash()

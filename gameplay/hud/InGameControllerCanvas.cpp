@@ -373,25 +373,27 @@ void InGameControllerCanvas::LoadScene(const std::string& aScene)
     Delay::Second(*this, kTransitionDelay, load, true);
 }
 
-void InGameControllerCanvas::OnHomeButton()
+bool InGameControllerCanvas::BeginLeaving()
 {
     if (_hasLoadScene)
-        return;
+        return false;
     _hasLoadScene = true;
     Hide();
     HideAll();
     HideScreen<IWinScreen>();
-    LoadScene(SceneNames::Menu);
+    return true;
+}
+
+void InGameControllerCanvas::OnHomeButton()
+{
+    if (BeginLeaving())
+        LoadScene(SceneNames::Menu);
 }
 
 void InGameControllerCanvas::OnLevelsButton()
 {
-    if (_hasLoadScene)
+    if (!BeginLeaving())
         return;
-    _hasLoadScene = true;
-    Hide();
-    HideAll();
-    HideScreen<IWinScreen>();
     SaveBoxLoader::Update([](SaveBox& aBox) { aBox.selectorOpenFromButton = true; });
     LoadScene(SceneNames::Selector);
 }

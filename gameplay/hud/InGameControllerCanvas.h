@@ -116,6 +116,8 @@ private:
     HudSwitches Switches() const;
     void Set(platform::Ref<platform::GameObject>& aButton, bool aVisible);
     void LoadScene(const std::string& aScene);
+    // Hides the HUD and the win screen for a scene change; false while one is already under way.
+    bool BeginLeaving();
     void OnSkipAnswer(uint32_t aToken, bool aEarned);
     void SetDrawProgressPosition(platform::GameObject* aPosition);
     ILevelTutorial* Tutorial() const;

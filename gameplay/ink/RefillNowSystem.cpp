@@ -1,5 +1,6 @@
 #include "gameplay/ink/RefillNowSystem.h"
 
+#include "meta/widgets/FreeOrAdFace.h"
 #include "meta/widgets/RewardReadyTester.h"
 #include "shell/save/SaveBox.h"
 #include "shell/stats/RewardPlaceTo.h"
@@ -44,17 +45,8 @@ void RefillNowSystem::Hide()
 
 void RefillNowSystem::UpdateVisual()
 {
-    if (platform::Text* text = TextFreeCount.Get())
-        text->SetText(std::to_string(_freeCount));
-    if (platform::GameObject* button = ButtonRefill.Get())
-        button->SetActive(true);
-    if (platform::GameObject* count = ImageCount.Get())
-        count->SetActive(_freeCount > 0);
-    if (platform::GameObject* ads = ImageAds.Get())
-        ads->SetActive(_freeCount <= 0);
-    if (_freeCount <= 0)
-        if (::RewardReadyTester* tester = RewardReadyTester.Get())
-            tester->StartTest();
+    ShowFreeOrAdFace(_freeCount, TextFreeCount.Get(), ButtonRefill.Get(), ImageCount.Get(), ImageAds.Get(),
+                     RewardReadyTester.Get());
 }
 
 void RefillNowSystem::ShowButtonAnimation()

@@ -16,6 +16,8 @@
 #include <platform/render/Sprite.h>
 #include <platform/render/SpriteRenderer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -245,6 +247,25 @@ TEST_F(EggControllers, EggsAtRestLiveForThirtySeconds)
     {
         EXPECT_FALSE(swinging->GetComponentInChildren<EggSmashSystem>()->HasCrack()) << "the swing cracks nothing";
     }
+}
+
+// A swinging egg nobody touches stays where it stands: the swing must not roll its round tip along the
+// ground (it once drifted about 0.4 units in 40 s, the two eggs of a level moving apart toward the edges).
+TEST_F(EggControllers, SwingingEggsAtRestStayInPlaceForFortySeconds)
+{
+    Ref<Egg> left(&AddEgg(-2.6f));
+    Ref<Egg> right(&AddEgg(2.6f));
+    StartLevel();
+    float worst = 0.0f;
+    for (int i = 0; i < 2000 && left && right; ++i)
+    {
+        _engine->RunFrame(kFrame);
+        worst = std::max({worst, std::fabs(left->transform().position().x + 2.6f),
+                          std::fabs(right->transform().position().x - 2.6f)});
+    }
+    ASSERT_TRUE(left && right) << "an egg broke at rest";
+    EXPECT_TRUE(left->EggStartAction()->GetHasStarted() && right->EggStartAction()->GetHasStarted());
+    EXPECT_LT(worst, 0.05f) << "largest sideways drift over 40 s";
 }
 
 } // namespace

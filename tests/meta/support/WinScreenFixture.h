@@ -7,6 +7,7 @@
 #include "meta/win/DebriefingControllerCanvas.h"
 #include "meta/win/WinScreenLinks.h"
 #include "shell/save/SaveBox.h"
+#include "tests/shell/support/FakeDataService.h"
 
 #include <platform/data/Instantiate.h>
 #include <platform/ui/Widgets.h>
@@ -14,29 +15,8 @@
 namespace metatest
 {
 
-class FakeData : public IDataService
-{
-public:
-    FlintboxConfig config;
-    const std::string& InitialConfigVersion() const override { return _version; }
-    const std::string& CurrentConfigVersion() const override { return _version; }
-    int32_t SessionSerialNumber() const override { return 1; }
-    bool IsFirstGameStart() const override { return false; }
-    const ::AdConfig& AdConfig() const override { return _ads; }
-    const FlintboxConfig& GameConfig() const override { return config; }
-    const std::vector<CpaEvent>& CpaEvents() const override { return _cpa; }
-    const ::SessionTracking& SessionTracking() const override { return _tracking; }
-    const ::AnrWatchdogConfig& AnrWatchdogConfig() const override { return _anr; }
-    const ::CmpConfig& CmpConfig() const override { return _cmp; }
-
-private:
-    std::string _version = "test";
-    ::AdConfig _ads;
-    std::vector<CpaEvent> _cpa;
-    ::SessionTracking _tracking;
-    ::AnrWatchdogConfig _anr;
-    ::CmpConfig _cmp;
-};
+// The kit's data service with a configuration the test owns.
+using FakeData = shelltest::FakeDataService;
 
 class WinScreenTest : public MetaTest
 {

@@ -1,5 +1,6 @@
 // The publisher kit's data service with a configuration the test owns, for every test that marks the kit
-// ready without a remote configuration (the shell's fixture, the actors' remote configuration test).
+// ready without a remote configuration (the shell's, HUD and win-screen fixtures, the actors' remote
+// configuration test).
 #pragma once
 
 #include <publisher_kit/KitServices.h>
