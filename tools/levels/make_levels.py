@@ -75,6 +75,12 @@ def box(name, x, y, sx, sy, color, dynamic=False, mass=1.0, rotation=None):
     return o
 
 
+def deco(name, x, y, sx, sy, color):
+    """Looks only: a box with no collider, so nothing the level's physics or solution meets."""
+    return {"name": name, "transform": {"position": [x, y, 0], "scale": [sx, sy, 1.2]},
+            "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": color}}]}
+
+
 STONE = "#8A8F9C"
 WOOD = "#C98B4A"
 GRASS = "#5BA84F"
@@ -280,6 +286,10 @@ def l7():
         [
             box("Cup Left", -1.0, -5.2, 0.4, 1.6, STONE),
             box("Cup Right", 1.0, -5.2, 0.4, 1.6, STONE),
+            # The cup's floor and rim, drawn only, so the two walls read as one cup.
+            deco("Cup Floor", 0, -5.93, 2.4, 0.14, STONE),
+            deco("Cup Rim Left", -1.2, -4.45, 0.8, 0.16, STONE),
+            deco("Cup Rim Right", 1.2, -4.45, 0.8, 0.16, STONE),
             egg("Egg", 0, -5.5, extra=[{"type": "SideToSideSwinging", "fields": {"ZAngle": 12, "Delay": 0.8}}]),
         ],
     )
