@@ -5,7 +5,13 @@
 #include <platform/physics/Rigidbody.h>
 #include <platform/render/SpriteRenderer.h>
 
+#include <platform/core/Time.h>
+
 #include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 using namespace platform;
 
@@ -44,6 +50,24 @@ void WakeupItem::SetAlpha(float aAlpha)
     for (const Ref<SpriteRenderer>& sprite : Sprites)
         if (SpriteRenderer* s = sprite.Get())
             s->color.a = aAlpha;
+}
+
+void WakeupItem::SetAllowWakeup(bool aAllow)
+{
+    if (aAllow && !_allowWakeup)
+        _pulseTime = 0.0f; // the pulse starts at StartAlpha, with no jump
+    _allowWakeup = aAllow;
+    if (!_allowWakeup && !_wakeuped)
+        SetAlpha(StartAlpha);
+}
+
+void WakeupItem::Update()
+{
+    if (_wakeuped || !_allowWakeup)
+        return;
+    _pulseTime = std::fmod(_pulseTime + Time::deltaTime(), kPulsePeriod);
+    const float wave = 0.5f - 0.5f * std::cos(2.0f * std::numbers::pi_v<float> * _pulseTime / kPulsePeriod);
+    SetAlpha(std::min(1.0f, StartAlpha + kPulseDepth * wave));
 }
 
 void WakeupItem::OnTapDown()

@@ -1,6 +1,7 @@
 // WakeupItem: a level object that hangs still and half transparent until the player taps it; then,
 // after DelayWakeup seconds (scaled), its body turns dynamic, its sprites opaque, and it reports
-// EventWakeuped. It counts as awake from the tap on. Its body is kinematic in the scene.
+// EventWakeuped. It counts as awake from the tap on. Its body is kinematic in the scene. While a tap
+// would wake it, its sprites pulse between StartAlpha and brighter, so the player sees it is tappable.
 #pragma once
 
 #include "actors/base/ISpeedDetectItem.h"
@@ -40,7 +41,10 @@ public:
     void OnTapDown() override;
     bool GetIsStartAction() const override { return _wakeuped; }
     bool AllowWakeup() const override { return _allowWakeup; }
-    void SetAllowWakeup(bool aAllow) override { _allowWakeup = aAllow; }
+    void SetAllowWakeup(bool aAllow) override;
+    void Update() override;
+
+    static constexpr float kPulsePeriod = 1.2f, kPulseDepth = 0.35f;
 
     void Wakeup(bool aWithSound);
 
@@ -54,4 +58,5 @@ private:
     platform::Ref<platform::Rigidbody> _rigidbody;
     bool _hasMouseDown = false;
     bool _allowWakeup = false;
+    float _pulseTime = 0.0f;
 };

@@ -90,5 +90,31 @@ TEST_F(WakeupTest, ForbiddenTapsAreForgottenAndStartItemsWakeSilently)
     EXPECT_FALSE(controller->HasStartWakeup());
 }
 
+
+TEST_F(WakeupTest, ASleeperPulsesOnlyWhileATapWouldWakeIt)
+{
+    WakeupItem& a = AddItem("A", 0.0f);
+    Go();
+    auto* sprite = a.GetComponent<SpriteRenderer>();
+    Seconds(0.6f);
+    EXPECT_FLOAT_EQ(sprite->color.a, 0.4f) << "no taps allowed yet: no invitation";
+    controller->SetAllowWakeup(true);
+    float low = 1.0f, high = 0.0f;
+    for (int k = 0; k < 90; ++k)
+    {
+        Frame();
+        low = std::min(low, sprite->color.a);
+        high = std::max(high, sprite->color.a);
+    }
+    EXPECT_GE(low, 0.4f - 1e-4f);
+    EXPECT_GT(high, 0.7f) << "the pulse brightens the sleeper";
+    EXPECT_LE(high, 0.4f + WakeupItem::kPulseDepth + 1e-4f);
+    EXPECT_TRUE(a.GetComponent<Rigidbody>()->isKinematic()) << "the pulse is looks only";
+    Tap(a);
+    Seconds(0.1f);
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(sprite->color.a, 1.0f) << "awake: opaque, no pulse";
+}
+
 } // namespace
 } // namespace gameplay_test
