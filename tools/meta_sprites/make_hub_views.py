@@ -170,7 +170,7 @@ def chest(i):
     ], active=False)
     return obj("Chest%d" % (i + 1), [
         rect((0.5, 0.5), None, (x, y), (200, 190)), image("#00000000", raycast=True),
-        {"type": "Button", "fields": {"onClick": [{"target": "", "component": "Chest", "method": "OnClick"}]}},
+        {"type": "Button", "fields": {"onClick": [{"target": path, "component": "Chest", "method": "OnClick"}]}},
         {"type": "Chest", "fields": {
             "ClosedLook": path + "/Closed", "OpenLook": path + "/Open", "CoinsRewardImage": path + "/Coin",
             "HatRewardImage": path + "/Hat", "AdImage": path + "/Ad", "TextCoinsRewarded": path + "/Prize",
@@ -256,7 +256,7 @@ def shop_icon(base):
         return look(mode, kids)
 
     return obj("Icon", [rect((0.5, 1), None, (-294, -130), (184, 246)), image("#00000000", raycast=True),
-                        {"type": "Button", "fields": {"onClick": [{"target": "", "component": "IconPurchaseInk", "method": "OnClick"}]}},
+                        {"type": "Button", "fields": {"onClick": [{"target": path, "component": "IconPurchaseInk", "method": "OnClick"}]}},
                         {"type": "BaseButton"},
                         {"type": "IconPurchaseInk", "fields": {
                             "Check": path + "/Check",
@@ -278,7 +278,7 @@ def purchase_tab(base, kind, preset):
 
 def tab_button(base, caption, x, width=260, y=50, anchor=(0.5, 0)):
     return obj("Button", [rect(anchor, None, (x, y), (width, 84)), image("#00000000", raycast=True),
-                          {"type": "Button", "fields": {"onClick": [{"target": "", "component": "SwitchButton", "method": "OnButtonClick"}]}},
+                          {"type": "Button", "fields": {"onClick": [{"target": base + "/Button", "component": "SwitchButton", "method": "OnButtonClick"}]}},
                           {"type": "SwitchButton", "fields": {"EnabledContent": base + "/Button/On", "DisabledContent": base + "/Button/Off"}}], [
         obj("Off", [stretch(), image(HEAD, "UI/Meta/Round")], [obj("Caption", [stretch(), text(caption, 40, "#C9CCDA", True)])]),
         obj("On", [stretch(), image(GOLD, "UI/Meta/Round")], [obj("Caption", [stretch(), text(caption, 40, CARD, True)])],

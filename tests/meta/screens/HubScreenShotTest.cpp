@@ -13,9 +13,11 @@
 #include "shell/save/LevelData.h"
 #include "shell/timing/PauseStack.h"
 
+#include <platform/data/ComponentRegistry.h>
 #include <platform/data/Instantiate.h>
 #include <platform/render/Camera.h>
 #include <platform/render/Graphics.h>
+#include <platform/ui/Selectable.h>
 #include <platform/ui/UiPainting.h>
 
 #include <cstdlib>
@@ -174,6 +176,43 @@ TEST_F(HubScreenShot, SettingsPopup)
     Draw();
     Save("settings_popup");
     EXPECT_GT(CountNear(0, 0, kWidth, kHeight, kGreen, 50), 300) << "the sound switch is on";
+}
+
+} // namespace
+
+namespace
+{
+
+// Every button of the meta-game's screens calls a component its target really has. A target left empty
+// names the screen's root, where a shop icon's, a chest's or a tab button's handler is not: the tap then
+// only warns and buys or opens nothing.
+TEST_F(HubScreenShot, EveryButtonCallsAComponentItsTargetHas)
+{
+    const platform::ComponentRegistry* registry = platform::ComponentRegistry::Current();
+    ASSERT_NE(registry, nullptr);
+    for (const char* path : {"templates/meta/HubPopup", "templates/meta/ChestPopup", "templates/meta/SettingsPopup",
+                             "templates/meta/AddCoinsPopup", "templates/meta/HatPopup", "templates/meta/WinScreen"})
+    {
+        platform::GameObject* root = platform::Instantiate(Content().LoadTemplate(path), &UiRoot());
+        ASSERT_NE(root, nullptr) << path;
+        for (const platform::Button* button : root->GetComponentsInChildren<platform::Button>(true))
+        {
+            for (const platform::Callback& call : button->onClick.callbacks)
+            {
+                if (call.component.empty())
+                    continue;
+                const platform::ComponentType* type = registry->Find(call.component);
+                ASSERT_NE(type, nullptr) << path << ": " << call.component;
+                const platform::GameObject* target = call.target.Get();
+                ASSERT_NE(target, nullptr) << path << ": " << button->gameObject().Path();
+                bool found = false;
+                for (std::size_t i = 0; i < target->componentCount() && !found; ++i)
+                    found = target->GetComponentAt(i) && type->isInstance(*target->GetComponentAt(i));
+                EXPECT_TRUE(found) << path << ": " << button->gameObject().Path() << " calls " << call.component << "."
+                                   << call.method << " on " << target->Path();
+            }
+        }
+    }
 }
 
 } // namespace
