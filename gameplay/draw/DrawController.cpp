@@ -363,7 +363,14 @@ void DrawController::PlacePoint(const Vector3& aPoint)
         _curDrawPointsList.emplace_back(point);
         ++_curDrawPointCount;
     }
-    if (ILevelHud* hud = LevelPartners::Hud())
+    // Every placed point reports to the HUD: keep it rather than search UIManager's screens per point.
+    ILevelHud* hud = _hud.Get();
+    if (!hud)
+    {
+        hud = LevelPartners::Hud();
+        _hud.Reset(hud);
+    }
+    if (hud)
         hud->OnDrawIteration();
     _lastDrawPoint = point;
     EventDrawPointCreated.Raise();

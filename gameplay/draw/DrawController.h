@@ -17,6 +17,7 @@
 #pragma once
 
 #include "actors/base/ActiveObject.h"
+#include "gameplay/level/ILevelHud.h"
 
 #include <platform/core/Event.h>
 #include <platform/core/Math.h>
@@ -137,6 +138,7 @@ private:
     platform::Ref<AreaNonDrawController> _areaNonDrawController;
     platform::Ref<platform::AudioSource> _drawSound;
     platform::Ref<platform::AudioSource> _drawMoveSound;
+    platform::Ref<ILevelHud> _hud;
     float _radiusOverlap = 0.02f;
     bool _hasMouseDown = false;
     platform::Ref<platform::Rigidbody> _currentLineBody;
