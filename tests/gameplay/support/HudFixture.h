@@ -30,6 +30,7 @@
 #include "shell/save/SaveBox.h"
 #include "shell/timing/PauseStack.h"
 #include "tests/shell/support/FakeDataService.h"
+#include "tests/shell/support/FakeAdsService.h"
 
 #include <publisher_kit/Flintbox.h>
 
@@ -65,43 +66,7 @@
 namespace gameplay_test
 {
 
-class FakeAds : public IAdsService
-{
-public:
-    struct Request
-    {
-        std::string placement;
-        std::function<void(bool)> onComplete;
-    };
-    std::vector<Request> interstitials;
-    std::vector<Request> rewarded;
-
-    void SetUserConsentGranted(bool) override {}
-    void ShowBanner() override {}
-    void HideBanner() override {}
-    void ShowInterstitial(const std::string& aPlacement, std::function<void(bool)> aOnComplete) override
-    {
-        interstitials.push_back({aPlacement, std::move(aOnComplete)});
-    }
-    bool IsInterstitialReady() override { return true; }
-    void ShowInterstitialForced(const std::string& aPlacement, std::function<void(bool)> aOnComplete) override
-    {
-        interstitials.push_back({aPlacement, std::move(aOnComplete)});
-    }
-    void ShowRewardedAd(const std::string& aPlacement, std::function<void(bool)> aOnComplete) override
-    {
-        rewarded.push_back({aPlacement, std::move(aOnComplete)});
-    }
-    bool IsRewardedAdReady() override { return true; }
-
-    void AnswerRewarded(bool aEarned)
-    {
-        ASSERT_FALSE(rewarded.empty());
-        auto request = std::move(rewarded.front());
-        rewarded.erase(rewarded.begin());
-        request.onComplete(aEarned);
-    }
-};
+using FakeAds = shelltest::FakeAdsService;
 
 // The kit's data service with a configuration the test owns.
 using FakeData = shelltest::FakeDataService;

@@ -5,6 +5,7 @@
 
 #include "meta/MetaComponents.h"
 #include "meta/widgets/MetaSound.h"
+#include "tests/shell/support/FakeAdsService.h"
 
 #include <publisher_kit/Flintbox.h>
 #include <publisher_kit/PublisherKitComponents.h>
@@ -39,48 +40,7 @@
 namespace metatest
 {
 
-// Answers rewarded and interstitial requests when the test says so; records every request.
-class FakeAds : public IAdsService
-{
-public:
-    struct Request
-    {
-        std::string placement;
-        std::function<void(bool)> onComplete;
-    };
-
-    bool rewardedReady = true;
-    std::vector<Request> interstitials;
-    std::vector<Request> rewarded;
-
-    void SetUserConsentGranted(bool) override {}
-    void ShowBanner() override {}
-    void HideBanner() override {}
-    void ShowInterstitial(const std::string& aPlacement, std::function<void(bool)> aOnComplete) override
-    {
-        interstitials.push_back({aPlacement, std::move(aOnComplete)});
-    }
-    bool IsInterstitialReady() override { return true; }
-    void ShowInterstitialForced(const std::string& aPlacement, std::function<void(bool)> aOnComplete) override
-    {
-        interstitials.push_back({aPlacement, std::move(aOnComplete)});
-    }
-    void ShowRewardedAd(const std::string& aPlacement, std::function<void(bool)> aOnComplete) override
-    {
-        rewarded.push_back({aPlacement, std::move(aOnComplete)});
-    }
-    bool IsRewardedAdReady() override { return rewardedReady; }
-
-    // Answers the oldest unanswered rewarded request.
-    void AnswerRewarded(bool aEarned)
-    {
-        ASSERT_FALSE(rewarded.empty());
-        auto request = std::move(rewarded.front());
-        rewarded.erase(rewarded.begin());
-        if (request.onComplete)
-            request.onComplete(aEarned);
-    }
-};
+using FakeAds = shelltest::FakeAdsService;
 
 class MetaTest : public ::testing::Test
 {
