@@ -1,6 +1,7 @@
 // The hub's road and shop tabs, the chest popup and the settings popup drawn headless at half a phone's
 // size. PNGs go next to the test executable (screenshots/*.png) for a person to look at; the pixel reads
 // catch a screen that draws wrong.
+#include "../support/ScreenShots.h"
 #include "../support/WinScreenFixture.h"
 
 #include "meta/hub/MenuPopupController.h"
@@ -28,8 +29,8 @@ using namespace metatest;
 namespace
 {
 
-constexpr int kWidth = 414;
-constexpr int kHeight = 896;
+using shots::kWidth;
+using shots::kHeight;
 
 class HubScreenShot : public WinScreenTest
 {
@@ -93,34 +94,12 @@ protected:
         }
     }
 
-    static std::filesystem::path ShotPath(const std::string& aName)
-    {
-        std::error_code ec;
-        std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-        if (ec || dir.empty())
-            dir = std::filesystem::temp_directory_path();
-        dir /= "screenshots";
-        std::filesystem::create_directories(dir, ec);
-        return dir / (aName + ".png");
-    }
-
-    void Save(const std::string& aName)
-    {
-        EXPECT_TRUE(platform::Graphics::WritePng(ShotPath(aName), kWidth, kHeight, platform::Graphics::ReadScreenPixels()));
-    }
-
-    static int Distance(platform::Color32 a, platform::Color32 b)
-    {
-        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-    }
+    static std::filesystem::path ShotPath(const std::string& aName) { return shots::ShotPath(aName); }
+    void Save(const std::string& aName) { EXPECT_TRUE(shots::Save(aName)); }
+    static int Distance(platform::Color32 a, platform::Color32 b) { return shots::Distance(a, b); }
     static int CountNear(int aX0, int aY0, int aX1, int aY1, platform::Color32 aColour, int aTolerance)
     {
-        const auto pixels = platform::Graphics::ReadScreenPixels();
-        int n = 0;
-        for (int y = aY0; y < aY1; ++y)
-            for (int x = aX0; x < aX1; ++x)
-                n += Distance(pixels[static_cast<std::size_t>(y * kWidth + x)], aColour) <= aTolerance ? 1 : 0;
-        return n;
+        return shots::CountNear(aX0, aY0, aX1, aY1, aColour, aTolerance);
     }
 
     UIManager* manager = nullptr;
