@@ -1,17 +1,20 @@
-// The first ten levels, each won by its scripted solution through the boot scene: the game itself runs
-// headless on an empty data folder with --scene L_N --input tests/levels/L_N.input.json, as a player's
-// first start with that level; afterwards the store's levelIndex has been raised. Each run also writes a
+// Every main level (tests/levels/levels.json, written by tools/levels/make_levels.py), each won by its
+// scripted solution through the boot scene: the game itself runs headless on an empty data folder with
+// --scene NAME --input tests/levels/NAME.input.json, as a player's first start with that level; afterwards
+// the store's levelIndex has been raised. Each run also writes a
 // picture of frame 520 (the smash, or just after it), so it plays on the 450 x 800 screen of a window
 // while the scripts were taken on the 540 x 960 headless one, and the run ends with nothing to warn of.
 #include <platform/prefs/PreferenceStore.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -20,14 +23,25 @@ namespace gameplay_test
 namespace
 {
 
-class LevelsTest : public ::testing::TestWithParam<int>
+std::vector<std::string> LevelList(const char* aList)
+{
+    std::ifstream file(std::string(GAME_SOURCE_DIR) + "/tests/levels/levels.json");
+    const auto lists = nlohmann::json::parse(file, nullptr, false);
+    std::vector<std::string> names;
+    if (lists.is_object() && lists.contains(aList))
+        for (const auto& name : lists[aList])
+            names.push_back(name.get<std::string>());
+    return names;
+}
+
+class LevelsTest : public ::testing::TestWithParam<std::string>
 {
 };
 
 #ifdef GAME_EXECUTABLE
 TEST_P(LevelsTest, TheScriptedSolutionWinsTheLevelThroughTheBoot)
 {
-    const std::string scene = "L_" + std::to_string(GetParam() + 1);
+    const std::string scene = GetParam();
     const std::filesystem::path data = std::filesystem::temp_directory_path() /
                                        ("gameplay_levels_" + scene + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
@@ -60,8 +74,13 @@ TEST_P(LevelsTest, TheScriptedSolutionWinsTheLevelThroughTheBoot)
         std::filesystem::remove_all(data);
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstTen, LevelsTest, ::testing::Range(0, 10),
-                         [](const ::testing::TestParamInfo<int>& aInfo) { return "L_" + std::to_string(aInfo.param + 1); });
+TEST(LevelLists, TheMainListIsReadable)
+{
+    EXPECT_FALSE(LevelList("main").empty()) << "tests/levels/levels.json is missing or has no main list";
+}
+
+INSTANTIATE_TEST_SUITE_P(Main, LevelsTest, ::testing::ValuesIn(LevelList("main")),
+                         [](const ::testing::TestParamInfo<std::string>& aInfo) { return aInfo.param; });
 #endif
 
 } // namespace

@@ -1,0 +1,286 @@
+"""The pieces every level generator shares: the level frame (camera, ground, the level's controllers, the
+drawing controller), props and eggs, and the scripted input of a solution.
+
+A solution is a list of strokes and taps in world units; stroke() and tap() turn them into pointer events
+for the headless 540 x 960 screen, and record them in GUIDE so the level's tutorial and hint can show them.
+The input files name that screen, so they play the same in a window or a screenshot run (450 x 800).
+"""
+import json  # noqa: F401
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+SCREEN_W, SCREEN_H = 540, 960
+ORTHO = 8.0  # half the visible height in world units
+PX = SCREEN_H / (2 * ORTHO)  # pixels per world unit
+
+# Frames count from the start of `game --headless --scene L_N` on an empty data folder: the level opened
+# alone goes through the boot scene (the kit's start-up, the boot's start delay, the scene load), which
+# starts the level at frame 247 or so; BOOT_FRAMES leaves room for a slower boot. The egg then ignores
+# contacts for 1.5 s; the first stroke comes 110 frames after BOOT_FRAMES.
+BOOT_FRAMES = 300
+FIRST_STROKE_FRAME = BOOT_FRAMES + 110
+
+
+def screen(x, y):
+    return round(SCREEN_W / 2 + x * PX), round(SCREEN_H / 2 + y * PX)
+
+
+def obj(name, pos=None, components=None, children=None, **extra):
+    o = {"name": name}
+    if pos is not None:
+        o["transform"] = {"position": list(pos)}
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    o.update(extra)
+    return o
+
+
+def inst(template, name, pos, scale=None, rotation=None, overrides=None, components=None):
+    o = {"template": template, "name": name, "transform": {"position": list(pos)}}
+    if scale:
+        o["transform"]["scale"] = list(scale)
+    if rotation:
+        o["transform"]["rotation"] = list(rotation)
+    if overrides:
+        o["overrides"] = overrides
+    if components:
+        o["components"] = components
+    return o
+
+
+def egg(name, x, y, extra=None):
+    return inst("templates/actors/eggs/Egg", name, (x, y, 0), components=extra)
+
+
+def good_egg(name, x, y):
+    return inst("templates/actors/eggs/EggGood", name, (x, y, 0))
+
+
+def box(name, x, y, sx, sy, color, dynamic=False, mass=1.0, rotation=None):
+    comps = [
+        {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
+        {"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": color}},
+    ]
+    if dynamic:
+        comps.insert(1, {"type": "Rigidbody", "fields": {"mass": mass, "constraints": 56}})
+    o = {"name": name, "transform": {"position": [x, y, 0], "scale": [sx, sy, 1.2]}, "components": comps}
+    if rotation:
+        o["transform"]["rotation"] = list(rotation)
+    return o
+
+
+def deco(name, x, y, sx, sy, color):
+    """Looks only: a box with no collider, so nothing the level's physics or solution meets."""
+    return {"name": name, "transform": {"position": [x, y, 0], "scale": [sx, sy, 1.2]},
+            "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": color}}]}
+
+
+STONE = "#8A8F9C"
+WOOD = "#C98B4A"
+GRASS = "#5BA84F"
+
+
+def sleeper(name, x, y, sx, sy, color, mass):
+    """A tap-to-wake item: a kinematic body drawn as a flat sprite, half transparent while it sleeps."""
+    return {
+        "name": name,
+        "transform": {"position": [x, y, 0], "scale": [sx, sy, 1.2]},
+        "components": [
+            {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
+            {"type": "Rigidbody", "fields": {"mass": mass, "isKinematic": True, "constraints": 56}},
+            {"type": "SpriteRenderer", "fields": {"size": [1, 1], "color": color}},
+            {"type": "WakeupItem", "fields": {"Sprites": ["Stage/" + name], "StartAlpha": 0.4}},
+        ],
+    }
+
+
+def level_frame(lines, content, settings=None, areas=None):
+    controllers = [
+        {"type": "LevelStartController"},
+        {"type": "LevelWinController"},
+        {"type": "LevelFailController"},
+        {"type": "EggLevelFlow"},
+        {"type": "LevelEffectController", "fields": {"FlashColorEffect": "Stage/Flash"}},
+        {"type": "TestFailController"},
+        {"type": "WakeupItemController"},
+        {"type": "AreaDrawController"},
+        {"type": "AreaNonDrawController"},
+        {"type": "EggController"},
+        # Puts the selected hat on the level's eggs (the shop catalogue).
+        {"type": "WardrobeHats"},
+        {"type": "EggGoodController"},
+    ]
+    if settings:
+        controllers.append({"type": "LevelSettings", "fields": settings})
+    draw = {
+        "type": "DrawController",
+        "fields": {
+            "layerMaskNonDraw": ["Egg"],
+            "layerMaskDrawLine": ["Line"],
+            "DrawParent": "Stage/Lines",
+            "DrawCount": lines,
+            # Points overlap a little, so a line reads as one drawn stroke.
+            "IntervalFactor": 0.7,
+            "_drawPointStartPrefab": "templates/gameplay/DrawPointStart",
+            "_drawPointNextPrefab": "templates/gameplay/DrawPointNext",
+        },
+    }
+    # Wider than any window the game opens in (a portrait screen is 9 units wide, a 16:9 landscape one 28):
+    # the ground never ends in view, and a line that falls off a prop's side comes to rest.
+    ground = box("Ground", 0, -6.75, 40, 1.5, GRASS)
+    dirt = box("Dirt", 0, -8.2, 40, 1.5, "#7A5232")
+    stage_children = [
+        obj("Level", components=controllers),
+        obj("DrawController", components=[draw]),
+        obj("Lines"),
+        ground,
+        dirt,
+        {
+            "name": "Flash",
+            "active": False,
+            "transform": {"position": [0, 0, -5]},
+            "components": [{"type": "SpriteRenderer", "fields": {"size": [12, 20], "color": [1, 0, 0, 0]}}],
+        },
+    ]
+    stage_children += areas or []
+    stage_children += content
+    return {
+        "objects": [
+            {
+                "name": "Main Camera",
+                "tag": "MainCamera",
+                "transform": {"position": [0, 0, -10]},
+                "components": [
+                    {
+                        "type": "Camera",
+                        "fields": {"orthographic": True, "orthographicSize": ORTHO, "backgroundColor": "#CDEBF7"},
+                    }
+                ],
+            },
+            {"name": "Stage", "components": [{"type": "ManagerControllers"}], "children": stage_children},
+        ]
+    }
+
+
+# The moves of the level being written, in order: the level's tutorial shows them (tutorial_object).
+GUIDE = []
+
+
+
+def stroke(events, frame, points, steps_per_unit=4):
+    """A held stroke along the polyline, one move a frame; returns the frame after the release."""
+    GUIDE.append(("stroke", points))
+    x, y = screen(*points[0])
+    events.append({"frame": frame, "type": "down", "x": x, "y": y})
+    frame += 1
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        length = ((bx - ax) ** 2 + (by - ay) ** 2) ** 0.5
+        steps = max(1, round(length * steps_per_unit))
+        for i in range(1, steps + 1):
+            t = i / steps
+            x, y = screen(ax + (bx - ax) * t, ay + (by - ay) * t)
+            events.append({"frame": frame, "type": "move", "x": x, "y": y})
+            frame += 1
+    events.append({"frame": frame, "type": "up", "x": x, "y": y})
+    return frame + 1
+
+
+def tap(events, frame, point):
+    GUIDE.append(("tap", point))
+    x, y = screen(*point)
+    events.append({"frame": frame, "type": "down", "x": x, "y": y})
+    events.append({"frame": frame + 2, "type": "up", "x": x, "y": y})
+    return frame + 3
+
+
+class Level:
+    def __init__(self, name, make, list_name, tutorial):
+        self.name, self.make, self.list, self.tutorial = name, make, list_name, tutorial
+
+
+# Every level in the order the kinds register them; each list (main, hard, epic) keeps that order.
+LEVELS = []
+
+
+def level(name, list_name="main", tutorial=False):
+    """Registers a level maker: make() returns (scene, events). A tutorial level shows its tutorial at every
+    start; the others keep it as the hint (shown after the remote fail count, or when the player takes a
+    hint)."""
+
+    def register(fn):
+        assert all(l.name != name for l in LEVELS), "level %s registered twice" % name
+        LEVELS.append(Level(name, fn, list_name, tutorial))
+        return fn
+
+    return register
+
+
+
+def guide_dot(name, x, y, scale=0.3, alpha=0.9):
+    # The dot sprite draws at its own size; the scale makes it a pen-point-sized dot.
+    return {
+        "name": name,
+        "transform": {"position": [round(x, 3), round(y, 3), -1], "scale": [scale, scale, 1]},
+        "components": [{"type": "SpriteRenderer", "fields": {"sprite": "UI/Common/Dot", "color": [1, 1, 1, alpha]}}],
+    }
+
+
+def hand(x, y):
+    # The finger tip sits on the point; the hand hangs below and to the right of it.
+    return {
+        "name": "Hand",
+        "transform": {"position": [round(x + 0.35, 3), round(y - 0.7, 3), -1.2]},
+        "components": [{"type": "SpriteRenderer", "fields": {"sprite": "UI/Hud/Hand", "size": [1.3, 1.3],
+                                                             "color": "#FFE2C4"}}],
+    }
+
+
+def tutorial_object(tutorial):
+    """The level's scripted tutorial from its solution: a dotted path with a hand for every line (hidden
+    when the line is begun, over when it is finished) and a hand over every item to tap."""
+    steps, children = [], []
+    for i, (kind, data) in enumerate(GUIDE):
+        step = "Step%d" % (i + 1)
+        if kind == "stroke":
+            dots = []
+            for (ax, ay), (bx, by) in zip(data, data[1:]):
+                length = ((bx - ax) ** 2 + (by - ay) ** 2) ** 0.5
+                n = max(1, round(length / 0.35))
+                for k in range(n + (1 if (bx, by) == tuple(data[-1]) else 0)):
+                    t = k / n
+                    dots.append(guide_dot("Dot%d" % (len(dots) + 1), ax + (bx - ax) * t, ay + (by - ay) * t))
+            dots.append(hand(*data[0]))
+            children.append({"name": step, "active": False, "children": dots})
+            steps.append({"tutorial": "Stage/Tutorial/" + step, "startDelay": 0.4 if i == 0 else 0.0,
+                          "EventToHide": "DrawStart", "EventToOver": "DrawOver"})
+        else:
+            x, y = data
+            ring = guide_dot("Ring", x, y, 2.2, 0.45)
+            children.append({"name": step, "active": False, "children": [ring, hand(x, y)]})
+            steps.append({"tutorial": "Stage/Tutorial/" + step, "startDelay": 0.4 if i == 0 else 0.0,
+                          "EventToHide": "Empty", "EventToOver": "Wakeup"})
+    fails = 0 if tutorial else 3
+    return {
+        "name": "Tutorial",
+        "components": [{"type": "TutorialController", "fields": {"CountFailsToShow": fails, "TutotialItem": steps}}],
+        "children": children,
+    }
+
+
+def hint_object():
+    """The level's hint: a bulb over the first guide point, hidden until the hint is activated."""
+    kind, data = GUIDE[0]
+    x, y = data[0] if kind == "stroke" else data
+    bulb = {
+        "name": "Text",
+        "active": False,
+        "transform": {"position": [round(x, 3), round(y + 1.2, 3), -1.3]},
+        "components": [{"type": "SpriteRenderer", "fields": {"sprite": "UI/Hud/Bulb", "size": [0.9, 0.9]}}],
+    }
+    return {
+        "name": "Hint",
+        "components": [{"type": "Hint", "fields": {"Text": "Stage/Hint/Text"}}],
+        "children": [bulb],
+    }
