@@ -18,6 +18,10 @@
 #include "actors/eggs/EggSmashSystem.h"
 #include "actors/eggs/GoodEggFace.h"
 #include "actors/movers/BodyMover.h"
+#include "actors/ragdolls/Pendulums.h"
+#include "actors/ragdolls/Ragdolls.h"
+#include "actors/ragdolls/Rope.h"
+#include "actors/targets/Targets.h"
 #include "actors/movers/MoveController.h"
 #include "actors/movers/MoveRigidbody.h"
 #include "actors/movers/MoveUpPerformer.h"
@@ -84,4 +88,24 @@ void RegisterActorsComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<Shaker>("Shaker");
     aRegistry.Register<ShakeTransform>("ShakeTransform");
     aRegistry.Register<SideToSideSwinging>("SideToSideSwinging");
+    aRegistry.Register<FailMarker>("FailMarker");
+    // ropes, ragdolls and pendulums
+    aRegistry.Register<Segment>("Segment");
+    aRegistry.Register<Rope>("Rope");
+    aRegistry.Register<PicRope>("PicRope");
+    aRegistry.Register<PartRagdoll>("PartRagdoll");
+    aRegistry.Register<MaleRagdoll>("MaleRagdoll");
+    aRegistry.Register<Ragdoll>("Ragdoll");
+    aRegistry.Register<RagdollsGenerator>("RagdollsGenerator");
+    aRegistry.Register<RagrollPosition>("RagrollPosition");
+    aRegistry.Register<PendulumRagroll>("PendulumRagroll");
+    aRegistry.Register<RendulumAxis>("RendulumAxis");
+    aRegistry.Register<Pendulum>("Pendulum");
+    aRegistry.Register<CableLine>("CableLine");
+    // targets
+    aRegistry.Register<TargetMarker>("TargetMarker");
+    aRegistry.Register<TargetCoin>("TargetCoin");
+    aRegistry.Register<TargetUp>("TargetUp");
+    aRegistry.Register<Traget>("Traget");
+    aRegistry.Register<GoldKey>("GoldKey");
 }

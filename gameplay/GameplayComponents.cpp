@@ -10,6 +10,7 @@
 #include "gameplay/draw/LevelSettings.h"
 #include "gameplay/level/EggLevelFlow.h"
 #include "gameplay/level/FailObject.h"
+#include "gameplay/path/DrawWayController.h"
 #include "gameplay/level/LevelEffectController.h"
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/LevelStartController.h"
@@ -57,8 +58,11 @@ void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<LevelFailController>("LevelFailController");
     aRegistry.Register<LevelEffectController>("LevelEffectController");
     aRegistry.Register<FailObject>("FailObject");
-    aRegistry.Register<FailMarker>("FailMarker");
     aRegistry.Register<EggLevelFlow>("EggLevelFlow");
+    // path mode
+    aRegistry.Register<DrawWayController>("DrawWayController");
+    aRegistry.Register<CursorController>("CursorController");
+    aRegistry.Register<TrackLine>("TrackLine");
 
     aRegistry.Register<InGameControllerCanvas>("InGameControllerCanvas");
     aRegistry.Register<InGameViewCanvas>("InGameViewCanvas");

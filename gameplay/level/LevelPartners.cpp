@@ -1,3 +1,4 @@
+#include "actors/targets/Targets.h"
 #include "gameplay/level/LevelPartners.h"
 
 #include "gameplay/level/ILevelHud.h"
@@ -299,7 +300,7 @@ void LevelPartners::LiveEggsLaugh()
         eggs->PlayLiveEggsLaugh();
 }
 
-bool LevelPartners::IsTarget(const platform::GameObject& /*aObject*/)
+bool LevelPartners::IsTarget(const platform::GameObject& aObject)
 {
-    return false;
+    return aObject.GetComponent<Traget>() != nullptr;
 }
