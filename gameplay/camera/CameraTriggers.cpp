@@ -1,6 +1,6 @@
 #include "gameplay/camera/CameraTriggers.h"
 
-#include "actors/balls/IBallItem.h"
+#include "actors/balls/BallItems.h"
 #include "actors/movers/CameraMover.h"
 
 #include <framework/A.h>
@@ -16,15 +16,14 @@ using namespace platform;
 
 namespace
 {
-const IBallItem* BallOf(const Collider& aOther)
+bool IsBall(const Collider& aOther)
 {
-    return aOther.gameObject().GetComponent<IBallItem>();
+    return aOther.gameObject().GetComponent<BaseBallItem>() != nullptr;
 }
 
 bool IsBubble(const Collider& aOther)
 {
-    const IBallItem* ball = BallOf(aOther);
-    return ball && ball->IsBubble();
+    return aOther.gameObject().GetComponent<BubbleItem>() != nullptr;
 }
 
 void HideMesh(const Component& aOwner)
@@ -117,7 +116,7 @@ void MoveCameraTrigger::Deactivate()
 
 void MoveCameraTrigger::OnTriggerEnter(Collider& aOther)
 {
-    if (BallOf(aOther))
+    if (IsBall(aOther))
         BallEntered();
 }
 

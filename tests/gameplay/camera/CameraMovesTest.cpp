@@ -2,7 +2,7 @@
 // one-shot completions, the shake giving way to moves, and the ball triggers' thresholds.
 #include "../support/LevelFixture.h"
 
-#include "actors/balls/IBallItem.h"
+#include "actors/balls/BallItems.h"
 #include "actors/base/ILastDrawClearer.h"
 #include "actors/movers/CameraMover.h"
 #include "actors/movers/ShakeTransform.h"
@@ -42,12 +42,6 @@ public:
 
 class Flag : public ActiveObject
 {
-};
-
-struct Ball : public Component, public IBallItem
-{
-    bool bubble = true;
-    bool IsBubble() const override { return bubble; }
 };
 
 class CameraMoverTest : public CameraFixture
@@ -248,7 +242,10 @@ protected:
         go->transform().SetPosition({aX, 2, 0});
         go->AddComponent<SphereCollider>()->SetRadius(0.3f);
         go->AddComponent<Rigidbody>();
-        go->AddComponent<Ball>()->bubble = aBubble;
+        if (aBubble)
+            go->AddComponent<BubbleItem>();
+        else
+            go->AddComponent<BaseBallItem>();
         return go;
     }
     GameObject* Volume(const char* aName)
