@@ -4,7 +4,7 @@
 #include "actors/base/Markers.h"
 #include "actors/ragdolls/Pendulums.h"
 #include "shell/registry/ManagerControllers.h"
-#include "shell/timing/NonrecurringRandom.h"
+#include "shell/util/NonrecurringRandom.h"
 
 #include <platform/audio/AudioSource.h>
 #include <platform/core/GameObject.h>

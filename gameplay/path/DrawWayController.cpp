@@ -3,7 +3,7 @@
 #include "actors/ragdolls/Pendulums.h"
 #include "gameplay/draw/DrawPlane.h"
 #include "gameplay/draw/DrawPoint.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/LevelPartners.h"
 
 #include <framework/A.h>
 #include <platform/anim/Animator.h>

@@ -1,14 +1,15 @@
-#include "actors/targets/Targets.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/LevelPartners.h"
 
-#include "gameplay/level/ILevelHud.h"
-#include "gameplay/level/ILevelTutorial.h"
-#include "gameplay/level/IWinScreen.h"
+#include "actors/targets/Targets.h"
+
+#include "gameplay/partners/ILevelHud.h"
+#include "gameplay/partners/ILevelTutorial.h"
+#include "gameplay/partners/IWinScreen.h"
 
 #include "actors/eggs/EggController.h"
 #include "actors/eggs/EggGoodController.h"
-#include "shell/boot/GameConfig.h"
-#include "shell/boot/GameData.h"
+#include "shell/config/GameConfig.h"
+#include "shell/presets/GameData.h"
 #include "shell/levels/LevelManager.h"
 #include "shell/registry/Menu.h"
 #include "shell/registry/UIManager.h"
