@@ -17,6 +17,12 @@
 #include "actors/eggs/EggRotationControl.h"
 #include "actors/eggs/EggSmashSystem.h"
 #include "actors/eggs/GoodEggFace.h"
+#include "actors/hazards/Bee.h"
+#include "actors/hazards/BeeController.h"
+#include "actors/hazards/Beehive.h"
+#include "actors/hazards/Bomb.h"
+#include "actors/hazards/BombSmash.h"
+#include "actors/hazards/CallOnContact.h"
 #include "actors/movers/BodyMover.h"
 #include "actors/movers/MoveController.h"
 #include "actors/movers/MoveRigidbody.h"
@@ -84,4 +90,15 @@ void RegisterActorsComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<Shaker>("Shaker");
     aRegistry.Register<ShakeTransform>("ShakeTransform");
     aRegistry.Register<SideToSideSwinging>("SideToSideSwinging");
+    // hazards
+    aRegistry.Register<BombSmash>("BombSmash");
+    aRegistry.Register<Bomb>("Bomb");
+    aRegistry.Register<BombDetectMarker>("BombDetectMarker");
+    aRegistry.Register<MarkerSetDynamicOnBlast>("MarkerSetDynamicOnBlast");
+    aRegistry.Register<Bee>("Bee");
+    aRegistry.Register<Beehive>("Beehive");
+    aRegistry.Register<BeePreHome>("BeePreHome");
+    aRegistry.Register<MarkerBeeHome>("MarkerBeeHome");
+    aRegistry.Register<BeeController>("BeeController");
+    aRegistry.Register<CallOnContact>("CallOnContact");
 }
