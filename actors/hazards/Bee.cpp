@@ -3,6 +3,7 @@
 #include <platform/anim/Animator.h>
 #include <platform/core/GameObject.h>
 #include <platform/core/Random.h>
+#include <platform/data/ContentLibrary.h>
 #include <platform/data/FieldVisitor.h>
 #include <platform/data/ReferenceSlot.h>
 #include <platform/physics/Collider.h>
@@ -117,7 +118,9 @@ void Bee::HotDie()
         body->SetDrag(0.0f);
         body->SetAngularDrag(kDeadAngularDrag);
     }
-    const int shell = LayerMask::NameToLayer("shell");
+    // The build names its layers; without a content library (tools) physics' own table is asked.
+    const ContentLibrary* library = ContentLibrary::Current();
+    const int shell = library ? library->LayerByName("shell") : LayerMask::NameToLayer("shell");
     gameObject().SetTag("Untagged");
     if (shell >= 0)
         gameObject().SetLayer(shell);
