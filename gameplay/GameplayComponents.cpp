@@ -1,5 +1,8 @@
 #include "gameplay/GameplayComponents.h"
 
+#include "gameplay/camera/BackgroundController.h"
+#include "gameplay/camera/CameraTriggers.h"
+#include "gameplay/camera/LevelCamera.h"
 #include "gameplay/draw/AreaDrawControllers.h"
 #include "gameplay/draw/DrawAreas.h"
 #include "gameplay/draw/DrawController.h"
@@ -8,6 +11,7 @@
 #include "gameplay/draw/DrawPoint.h"
 #include "gameplay/draw/LevelDrawPreset.h"
 #include "gameplay/draw/LevelSettings.h"
+#include "gameplay/level/BallLevelFlow.h"
 #include "gameplay/level/EggLevelFlow.h"
 #include "gameplay/level/FailObject.h"
 #include "gameplay/level/LevelEffectController.h"
@@ -49,6 +53,12 @@ void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<DrawParentController>("DrawParentController");
     aRegistry.RegisterPreset<LevelDrawPreset>("LevelDrawPreset");
 
+    aRegistry.Register<LevelCamera>("LevelCamera");
+    aRegistry.Register<CamMoveTrigger>("CamMoveTrigger");
+    aRegistry.Register<AreaCameraMove>("AreaCameraMove");
+    aRegistry.Register<MoveCameraTrigger>("MoveCameraTrigger");
+    aRegistry.Register<BackgroundController>("BackgroundController");
+
     aRegistry.Register<TestFailController>("TestFailController");
     aRegistry.Register<WakeupItem>("WakeupItem");
     aRegistry.Register<WakeupItemController>("WakeupItemController");
@@ -59,6 +69,7 @@ void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<FailObject>("FailObject");
     aRegistry.Register<FailMarker>("FailMarker");
     aRegistry.Register<EggLevelFlow>("EggLevelFlow");
+    aRegistry.Register<BallLevelFlow>("BallLevelFlow");
 
     aRegistry.Register<InGameControllerCanvas>("InGameControllerCanvas");
     aRegistry.Register<InGameViewCanvas>("InGameViewCanvas");

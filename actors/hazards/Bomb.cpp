@@ -1,7 +1,7 @@
 #include "actors/hazards/Bomb.h"
 
 #include "actors/base/ActorServices.h"
-#include "actors/hazards/IMineCameraMove.h"
+#include "actors/movers/CameraMover.h"
 #include "actors/movers/MoveUpPerformer.h"
 
 #include <framework/ZilCameraShake.h>
@@ -79,11 +79,11 @@ void Bomb::OnSweell()
         blast->transform().SetParent(parent, true);
         blast->SetActive(true);
     }
-    if (IMineCameraMove* mover = GetComponentInChildren<IMineCameraMove>(true))
+    if (CameraMover* mover = GetComponentInChildren<CameraMover>(true))
     {
-        if (Component* asComponent = dynamic_cast<Component*>(mover))
-            asComponent->transform().SetParent(parent, true);
-        mover->StartFromMine();
+        // The move outlives the mine.
+        mover->transform().SetParent(parent, true);
+        mover->Activate();
     }
 
     const float radius = Trigger ? Trigger->localScale().x : 0.0f;

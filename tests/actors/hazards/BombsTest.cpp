@@ -8,7 +8,7 @@
 #include "actors/eggs/EggSmashSystem.h"
 #include "actors/hazards/Bomb.h"
 #include "actors/hazards/BombSmash.h"
-#include "actors/hazards/IMineCameraMove.h"
+#include "actors/movers/CameraMover.h"
 #include "actors/movers/ShakeTransform.h"
 
 #include <framework/ZilCameraShake.h>
@@ -35,13 +35,6 @@ public:
 
 private:
     bool _allow = true;
-};
-
-class FakeCameraMove : public Behaviour, public IMineCameraMove
-{
-public:
-    int started = 0;
-    void StartFromMine() override { ++started; }
 };
 
 class Bombs : public ActorsFixture
@@ -225,7 +218,8 @@ TEST_F(Bombs, AMineSwellsAtAContactBurstsAtTheClipsEndAndThrowsWhatIsMarkedTowar
     wall->AddComponent<BombDetectMarker>();
     GameObject* moverObject = GameObject::Create("Camera Move");
     moverObject->transform().SetParent(&mine.transform());
-    auto* mover = moverObject->AddComponent<FakeCameraMove>();
+    auto* mover = moverObject->AddComponent<CameraMover>();
+    mover->Enable = false; // started, but it moves nothing here
 
     Run(0.1f);
     Animator* animator = mine.GetComponent<Animator>();
@@ -243,7 +237,7 @@ TEST_F(Bombs, AMineSwellsAtAContactBurstsAtTheClipsEndAndThrowsWhatIsMarkedTowar
     Run(0.15f);
     EXPECT_FALSE(first);
 
-    EXPECT_EQ(mover->started, 1);
+    EXPECT_TRUE(mover->IsActive());
     EXPECT_EQ(moverObject->transform().parent(), &level->transform()) << "the camera move outlives the mine";
     EXPECT_TRUE(_cameraShake->IsShaking());
     Rigidbody* blockBody = block->GetComponent<Rigidbody>();
