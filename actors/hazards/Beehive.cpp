@@ -1,7 +1,7 @@
 #include "actors/hazards/Beehive.h"
 
 #include "actors/hazards/Bee.h"
-#include "shell/timing/MathKvant.h"
+#include "shell/util/MathKvant.h"
 
 #include <platform/core/GameObject.h>
 #include <platform/core/Log.h>
