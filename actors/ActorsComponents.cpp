@@ -1,5 +1,10 @@
 #include "actors/ActorsComponents.h"
 
+#include "actors/balls/BallCar.h"
+#include "actors/balls/BallHazards.h"
+#include "actors/balls/BallItems.h"
+#include "actors/balls/BallsGenerator.h"
+#include "actors/balls/StarsController.h"
 #include "actors/base/Activators.h"
 #include "actors/base/DynamicObject.h"
 #include "actors/base/DynamicObjectController.h"
@@ -23,6 +28,7 @@
 #include "actors/movers/MoveUpPerformer.h"
 #include "actors/movers/ShakeTransform.h"
 #include "actors/movers/SideToSideSwinging.h"
+#include "actors/props/RotationController.h"
 
 #include <platform/data/ComponentRegistry.h>
 
@@ -84,4 +90,20 @@ void RegisterActorsComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<Shaker>("Shaker");
     aRegistry.Register<ShakeTransform>("ShakeTransform");
     aRegistry.Register<SideToSideSwinging>("SideToSideSwinging");
+    // ball levels
+    aRegistry.Register<BasketMarker>("BasketMarker");
+    aRegistry.Register<BubbleItem>("BubbleItem");
+    aRegistry.Register<BallsGenerator>("BallsGenerator");
+    aRegistry.Register<BallCar>("BallCar");
+    aRegistry.Register<Spikes>("Spikes");
+    aRegistry.Register<BubbleEnemyAction>("BubbleEnemyAction");
+    aRegistry.Register<StarsView>("StarsView");
+    aRegistry.Register<StarsController>("StarsController");
+    aRegistry.Register<ProgressBarView>("ProgressBarView");
+    aRegistry.Register<ProgressBarController>("ProgressBarController");
+    // rotating props
+    aRegistry.Register<RotationController>("RotationController");
+    aRegistry.Register<RotationItem>("RotationItem");
+    aRegistry.Register<RotationAxis>("RotationAxis");
+    aRegistry.Register<Axis>("Axis");
 }

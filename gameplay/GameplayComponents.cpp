@@ -8,6 +8,7 @@
 #include "gameplay/draw/DrawPoint.h"
 #include "gameplay/draw/LevelDrawPreset.h"
 #include "gameplay/draw/LevelSettings.h"
+#include "gameplay/level/BallLevelFlow.h"
 #include "gameplay/level/EggLevelFlow.h"
 #include "gameplay/level/FailObject.h"
 #include "gameplay/level/LevelEffectController.h"
@@ -59,6 +60,7 @@ void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<FailObject>("FailObject");
     aRegistry.Register<FailMarker>("FailMarker");
     aRegistry.Register<EggLevelFlow>("EggLevelFlow");
+    aRegistry.Register<BallLevelFlow>("BallLevelFlow");
 
     aRegistry.Register<InGameControllerCanvas>("InGameControllerCanvas");
     aRegistry.Register<InGameViewCanvas>("InGameViewCanvas");
