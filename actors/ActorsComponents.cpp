@@ -10,6 +10,7 @@
 #include "actors/base/DynamicObjectController.h"
 #include "actors/base/Markers.h"
 #include "actors/base/OnStartBlocks.h"
+#include "actors/base/PointerDetectors.h"
 #include "actors/base/Removers.h"
 #include "actors/base/StaticObjectController.h"
 #include "actors/base/Triggers.h"
@@ -23,6 +24,7 @@
 #include "actors/eggs/EggSmashSystem.h"
 #include "actors/eggs/GoodEggFace.h"
 #include "actors/movers/BodyMover.h"
+#include "actors/movers/CameraMover.h"
 #include "actors/movers/MoveController.h"
 #include "actors/movers/MoveRigidbody.h"
 #include "actors/movers/MoveUpPerformer.h"
@@ -89,6 +91,10 @@ void RegisterActorsComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<Recurser>("Recurser");
     aRegistry.Register<Shaker>("Shaker");
     aRegistry.Register<ShakeTransform>("ShakeTransform");
+    aRegistry.Register<CameraMover>("CameraMover");
+    aRegistry.Register<TouchDetector>("TouchDetector");
+    aRegistry.Register<MouseTrigger>("MouseTrigger");
+    aRegistry.Register<SwipeYDetector>("SwipeYDetector");
     aRegistry.Register<SideToSideSwinging>("SideToSideSwinging");
     // ball levels
     aRegistry.Register<BasketMarker>("BasketMarker");
