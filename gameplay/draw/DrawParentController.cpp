@@ -1,9 +1,9 @@
 #include "gameplay/draw/DrawParentController.h"
 
 #include "gameplay/draw/DrawController.h"
-#include "gameplay/level/LevelPartners.h"
 #include "gameplay/locations/Location.h"
 #include "gameplay/locations/LocationController.h"
+#include "gameplay/partners/LevelPartners.h"
 
 #include <framework/A.h>
 #include <platform/core/GameObject.h>
