@@ -320,15 +320,18 @@ METAL = [0.45, 0.47, 0.52, 1]
 PLANE_BODY = 56
 
 
-def rope_segment():
+def rope_segment(name="RopeSegment", break_force=None):
     # The head end is the object's origin; the segment hangs 0.3 below it. Its hinge holds the head to the
-    # tail of the segment above (or to what the rope hangs from).
+    # tail of the segment above (or to what the rope hangs from); a frail rope's hinges tear above
+    # break_force newtons.
+    hinge = {"axis": [0, 0, 1], "useLimits": True, "limits": {"min": -70, "max": 70}}
+    if break_force is not None:
+        hinge["breakForce"] = break_force
     return {
-        "name": "RopeSegment",
+        "name": name,
         "components": [
             {"type": "Rigidbody", "fields": {"mass": 1.0, "constraints": PLANE_BODY, "angularDrag": 0.5}},
-            {"type": "HingeJoint", "fields": {"axis": [0, 0, 1], "useLimits": True,
-                                               "limits": {"min": -70, "max": 70}}},
+            {"type": "HingeJoint", "fields": hinge},
             {"type": "Segment", "fields": {"Face": "Face", "Ass": "Ass", "PreAss": "PreAss", "Body": "Body"}},
         ],
         "children": [
@@ -364,17 +367,19 @@ def ragdoll(prefix=""):
     # prefix: the ragdoll's path inside the template that holds it (references are from the template root).
     return {
         "name": "Ragdoll",
-        "components": [{"type": "Ragdoll", "fields": {"Mass": 1.0, "Blood": prefix + "Blood",
-                                                      "Blood2": prefix + "Blood2"}}],
+        "components": [{"type": "Ragdoll", "fields": {"Mass": 1.0, "Blood": prefix + "Torso/Blood",
+                                                      "Blood2": prefix + "Torso/Blood2"}}],
         "children": [
-            limb("Torso", (0, 0, 0), (0.5, 0.7, 0.3), SHIRT),
+            # The blood rides on the torso, so it shows where the figure is hurt.
+            dict(limb("Torso", (0, 0, 0), (0.5, 0.7, 0.3), SHIRT), children=[
+                dict(particles("Blood", [0.75, 0.05, 0.08, 1], 30, 3.0, 0.12, 0.8, 1.0, 11), active=False),
+                dict(particles("Blood2", [0.55, 0.02, 0.05, 1], 18, 2.0, 0.2, 1.0, 1.0, 12), active=False),
+            ]),
             limb("Head", (0, 0.58, 0), (0.42, 0.42, 0.42), SKIN, limb_joint(prefix, (0, -0.6, 0), 30), sphere=True),
             limb("Arm Left", (-0.36, 0.05, 0), (0.16, 0.6, 0.16), SKIN, limb_joint(prefix, (0, 0.5, 0), 120)),
             limb("Arm Right", (0.36, 0.05, 0), (0.16, 0.6, 0.16), SKIN, limb_joint(prefix, (0, 0.5, 0), 120)),
             limb("Leg Left", (-0.13, -0.72, 0), (0.2, 0.7, 0.2), TROUSERS, limb_joint(prefix, (0, 0.5, 0), 60)),
             limb("Leg Right", (0.13, -0.72, 0), (0.2, 0.7, 0.2), TROUSERS, limb_joint(prefix, (0, 0.5, 0), 60)),
-            dict(particles("Blood", [0.75, 0.05, 0.08, 1], 30, 3.0, 0.12, 0.8, 1.0, 11), active=False),
-            dict(particles("Blood2", [0.55, 0.02, 0.05, 1], 18, 2.0, 0.2, 1.0, 1.0, 12), active=False),
         ],
     }
 
@@ -384,6 +389,10 @@ def pendulum_ragdoll():
     # which fails the level. The cable is drawn as a line between the two.
     rd = ragdoll("Ragdoll/")
     rd["transform"] = {"position": [0, -2.2, 0]}
+    # Swung by its axis, the figure smashes an egg at any touch.
+    for part in rd["children"]:
+        if any(c["type"] == "PartRagdoll" for c in part.get("components", [])):
+            part["components"].append({"type": "MarkerNeedSmashEgg"})
     return {
         "name": "PendulumRagroll",
         "components": [
@@ -483,6 +492,7 @@ def main():
     write(root, "movers/MovingPlatform", moving_platform())
     write(root, "balls/Bubble", bubble())
     write(root, "ragdolls/RopeSegment", rope_segment())
+    write(root, "ragdolls/RopeSegmentFrail", rope_segment("RopeSegmentFrail", 400.0))
     write(root, "ragdolls/Ragdoll", ragdoll())
     write(root, "ragdolls/PendulumRagroll", pendulum_ragdoll())
     write(root, "ragdolls/Pendulum", rope_pendulum())

@@ -71,8 +71,8 @@ TEST_F(Ragdolls, CriesTakeTurnsAcrossRagdollsAndBloodShows)
     a->GetComponent<Ragdoll>()->ShowBlood();
     b->GetComponent<Ragdoll>()->PlaySoundDie();
     EXPECT_EQ(Ragdoll::_SoundInd, 0) << "Pain_6, Pain_7, then back to the first";
-    EXPECT_TRUE(a->transform().Find("Blood")->gameObject().activeSelf());
-    EXPECT_FALSE(b->transform().Find("Blood")->gameObject().activeSelf());
+    EXPECT_TRUE(a->transform().Find("Torso/Blood")->gameObject().activeSelf());
+    EXPECT_FALSE(b->transform().Find("Torso/Blood")->gameObject().activeSelf());
 }
 
 // The generator over small ragdoll templates of its own (a body with one limb each, told apart by name).

@@ -221,7 +221,7 @@ TEST_F(PendulumRagdolls, FailMarkerTouchFailsOnceWithBloodAndLetsTheRagdollGo)
     EXPECT_EQ(level.flow->fails, 1);
     EXPECT_FALSE(level.pendulum->IsActive());
     EXPECT_EQ(axis->GetComponent<Joint>(), nullptr) << "the axis lets the ragdoll go";
-    auto* blood = level.root->transform().Find("Ragdoll/Blood");
+    auto* blood = level.root->transform().Find("Ragdoll/Torso/Blood");
     ASSERT_NE(blood, nullptr);
     EXPECT_TRUE(blood->gameObject().activeSelf());
     // More touches change nothing.
@@ -248,7 +248,7 @@ TEST_F(PendulumRagdolls, WonLevelIgnoresTheFailMarkerAndAJointBreakFailsWithoutB
     Run(0.5f);
     EXPECT_EQ(level.flow->fails, 1);
     EXPECT_TRUE(capture.Contains("RendulumAxis A joint has just been broken!, force: 20"));
-    EXPECT_FALSE(level.root->transform().Find("Ragdoll/Blood")->gameObject().activeSelf());
+    EXPECT_FALSE(level.root->transform().Find("Ragdoll/Torso/Blood")->gameObject().activeSelf());
     EXPECT_FALSE(level.pendulum->IsActive());
 }
 
