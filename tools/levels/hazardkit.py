@@ -65,3 +65,10 @@ def hive(name, x, y, bees=8, fields=None):
 
 def bee_controller():
     return {"name": "Bees", "components": [{"type": "BeeController"}]}
+
+
+def shade(name, x, y, w, h):
+    """The dark inside of a well or bunker: drawn behind the stone, and no line may be begun or led into it."""
+    return {"name": name, "transform": {"position": [x, y, 0.7]},
+            "components": [{"type": "SpriteRenderer", "fields": {"size": [w, h], "color": [0.25, 0.26, 0.32, 0.55]}},
+                           {"type": "AreaNonDraw"}]}
