@@ -48,3 +48,24 @@ def bomb_2():
     ev = []
     stroke(ev, FIRST_STROKE_FRAME, [(0.3, -1.2), (0.3, -2.4)])
     return scene, ev
+
+
+@level("Bomb_3")
+def bomb_3():
+    # The egg stands on a loose stone slab high on the right, over a bomb. The mine's burst throws the slab
+    # at the camera; the egg drops onto the bomb. Two good eggs keep the mine company on its shelf.
+    slab = box("Slab", 2.4, -2.4, 1.6, 0.35, STONE)
+    slab["components"].append({"type": "BombDetectMarker"})
+    scene = hazard_frame(1, [
+        box("Pillar", 3.7, -4.3, 0.5, 3.4, STONE),
+        slab,
+        fragile("Egg", 2.4, -1.75),
+        bomb("Bomb", 2.4, -5.5),
+        box("Shelf", -2.0, -2.4, 3.6, 0.35, STONE),
+        mine("Mine", -2.0, -1.6, radius=6.0),
+        good_egg("Good Egg Left", -3.25, -1.75),
+        good_egg("Good Egg Right", -0.75, -1.75),
+    ])
+    ev = []
+    stroke(ev, FIRST_STROKE_FRAME, [(-2.0, 0.9), (-2.0, 0.1)])
+    return scene, ev
