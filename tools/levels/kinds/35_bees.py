@@ -1,0 +1,28 @@
+"""Bee levels: a line that knocks a hive lets its bees out; they fly at the target eggs, bump into whatever
+is in their way and break what they hit hard enough, good eggs too. The target eggs wait where no line
+reaches them: only the bees can break them."""
+from levelkit import *  # noqa: F401,F403
+from hazardkit import bee_controller, fragile, hazard_frame, hive, shade  # noqa: F401
+
+# A bee's bump breaks this egg; a line never reaches it.
+BEE_EGG = 150
+
+
+def cave(x, name="Cave"):
+    """A stone cave open to the left, its floor the ground: a roof, a back wall and its shaded inside."""
+    return [
+        box(name + " Roof", x + 0.9, -4.2, 2.6, 0.3, STONE),
+        box(name + " Wall", x + 2.05, -5.1, 0.3, 1.5, STONE),
+        shade(name + " Inside", x + 0.8, -5.1, 2.2, 1.5),
+    ]
+
+
+@level("Bee_1")
+def bee_1():
+    # The egg hides in a cave no line can reach; the hive hangs high on the left. Knock it.
+    scene = hazard_frame(1, [bee_controller(), hive("Hive", -2.0, 2.8)] + cave(1.7) + [
+        fragile("Egg", 3.0, -5.5, impuls=BEE_EGG, only_crack_from_draw=False),
+    ])
+    ev = []
+    stroke(ev, FIRST_STROKE_FRAME, [(-2.5, 4.4), (-1.5, 4.4)])
+    return scene, ev
