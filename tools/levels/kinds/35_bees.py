@@ -6,6 +6,8 @@ from hazardkit import bee_controller, fragile, hazard_frame, hive, shade  # noqa
 
 # A bee's bump breaks this egg; a line never reaches it.
 BEE_EGG = 150
+# The lines come to rest long before the swarm is done: the level waits 5 s of quiet, not 1.2 s.
+SWARM_TIME = {"CountTestNoMoveIteration": 250}
 
 
 def cave(x, name="Cave"):
@@ -22,7 +24,22 @@ def bee_1():
     # The egg hides in a cave no line can reach; the hive hangs high on the left. Knock it.
     scene = hazard_frame(1, [bee_controller(), hive("Hive", -2.0, 2.8)] + cave(1.7) + [
         fragile("Egg", 3.0, -5.5, impuls=BEE_EGG, only_crack_from_draw=False),
-    ])
+    ], settings=SWARM_TIME)
     ev = []
     stroke(ev, FIRST_STROKE_FRAME, [(-2.5, 4.4), (-1.5, 4.4)])
+    return scene, ev
+
+
+@level("Bee_2")
+def bee_2():
+    # A good egg sits on the cave's roof, right where the swarm dives in: roof it over before the knock.
+    scene = hazard_frame(2, [bee_controller(), hive("Hive", -2.0, 2.8)] + cave(1.7) + [
+        fragile("Egg", 3.0, -5.5, impuls=BEE_EGG, only_crack_from_draw=False),
+        box("Post Left", 1.55, -3.4, 0.25, 1.3, STONE),
+        box("Post Right", 2.95, -3.4, 0.25, 1.3, STONE),
+        good_egg("Good Egg", 2.25, -3.55),
+    ], settings=SWARM_TIME)
+    ev = []
+    f = stroke(ev, FIRST_STROKE_FRAME, [(1.15, -2.35), (3.35, -2.35)])
+    stroke(ev, f + 10, [(-2.5, 4.4), (-1.5, 4.4)])
     return scene, ev
