@@ -9,10 +9,10 @@
 #pragma once
 
 #include "meta/shop/catalogue/ShopPurchaserPreset.h"
-#include "shell/timing/NonrecurringRandom.h"
+#include "shell/util/NonrecurringRandom.h"
 #include "shell/ui/BaseControllerCanvas.h"
 #include "shell/ui/BaseViewCanvas.h"
-#include "shell/ui/IControllerUI.h"
+#include "shell/registry/IControllerUI.h"
 
 #include <platform/core/Ref.h>
 
@@ -79,6 +79,8 @@ private:
     void OpenChest(Chest& aChest);
     void OnChestOpened(Chest& aChest);
     void HatOver(Chest& aChest, bool aKept);
+    // The hat of the last hat chest becomes owned and the only selected hat, written at once.
+    void GrantHat();
     void TryAgain();
     void SetClosedChestsAdMode(bool aAdMode);
     int ClosedChests() const;
