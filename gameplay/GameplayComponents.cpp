@@ -1,5 +1,8 @@
 #include "gameplay/GameplayComponents.h"
 
+#include "gameplay/camera/BackgroundController.h"
+#include "gameplay/camera/CameraTriggers.h"
+#include "gameplay/camera/LevelCamera.h"
 #include "gameplay/draw/AreaDrawControllers.h"
 #include "gameplay/draw/DrawAreas.h"
 #include "gameplay/draw/DrawController.h"
@@ -49,6 +52,12 @@ void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<DownEdge>("DownEdge");
     aRegistry.Register<DrawParentController>("DrawParentController");
     aRegistry.RegisterPreset<LevelDrawPreset>("LevelDrawPreset");
+
+    aRegistry.Register<LevelCamera>("LevelCamera");
+    aRegistry.Register<CamMoveTrigger>("CamMoveTrigger");
+    aRegistry.Register<AreaCameraMove>("AreaCameraMove");
+    aRegistry.Register<MoveCameraTrigger>("MoveCameraTrigger");
+    aRegistry.Register<BackgroundController>("BackgroundController");
 
     aRegistry.Register<TestFailController>("TestFailController");
     aRegistry.Register<WakeupItem>("WakeupItem");

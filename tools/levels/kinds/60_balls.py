@@ -160,7 +160,7 @@ def ball_level(lines, content, rotating=False):
         for comp in child.get("components", []):
             if comp["type"] == "DrawController":
                 comp["fields"]["StaticLine"] = True
-                comp["fields"]["layerMaskNonDraw"] = ["Default", "Egg"]
+                comp["fields"]["layerMaskNonDraw"] = NON_DRAW + ["Default"]
         if child["name"] == "Level":
             # No eggs here: the basket decides the level.
             child["components"] = [c for c in child["components"]
