@@ -1,5 +1,9 @@
 #include "gameplay/GameplayComponents.h"
 
+#include "gameplay/challenge/HardDrawController.h"
+#include "gameplay/challenge/HardLevelControllers.h"
+#include "gameplay/challenge/HardLevelEdges.h"
+#include "gameplay/challenge/InGameHardController.h"
 #include "gameplay/draw/AreaDrawControllers.h"
 #include "gameplay/draw/DrawAreas.h"
 #include "gameplay/draw/DrawController.h"
@@ -59,6 +63,15 @@ void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<FailObject>("FailObject");
     aRegistry.Register<FailMarker>("FailMarker");
     aRegistry.Register<EggLevelFlow>("EggLevelFlow");
+
+    aRegistry.Register<HardDrawController>("HardDrawController");
+    aRegistry.Register<HardTestFailController>("HardTestFailController");
+    aRegistry.Register<HardWakeupItemController>("HardWakeupItemController");
+    aRegistry.Register<HardEggLevelFlow>("HardEggLevelFlow");
+    aRegistry.Register<HardLevelStartController>("HardLevelStartController");
+    aRegistry.Register<HardLevelWinController>("HardLevelWinController");
+    aRegistry.Register<HardLevelFailController>("HardLevelFailController");
+    aRegistry.Register<InGameHardController>("InGameHardController");
 
     aRegistry.Register<InGameControllerCanvas>("InGameControllerCanvas");
     aRegistry.Register<InGameViewCanvas>("InGameViewCanvas");
