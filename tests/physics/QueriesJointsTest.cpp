@@ -293,7 +293,7 @@ TEST_F(PhysicsTest, RegistryKnowsEveryPhysicsType)
     ComponentRegistry registry;
     RegisterPhysicsComponents(registry);
     for (const char* name : {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider",
-                             "HingeJoint", "FixedJoint", "SpringJoint"})
+                             "HingeJoint", "FixedJoint", "SpringJoint", "CharacterJoint"})
         EXPECT_NE(registry.Find(name), nullptr) << name;
     EXPECT_NE(registry.FindPreset("PhysicMaterial"), nullptr);
     std::vector<std::string> fields;

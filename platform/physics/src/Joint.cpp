@@ -10,6 +10,8 @@
 #include <platform/physics/PhysicsWorld.h>
 #include <platform/physics/Rigidbody.h>
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
 #include <cmath>
 #include <string>
 
@@ -205,6 +207,76 @@ void HingeJoint::VisitFields(FieldVisitor& aVisitor)
     aVisitor.Field("motor", motor);
     aVisitor.Field("useSpring", useSpring);
     aVisitor.Field("spring", spring);
+}
+
+void CharacterJoint::SetSwingAxis(const Vector3& aAxis)
+{
+    if (!IsFinite(aAxis) || !(glm::length(aAxis) > 0))
+    {
+        LogError(Path(), "CharacterJoint: swingAxis must be finite and not zero; refused");
+        return;
+    }
+    swingAxis = aAxis;
+    MarkDirty();
+}
+
+void CharacterJoint::SetTwistLimits(float aLow, float aHigh)
+{
+    if (!std::isfinite(aLow) || !std::isfinite(aHigh))
+    {
+        LogError(Path(), "CharacterJoint: twist limits must be finite; refused");
+        return;
+    }
+    lowTwistLimit = aLow;
+    highTwistLimit = aHigh;
+    MarkDirty();
+}
+
+void CharacterJoint::SetSwingLimits(float aSwing1, float aSwing2)
+{
+    if (!std::isfinite(aSwing1) || !std::isfinite(aSwing2))
+    {
+        LogError(Path(), "CharacterJoint: swing limits must be finite; refused");
+        return;
+    }
+    swing1Limit = aSwing1;
+    swing2Limit = aSwing2;
+    MarkDirty();
+}
+
+namespace
+{
+float LimbAngle(const phys::JointRec* aRec, int aAxis)
+{
+    if (!aRec || !aRec->constraint)
+        return 0;
+    auto* g = static_cast<btGeneric6DofSpring2Constraint*>(aRec->constraint.get());
+    g->calculateTransforms();
+    return g->getAngle(aAxis) * Mathf::Rad2Deg;
+}
+} // namespace
+
+float CharacterJoint::twistAngle() const
+{
+    return LimbAngle(rec(), 0);
+}
+float CharacterJoint::swing1Angle() const
+{
+    return LimbAngle(rec(), 1);
+}
+float CharacterJoint::swing2Angle() const
+{
+    return LimbAngle(rec(), 2);
+}
+
+void CharacterJoint::VisitFields(FieldVisitor& aVisitor)
+{
+    Joint::VisitFields(aVisitor);
+    aVisitor.Field("swingAxis", swingAxis);
+    aVisitor.Field("lowTwistLimit", lowTwistLimit);
+    aVisitor.Field("highTwistLimit", highTwistLimit);
+    aVisitor.Field("swing1Limit", swing1Limit);
+    aVisitor.Field("swing2Limit", swing2Limit);
 }
 
 void SpringJoint::VisitFields(FieldVisitor& aVisitor)

@@ -96,6 +96,7 @@ void RegisterPhysicsComponents(ComponentRegistry& aRegistry)
     aRegistry.Register<HingeJoint>("HingeJoint");
     aRegistry.Register<FixedJoint>("FixedJoint");
     aRegistry.Register<SpringJoint>("SpringJoint");
+    aRegistry.Register<CharacterJoint>("CharacterJoint");
     aRegistry.RegisterPreset<PhysicMaterial>("PhysicMaterial");
 }
 

@@ -6,6 +6,8 @@
 #include <platform/physics/Joint.h>
 #include <platform/physics/Rigidbody.h>
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -176,6 +178,39 @@ void World::RebuildJoint(JointRec& aRec)
         }
         else
             c = std::make_unique<btFixedConstraint>(ra, btTypedConstraint::getFixedBody(), frameA, wa * frameA);
+    }
+    else if (auto* limb = dynamic_cast<CharacterJoint*>(&joint))
+    {
+        // Twist about x, swings about y and z of a frame built from the two axes; the solver's angles are
+        // those of this body relative to the connected one. Twist is the middle rotation of the order (the
+        // one held inside +-90 degrees), so the swings, a limb's wide motion, stay clear of gimbal lock.
+        Vector3 swingWorld = ta.TransformDirection(limb->swingAxis);
+        swingWorld -= axisWorld * glm::dot(swingWorld, axisWorld);
+        if (!(glm::length(swingWorld) > 1e-4f) || !IsFinite(swingWorld))
+        {
+            swingWorld = glm::cross(axisWorld, std::fabs(axisWorld.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0));
+            swingWorld = glm::cross(swingWorld, axisWorld);
+        }
+        swingWorld = glm::normalize(swingWorld);
+        const Vector3 third = glm::cross(axisWorld, swingWorld);
+        const btMatrix3x3 basis(axisWorld.x, swingWorld.x, third.x, axisWorld.y, swingWorld.y, third.y, axisWorld.z,
+                                swingWorld.z, third.z);
+        const btTransform ownFrame = wa.inverse() * btTransform(basis, ToBt(anchorWorld));
+        const btTransform otherFrame = b ? wb.inverse() * btTransform(basis, ToBt(connectedWorld))
+                                         : btTransform(basis, ToBt(connectedWorld));
+        btRigidBody& other = b ? *b->body : btTypedConstraint::getFixedBody();
+        auto g = std::make_unique<btGeneric6DofSpring2Constraint>(ra, other, ownFrame, otherFrame, RO_YXZ);
+        g->setLinearLowerLimit(btVector3(0, 0, 0));
+        g->setLinearUpperLimit(btVector3(0, 0, 0));
+        constexpr float kMaxSwing = 175.0f;
+        constexpr float kMaxTwist = 85.0f;
+        const float low = std::min(limb->lowTwistLimit, limb->highTwistLimit);
+        const float high = std::max(limb->lowTwistLimit, limb->highTwistLimit);
+        const float s1 = std::clamp(std::fabs(limb->swing1Limit), 0.0f, kMaxSwing) * Mathf::Deg2Rad;
+        const float s2 = std::clamp(std::fabs(limb->swing2Limit), 0.0f, kMaxSwing) * Mathf::Deg2Rad;
+        g->setAngularLowerLimit(btVector3(std::clamp(low, -kMaxTwist, kMaxTwist) * Mathf::Deg2Rad, -s1, -s2));
+        g->setAngularUpperLimit(btVector3(std::clamp(high, -kMaxTwist, kMaxTwist) * Mathf::Deg2Rad, s1, s2));
+        c = std::move(g);
     }
     else
     {

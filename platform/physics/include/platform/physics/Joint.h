@@ -133,6 +133,33 @@ class FixedJoint : public Joint
 {
 };
 
+// A limb joint (shoulder, hip, neck): the anchors stay together; the body may twist about axis between
+// lowTwistLimit and highTwistLimit, and swing away from its rest pose by up to swing1Limit about swingAxis
+// and swing2Limit about axis x swingAxis. Both axes are in the object's local space; a swingAxis parallel to
+// axis is replaced by one perpendicular to it. Limits in degrees; twist is held within +-85 and swings
+// within +-175. A limit of 0 locks that rotation. Angles are those of this body relative to the connected body (or the world).
+class CharacterJoint : public Joint
+{
+public:
+    Vector3 swingAxis{0.0f, 1.0f, 0.0f};
+    float lowTwistLimit = -20.0f;
+    float highTwistLimit = 70.0f;
+    float swing1Limit = 40.0f;
+    float swing2Limit = 40.0f;
+
+    void SetSwingAxis(const Vector3& aAxis);
+    void SetTwistLimits(float aLow, float aHigh);
+    void SetSwingLimits(float aSwing1, float aSwing2);
+
+    // The current rotation relative to the pose when the joint was built: twist about axis, and the two
+    // swing angles, in degrees (0 when the joint is not built).
+    float twistAngle() const;
+    float swing1Angle() const;
+    float swing2Angle() const;
+
+    void VisitFields(FieldVisitor& aVisitor) override;
+};
+
 // Pulls the anchors together with a spring once their distance leaves [minDistance, maxDistance].
 class SpringJoint : public Joint
 {
