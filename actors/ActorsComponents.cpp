@@ -1,10 +1,16 @@
 #include "actors/ActorsComponents.h"
 
+#include "actors/balls/BallCar.h"
+#include "actors/balls/BallHazards.h"
+#include "actors/balls/BallItems.h"
+#include "actors/balls/BallsGenerator.h"
+#include "actors/balls/StarsController.h"
 #include "actors/base/Activators.h"
 #include "actors/base/DynamicObject.h"
 #include "actors/base/DynamicObjectController.h"
 #include "actors/base/Markers.h"
 #include "actors/base/OnStartBlocks.h"
+#include "actors/base/PointerDetectors.h"
 #include "actors/base/Removers.h"
 #include "actors/base/StaticObjectController.h"
 #include "actors/base/Triggers.h"
@@ -18,11 +24,13 @@
 #include "actors/eggs/EggSmashSystem.h"
 #include "actors/eggs/GoodEggFace.h"
 #include "actors/movers/BodyMover.h"
+#include "actors/movers/CameraMover.h"
 #include "actors/movers/MoveController.h"
 #include "actors/movers/MoveRigidbody.h"
 #include "actors/movers/MoveUpPerformer.h"
 #include "actors/movers/ShakeTransform.h"
 #include "actors/movers/SideToSideSwinging.h"
+#include "actors/props/RotationController.h"
 
 #include <platform/data/ComponentRegistry.h>
 
@@ -85,5 +93,25 @@ void RegisterActorsComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<Recurser>("Recurser");
     aRegistry.Register<Shaker>("Shaker");
     aRegistry.Register<ShakeTransform>("ShakeTransform");
+    aRegistry.Register<CameraMover>("CameraMover");
+    aRegistry.Register<TouchDetector>("TouchDetector");
+    aRegistry.Register<MouseTrigger>("MouseTrigger");
+    aRegistry.Register<SwipeYDetector>("SwipeYDetector");
     aRegistry.Register<SideToSideSwinging>("SideToSideSwinging");
+    // ball levels
+    aRegistry.Register<BasketMarker>("BasketMarker");
+    aRegistry.Register<BubbleItem>("BubbleItem");
+    aRegistry.Register<BallsGenerator>("BallsGenerator");
+    aRegistry.Register<BallCar>("BallCar");
+    aRegistry.Register<Spikes>("Spikes");
+    aRegistry.Register<BubbleEnemyAction>("BubbleEnemyAction");
+    aRegistry.Register<StarsView>("StarsView");
+    aRegistry.Register<StarsController>("StarsController");
+    aRegistry.Register<ProgressBarView>("ProgressBarView");
+    aRegistry.Register<ProgressBarController>("ProgressBarController");
+    // rotating props
+    aRegistry.Register<RotationController>("RotationController");
+    aRegistry.Register<RotationItem>("RotationItem");
+    aRegistry.Register<RotationAxis>("RotationAxis");
+    aRegistry.Register<Axis>("Axis");
 }

@@ -1,5 +1,5 @@
 # Third-party libraries, from Debian's packages, as imported targets named dep::<name>.
-# Window libraries are looked up only when GAME_WINDOW_MODULES is on (not in the arm64 build).
+# Window libraries are looked up only when GAME_WINDOW_MODULES is on.
 find_package(PkgConfig REQUIRED)
 
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
@@ -55,8 +55,21 @@ if(GAME_WINDOW_MODULES)
   add_library(dep::sdl2 ALIAS PkgConfig::SDL2)
   pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
   add_library(dep::sdl2_ttf ALIAS PkgConfig::SDL2_TTF)
-  pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
-  add_library(dep::sdl2_mixer ALIAS PkgConfig::SDL2_MIXER)
+  pkg_check_modules(SDL2_MIXER QUIET IMPORTED_TARGET SDL2_mixer)
+  if(SDL2_MIXER_FOUND)
+    add_library(dep::sdl2_mixer ALIAS PkgConfig::SDL2_MIXER)
+  elseif(CMAKE_CROSSCOMPILING)
+    # Debian's arm64 mixer headers cannot be installed beside the host's (their synthesizer dependency
+    # conflicts), but the runtime can, and the host's headers are the same version: link the runtime.
+    find_library(SDL2_MIXER_RUNTIME NAMES SDL2_mixer-2.0 libSDL2_mixer-2.0.so.0 REQUIRED)
+    find_path(SDL2_MIXER_INCLUDE SDL_mixer.h PATHS /usr/include/SDL2 NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    add_library(dep_sdl2_mixer INTERFACE)
+    target_include_directories(dep_sdl2_mixer SYSTEM INTERFACE ${SDL2_MIXER_INCLUDE})
+    target_link_libraries(dep_sdl2_mixer INTERFACE ${SDL2_MIXER_RUNTIME} PkgConfig::SDL2)
+    add_library(dep::sdl2_mixer ALIAS dep_sdl2_mixer)
+  else()
+    message(FATAL_ERROR "SDL2_mixer not found (scripts/setup installs libsdl2-mixer-dev)")
+  endif()
   pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
   add_library(dep::gles ALIAS PkgConfig::GLES)
   pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)

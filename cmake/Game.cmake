@@ -15,8 +15,24 @@
 #
 #   game_bench(NAME <exe> SOURCES <files...> [LIBS <targets...>])
 
-# The shared test data (the JSON parsing suite) beside the checkout; a worktree elsewhere points it there.
-set(GAME_TESTDATA_DIR "${PROJECT_SOURCE_DIR}/../shared/testdata" CACHE PATH "Folder of the shared test data")
+# The shared test data (the JSON parsing suite): the environment's GAME_TESTDATA_DIR when it holds it, else
+# shared/testdata beside the checkout or beside one of its parents (a worktree sits a level or two deeper).
+# A cached folder that has gone is looked up again.
+if(NOT EXISTS "${GAME_TESTDATA_DIR}/json-suite")
+  set(_testdata "${PROJECT_SOURCE_DIR}/../shared/testdata")
+  set(_dir "${PROJECT_SOURCE_DIR}")
+  foreach(_up RANGE 3)
+    get_filename_component(_dir "${_dir}" DIRECTORY)
+    if(EXISTS "${_dir}/shared/testdata/json-suite")
+      set(_testdata "${_dir}/shared/testdata")
+      break()
+    endif()
+  endforeach()
+  if(DEFINED ENV{GAME_TESTDATA_DIR} AND EXISTS "$ENV{GAME_TESTDATA_DIR}/json-suite")
+    set(_testdata "$ENV{GAME_TESTDATA_DIR}")
+  endif()
+  set(GAME_TESTDATA_DIR "${_testdata}" CACHE PATH "Folder of the shared test data" FORCE)
+endif()
 
 set(GAME_WARNINGS -Wall -Wextra)
 if(GAME_WERROR)

@@ -4,6 +4,9 @@
 #include "gameplay/challenge/HardLevelControllers.h"
 #include "gameplay/challenge/HardLevelEdges.h"
 #include "gameplay/challenge/InGameHardController.h"
+#include "gameplay/camera/BackgroundController.h"
+#include "gameplay/camera/CameraTriggers.h"
+#include "gameplay/camera/LevelCamera.h"
 #include "gameplay/draw/AreaDrawControllers.h"
 #include "gameplay/draw/DrawAreas.h"
 #include "gameplay/draw/DrawController.h"
@@ -12,6 +15,7 @@
 #include "gameplay/draw/DrawPoint.h"
 #include "gameplay/draw/LevelDrawPreset.h"
 #include "gameplay/draw/LevelSettings.h"
+#include "gameplay/level/BallLevelFlow.h"
 #include "gameplay/level/EggLevelFlow.h"
 #include "gameplay/level/FailObject.h"
 #include "gameplay/level/LevelEffectController.h"
@@ -53,6 +57,12 @@ void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<DrawParentController>("DrawParentController");
     aRegistry.RegisterPreset<LevelDrawPreset>("LevelDrawPreset");
 
+    aRegistry.Register<LevelCamera>("LevelCamera");
+    aRegistry.Register<CamMoveTrigger>("CamMoveTrigger");
+    aRegistry.Register<AreaCameraMove>("AreaCameraMove");
+    aRegistry.Register<MoveCameraTrigger>("MoveCameraTrigger");
+    aRegistry.Register<BackgroundController>("BackgroundController");
+
     aRegistry.Register<TestFailController>("TestFailController");
     aRegistry.Register<WakeupItem>("WakeupItem");
     aRegistry.Register<WakeupItemController>("WakeupItemController");
@@ -63,6 +73,7 @@ void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<FailObject>("FailObject");
     aRegistry.Register<FailMarker>("FailMarker");
     aRegistry.Register<EggLevelFlow>("EggLevelFlow");
+    aRegistry.Register<BallLevelFlow>("BallLevelFlow");
 
     aRegistry.Register<HardDrawController>("HardDrawController");
     aRegistry.Register<HardTestFailController>("HardTestFailController");

@@ -25,9 +25,19 @@ void ShakeTransform::Start()
 
 void ShakeTransform::Shake()
 {
-    if (_shaking)
+    if (_shaking && !_tween.IsActive())
+        Stop();
+    if (_shaking || Tweens::IsTweening(&transform()))
         return;
     Cycle();
+}
+
+void ShakeTransform::Stop()
+{
+    _tween.Kill();
+    _shaking = false;
+    _countShake = 0;
+    _maxDistShake = ShakeMaxDist;
 }
 
 void ShakeTransform::Cycle()

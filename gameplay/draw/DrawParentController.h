@@ -6,6 +6,7 @@
 #pragma once
 
 #include "actors/base/ActiveObject.h"
+#include "actors/base/ILastDrawClearer.h"
 
 #include <platform/core/Ref.h>
 #include <platform/core/Routine.h>
@@ -16,12 +17,12 @@
 
 class DrawController;
 
-class DrawParentController : public ActiveObject
+class DrawParentController : public ActiveObject, public ILastDrawClearer
 {
 public:
     void Activate() override;
 
-    void ClearLastDraw();
+    void ClearLastDraw() override;
     void ClearDraw(platform::Transform* aLocation, std::string_view aHow = {});
     // Where new containers go; null: this controller's object.
     void SetCurrentLocation(platform::Transform* aLocation) { _location = aLocation; }

@@ -275,6 +275,21 @@ def props():
     }
 
 
+def bubble():
+    """The pooled ball of the ball levels: small, light, kept in the level's plane; the emitter tints it."""
+    return {
+        "name": "Bubble",
+        "transform": {"scale": [0.34, 0.34, 0.34]},
+        "components": [
+            {"type": "SphereCollider", "fields": {"radius": 0.5}},
+            {"type": "Rigidbody", "fields": {"mass": 0.1, "constraints": 56}},
+            {"type": "MeshRenderer", "fields": {"mesh": "Sphere", "color": [1, 1, 1, 1]}},
+            {"type": "BubbleItem"},
+            {"type": "ZilPoolable"},
+        ],
+    }
+
+
 def moving_platform():
     return {
         "name": "MovingPlatform",
@@ -310,6 +325,7 @@ def main():
     for name, obj in props().items():
         write(root, "props/" + name, obj)
     write(root, "movers/MovingPlatform", moving_platform())
+    write(root, "balls/Bubble", bubble())
     print("make_actor_templates: written under", os.path.join(root, "templates", "actors"))
 
 

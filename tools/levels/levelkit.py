@@ -156,8 +156,12 @@ def level_frame(lines, content, settings=None, areas=None):
                     {
                         "type": "Camera",
                         "fields": {"orthographic": True, "orthographicSize": ORTHO, "backgroundColor": "#CDEBF7"},
-                    }
+                    },
+                    # An egg's death shakes the view; the level's below-screen line rides under the view.
+                    {"type": "ShakeTransform"},
+                    {"type": "LevelCamera", "fields": {"DownScreenPosition": "Main Camera/DownScreen"}},
                 ],
+                "children": [obj("DownScreen", (0, -(ORTHO + 1), 0))],
             },
             {"name": "Stage", "components": [{"type": "ManagerControllers"}], "children": stage_children},
         ]

@@ -22,6 +22,9 @@
 #if GAME_HAS_NET
 #include <platform/net/Http.h>
 #endif
+#if GAME_HAS_WINDOW
+#include <platform/window/Window.h>
+#endif
 
 #include <CLI/CLI.hpp>
 
@@ -219,6 +222,15 @@ int main(int argc, char** argv)
                 }
                 else
                 {
+#if GAME_HAS_WINDOW
+                    // Away from the screen (a phone's home button): no frames until the app is back.
+                    if (platform::Window::InBackground())
+                    {
+                        platform::Window::WaitWhileInBackground();
+                        last = std::chrono::steady_clock::now();
+                        continue;
+                    }
+#endif
                     engine.RunFrame();
                     const int fps = engine.targetFrameRate();
                     if (fps > 0)

@@ -95,6 +95,36 @@ public:
 
 } // namespace
 
+bool BuildDeviceObjects(GraphicsState& aState)
+{
+    if (!BuildPrograms(aState))
+    {
+        return false;
+    }
+    glGenBuffers(1, &aState.instanceBuffer);
+    SetupDynVao();
+    return true;
+}
+
+void RebuildAfterContextLoss()
+{
+    GraphicsState& s = State();
+    // Everything made in the old context died with it: forget the names without deleting them. Meshes,
+    // textures and render targets see the new generation and remake themselves from their own copies.
+    gpu::OnContextDestroyed();
+    s.mesh = {};
+    s.dyn = {};
+    s.instanceBuffer = s.dynBuffer = s.dynVao = 0;
+    s.screenTarget.reset();
+    gpu::OnContextCreated();
+    if (!BuildDeviceObjects(s))
+    {
+        LogError("render", "the GL context was re-created but the renderer could not rebuild its programs");
+        return;
+    }
+    LogInfo("render", "GL context re-created; GPU objects rebuilt");
+}
+
 } // namespace render_detail
 
 using render_detail::State;
@@ -114,13 +144,12 @@ bool Graphics::Initialize(const GraphicsOptions& aOptions)
         return false;
     }
     gpu::OnContextCreated();
-    if (!render_detail::BuildPrograms(s))
+    if (!render_detail::BuildDeviceObjects(s))
     {
         Shutdown();
         return false;
     }
-    glGenBuffers(1, &s.instanceBuffer);
-    render_detail::SetupDynVao();
+    Window::SetContextResetHandler([] { render_detail::RebuildAfterContextLoss(); });
     LogInfo("render", std::string("OpenGL ES ready: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
                           (aOptions.headless ? " (headless)" : ""));
     return true;
@@ -161,6 +190,7 @@ bool Graphics::Shutdown()
     s.mesh = {};
     s.dyn = {};
     s.instanceBuffer = s.dynBuffer = s.dynVao = 0;
+    Window::SetContextResetHandler({});
     Window::Close();
     gpu::OnContextDestroyed();
     s.screenshot = {};
@@ -200,7 +230,8 @@ void Graphics::Install(Engine& aEngine)
 void Graphics::RenderFrame()
 {
     auto& s = State();
-    if (!HasDevice())
+    // In the background a phone has no surface to draw on.
+    if (!HasDevice() || Window::InBackground())
     {
         return;
     }

@@ -22,6 +22,8 @@ struct WindowState
     SDL_GLContext context = nullptr;
     bool sdlVideo = false;
     bool sdlVideoHeadless = false;
+    bool background = false;
+    std::function<void()> contextReset;
 };
 
 WindowState& State()
@@ -49,6 +51,9 @@ bool Window::Open(const WindowOptions& aOptions)
     }
     // Portrait on a phone unless the app says otherwise (desktops ignore it; there the window's shape is).
     SDL_SetHintWithPriority(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown", SDL_HINT_DEFAULT);
+    // The game's pause hooks run on the main thread before it waits (see the header); SDL's own blocking
+    // would stop the thread before they could.
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
     // Touches arrive as touches; mouse events made up from them would press the pointer twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -124,6 +129,7 @@ void Window::Close()
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
     }
+    s.background = false;
     // SDL's video stays initialised: quitting it unloads the GL driver, whose own allocations would then
     // read as leaks, and a later Open would pay for loading it again.
 }
@@ -141,55 +147,145 @@ void Window::SwapBuffers()
     }
 }
 
+namespace
+{
+
+void ContextReset()
+{
+    WindowState& s = State();
+    if (SDL_GLContext current = SDL_GL_GetCurrentContext(); current != nullptr)
+    {
+        s.context = current;
+    }
+    if (s.contextReset)
+    {
+        s.contextReset();
+    }
+}
+
+void HandleEvent(const SDL_Event& e, InputState& aInput)
+{
+    Engine* engine = Engine::Current();
+    switch (e.type)
+    {
+    case SDL_QUIT:
+        if (engine != nullptr)
+        {
+            engine->RequestQuit();
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        State().background = true;
+        if (engine != nullptr)
+        {
+            engine->SetApplicationPause(true);
+        }
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        State().background = false;
+        if (engine != nullptr)
+        {
+            engine->SetApplicationPause(false);
+        }
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        ContextReset();
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+        {
+            int w = 0;
+            int h = 0;
+            SDL_GL_GetDrawableSize(State().window, &w, &h);
+            Screen::SetSize(w, h);
+        }
+        else if (engine != nullptr && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        {
+            engine->SetApplicationFocus(true);
+        }
+        else if (engine != nullptr && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        {
+            engine->SetApplicationFocus(false);
+        }
+        SdlInput::Handle(e, aInput);
+        break;
+    default:
+        SdlInput::Handle(e, aInput);
+        break;
+    }
+}
+
+} // namespace
+
 void Window::PumpEvents(InputState& aInput)
 {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0)
     {
-        Engine* engine = Engine::Current();
-        switch (e.type)
+        HandleEvent(e, aInput);
+    }
+}
+
+bool Window::InBackground()
+{
+    return State().background;
+}
+
+void Window::WaitWhileInBackground(int aMaxWaitMs)
+{
+    const Uint64 start = SDL_GetTicks64();
+    while (State().background && State().sdlVideo)
+    {
+        if (Engine* engine = Engine::Current(); engine != nullptr && engine->quitRequested())
         {
-        case SDL_QUIT:
-            if (engine != nullptr)
+            return;
+        }
+        int wait = 250;
+        if (aMaxWaitMs >= 0)
+        {
+            const Uint64 spent = SDL_GetTicks64() - start;
+            if (spent >= static_cast<Uint64>(aMaxWaitMs))
             {
-                engine->RequestQuit();
+                return;
             }
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            if (engine != nullptr)
-            {
-                engine->SetApplicationPause(true);
-            }
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            if (engine != nullptr)
-            {
-                engine->SetApplicationPause(false);
-            }
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
-            {
-                int w = 0;
-                int h = 0;
-                SDL_GL_GetDrawableSize(State().window, &w, &h);
-                Screen::SetSize(w, h);
-            }
-            else if (engine != nullptr && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            {
-                engine->SetApplicationFocus(true);
-            }
-            else if (engine != nullptr && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            {
-                engine->SetApplicationFocus(false);
-            }
-            SdlInput::Handle(e, aInput);
-            break;
-        default:
-            SdlInput::Handle(e, aInput);
-            break;
+            wait = std::min<int>(wait, aMaxWaitMs - static_cast<int>(spent));
+        }
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, wait) != 0)
+        {
+            HandleEvent(e, Input::State());
         }
     }
+}
+
+void Window::SetContextResetHandler(std::function<void()> aHandler)
+{
+    State().contextReset = std::move(aHandler);
+}
+
+bool Window::RecreateContext()
+{
+    WindowState& s = State();
+    if (s.window == nullptr)
+    {
+        LogError("render", "no window whose GL context could be re-created");
+        return false;
+    }
+    if (s.context != nullptr)
+    {
+        SDL_GL_MakeCurrent(s.window, nullptr);
+        SDL_GL_DeleteContext(s.context);
+        s.context = nullptr;
+    }
+    s.context = SDL_GL_CreateContext(s.window);
+    if (s.context == nullptr)
+    {
+        LogError("render", std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(s.window, s.context);
+    ContextReset();
+    return true;
 }
 
 } // namespace platform

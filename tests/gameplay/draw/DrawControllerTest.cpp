@@ -141,6 +141,51 @@ TEST_F(DrawTest, AStartPointAloneNeverLaunches)
     EXPECT_NEAR(glm::distance(draw->PullFirstDrawPoints()[0]->transform().position(), at), 0.0f, 1e-4f);
 }
 
+// On a phone only the first finger draws: a second one neither starts a stroke nor breaks the one held, and
+// it does not take over when the first lifts.
+TEST_F(DrawTest, OnlyTheFirstFingerDraws)
+{
+    Build(3); // a line to spare, so a stroke of the second finger could be drawn
+    Go();
+    auto finger = [this](InputEvent::Type aType, std::int64_t aId, const Vector2& aWorld) {
+        InputEvent e;
+        e.type = aType;
+        e.pointerId = aId;
+        e.position = Screen(aWorld);
+        Input::State().Queue(e);
+        Frame();
+    };
+    using T = InputEvent::Type;
+    finger(T::PointerDown, 0, {-3, 0});
+    finger(T::PointerMove, 0, {-1.5f, 0});
+    finger(T::PointerDown, 1, {2, 4});
+    finger(T::PointerMove, 1, {3, 4});
+    finger(T::PointerMove, 0, {0, 0});
+    finger(T::PointerUp, 1, {3, 4});
+    EXPECT_EQ(linesCreated, 0) << "the second finger's release ended the stroke";
+    finger(T::PointerMove, 0, {1.5f, 0});
+    const std::vector<Vector3> points = Placed();
+    ASSERT_FALSE(points.empty());
+    for (const Vector3& p : points)
+        EXPECT_NEAR(p.y, 0.0f, 1e-3f) << "a point of the second finger's path";
+    EXPECT_NEAR(points.back().x, 1.5f, 0.26f);
+    finger(T::PointerUp, 0, {1.5f, 0});
+    EXPECT_EQ(linesCreated, 1);
+
+    // The other order: the first finger lifts while the second is held and moving; no second stroke.
+    finger(T::PointerDown, 0, {-3, -3});
+    finger(T::PointerDown, 1, {-3, 3});
+    finger(T::PointerMove, 0, {-1, -3});
+    finger(T::PointerUp, 0, {-1, -3});
+    EXPECT_EQ(linesCreated, 2);
+    finger(T::PointerMove, 1, {0, 3});
+    finger(T::PointerMove, 1, {3, 3});
+    finger(T::PointerUp, 1, {3, 3});
+    Frame(3);
+    EXPECT_EQ(linesCreated, 2) << "the second finger drew once the first had lifted";
+    EXPECT_EQ(draw->DrawCount, 1);
+}
+
 TEST_F(DrawTest, RefusedAreasAndCollidersStopTheStroke)
 {
     Build(3);

@@ -6,8 +6,16 @@
 // into the application pause, focus changes into the application focus, resizes and rotations into
 // Screen's size, and hands every event to input. The renderer draws into the context; it does not pump.
 // Main thread only.
+//
+// A phone's life: SDL is told not to block inside its pump while the app is away (the game's pause hooks
+// must run on the main thread first), so the app's frame loop asks InBackground() and, while it holds,
+// calls WaitWhileInBackground() instead of running frames: nothing steps or draws without a surface. When the
+// app comes back, SDL on Android re-creates a lost GL context itself and posts SDL_RENDER_DEVICE_RESET; the
+// pump then makes the new context the window's and calls the context-reset handler (the renderer's), which
+// rebuilds every GPU object it holds. RecreateContext does the same on the desktop, where no context is lost.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform
@@ -37,6 +45,19 @@ public:
     static void SwapBuffers();
     // One pass over SDL's queued events (see above). Input calls it through its event pump.
     static void PumpEvents(InputState& aInput);
+
+    // True from "will enter background" until "did enter foreground".
+    static bool InBackground();
+    // Waits on SDL's events, handling them as the pump does, until the app is in the foreground again or a
+    // quit is asked; returns at once when it is not in the background. aMaxWaitMs bounds one call (< 0:
+    // no bound).
+    static void WaitWhileInBackground(int aMaxWaitMs = -1);
+    // Called on the main thread once a new GL context is current in place of a lost one; set by the
+    // renderer, which must rebuild its programs and buffers there (objects of the old context are gone).
+    static void SetContextResetHandler(std::function<void()> aHandler);
+    // Drops the current context and makes a new one on the same window, then runs the reset handler:
+    // what a phone does to the app while it is away. False (logged) when no new context can be made.
+    static bool RecreateContext();
 };
 
 } // namespace platform
