@@ -29,7 +29,7 @@
 #include "meta/hub/LevelDifficulty.h"
 #include "meta/hub/LevelStars.h"
 #include "meta/hub/LobbyControllerCanvas.h"
-#include "meta/hub/ProgressIconLevel.h"
+#include "meta/win/ProgressIconLevel.h"
 #include "meta/hub/StandartSelectorSystem.h"
 #include "meta/widgets/BaseButton.h"
 #include "meta/widgets/MetaWidgetsComponents.h"

@@ -7,7 +7,7 @@
 #include "meta/popups/AddCoinsPopupController.h"
 #include "meta/popups/SettingsControllerCanvas.h"
 #include "meta/win/WinScreenLinks.h"
-#include "shell/boot/GameData.h"
+#include "shell/presets/GameData.h"
 #include "shell/levels/LevelManager.h"
 #include "shell/registry/Menu.h"
 #include "shell/registry/UIManager.h"

@@ -1,10 +1,10 @@
 #include "shell/ShellComponents.h"
 
-#include "shell/boot/BonusProgressPreset.h"
+#include "shell/presets/BonusProgressPreset.h"
 #include "shell/boot/BootComponents.h"
 #include "shell/boot/BuildVersion.h"
-#include "shell/boot/GameData.h"
-#include "shell/boot/InkLenghtPreset.h"
+#include "shell/presets/GameData.h"
+#include "shell/presets/InkLenghtPreset.h"
 #include "shell/boot/RemoteConfig.h"
 #include "shell/levels/LevelLoader.h"
 #include "shell/levels/LevelManager.h"
@@ -15,8 +15,8 @@
 #include "shell/sound/SoundManager.h"
 #include "shell/timing/DeveloperLeftovers.h"
 #include "shell/timing/FpsMonitorView.h"
-#include "shell/timing/MathKvant.h"
-#include "shell/timing/SceneHelpers.h"
+#include "shell/util/MathKvant.h"
+#include "shell/ui/SceneHelpers.h"
 
 #include <framework/ZilEntity.h>
 #include <platform/data/ComponentRegistry.h>

@@ -14,7 +14,7 @@
 #include "actors/base/ActiveObject.h"
 #include "actors/base/ISpeedDetectItem.h"
 #include "actors/base/ITapAction.h"
-#include "shell/timing/NonrecurringRandom.h"
+#include "shell/util/NonrecurringRandom.h"
 
 #include <platform/core/Event.h>
 #include <platform/core/GameObject.h>

@@ -1,6 +1,6 @@
 #include "actors/base/ActorServices.h"
 
-#include "shell/boot/GameConfig.h"
+#include "shell/config/GameConfig.h"
 #include "shell/sound/SoundManager.h"
 #include "shell/timing/Delay.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "actors/base/ActiveObject.h"
-#include "shell/timing/NonrecurringRandom.h"
+#include "shell/util/NonrecurringRandom.h"
 
 #include <platform/core/Ref.h>
 

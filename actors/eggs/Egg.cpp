@@ -3,7 +3,7 @@
 #include "actors/base/ActorServices.h"
 #include "actors/base/IDrawnLinePart.h"
 #include "actors/eggs/EggFace.h"
-#include "shell/timing/MathKvant.h"
+#include "shell/util/MathKvant.h"
 
 #include <platform/audio/AudioSource.h>
 #include <platform/core/GameObject.h>

@@ -1,7 +1,7 @@
 #include "actors/eggs/EggGood.h"
 
 #include "actors/base/ActorServices.h"
-#include "shell/timing/MathKvant.h"
+#include "shell/util/MathKvant.h"
 
 #include <platform/audio/AudioSource.h>
 #include <platform/core/GameObject.h>

@@ -6,6 +6,8 @@
 // and frame callbacks and in timers hosted on the egg's own objects.
 #pragma once
 
+#include "actors/movers/IEggStartAction.h"
+
 #include <platform/core/Behaviour.h>
 #include <platform/core/Event.h>
 #include <platform/core/Math.h>
@@ -71,17 +73,6 @@ public:
     virtual void Init(platform::Transform& aTarget) = 0;
     virtual void StartCorrectYRotation() = 0;
     virtual void Stop() = 0;
-};
-
-// What an egg does at the start (in practice a side-to-side swing until the first hit).
-class IEggStartAction
-{
-public:
-    virtual ~IEggStartAction() = default;
-    virtual void Init(platform::Transform& aTarget) = 0;
-    virtual void StartAction() = 0;
-    virtual void StopAction() = 0;
-    virtual bool GetHasStarted() const = 0;
 };
 
 // The base of Egg and EggGood: the parts it found at Init. Handles read null once a part is gone.

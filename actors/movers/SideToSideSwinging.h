@@ -3,8 +3,9 @@
 // alternate sides through the shared StartCours, which is never reset (it carries over between levels).
 #pragma once
 
-#include "actors/eggs/EggParts.h"
+#include "actors/movers/IEggStartAction.h"
 
+#include <platform/core/Behaviour.h>
 #include <platform/core/Ref.h>
 #include <platform/tween/Ease.h>
 #include <platform/tween/Tween.h>

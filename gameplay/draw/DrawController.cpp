@@ -4,8 +4,8 @@
 #include "gameplay/draw/DrawPoint.h"
 #include "gameplay/draw/LevelDrawPreset.h"
 #include "gameplay/draw/LevelSettings.h"
-#include "gameplay/level/ILevelHud.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/ILevelHud.h"
+#include "gameplay/partners/LevelPartners.h"
 #include "meta/widgets/BaseButton.h"
 
 #include <platform/audio/AudioSource.h>

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "actors/base/ActiveObject.h"
-#include "gameplay/level/ILevelHud.h"
+#include "gameplay/partners/ILevelHud.h"
 
 #include <platform/core/Event.h>
 #include <platform/core/Math.h>

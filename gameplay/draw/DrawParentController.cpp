@@ -1,7 +1,7 @@
 #include "gameplay/draw/DrawParentController.h"
 
 #include "gameplay/draw/DrawController.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/LevelPartners.h"
 
 #include <framework/A.h>
 #include <platform/core/GameObject.h>

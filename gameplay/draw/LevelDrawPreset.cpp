@@ -1,6 +1,6 @@
 #include "gameplay/draw/LevelDrawPreset.h"
 
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/LevelPartners.h"
 
 #include <platform/data/FieldVisitor.h>
 #include <platform/data/Resources.h>

@@ -1,8 +1,8 @@
 #include "gameplay/hints/HintPopupController.h"
 
 #include "gameplay/hints/HintSystem.h"
-#include "gameplay/level/LevelPartners.h"
-#include "shell/boot/GameConfig.h"
+#include "gameplay/partners/LevelPartners.h"
+#include "shell/config/GameConfig.h"
 #include "shell/save/SaveBox.h"
 #include "shell/stats/RewardPlaceTo.h"
 #include "shell/timing/Delay.h"

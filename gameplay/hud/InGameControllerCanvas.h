@@ -12,8 +12,8 @@
 
 #include "gameplay/hud/HudRules.h"
 #include "gameplay/ink/IInkHud.h"
-#include "gameplay/level/ILevelHud.h"
-#include "gameplay/level/ILevelTutorial.h"
+#include "gameplay/partners/ILevelHud.h"
+#include "gameplay/partners/ILevelTutorial.h"
 #include "shell/registry/IControllerUI.h"
 #include "shell/ui/BaseControllerCanvas.h"
 #include "shell/ui/BaseViewCanvas.h"

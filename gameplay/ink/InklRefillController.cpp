@@ -3,7 +3,7 @@
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/ink/IInkHud.h"
 #include "gameplay/ink/ProgressBar.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/LevelPartners.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/SaveBox.h"
 

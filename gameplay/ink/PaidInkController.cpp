@@ -1,7 +1,7 @@
 #include "gameplay/ink/PaidInkController.h"
 
 #include "gameplay/draw/DrawController.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/LevelPartners.h"
 #include "shell/save/SaveBox.h"
 
 #include <platform/core/GameObject.h>

@@ -1,7 +1,7 @@
 #include "gameplay/level/BallLevelFlow.h"
 
 #include "gameplay/draw/DrawController.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/LevelPartners.h"
 #include "gameplay/level/LevelWinController.h"
 #include "gameplay/level/TestFailController.h"
 

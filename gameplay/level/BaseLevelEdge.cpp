@@ -1,8 +1,8 @@
 #include "gameplay/level/BaseLevelEdge.h"
 
-#include "gameplay/level/ILevelHud.h"
+#include "gameplay/partners/ILevelHud.h"
 #include "gameplay/level/LevelFailController.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/LevelPartners.h"
 #include "gameplay/level/LevelStartController.h"
 #include "gameplay/level/LevelWinController.h"
 

@@ -1,10 +1,10 @@
 #include "gameplay/level/EggLevelFlow.h"
 
 #include "gameplay/draw/DrawController.h"
-#include "gameplay/level/ILevelHud.h"
+#include "gameplay/partners/ILevelHud.h"
 #include "gameplay/level/LevelEffectController.h"
 #include "gameplay/level/LevelFailController.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/LevelPartners.h"
 #include "gameplay/level/LevelStartController.h"
 #include "gameplay/level/LevelWinController.h"
 #include "gameplay/level/TestFailController.h"

@@ -1,7 +1,7 @@
 #include "gameplay/level/FailObject.h"
 
 #include "gameplay/level/LevelFailController.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/LevelPartners.h"
 
 #include <framework/A.h>
 #include <platform/core/GameObject.h>

@@ -1,8 +1,8 @@
 #include "gameplay/level/LevelFailController.h"
 
-#include "gameplay/level/ILevelHud.h"
-#include "gameplay/level/ILevelTutorial.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/ILevelHud.h"
+#include "gameplay/partners/ILevelTutorial.h"
+#include "gameplay/partners/LevelPartners.h"
 
 #include "shell/save/SaveBox.h"
 

@@ -1,11 +1,11 @@
 #include "gameplay/level/LevelWinController.h"
 
 #include "gameplay/draw/DrawController.h"
-#include "gameplay/level/ILevelHud.h"
-#include "gameplay/level/IWinScreen.h"
+#include "gameplay/partners/ILevelHud.h"
+#include "gameplay/partners/IWinScreen.h"
 #include "gameplay/level/LevelEffectController.h"
 #include "gameplay/level/LevelFailController.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/LevelPartners.h"
 #include "gameplay/level/LevelStartController.h"
 #include "gameplay/level/TestFailController.h"
 

@@ -2,9 +2,9 @@
 
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/draw/LevelSettings.h"
-#include "gameplay/level/ILevelHud.h"
+#include "gameplay/partners/ILevelHud.h"
 #include "gameplay/level/LevelFailController.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/LevelPartners.h"
 #include "gameplay/level/LevelWinController.h"
 #include "gameplay/level/WakeupItemController.h"
 

@@ -1,6 +1,6 @@
 #include "gameplay/level/WakeupItemController.h"
 
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/LevelPartners.h"
 
 #include <platform/audio/AudioSource.h>
 #include <platform/core/Engine.h>

@@ -3,7 +3,7 @@
 #include "actors/base/ITapAction.h"
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/level/LevelFailController.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/LevelPartners.h"
 #include "gameplay/tutorial/TutorialController.h"
 #include "shell/save/SaveBox.h"
 #include "shell/timing/Delay.h"

@@ -2,10 +2,10 @@
 
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/level/LevelFailController.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/LevelPartners.h"
 #include "gameplay/level/WakeupItemController.h"
-#include "shell/boot/GameConfig.h"
-#include "shell/boot/GameData.h"
+#include "shell/config/GameConfig.h"
+#include "shell/presets/GameData.h"
 #include "shell/save/SaveBox.h"
 #include "shell/timing/Delay.h"
 

@@ -9,7 +9,7 @@
 // (the HUD sets the fails to kHintFails) shows it on every level. Otherwise drawing and waking are allowed.
 #pragma once
 
-#include "gameplay/level/ILevelTutorial.h"
+#include "gameplay/partners/ILevelTutorial.h"
 
 #include <platform/core/Behaviour.h>
 #include <platform/core/Event.h>

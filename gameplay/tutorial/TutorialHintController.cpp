@@ -2,10 +2,10 @@
 
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/hints/HintSystem.h"
-#include "gameplay/level/ILevelTutorial.h"
+#include "gameplay/partners/ILevelTutorial.h"
 #include "gameplay/level/LevelFailController.h"
-#include "gameplay/level/LevelPartners.h"
-#include "shell/boot/GameData.h"
+#include "gameplay/partners/LevelPartners.h"
+#include "shell/presets/GameData.h"
 #include "shell/save/SaveBox.h"
 #include "shell/timing/Delay.h"
 

@@ -15,7 +15,7 @@
 #include "meta/coins/FlyingCoinsViewCanvas.h"
 
 #include "shell/ui/BaseControllerCanvas.h"
-#include "shell/ui/IControllerUI.h"
+#include "shell/registry/IControllerUI.h"
 
 #include <platform/audio/AudioSource.h>
 #include <platform/core/Behaviour.h>

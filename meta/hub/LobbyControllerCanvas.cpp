@@ -1,6 +1,6 @@
 #include "meta/hub/LobbyControllerCanvas.h"
 
-#include "shell/boot/GameData.h"
+#include "shell/presets/GameData.h"
 #include "shell/save/SaveBox.h"
 #include "shell/timing/Delay.h"
 

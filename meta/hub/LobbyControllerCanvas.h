@@ -3,7 +3,7 @@
 // Each Show and Hide cancels the other's pending step.
 #pragma once
 
-#include "gameplay/level/IWinScreen.h"
+#include "gameplay/partners/IWinScreen.h"
 #include "meta/hub/LevelDifficulty.h"
 #include "shell/registry/IControllerUI.h"
 #include "shell/ui/BaseControllerCanvas.h"

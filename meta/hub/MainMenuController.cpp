@@ -2,7 +2,7 @@
 
 #include "meta/popups/SettingsControllerCanvas.h"
 #include "meta/win/WinScreenLinks.h"
-#include "shell/boot/GameData.h"
+#include "shell/presets/GameData.h"
 #include "shell/levels/LevelManager.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/SaveBox.h"

@@ -10,7 +10,7 @@
 #include "shell/timing/PauseStack.h"
 #include "shell/ui/BaseControllerCanvas.h"
 #include "shell/ui/BaseViewCanvas.h"
-#include "shell/ui/IControllerUI.h"
+#include "shell/registry/IControllerUI.h"
 
 #include <platform/core/Ref.h>
 

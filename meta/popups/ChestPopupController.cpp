@@ -9,7 +9,7 @@
 #include "meta/popups/KeyBar.h"
 #include "meta/shop/catalogue/ShopLedger.h"
 #include "meta/widgets/MetaSound.h"
-#include "shell/boot/GameData.h"
+#include "shell/presets/GameData.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/SaveBox.h"
 #include "shell/timing/Delay.h"

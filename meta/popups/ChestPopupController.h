@@ -9,10 +9,10 @@
 #pragma once
 
 #include "meta/shop/catalogue/ShopPurchaserPreset.h"
-#include "shell/timing/NonrecurringRandom.h"
+#include "shell/util/NonrecurringRandom.h"
 #include "shell/ui/BaseControllerCanvas.h"
 #include "shell/ui/BaseViewCanvas.h"
-#include "shell/ui/IControllerUI.h"
+#include "shell/registry/IControllerUI.h"
 
 #include <platform/core/Ref.h>
 

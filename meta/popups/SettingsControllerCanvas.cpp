@@ -1,6 +1,6 @@
 #include "meta/popups/SettingsControllerCanvas.h"
 
-#include "gameplay/level/IWinScreen.h"
+#include "gameplay/partners/IWinScreen.h"
 #include "shell/boot/BuildVersion.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/LevelData.h"

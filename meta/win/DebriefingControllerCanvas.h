@@ -15,7 +15,7 @@
 // Every timer is a routine on this component: Hide cancels them all.
 #pragma once
 
-#include "gameplay/level/IWinScreen.h"
+#include "gameplay/partners/IWinScreen.h"
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 #include "meta/win/CrossPromo.h"
@@ -24,7 +24,7 @@
 #include "meta/win/ReachLevelProgress.h"
 #include "meta/win/RollerEnlarger.h"
 #include "shell/ui/BaseControllerCanvas.h"
-#include "shell/ui/IControllerUI.h"
+#include "shell/registry/IControllerUI.h"
 
 #include <platform/core/Event.h>
 #include <platform/core/GameObject.h>

@@ -3,7 +3,7 @@
 // the block's last level the free-ink badge and the last cell celebrate.
 #pragma once
 
-#include "meta/hub/ProgressIconLevel.h"
+#include "meta/win/ProgressIconLevel.h"
 
 #include <platform/anim/Animator.h>
 #include <platform/core/Behaviour.h>

@@ -1,6 +1,6 @@
 #include "shell/boot/BootRecords.h"
 
-#include "shell/boot/GameConfig.h"
+#include "shell/config/GameConfig.h"
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
 

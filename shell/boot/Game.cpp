@@ -2,8 +2,8 @@
 
 #include "shell/boot/BootRecords.h"
 #include "shell/boot/DeveloperSwitches.h"
-#include "shell/boot/GameConfig.h"
-#include "shell/boot/GameData.h"
+#include "shell/config/GameConfig.h"
+#include "shell/presets/GameData.h"
 #include "shell/boot/IBootHubPopup.h"
 #include "shell/boot/RemoteConfig.h"
 #include "shell/boot/SceneNames.h"

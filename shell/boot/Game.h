@@ -31,7 +31,7 @@
 
 #include "shell/boot/BootCover.h"
 #include "shell/boot/BuildVersion.h"
-#include "shell/boot/InkLenghtPreset.h"
+#include "shell/presets/InkLenghtPreset.h"
 
 #include <framework/A.h>
 #include <framework/ZilAbstractBootstrapper.h>

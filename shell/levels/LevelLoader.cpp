@@ -1,7 +1,7 @@
 #include "shell/levels/LevelLoader.h"
 
 #include "shell/timing/FpsMonitor.h"
-#include "shell/timing/OneShot.h"
+#include "shell/util/OneShot.h"
 
 #include <framework/A.h>
 #include <framework/ZilValueText.h>

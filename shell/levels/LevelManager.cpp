@@ -1,10 +1,10 @@
 #include "shell/levels/LevelManager.h"
 
-#include "shell/boot/GameConfig.h"
+#include "shell/config/GameConfig.h"
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
 #include "shell/sound/SoundManager.h"
-#include "shell/timing/OneShot.h"
+#include "shell/util/OneShot.h"
 
 #include <framework/A.h>
 #include <framework/ZilEngine.h>

@@ -1,6 +1,6 @@
 #include "shell/sound/SoundController.h"
 
-#include "shell/boot/GameConfig.h"
+#include "shell/config/GameConfig.h"
 
 #include <framework/A.h>
 #include <platform/core/GameObject.h>

@@ -1,6 +1,6 @@
 #include "shell/ui/TransitionController.h"
 
-#include "shell/timing/OneShot.h"
+#include "shell/util/OneShot.h"
 #include "shell/ui/PreloaderView.h"
 #include "shell/ui/ScreenSupport.h"
 #include "shell/ui/TransitionView.h"

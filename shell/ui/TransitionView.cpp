@@ -1,6 +1,6 @@
 #include "shell/ui/TransitionView.h"
 
-#include "shell/timing/OneShot.h"
+#include "shell/util/OneShot.h"
 #include "shell/ui/PreloaderView.h"
 #include "shell/ui/WidgetTweens.h"
 

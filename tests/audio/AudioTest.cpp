@@ -235,7 +235,7 @@ TEST_P(AudioTest, ManyPitchesStayBounded)
     EXPECT_TRUE(source.isPlaying());
 }
 
-// The clips committed under content/audio (made by platform/audio/tools/make_clips.py) load under the names
+// The clips committed under content/audio (made by tools/audio/make_clips.py) load under the names
 // the game plays them by, short sounds short and the music long enough to loop.
 TEST(GameClips, CommittedClipsLoadByTheirNames)
 {

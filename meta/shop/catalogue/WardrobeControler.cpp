@@ -1,7 +1,7 @@
 #include "meta/shop/catalogue/WardrobeControler.h"
 
 #include "meta/shop/catalogue/ShopPurchaserPreset.h"
-#include "shell/boot/GameData.h"
+#include "shell/presets/GameData.h"
 #include "shell/save/LevelData.h"
 
 #include <platform/core/Log.h>

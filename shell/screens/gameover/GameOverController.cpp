@@ -1,6 +1,6 @@
 #include "shell/screens/gameover/GameOverController.h"
 
-#include "shell/boot/GameData.h"
+#include "shell/presets/GameData.h"
 #include "shell/levels/LevelManager.h"
 #include "shell/screens/MenuLookup.h"
 #include "shell/screens/ScreenComponents.h"

@@ -6,7 +6,7 @@
 
 #include "gameplay/ink/RefillNowSystem.h"
 #include "gameplay/ink/RefillWait.h"
-#include "shell/boot/InkLenghtPreset.h"
+#include "shell/presets/InkLenghtPreset.h"
 
 using namespace gameplay_test;
 using namespace std::chrono_literals;

@@ -3,12 +3,12 @@
 // that stops the settle test.
 #include "../support/LevelFixture.h"
 
-#include "gameplay/level/ILevelHud.h"
+#include "gameplay/partners/ILevelHud.h"
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/LevelWinController.h"
 #include "gameplay/level/TestFailController.h"
 #include "shell/registry/UIManager.h"
-#include "shell/ui/IControllerUI.h"
+#include "shell/registry/IControllerUI.h"
 
 namespace gameplay_test
 {

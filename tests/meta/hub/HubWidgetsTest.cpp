@@ -3,7 +3,7 @@
 
 #include "meta/hub/LevelStars.h"
 #include "meta/hub/LobbyControllerCanvas.h"
-#include "meta/hub/ProgressIconLevel.h"
+#include "meta/win/ProgressIconLevel.h"
 #include "meta/hub/StandartSelectorSystem.h"
 #include "meta/widgets/MetaFill.h"
 #include "shell/save/SaveBox.h"

@@ -5,7 +5,7 @@
 
 #include "../support/WinScreenFixture.h"
 
-#include "gameplay/level/IWinScreen.h"
+#include "gameplay/partners/IWinScreen.h"
 #include "meta/MetaComponents.h"
 #include "shell/levels/LevelLoader.h"
 #include "shell/levels/LevelManager.h"

@@ -2,7 +2,7 @@
 // and leaving once; every payment checked in the save record.
 #include "../support/WinScreenFixture.h"
 
-#include "gameplay/level/IWinScreen.h"
+#include "gameplay/partners/IWinScreen.h"
 #include "shell/registry/UIManager.h"
 
 #include <set>

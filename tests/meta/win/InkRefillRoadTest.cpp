@@ -3,8 +3,8 @@
 // loads; without the overlay the road still goes on.
 #include "../support/WinScreenFixture.h"
 
-#include "shell/boot/GameData.h"
-#include "shell/boot/InkLenghtPreset.h"
+#include "shell/presets/GameData.h"
+#include "shell/presets/InkLenghtPreset.h"
 
 using namespace metatest;
 

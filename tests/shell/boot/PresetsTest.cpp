@@ -1,10 +1,10 @@
 // Boot data: the ink table, the boss list, GameData's answers about extra levels.
 #include "tests/shell/support/ShellFixture.h"
 
-#include "shell/boot/BonusProgressPreset.h"
+#include "shell/presets/BonusProgressPreset.h"
 #include "shell/boot/BuildVersion.h"
-#include "shell/boot/GameData.h"
-#include "shell/boot/InkLenghtPreset.h"
+#include "shell/presets/GameData.h"
+#include "shell/presets/InkLenghtPreset.h"
 #include "shell/save/SaveBox.h"
 
 namespace shelltest

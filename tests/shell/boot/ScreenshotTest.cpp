@@ -3,7 +3,7 @@
 #include "tests/render/PinGlDriver.cpp"
 #include "tests/shell/support/ShellFixture.h"
 
-#include "shell/boot/GameData.h"
+#include "shell/presets/GameData.h"
 
 #include <platform/io/DataFolder.h>
 #include <platform/render/Camera.h>

@@ -8,7 +8,7 @@
 #include "ShellFixture.h"
 
 #include "shell/boot/Game.h"
-#include "shell/boot/GameData.h"
+#include "shell/presets/GameData.h"
 #include "shell/levels/LevelLoader.h"
 #include "shell/levels/LevelManager.h"
 #include "shell/notify/NotifyManager.h"

@@ -7,7 +7,7 @@
 #include "ScreenFixture.h"
 #include "ShellFixture.h"
 
-#include "shell/boot/GameData.h"
+#include "shell/presets/GameData.h"
 #include "shell/levels/LevelLoader.h"
 #include "shell/levels/LevelManager.h"
 #include "shell/registry/Menu.h"

@@ -8,7 +8,7 @@
 #include "tests/support/TempDir.h"
 
 #include "shell/ShellComponents.h"
-#include "shell/boot/GameData.h"
+#include "shell/presets/GameData.h"
 #include "shell/levels/LevelManager.h"
 #include "shell/save/LevelData.h"
 #include "shell/timing/FpsMonitor.h"

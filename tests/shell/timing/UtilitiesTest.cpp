@@ -2,10 +2,10 @@
 #include "tests/shell/support/ShellFixture.h"
 
 #include "shell/registry/IActiveObject.h"
-#include "shell/timing/ArrayEx.h"
-#include "shell/timing/MathKvant.h"
-#include "shell/timing/NonrecurringRandom.h"
-#include "shell/timing/SceneHelpers.h"
+#include "shell/util/ArrayEx.h"
+#include "shell/util/MathKvant.h"
+#include "shell/util/NonrecurringRandom.h"
+#include "shell/ui/SceneHelpers.h"
 #include "shell/ui/TransitionController.h"
 
 #include <platform/core/Random.h>

@@ -1,4 +1,4 @@
-#include "shell/timing/MathKvant.h"
+#include "shell/util/MathKvant.h"
 
 #include <platform/core/Engine.h>
 #include <platform/core/Log.h>

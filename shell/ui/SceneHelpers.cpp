@@ -1,4 +1,4 @@
-#include "shell/timing/SceneHelpers.h"
+#include "shell/ui/SceneHelpers.h"
 
 #include "shell/registry/IActiveObject.h"
 #include "shell/timing/Delay.h"

@@ -1,4 +1,4 @@
-#include "shell/boot/GameConfig.h"
+#include "shell/config/GameConfig.h"
 
 #include <publisher_kit/Flintbox.h>
 

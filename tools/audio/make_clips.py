@@ -181,7 +181,7 @@ def write(path, samples):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "content", "audio")
     os.makedirs(out_dir, exist_ok=True)
     for name, make in CLIPS.items():

@@ -1,4 +1,4 @@
-#include "shell/boot/InkLenghtPreset.h"
+#include "shell/presets/InkLenghtPreset.h"
 
 #include "shell/levels/LevelManager.h"
 

@@ -1,6 +1,6 @@
-#include "shell/boot/GameData.h"
+#include "shell/presets/GameData.h"
 
-#include "shell/boot/GameConfig.h"
+#include "shell/config/GameConfig.h"
 #include "shell/levels/LevelManager.h"
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"

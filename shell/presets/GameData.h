@@ -15,8 +15,8 @@
 // no boot scene is loaded, so callers test for it. Main thread only.
 #pragma once
 
-#include "shell/boot/BonusProgressPreset.h"
-#include "shell/boot/InkLenghtPreset.h"
+#include "shell/presets/BonusProgressPreset.h"
+#include "shell/presets/InkLenghtPreset.h"
 
 #include <platform/core/Component.h>
 #include <platform/core/Ref.h>

@@ -1,4 +1,4 @@
-#include "shell/timing/NonrecurringRandom.h"
+#include "shell/util/NonrecurringRandom.h"
 
 #include <framework/A.h>
 #include <platform/core/Random.h>

@@ -1,4 +1,4 @@
-#include "meta/hub/ProgressIconLevel.h"
+#include "meta/win/ProgressIconLevel.h"
 
 #include "shell/timing/Delay.h"
 #include "meta/widgets/MetaFill.h"

@@ -1,6 +1,6 @@
-#include "shell/boot/BonusProgressPreset.h"
+#include "shell/presets/BonusProgressPreset.h"
 
-#include "shell/boot/GameConfig.h"
+#include "shell/config/GameConfig.h"
 
 #include <platform/data/FieldVisitor.h>
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the name lists of the made-up leaderboard players (NameLists/*.bytes, read through the preset
+"""Writes the name lists of the made-up leaderboard players (content/resources/Velmora/NameLists/*.bytes, read through the preset
 Velmora/NameData) in the framework's binary JSON form: {"content": {"names": [ ...strings... ]}}.
 
 Binary form: a tag byte per node (1 array, 2 object, 3 text value); arrays and objects carry their entry
@@ -9,7 +9,7 @@ integer, then the bytes. The same script always writes the same files; run it af
 import os
 import struct
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "resources", "Velmora", "NameLists")
 
 NAMES = [
     "Yolkinator", "ShellShock", "CrackMaster", "ScrambleKid", "SunnySide", "OmeletteQueen", "EggBert",

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the small sprites of the shell's screens (UI/Common/*.png) next to this script.
+"""Writes the small sprites of the shell's screens (content/resources/UI/Common/*.png).
 
 Shapes are white where the views tint them (dots, panels, buttons, stars, arrows) and coloured where the
 picture is the point (smiles, flags). Every shape is drawn from a signed distance with 4 x 4 samples per
@@ -11,7 +11,7 @@ import os
 import struct
 import zlib
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "resources", "UI", "Common")
 
 
 def write_png(name, width, height, pixels):
