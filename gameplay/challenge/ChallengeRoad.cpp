@@ -1,9 +1,9 @@
 #include "gameplay/challenge/ChallengeRoad.h"
 
 #include "gameplay/hud/IHudScreens.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/LevelPartners.h"
 
-#include "shell/boot/GameConfig.h"
+#include "shell/config/GameConfig.h"
 #include "shell/levels/LevelManager.h"
 #include "shell/registry/Menu.h"
 #include "shell/registry/UIManager.h"

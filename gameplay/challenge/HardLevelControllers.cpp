@@ -5,7 +5,7 @@
 #include "gameplay/challenge/InGameHardController.h"
 #include "gameplay/ink/PaidInkController.h"
 #include "gameplay/level/LevelEffectController.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/LevelPartners.h"
 
 #include "shell/registry/UIManager.h"
 

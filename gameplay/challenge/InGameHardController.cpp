@@ -7,10 +7,10 @@
 #include "gameplay/challenge/IChallengeScreens.h"
 #include "gameplay/hud/IHudScreens.h"
 #include "gameplay/ink/PaidInkController.h"
-#include "gameplay/level/IWinScreen.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/IWinScreen.h"
+#include "gameplay/partners/LevelPartners.h"
 
-#include "shell/boot/GameData.h"
+#include "shell/presets/GameData.h"
 #include "shell/levels/LevelManager.h"
 #include "shell/registry/Menu.h"
 #include "shell/registry/UIManager.h"

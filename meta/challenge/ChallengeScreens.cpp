@@ -4,11 +4,11 @@
 #include "gameplay/challenge/ChallengeRoad.h"
 #include "gameplay/challenge/InGameHardController.h"
 #include "gameplay/level/LevelEffectController.h"
-#include "gameplay/level/LevelPartners.h"
+#include "gameplay/partners/LevelPartners.h"
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 
-#include "shell/boot/GameData.h"
+#include "shell/presets/GameData.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/SaveBox.h"
 #include "shell/stats/InterPlaceTo.h"

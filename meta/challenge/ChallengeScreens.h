@@ -14,7 +14,7 @@
 #include "meta/win/DebriefingViewCanvas.h"
 #include "shell/ui/BaseControllerCanvas.h"
 #include "shell/ui/BaseViewCanvas.h"
-#include "shell/ui/IControllerUI.h"
+#include "shell/registry/IControllerUI.h"
 
 #include <platform/core/Event.h>
 #include <platform/core/GameObject.h>
