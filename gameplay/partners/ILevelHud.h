@@ -25,5 +25,7 @@ public:
     // Ink left in paid-ink mode.
     virtual float GetCurInkLength() const = 0;
     virtual platform::Event<>& EventResetPressed() = 0;
+    // Raised when the paid ink runs out (the settle test begins on it); null for a HUD without an ink bar.
+    virtual platform::Event<>* EventInkOver() { return nullptr; }
     virtual void OnRestartButton() = 0;
 };

@@ -25,6 +25,7 @@ public:
     bool loading = false;
     int stars = 2;
     Event<> reset;
+    Event<> inkOver;
 
     void OnFlintboxInitialize() override {}
     void Initialize() override {}
@@ -42,6 +43,7 @@ public:
     int GetStarsTaken() const override { return stars; }
     float GetCurInkLength() const override { return 100.0f; }
     Event<>& EventResetPressed() override { return reset; }
+    Event<>* EventInkOver() override { return &inkOver; }
     void OnRestartButton() override { reset.Raise(); }
 };
 
@@ -113,6 +115,25 @@ TEST_F(HudTest, AfterTheRestartButtonQuietStepsNoLongerEndTheLevel)
     Seconds(9.0f); // past the count and the time limit
     EXPECT_FALSE(fail->IsActive());
     EXPECT_FALSE(win->IsActive());
+}
+
+// Paid ink leaves the line count unlimited: the ink running out is what begins the test, and a stopwatch
+// object is hidden whenever the test stops.
+TEST_F(HudTest, ThePaidInkRunningOutBeginsTheSettleTest)
+{
+    GameObject* stopwatch = GameObject::Create("Stopwatch");
+    Go(1);
+    settle->Stopwatch = stopwatch;
+    draw->DrawCount = 1000; // the ink meter's unlimited count
+    hud->inkOver.Raise();
+    EXPECT_FALSE(settle->LevelGameplayOver()) << "lines left: the ink is not out yet";
+    draw->DrawCount = 0; // the meter sets it when the ink runs out
+    hud->inkOver.Raise();
+    ASSERT_TRUE(settle->LevelGameplayOver());
+    EXPECT_TRUE(settle->TestingMaxSpeed());
+    Seconds(1.5f);
+    EXPECT_TRUE(fail->IsActive());
+    EXPECT_FALSE(stopwatch->activeSelf());
 }
 
 } // namespace
