@@ -78,6 +78,7 @@ TEST_F(RollerScreenTest, NextPaysTheBaseRewardOnceAndTheBarGainsTwoPerCoin)
     const SaveBox box = SaveBoxLoader::Load();
     EXPECT_EQ(box.coins, 65) << "the whole reward, once";
     EXPECT_EQ(box.levelIndex, 12);
+    Settle();
     EXPECT_EQ(loads, std::vector<int>{12});
     EXPECT_TRUE(roller->Left());
 }
@@ -100,6 +101,7 @@ TEST_F(RollerScreenTest, APaidClaimPaysTheFactorAndALateAnswerNothing)
     ads->AnswerRewarded(true);
     Seconds(1.9f + 1.2f + 0.8f);
     EXPECT_EQ(SaveBoxLoader::Load().coins, 80);
+    Settle();
     EXPECT_EQ(loads.size(), 1u);
 }
 
@@ -109,6 +111,7 @@ TEST_F(RollerScreenTest, ARewardBelowOneCoinStillLeaves)
     roller->OnButtonNext();
     Seconds(1.0f);
     EXPECT_EQ(SaveBoxLoader::Load().coins, 51);
+    Settle();
     EXPECT_EQ(loads.size(), 1u);
 }
 
