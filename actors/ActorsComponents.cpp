@@ -23,6 +23,12 @@
 #include "actors/eggs/EggRotationControl.h"
 #include "actors/eggs/EggSmashSystem.h"
 #include "actors/eggs/GoodEggFace.h"
+#include "actors/hazards/Bee.h"
+#include "actors/hazards/BeeController.h"
+#include "actors/hazards/Beehive.h"
+#include "actors/hazards/Bomb.h"
+#include "actors/hazards/BombSmash.h"
+#include "actors/hazards/CallOnContact.h"
 #include "actors/movers/BodyMover.h"
 #include "actors/movers/CameraMover.h"
 #include "actors/movers/MoveController.h"
@@ -96,6 +102,17 @@ void RegisterActorsComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<MouseTrigger>("MouseTrigger");
     aRegistry.Register<SwipeYDetector>("SwipeYDetector");
     aRegistry.Register<SideToSideSwinging>("SideToSideSwinging");
+    // hazards
+    aRegistry.Register<BombSmash>("BombSmash");
+    aRegistry.Register<Bomb>("Bomb");
+    aRegistry.Register<BombDetectMarker>("BombDetectMarker");
+    aRegistry.Register<MarkerSetDynamicOnBlast>("MarkerSetDynamicOnBlast");
+    aRegistry.Register<Bee>("Bee");
+    aRegistry.Register<Beehive>("Beehive");
+    aRegistry.Register<BeePreHome>("BeePreHome");
+    aRegistry.Register<MarkerBeeHome>("MarkerBeeHome");
+    aRegistry.Register<BeeController>("BeeController");
+    aRegistry.Register<CallOnContact>("CallOnContact");
     // ball levels
     aRegistry.Register<BasketMarker>("BasketMarker");
     aRegistry.Register<BubbleItem>("BubbleItem");

@@ -1,4 +1,4 @@
-// The actors' component types (level blocks, object controllers and markers, movers, eggs), registered
+// The actors' component types (level blocks, object controllers and markers, movers, eggs, hazards), registered
 // under their class names for scene and template files.
 #pragma once
 

@@ -11,6 +11,7 @@
 #include "meta/widgets/MetaSound.h"
 #include "shell/presets/GameData.h"
 #include "shell/registry/UIManager.h"
+#include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
 #include "shell/timing/Delay.h"
 
@@ -311,7 +312,11 @@ void ChestPopupController::OnChestOpened(Chest& aChest)
             }
             platform::Ref<ChestPopupController> self(this);
             const uint32_t token = _token;
-            hatPopup->OnOver([self, chest, token](bool aKept) {
+            hatPopup->OnEarned([self, token] {
+                ChestPopupController* popup = self.Get();
+                if (popup && token == popup->_token && popup->_active)
+                    popup->GrantHat();
+            }).OnOver([self, chest, token](bool aKept) {
                 ChestPopupController* popup = self.Get();
                 if (popup && token == popup->_token && popup->_active && chest.Get())
                     popup->HatOver(*chest.Get(), aKept);
@@ -325,8 +330,9 @@ void ChestPopupController::HatOver(Chest& aChest, bool aKept)
 {
     if (GetHatPopupController* hatPopup = UIManager::Current() ? UIManager::Get<GetHatPopupController>() : nullptr)
         hatPopup->Hide();
-    if (aKept)
-        ShopLedger::Grant(_curHatPurchaserItem.purchaseId);
+    // Granted at the earned answer already; this covers a hat popup that reports kept without it.
+    if (aKept && !PurchaserDataLoader::Load(_curHatPurchaserItem.purchaseId).HasBought)
+        GrantHat();
     if (ClosedChests() == 0)
     {
         Leave();
@@ -361,6 +367,15 @@ void ChestPopupController::HatOver(Chest& aChest, bool aKept)
         else
             Leave();
     }
+}
+
+void ChestPopupController::GrantHat()
+{
+    const ShopPurchaserPreset* wardrobe = Wardrobe();
+    if (wardrobe)
+        wardrobe->GrantAsBought(_curHatPurchaserItem.purchaseId);
+    else
+        ShopLedger::Grant(_curHatPurchaserItem.purchaseId);
 }
 
 void ChestPopupController::OnButtonGet3Key()

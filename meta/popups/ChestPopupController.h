@@ -79,6 +79,8 @@ private:
     void OpenChest(Chest& aChest);
     void OnChestOpened(Chest& aChest);
     void HatOver(Chest& aChest, bool aKept);
+    // The hat of the last hat chest becomes owned and the only selected hat, written at once.
+    void GrantHat();
     void TryAgain();
     void SetClosedChestsAdMode(bool aAdMode);
     int ClosedChests() const;

@@ -23,6 +23,12 @@ GetHatPopupController& GetHatPopupController::OnOver(std::function<void(bool)> a
     return *this;
 }
 
+GetHatPopupController& GetHatPopupController::OnEarned(std::function<void()> aCallback)
+{
+    _callbackOnEarned = std::move(aCallback);
+    return *this;
+}
+
 void GetHatPopupController::Initialize()
 {
     _view = gameObject().GetComponentInChildren<GetHatView>(true);
@@ -58,6 +64,7 @@ void GetHatPopupController::Show()
     }
     ShowButtons(true);
     _active = true;
+    _kept = false;
 }
 
 void GetHatPopupController::ShowHatImage(std::shared_ptr<platform::Sprite> aSprite, const std::string& aName)
@@ -70,7 +77,7 @@ void GetHatPopupController::ShowHatImage(std::shared_ptr<platform::Sprite> aSpri
 
 void GetHatPopupController::OnButtonGetHatClick()
 {
-    if (!_active || !Flintbox::Initialized() || !Flintbox::Ads().IsRewardedAdReady())
+    if (!_active || _kept || !Flintbox::Initialized() || !Flintbox::Ads().IsRewardedAdReady())
         return;
     ShowButtons(false);
     const uint32_t token = ++_token;
@@ -99,6 +106,14 @@ void GetHatPopupController::Answered(uint32_t aToken, bool aEarned)
         return;
     }
     ++_token; // kept: no other answer may count for this offer
+    _kept = true;
+    // The 2 s fallback may have given the buttons back while the ad ran.
+    ShowButtons(false);
+    if (auto earned = std::move(_callbackOnEarned))
+    {
+        _callbackOnEarned = nullptr;
+        earned();
+    }
     MetaSound::Play("OpenLevelIcon");
     Delay::Second(*this, 0.5f, [] { MetaSound::Play("Wow"); }, true);
     if (::HatRewardPlace* place = HatRewardPlace.Get())
@@ -118,7 +133,8 @@ void GetHatPopupController::Answered(uint32_t aToken, bool aEarned)
 
 void GetHatPopupController::OnClickButtonExit()
 {
-    if (!_active)
+    // After the earned answer the hat is kept; the celebration ends by itself.
+    if (!_active || _kept)
         return;
     auto callback = std::move(_callbackOnOver);
     _callbackOnOver = nullptr;
@@ -130,7 +146,9 @@ void GetHatPopupController::Hide()
 {
     StopAllRoutines();
     _callbackOnOver = nullptr;
+    _callbackOnEarned = nullptr;
     _active = false;
+    _kept = false;
     ++_token;
     if (GetHatView* view = _view.Get())
         view->Hide();

@@ -1,6 +1,9 @@
 // GetHatPopupController: offers the hat found in a chest; the player keeps it by watching a rewarded ad.
-// It only reports the outcome (OnOver's callback, true = kept); the chest popup grants the hat. Each ad
-// request carries a token that Hide retires, so an answer after the popup was closed changes nothing.
+// It only reports: OnEarned's callback runs at the ad's earned answer (the chest popup grants the hat
+// there, so a kill during the celebration keeps it), OnOver's when the popup is done (true = kept, 3 s of
+// celebration after the answer). From the earned answer on both buttons stay hidden and Close reports
+// nothing. Each ad request carries a token that Hide retires, so an answer after the popup was closed
+// changes nothing.
 #pragma once
 
 #include "shell/ui/BaseControllerCanvas.h"
@@ -37,6 +40,7 @@ public:
     platform::Ref<::HatRewardPlace> HatRewardPlace;
 
     GetHatPopupController& OnOver(std::function<void(bool)> aCallback);
+    GetHatPopupController& OnEarned(std::function<void()> aCallback);
     void ShowHatImage(std::shared_ptr<platform::Sprite> aSprite, const std::string& aName);
 
     void OnFlintboxInitialize() override {}
@@ -48,6 +52,7 @@ public:
     void OnClickButtonExit();
 
     bool Active() const { return _active; }
+    bool Kept() const { return _kept; }
 
     void Awake() override;
     void VisitFields(platform::FieldVisitor& aVisitor) override;
@@ -58,7 +63,9 @@ private:
 
     platform::Ref<GetHatView> _view;
     std::function<void(bool)> _callbackOnOver;
+    std::function<void()> _callbackOnEarned;
     platform::Vector3 _startHatPlacePosition;
     uint32_t _token = 0;
     bool _active = false;
+    bool _kept = false;
 };

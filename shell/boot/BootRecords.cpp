@@ -4,6 +4,53 @@
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
 
+#include <framework/A.h>
+#include <platform/prefs/PlayerPrefs.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+std::set<std::string> BootRecords::AbsentGrantKeys()
+{
+    std::set<std::string> absent;
+    for (const char* key : {"hearts", "freeHintCount", "freeRefillCount", "allInkLenght", "coins", "currentInkLenght"})
+    {
+        if (!platform::PlayerPrefs::HasKey(key))
+        {
+            absent.emplace(key);
+        }
+    }
+    return absent;
+}
+
+bool BootRecords::HasProgress(const SaveBox& aSaveBox)
+{
+    if (aSaveBox.coins != 0 || aSaveBox.levelIndex != 0 || aSaveBox.indLastLoadedLevel != 0 ||
+        aSaveBox.hintButtonUsed != 0)
+    {
+        return true;
+    }
+    const int listed = static_cast<int>(GameConfig::Current().Levels.size());
+    for (int i = 0; i < listed; ++i)
+    {
+        const LevelModeId mode = LevelDataLoader::LoadLevelByIndex(i).LevelMode;
+        if (mode == LevelModeId::Passed || mode == LevelModeId::Skiped)
+        {
+            return true;
+        }
+    }
+    for (const auto& entry : ZilEnumNames<PurchaseId>::Table)
+    {
+        if (entry.Value != PurchaseId::GreenDraw && entry.Value != PurchaseId::NoHeadgear &&
+            PurchaserDataLoader::Load(entry.Value).HasBought)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void BootRecords::GrantDefaultItems()
 {
     for (PurchaseId id : {PurchaseId::GreenDraw, PurchaseId::NoHeadgear})
@@ -84,7 +131,19 @@ void BootRecords::FillEmptyDates(SaveBox& aSaveBox)
 
 void BootRecords::LevelsPassed(int aLastIndLevel)
 {
-    for (int i = 0; i < aLastIndLevel; ++i)
+    const int lastIndLevel = std::clamp(aLastIndLevel, 0, SaveBox::MaxLevelIndex);
+    if (lastIndLevel != aLastIndLevel)
+    {
+        A::Error("LevelsPassed: level index " + std::to_string(aLastIndLevel) + " is impossible; using " +
+                     std::to_string(lastIndLevel) + ".",
+                 "[Game]");
+    }
+    // Only the configured list has records anyone shows; a player far into the loop has passed all of it.
+    const int listed = static_cast<int>(GameConfig::Current().Levels.size());
+    const int passedCount = std::min(lastIndLevel, listed);
+    std::vector<const LevelData*> changed;
+    changed.reserve(static_cast<std::size_t>(passedCount) + 1);
+    for (int i = 0; i < passedCount; ++i)
     {
         LevelData& level = LevelDataLoader::LoadLevelByIndex(i);
         if (level.LevelMode == LevelModeId::Close || level.LevelMode == LevelModeId::Open ||
@@ -92,14 +151,15 @@ void BootRecords::LevelsPassed(int aLastIndLevel)
         {
             level.LevelMode = LevelModeId::Passed;
         }
-        LevelDataLoader::SaveLevel(level);
+        changed.push_back(&level);
     }
-    LevelData& current = LevelDataLoader::LoadLevelByIndex(aLastIndLevel);
+    LevelData& current = LevelDataLoader::LoadLevelByIndex(lastIndLevel);
     if (current.LevelMode == LevelModeId::Close)
     {
         current.LevelMode = LevelModeId::Open;
     }
-    LevelDataLoader::SaveLevel(current);
+    changed.push_back(&current);
+    LevelDataLoader::SaveLevels(changed);
 }
 
 void BootRecords::MarkSelectorShownOnStart()

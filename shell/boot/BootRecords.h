@@ -11,6 +11,9 @@
 // Main thread only.
 #pragma once
 
+#include <set>
+#include <string>
+
 class SaveBox;
 
 class BootRecords
@@ -18,6 +21,13 @@ class BootRecords
 public:
     BootRecords() = delete;
 
+    // The first-launch balances' keys ("hearts", "coins", ...) that the store does not hold; read on the
+    // first frame, before the boot writes the whole record.
+    static std::set<std::string> AbsentGrantKeys();
+    // Whether the store shows any play: coins, a level reached or passed, an item bought beyond the
+    // defaults. A store without a sessionsCount row but with progress is a veteran's store that lost one
+    // row, not a first launch.
+    static bool HasProgress(const SaveBox& aSaveBox);
     static void GrantDefaultItems();
     static void PreloadRecords();
     static void OpenFirstLevel();
@@ -29,6 +39,8 @@ public:
     static bool OpenSpecialLevelsOnce();
     // An empty lastOutInkDate or lastHeartLaunchDate becomes SaveDates::MinValueText(); the caller writes.
     static void FillEmptyDates(SaveBox& aSaveBox);
+    // Bounded by the configured list (records past it are not shown anywhere) and written in one
+    // transaction; an index past SaveBox::MaxLevelIndex is logged and clamped.
     static void LevelsPassed(int aLastIndLevel);
     // hasSelectorOnStart = 1 on a freshly loaded record, written at once.
     static void MarkSelectorShownOnStart();

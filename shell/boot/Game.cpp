@@ -114,6 +114,7 @@ void Game::Start()
 {
     // 1-5: the store and the save record.
     DeveloperSwitches::ApplyClear(Clear);
+    _absentAtBoot = BootRecords::AbsentGrantKeys();
     SaveBox saveBox = SaveBoxLoader::Load();
     saveBox.levelIndex = DeveloperSwitches::ApplyFirstLevelNumber(FirstLevelNumber, saveBox.levelIndex);
     platform::Sdk::Haptics().SetHapticsActive(saveBox.enableVibro);
@@ -313,22 +314,35 @@ void Game::OnFlintboxInitialized()
 
     const int oldSessions = saveBox.sessionsCount;
     saveBox.sessionsCount = oldSessions + 1;
+    // A first launch is a store without any play. A store that lost its sessionsCount row but shows play
+    // is a veteran's: only the balances whose rows are gone get their first-launch values.
+    const bool firstLaunch = oldSessions == 0 && !BootRecords::HasProgress(saveBox);
+    if (oldSessions == 0 && !firstLaunch)
+        A::Warning("The store has progress but no session count; this is not a first launch, only missing "
+                   "balances are filled.",
+                   kSender);
+    const auto grants = [&](const char* aKey) {
+        return firstLaunch || (oldSessions == 0 && _absentAtBoot.contains(aKey));
+    };
     // The configuration may start new players further on; a player who has played keeps the level reached.
-    if (config.FirstLevelNumber >= 1 && oldSessions == 0)
+    if (config.FirstLevelNumber >= 1 && firstLaunch)
         saveBox.levelIndex = config.FirstLevelNumber - 1;
     const auto inkFor = [&](int aLevelIndex) {
         return ink ? ink->GetIncLengthForLastNeastLevel(aLevelIndex + 1) : InkLenghtPreset::FallbackInkLength;
     };
-    if (oldSessions == 0)
-    {
+    if (grants("hearts"))
         saveBox.hearts = 6;
+    if (grants("freeHintCount"))
         saveBox.freeHintCount = config.FreeHintCount;
+    if (grants("freeRefillCount"))
         saveBox.freeRefillCount = config.FreeRefillCount;
+    if (grants("allInkLenght"))
         saveBox.allInkLenght = inkFor(saveBox.levelIndex);
+    if (grants("coins"))
         saveBox.coins = 200;
+    if (grants("currentInkLenght"))
         saveBox.currentInkLenght = saveBox.allInkLenght;
-    }
-    else if (saveBox.lastOutInkDate.empty())
+    if (!firstLaunch && saveBox.lastOutInkDate.empty())
     {
         saveBox.allInkLenght = inkFor(saveBox.levelIndex);
         saveBox.currentInkLenght = saveBox.allInkLenght;

@@ -40,6 +40,7 @@
 #include <platform/core/Routine.h>
 #include <platform/data/AssetRef.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -141,4 +142,6 @@ private:
     bool _sceneChosen = false;
     std::string _chosenScene;
     BootCover _cover;
+    // The first-launch balances' keys the store lacked before the first frame wrote the record.
+    std::set<std::string> _absentAtBoot;
 };

@@ -162,6 +162,18 @@ bool LevelDataLoader::SaveLevel(const LevelData& aLevelData)
     return WriteRecord(aLevelData.Key(), aLevelData);
 }
 
+bool LevelDataLoader::SaveLevels(const std::vector<const LevelData*>& aLevels)
+{
+    for (const LevelData* level : aLevels)
+    {
+        if (level != nullptr)
+        {
+            platform::PlayerPrefs::SetString(level->Key(), ZilJSON::Serialize(*level)->ToString());
+        }
+    }
+    return platform::PlayerPrefs::Save();
+}
+
 void LevelDataLoader::ResetCacheForTests()
 {
     LevelCache().Clear();

@@ -107,6 +107,8 @@ public:
     static LevelData& LoadLevelByIndex(int32_t aLevelIndex);
     // Stores the record's JSON under "lvl_" + its index and flushes; false when the flush failed.
     static bool SaveLevel(const LevelData& aLevelData);
+    // Stores every record's JSON and flushes once: one transaction however many records.
+    static bool SaveLevels(const std::vector<const LevelData*>& aLevels);
     static void ResetCacheForTests();
 };
 

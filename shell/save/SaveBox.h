@@ -28,6 +28,11 @@
 class SaveBox
 {
 public:
+    // The largest game index a player can have reached (a level every few seconds for months on end).
+    // A stored levelIndex outside 0 .. MaxLevelIndex is corrupt: Load logs it and clamps it, and the
+    // boot's first write stores the clamped value.
+    static constexpr int32_t MaxLevelIndex = 1'000'000;
+
     bool enableSounds = true;
     bool enableVibro = true;
     int32_t levelIndex = 0;

@@ -58,7 +58,18 @@ def good_egg(name, x, y):
     return inst("templates/actors/eggs/EggGood", name, (x, y, 0))
 
 
-def box(name, x, y, sx, sy, color, dynamic=False, mass=1.0, rotation=None):
+# The layer of everything solid a stroke may not be drawn into or through (the ground, props, platforms):
+# the drawing controller's layerMaskNonDraw holds it beside the eggs' layer.
+SOLID = "Solid"
+NON_DRAW = ["Egg", SOLID]
+
+
+def solid(path=""):
+    """An override that puts a template instance's object (the instance root by default) on the solid layer."""
+    return {"path": path, "layer": SOLID}
+
+
+def box(name, x, y, sx, sy, color, dynamic=False, mass=1.0, rotation=None, layer=SOLID):
     comps = [
         {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
         {"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": color}},
@@ -66,6 +77,8 @@ def box(name, x, y, sx, sy, color, dynamic=False, mass=1.0, rotation=None):
     if dynamic:
         comps.insert(1, {"type": "Rigidbody", "fields": {"mass": mass, "constraints": 56}})
     o = {"name": name, "transform": {"position": [x, y, 0], "scale": [sx, sy, 1.2]}, "components": comps}
+    if layer:
+        o["layer"] = layer
     if rotation:
         o["transform"]["rotation"] = list(rotation)
     return o
@@ -86,6 +99,7 @@ def sleeper(name, x, y, sx, sy, color, mass):
     """A tap-to-wake item: a kinematic body drawn as a flat sprite, half transparent while it sleeps."""
     return {
         "name": name,
+        "layer": SOLID,
         "transform": {"position": [x, y, 0], "scale": [sx, sy, 1.2]},
         "components": [
             {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
@@ -117,7 +131,7 @@ def level_frame(lines, content, settings=None, areas=None):
     draw = {
         "type": "DrawController",
         "fields": {
-            "layerMaskNonDraw": ["Egg"],
+            "layerMaskNonDraw": NON_DRAW,
             "layerMaskDrawLine": ["Line"],
             "DrawParent": "Stage/Lines",
             "DrawCount": lines,
@@ -129,8 +143,11 @@ def level_frame(lines, content, settings=None, areas=None):
     }
     # Wider than any window the game opens in (a portrait screen is 9 units wide, a 16:9 landscape one 28):
     # the ground never ends in view, and a line that falls off a prop's side comes to rest.
+    # Deep in z too: an egg's shell fragments spin off the egg's plane and still land on it.
     ground = box("Ground", 0, -6.75, 40, 1.5, GRASS)
+    ground["transform"]["scale"][2] = 8
     dirt = box("Dirt", 0, -8.2, 40, 1.5, "#7A5232")
+    dirt["transform"]["scale"][2] = 8
     stage_children = [
         obj("Level", components=controllers),
         obj("DrawController", components=[draw]),

@@ -15,6 +15,22 @@ void Stage(const PurchaserData& aRecord)
 {
     platform::PlayerPrefs::SetString(aRecord.Key(), ZilJSON::Serialize(aRecord)->ToString());
 }
+
+// Clears the selection of every other id of aTab: a new item is the only selected item of its tab.
+void StageDeselect(PurchaseId aItem, const std::vector<PurchaseId>& aTab)
+{
+    for (PurchaseId other : aTab)
+    {
+        if (other == aItem)
+            continue;
+        PurchaserData& record = PurchaserDataLoader::Load(other);
+        if (record.HasSelected)
+        {
+            record.HasSelected = false;
+            Stage(record);
+        }
+    }
+}
 } // namespace
 
 ShopLedger::BuyResult ShopLedger::Buy(PurchaseId aItem, int32_t aPrice, const std::vector<PurchaseId>& aDeselect)
@@ -28,17 +44,7 @@ ShopLedger::BuyResult ShopLedger::Buy(PurchaseId aItem, int32_t aPrice, const st
 
     box.coins -= std::max(0, aPrice);
     ZilPlayerPrefs::Serialize(box);
-    for (PurchaseId other : aDeselect)
-    {
-        if (other == aItem)
-            continue;
-        PurchaserData& record = PurchaserDataLoader::Load(other);
-        if (record.HasSelected)
-        {
-            record.HasSelected = false;
-            Stage(record);
-        }
-    }
+    StageDeselect(aItem, aDeselect);
     item.HasBought = true;
     item.HasSelected = true;
     Stage(item);
@@ -61,8 +67,9 @@ bool ShopLedger::SaveSelection(const std::vector<std::pair<PurchaseId, bool>>& a
     return platform::PlayerPrefs::Save();
 }
 
-bool ShopLedger::Grant(PurchaseId aItem)
+bool ShopLedger::Grant(PurchaseId aItem, const std::vector<PurchaseId>& aDeselect)
 {
+    StageDeselect(aItem, aDeselect);
     PurchaserData& record = PurchaserDataLoader::Load(aItem);
     record.HasBought = true;
     record.HasSelected = true;

@@ -27,8 +27,9 @@ public:
     static BuyResult Buy(PurchaseId aItem, int32_t aPrice, const std::vector<PurchaseId>& aDeselect);
     // Stores each (id, selected) pair in one flush.
     static bool SaveSelection(const std::vector<std::pair<PurchaseId, bool>>& aSelection);
-    // aItem becomes owned and selected (a prize; no coins move).
-    static bool Grant(PurchaseId aItem);
+    // aItem becomes owned and selected (a prize; no coins move), by the rule a purchase follows: the
+    // selection of every other id in aDeselect is cleared in the same flush.
+    static bool Grant(PurchaseId aItem, const std::vector<PurchaseId>& aDeselect = {});
     // Adds aCoins to the saved balance (load fresh, add, write); the caller's flight only shows it.
     static bool CreditCoins(int32_t aCoins);
 };

@@ -86,6 +86,11 @@ bool ShopPurchaserPreset::UnlockPurchaser(PurchaseId aPurchaseId)
     return ShopLedger::Grant(aPurchaseId);
 }
 
+bool ShopPurchaserPreset::GrantAsBought(PurchaseId aPurchaseId) const
+{
+    return ShopLedger::Grant(aPurchaseId, Ids());
+}
+
 void ShopPurchaserPreset::UnselectAll(const std::vector<PurchaserItem>& aRows)
 {
     std::vector<std::pair<PurchaseId, bool>> changes;

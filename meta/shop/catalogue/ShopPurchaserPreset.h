@@ -60,6 +60,8 @@ public:
     std::pair<PurchaserItem, int> GetNonBoughtPurchaserByFindFromInd(int aStartInd) const;
     // The item becomes owned and selected, saved at once.
     static bool UnlockPurchaser(PurchaseId aPurchaseId);
+    // A prize won from this catalogue, selected as a purchase is: the only selected item of the catalogue.
+    bool GrantAsBought(PurchaseId aPurchaseId) const;
     // Clears and saves the selection of every selected item of the list (one flush).
     static void UnselectAll(const std::vector<PurchaserItem>& aRows);
 

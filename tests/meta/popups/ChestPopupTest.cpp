@@ -15,7 +15,15 @@
 #include "shell/save/SaveBox.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <random>
 #include <set>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace metatest;
 using platform::GameObject;
@@ -232,15 +240,49 @@ TEST_F(ChestPopupTest, TheThirdOpeningOffersAHatThatIsKeptOnlyThroughTheAd)
     ASSERT_EQ(ads->rewarded.size(), 1u);
     EXPECT_EQ(ads->rewarded.front().placement, "reward_get_hat_popup");
     ads->AnswerRewarded(true);
-    Seconds(2.9f);
-    EXPECT_FALSE(PurchaserDataLoader::Load(PurchaseId::CowboyHat).HasBought); // told 3 s after the ad
-    Seconds(0.2f);
+    // Written at the answer: the 3 s celebration only shows it.
     EXPECT_TRUE(PurchaserDataLoader::Load(PurchaseId::CowboyHat).HasBought);
     EXPECT_TRUE(PurchaserDataLoader::Load(PurchaseId::CowboyHat).HasSelected);
+    EXPECT_TRUE(store->HasKey("purchaser_CowboyHat"));
+    Seconds(2.9f);
+    EXPECT_TRUE(hatPopup->Active());
+    Seconds(0.2f);
     EXPECT_FALSE(hatPopup->Active());
     // No keys left, chests remain: three more keys for free after a kept hat.
     EXPECT_TRUE(get3->Shown());
     EXPECT_FALSE(get3->IsAdMode);
+}
+
+// An ad that runs past the 2 s fallback gives the buttons back while it plays; once it pays, they go
+// again and Close can no longer turn the kept hat into a refused one.
+TEST_F(ChestPopupTest, AHatPaidAfterTheFallbackStaysKeptWhateverIsTapped)
+{
+    Build();
+    AddHat(PurchaseId::CowboyHat);
+    AddHat(PurchaseId::PirateHat);
+    PurchaserDataLoader::Load(PurchaseId::PirateHat).HasBought = true;
+    ShopLedger::SaveSelection({{PurchaseId::PirateHat, true}});
+    bool left = false;
+    popup->OnOver([&] { left = true; }).Show();
+    OpenNext();
+    OpenNext();
+    OpenNext(0.7f);
+    Seconds(3.8f);
+    ASSERT_TRUE(hatPopup->Active());
+    hatPopup->OnButtonGetHatClick();
+    Seconds(2.5f);
+    ASSERT_TRUE(hatPopup->ButtonClose.Get()->activeSelf()) << "the fallback gave the buttons back";
+    ads->AnswerRewarded(true);
+    EXPECT_FALSE(hatPopup->ButtonClose.Get()->activeSelf());
+    EXPECT_FALSE(hatPopup->ButtonGetReward.Get()->activeSelf());
+    hatPopup->OnClickButtonExit();
+    EXPECT_TRUE(hatPopup->Active()) << "Close reports nothing once the hat is earned";
+    Seconds(3.2f);
+    EXPECT_FALSE(hatPopup->Active());
+    EXPECT_TRUE(PurchaserDataLoader::Load(PurchaseId::CowboyHat).HasBought);
+    EXPECT_TRUE(PurchaserDataLoader::Load(PurchaseId::CowboyHat).HasSelected);
+    EXPECT_FALSE(PurchaserDataLoader::Load(PurchaseId::PirateHat).HasSelected)
+        << "a won hat is the only selected hat, as a bought one is";
 }
 
 TEST_F(ChestPopupTest, AHatAnswerAfterTheHatPopupClosedKeepsNothing)
@@ -259,6 +301,123 @@ TEST_F(ChestPopupTest, AHatAnswerAfterTheHatPopupClosedKeepsNothing)
     ads->AnswerRewarded(true);
     Seconds(4.0f);
     EXPECT_FALSE(PurchaserDataLoader::Load(PurchaseId::PirateHat).HasBought);
+}
+
+// A child process opens the chest popup on a real store file, earns the hat through the ad and is killed
+// at a random moment; it reports each earned answer on a pipe once the answer has returned. Whenever the
+// last report is an earned answer, the reopened store must own the hat.
+TEST_F(ChestPopupTest, AHatTheAdEarnedIsKeptWhereverTheProcessDies)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("meta_hat_kill_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "prefs.db";
+    Build();
+    AddHat(PurchaseId::CowboyHat);
+
+    // The child's one chest show: three openings, the hat popup, the ad, its celebration; then it waits.
+    const auto play = [&](int aPipe, bool aExit) {
+        platform::PreferenceStore disk(file);
+        platform::PlayerPrefs::SetCurrent(&disk);
+        ResetRecordCachesForTests();
+        popup->Show();
+        OpenNext();
+        OpenNext();
+        OpenNext(0.7f);
+        Seconds(3.8f);
+        hatPopup->OnButtonGetHatClick();
+        Seconds(0.5f);
+        ads->AnswerRewarded(true);
+        const char earned = 'E';
+        (void)!::write(aPipe, &earned, 1);
+        // The celebration at a pace a kill can land in, as on a device.
+        for (int frame = 0; frame < 105; ++frame)
+        {
+            Frames(1, 1.0f / 30.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const char done = 'D';
+        (void)!::write(aPipe, &done, 1);
+        if (aExit)
+            ::_exit(0);
+        for (;;)
+            ::pause();
+    };
+    // aKillAfter counts from the fork, or from the earned report when aAfterEarned.
+    const auto run = [&](bool aExit, bool aAfterEarned, std::chrono::microseconds aKillAfter, std::string& aReports,
+                         std::chrono::microseconds* aEarnedToDone = nullptr) {
+        // The whole folder: a stale write-ahead log would replay an earlier round's hat.
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        int fds[2];
+        EXPECT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        EXPECT_GE(child, 0);
+        if (child == 0)
+        {
+            ::close(fds[0]);
+            play(fds[1], aExit);
+        }
+        ::close(fds[1]);
+        char c = 0;
+        if (aExit)
+        {
+            if (::read(fds[0], &c, 1) == 1)
+                aReports += c;
+            const auto earned = std::chrono::steady_clock::now();
+            if (::read(fds[0], &c, 1) == 1)
+                aReports += c;
+            if (aEarnedToDone)
+                *aEarnedToDone =
+                    std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - earned);
+        }
+        else
+        {
+            if (aAfterEarned && ::read(fds[0], &c, 1) == 1)
+                aReports += c;
+            std::this_thread::sleep_for(aKillAfter);
+            ::kill(child, SIGKILL);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        char buffer[16];
+        ssize_t n = 0;
+        while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+            aReports.append(buffer, static_cast<std::size_t>(n));
+        ::close(fds[0]);
+    };
+
+    // One show run to its end gives the spans the kills are spread over.
+    std::string reports;
+    std::chrono::microseconds celebration{};
+    const auto start = std::chrono::steady_clock::now();
+    run(true, false, {}, reports, &celebration);
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    ASSERT_EQ(reports, "ED");
+
+    std::mt19937 random(20261227);
+    int earnedRounds = 0;
+    for (int round = 0; round < 100; ++round)
+    {
+        SCOPED_TRACE("round " + std::to_string(round));
+        reports.clear();
+        // Every other round dies somewhere in the whole show, the rest after the ad paid.
+        const bool afterEarned = round % 2 == 1;
+        const auto within = afterEarned ? celebration : span;
+        run(false, afterEarned, std::chrono::microseconds(random() % (within.count() * 6 / 5 + 1)), reports);
+        platform::PreferenceStore reopened(file);
+        platform::PlayerPrefs::SetCurrent(&reopened);
+        ResetRecordCachesForTests();
+        if (!reports.empty())
+        {
+            ++earnedRounds;
+            EXPECT_TRUE(PurchaserDataLoader::Load(PurchaseId::CowboyHat).HasBought) << "reports " << reports;
+        }
+        ResetRecordCachesForTests();
+        platform::PlayerPrefs::SetCurrent(store.get());
+    }
+    EXPECT_GT(earnedRounds, 0);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -189,3 +189,25 @@ TEST_F(BootStepsTest, RemoteDecisionsFollowTheDebugKeyAndFallBackToTheDefault)
 
 } // namespace
 } // namespace shelltest
+
+namespace shelltest
+{
+namespace
+{
+// A player deep in the loop has passed the whole list: the records written are the list's and the
+// current level's, however large the index.
+TEST_F(BootStepsTest, LevelsPassedIsBoundedByTheConfiguredList)
+{
+    config().Levels = LevelNames(10);
+    BootRecords::LevelsPassed(50);
+    std::vector<std::string> rows;
+    for (const std::string& key : store->Keys())
+        if (key.rfind("lvl_", 0) == 0)
+            rows.push_back(key);
+    EXPECT_EQ(rows.size(), 11u);
+    EXPECT_TRUE(store->HasKey("lvl_50"));
+    EXPECT_EQ(LevelDataLoader::LoadLevelByIndex(9).LevelMode, LevelModeId::Passed);
+    EXPECT_EQ(LevelDataLoader::LoadLevelByIndex(50).LevelMode, LevelModeId::Open);
+}
+} // namespace
+} // namespace shelltest

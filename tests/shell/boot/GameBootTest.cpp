@@ -337,3 +337,69 @@ TEST(GameBootTest, TheConfiguredFirstLevelStartsANewPlayerThereAndNeverMovesAPla
     EXPECT_EQ(SaveBoxLoader::Load().levelIndex, 2);
     EXPECT_EQ(w.TopScene(), "L_3");
 }
+
+// One lost row must not turn a veteran into a new player: the first-launch values go only into rows that
+// are missing, and only a store without any play is a first launch.
+TEST(GameBootTest, AVeteranWhoLostTheSessionCountKeepsTheBalances)
+{
+    auto store = NewStore();
+    platform::PlayerPrefs::SetCurrent(store.get());
+    store->SetInt("coins", 5000);
+    store->SetInt("hearts", 3);
+    store->SetInt("levelIndex", 1);
+    store->SetFloat("allInkLenght", 77.0f);
+    store->SetString("lastOutInkDate", "2026-01-01T00:00:00Z");
+    {
+        BootWorld w(store.get());
+        w.data->config.FreeHintCount = 5;
+        ASSERT_TRUE(w.BootToScene());
+        const SaveBox box = SaveBoxLoader::Load();
+        EXPECT_EQ(box.coins, 5000);
+        EXPECT_EQ(box.hearts, 3);
+        EXPECT_FLOAT_EQ(box.allInkLenght, 77.0f);
+        EXPECT_EQ(box.freeHintCount, 5) << "a missing balance still gets its first value";
+        EXPECT_EQ(box.sessionsCount, 1);
+        EXPECT_EQ(w.TopScene(), "L_2");
+        EXPECT_EQ(w.console.Count(ZilLogConsole::Kind::Warning, "no session count"), 1);
+    }
+    // A boot killed after its first write (every row present, nothing played) is still a first launch.
+    auto fresh = NewStore();
+    platform::PlayerPrefs::SetCurrent(fresh.get());
+    SaveBoxLoader::Write(SaveBox{});
+    BootWorld w(fresh.get());
+    ASSERT_TRUE(w.BootToScene());
+    EXPECT_EQ(SaveBoxLoader::Load().coins, 200);
+    EXPECT_EQ(SaveBoxLoader::Load().hearts, 6);
+}
+
+// A stored level index outside what a player can reach is corrupt: logged, clamped where it is read,
+// stored back, and the boot's passed-levels pass stays bounded by the configured list.
+TEST(GameBootTest, AnImpossibleLevelIndexIsClampedAndTheBootStaysBounded)
+{
+    struct Case
+    {
+        int32_t stored;
+        int32_t expected;
+        const char* scene;
+    };
+    for (const Case& c : {Case{-5, 0, "L_1"}, Case{2'000'000'000, SaveBox::MaxLevelIndex, nullptr}})
+    {
+        SCOPED_TRACE(c.stored);
+        auto store = NewStore();
+        platform::PlayerPrefs::SetCurrent(store.get());
+        store->SetInt("levelIndex", c.stored);
+        store->SetInt("sessionsCount", 3);
+        BootWorld w(store.get());
+        ASSERT_TRUE(w.BootToScene());
+        EXPECT_EQ(store->GetInt("levelIndex", -1), c.expected);
+        EXPECT_EQ(w.console.Count(ZilLogConsole::Kind::Error, "is impossible"), 1);
+        if (c.scene)
+        {
+            EXPECT_EQ(w.TopScene(), c.scene);
+        }
+        int levelRows = 0;
+        for (const std::string& key : store->Keys())
+            levelRows += key.rfind("lvl_", 0) == 0 ? 1 : 0;
+        EXPECT_LE(levelRows, static_cast<int>(w.data->config.Levels.size()) + 1);
+    }
+}

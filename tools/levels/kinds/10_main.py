@@ -59,7 +59,7 @@ def l6():
         "templates/actors/movers/MovingPlatform",
         "Moving Platform",
         (-1.6, -1.5, 0),
-        overrides=[{"path": "Body", "components": [{"type": "MoveRigidbody", "fields": {"MoveOnStart": True}}]}],
+        overrides=[{"path": "Body", "layer": SOLID, "components": [{"type": "MoveRigidbody", "fields": {"MoveOnStart": True}}]}],
     )
     scene = level_frame(1, [platform_, box("Low Wall", 1.6, -5.6, 0.3, 0.8, STONE), egg("Egg", 3.0, -5.5)])
     ev = []

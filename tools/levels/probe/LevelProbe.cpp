@@ -263,9 +263,9 @@ public:
             _width = _camera->pixelWidth();
             _height = _camera->pixelHeight();
             _depth = -_camera->transform().position().z;
-            // The HUD's buttons lie along the top and bottom edges: a stroke begun on one presses it.
-            const Vector3 low = _camera->ScreenToWorldPoint({0.0f, _height * 0.06f, _depth});
-            const Vector3 high = _camera->ScreenToWorldPoint({float(_width), _height * 0.86f, _depth});
+            // Off the screen's edges and the HUD's top band.
+            const Vector3 low = _camera->ScreenToWorldPoint({0.0f, _height * 0.04f, _depth});
+            const Vector3 high = _camera->ScreenToWorldPoint({float(_width), _height * 0.95f, _depth});
             _min = {low.x + 0.2f, low.y};
             _max = {high.x - 0.2f, high.y};
         }
@@ -349,6 +349,10 @@ private:
     bool Allowed(Vector2 p) const
     {
         if (p.x < _min.x || p.x > _max.x || p.y < _min.y || p.y > _max.y)
+            return false;
+        // The HUD's buttons stand in the top corners: a stroke begun on one presses it.
+        const Vector3 screen = _camera->WorldToScreenPoint({p.x, p.y, 0.0f});
+        if (screen.y > _height * 0.78f && (screen.x < _width * 0.2f || screen.x > _width * 0.8f))
             return false;
         if (_areas && !_areas->GetInsideAreaDraw(p))
             return false;
