@@ -34,6 +34,14 @@ if(NOT EXISTS "${GAME_TESTDATA_DIR}/json-suite")
   set(GAME_TESTDATA_DIR "${_testdata}" CACHE PATH "Folder of the shared test data" FORCE)
 endif()
 
+# How a test starts one of the build's executables in a shell command: through the emulator in a cross build
+# (qemu-user runs the test, but a child it starts is on its own), directly otherwise. Ends in a space when set.
+set(GAME_RUNNER "")
+if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " GAME_RUNNER)
+  string(APPEND GAME_RUNNER " ")
+endif()
+
 set(GAME_WARNINGS -Wall -Wextra)
 if(GAME_WERROR)
   list(APPEND GAME_WARNINGS -Werror)

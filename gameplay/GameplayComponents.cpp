@@ -13,6 +13,9 @@
 #include "gameplay/draw/LevelSettings.h"
 #include "gameplay/level/BallLevelFlow.h"
 #include "gameplay/level/EggLevelFlow.h"
+#include "gameplay/locations/Location.h"
+#include "gameplay/locations/LocationActionController.h"
+#include "gameplay/locations/LocationController.h"
 #include "gameplay/level/FailObject.h"
 #include "gameplay/level/LevelEffectController.h"
 #include "gameplay/level/LevelFailController.h"
@@ -58,6 +61,10 @@ void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<AreaCameraMove>("AreaCameraMove");
     aRegistry.Register<MoveCameraTrigger>("MoveCameraTrigger");
     aRegistry.Register<BackgroundController>("BackgroundController");
+    aRegistry.Register<Location>("Location");
+    aRegistry.Register<LocationController>("LocationController");
+    aRegistry.Register<LocationActionController>("LocationActionController");
+    aRegistry.Register<LocationActivator>("LocationActivator");
 
     aRegistry.Register<TestFailController>("TestFailController");
     aRegistry.Register<WakeupItem>("WakeupItem");

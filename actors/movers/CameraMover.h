@@ -13,6 +13,7 @@
 #include <platform/core/GameObject.h>
 #include <platform/core/Math.h>
 #include <platform/core/Ref.h>
+#include <platform/data/FieldVisitor.h>
 #include <platform/tween/Ease.h>
 
 #include <vector>
@@ -22,6 +23,13 @@ enum class CameraEventId : int
     StartMove = 0,
     EndMove = 1,
     HalfMove = 2,
+};
+
+// The names of CameraEventId in scene files.
+inline constexpr platform::EnumEntry<CameraEventId> kCameraEventIdNames[] = {
+    {"StartMove", CameraEventId::StartMove},
+    {"EndMove", CameraEventId::EndMove},
+    {"HalfMove", CameraEventId::HalfMove},
 };
 
 class CameraMover : public ActiveObject

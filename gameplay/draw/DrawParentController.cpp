@@ -1,6 +1,8 @@
 #include "gameplay/draw/DrawParentController.h"
 
 #include "gameplay/draw/DrawController.h"
+#include "gameplay/locations/Location.h"
+#include "gameplay/locations/LocationController.h"
 #include "gameplay/partners/LevelPartners.h"
 
 #include <framework/A.h>
@@ -17,6 +19,27 @@ void DrawParentController::Activate()
     _drawController = LevelPartners::Controller<DrawController>();
     if (DrawController* draw = _drawController.Get())
         draw->EventLineCreated.Subscribe(this, [this] { CreateNewDrawParent(); });
+    // Levels played in one screen have no sequencer: the containers stay under this object.
+    _locController = LevelPartners::Controller<LocationController>();
+    if (LocationController* row = _locController.Get())
+    {
+        row->EventNewLocationReady.Subscribe(this, [this](Location*) { OnNewLocationReady(); });
+        // The sequencer may have started first: its current location gets its container now.
+        if (row->CurLocationRoot())
+            OnNewLocationReady();
+    }
+}
+
+void DrawParentController::OnNewLocationReady()
+{
+    if (LocationController* row = _locController.Get())
+        SetCurrentLocation(row->CurLocationRoot());
+    CreateNewDrawParent();
+}
+
+void DrawParentController::ClearDraw(Location& aLocation, std::string_view aHow)
+{
+    ClearDraw(&aLocation.transform(), aHow);
 }
 
 void DrawParentController::CreateNewDrawParent()

@@ -126,11 +126,9 @@ void HintPopupController::OnButtonGet()
     EnableButtons(false);
     const uint32_t token = ++_adToken;
     Delay::Second(*this, kAdFallbackSeconds, [this, token] {
+        // The buttons come back; the token stays until the popup closes or asks again.
         if (token == _adToken && _active)
-        {
-            ++_adToken;
             EnableButtons(true);
-        }
     }, true);
     if (!Flintbox::Initialized())
     {

@@ -186,6 +186,7 @@ void InGameControllerCanvas::Show()
 
 void InGameControllerCanvas::Hide()
 {
+    ++_skipToken; // the level moved on: a skip answer from now on pays nothing
     if (::HintSystem* hint = HintSystem.Get())
         hint->Hide();
     HideScreen<ILevelBanner>();
@@ -414,7 +415,7 @@ void InGameControllerCanvas::OnSkipButton()
     _delayedCallLockUI = Delay::Second(*this, kSkipFallbackSeconds, [this, token] {
         if (token != _skipToken)
             return;
-        ++_skipToken; // an answer after this pays nothing
+        // The HUD comes back; the token stays until the level ends or is left, so a long ad still pays.
         ShowElementsInLevel();
     });
     if (!Flintbox::Initialized())

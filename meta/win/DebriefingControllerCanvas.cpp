@@ -347,7 +347,8 @@ void DebriefingControllerCanvas::OnChallengButtonClaim()
     _delayedCallLockUI = Delay::Second(*this, kClaimFallback, [this, token] {
         if (token != _claimToken)
             return;
-        ++_claimToken; // the ad's answer, should it still come, is stale now
+        // The screen comes back but the token stays: an ad that runs long still pays until the player
+        // moves on (Next, another claim) or the screen closes.
         ShowHudInDebriefing();
         ShowAllButtons(true);
         _lockButtons = false;

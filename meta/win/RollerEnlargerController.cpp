@@ -59,6 +59,7 @@ void RollerEnlargerController::Show()
     _shown = true;
     _collecting = false;
     _left = false;
+    _paid = false;
     ++_claimToken;
     LevelLeave::HudShowElementsInDebriefing();
     if (::CoinsPanel* panel = CoinsPanel.Get())
@@ -94,10 +95,11 @@ void RollerEnlargerController::OnButtonClaim()
     SetActive(ButtonNext, false);
     LevelLeave::HudHideAll();
     const uint32_t token = ++_claimToken;
+    // The fallback gives the screen back but keeps the token: an ad that runs long still pays until the
+    // player moves on (Next, a new claim) or the screen closes.
     _delayedCallLockUI = Delay::Second(*this, kClaimFallback, [this, token] {
         if (token != _claimToken)
             return;
-        ++_claimToken;
         SetActive(ButtonNext, true);
         if (::RollerEnlarger* r = RollerEnlarger.Get())
             r->Animate(true);
@@ -142,6 +144,7 @@ void RollerEnlargerController::ClaimAnswered(uint32_t aToken, bool aEarned)
     if (::CoinsPanel* panel = CoinsPanel.Get())
         panel->SetRewardValue(static_cast<float>(WinRoadRules::PaidCoins(_rollerReward)));
     _collecting = true;
+    Pay();
     Delay::Second(*this, kCollectDelay, [this] { Collect(); });
 }
 
@@ -157,6 +160,7 @@ void RollerEnlargerController::OnButtonNext()
         roller->Animate(false);
     _rollerReward = _defaultReward;
     _collecting = true;
+    Pay();
     Collect();
 }
 
@@ -185,16 +189,24 @@ void RollerEnlargerController::Collect()
     coins->SpawnCoins(amount, from, to).OnComplete(leave);
 }
 
-void RollerEnlargerController::Leave()
+void RollerEnlargerController::Pay()
 {
-    if (_left)
+    if (_paid)
         return;
-    _left = true;
+    _paid = true;
     const int paid = WinRoadRules::PaidCoins(_rollerReward);
     SaveBoxLoader::Update([paid](SaveBox& aBox) {
         aBox.coins += paid;
         aBox.levelIndex += 1;
     });
+}
+
+void RollerEnlargerController::Leave()
+{
+    if (_left)
+        return;
+    _left = true;
+    Pay(); // paid at the answer or at Next already; this covers a leave without either
     platform::Ref<RollerEnlargerController> self(this);
     LevelLeave::Cover("RollerEnlargerController", [self] {
         if (RollerEnlargerController* screen = self.Get())

@@ -62,6 +62,8 @@ private:
     void ClaimAnswered(uint32_t aToken, bool aEarned);
     void Collect();
     void Leave();
+    // The reward and the level step, written once, in the step that decides them (the answer or Next).
+    void Pay();
     static void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive);
 
     platform::Ref<RollerEnlargerView> _view;
@@ -71,5 +73,6 @@ private:
     bool _shown = false;
     bool _collecting = false;
     bool _left = false;
+    bool _paid = false;
     platform::RoutineHandle _delayedCallLockUI;
 };

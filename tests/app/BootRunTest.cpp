@@ -15,7 +15,8 @@ namespace
 
 std::string RunGame(const std::filesystem::path& aData)
 {
-    const std::string command = std::string("\"") + GAME_EXE + "\" --headless --frames 600 --content \"" +
+    // GAME_EXE may begin with the emulator of a cross build: not one quoted word.
+    const std::string command = std::string(GAME_EXE) + " --headless --frames 600 --content \"" +
                                 GAME_CONTENT + "\" --data-dir \"" + aData.string() + "\" 2>/dev/null";
     std::string out;
     if (FILE* pipe = ::popen(command.c_str(), "r"))

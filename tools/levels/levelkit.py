@@ -69,10 +69,12 @@ def solid(path=""):
     return {"path": path, "layer": SOLID}
 
 
-def box(name, x, y, sx, sy, color, dynamic=False, mass=1.0, rotation=None, layer=SOLID):
+def box(name, x, y, sx, sy, color, dynamic=False, mass=1.0, rotation=None, layer=SOLID, material=None):
+    """A prop: a solid box. The colours WOOD, STONE, METAL and GLASS (or material="Wood", ...) draw it in
+    that material (make_level_art.py); any other colour draws it plain."""
     comps = [
         {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
-        {"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": color}},
+        {"type": "MeshRenderer", "fields": look(color, sx, sy, material)},
     ]
     if dynamic:
         comps.insert(1, {"type": "Rigidbody", "fields": {"mass": mass, "constraints": 56}})
@@ -84,33 +86,109 @@ def box(name, x, y, sx, sy, color, dynamic=False, mass=1.0, rotation=None, layer
     return o
 
 
-def deco(name, x, y, sx, sy, color):
+def deco(name, x, y, sx, sy, color, material=None):
     """Looks only: a box with no collider, so nothing the level's physics or solution meets."""
     return {"name": name, "transform": {"position": [x, y, 0], "scale": [sx, sy, 1.2]},
-            "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": color}}]}
+            "components": [{"type": "MeshRenderer", "fields": look(color, sx, sy, material)}]}
 
 
 STONE = "#8A8F9C"
 WOOD = "#C98B4A"
+METAL = "#7D8CA3"
+GLASS = "#B9E4F6"
 GRASS = "#5BA84F"
+MATERIALS = {WOOD: "Wood", STONE: "Stone", METAL: "Metal", GLASS: "Glass"}
+# The side ratios the art is drawn for (make_level_art.py); a prop takes the nearest.
+MATERIAL_RATIOS = [(1, 1), (2, 1), (4, 1), (8, 1), (1, 2), (1, 4), (1, 8)]
 
 
-def sleeper(name, x, y, sx, sy, color, mass):
-    """A tap-to-wake item: a kinematic body drawn as a flat sprite, half transparent while it sleeps."""
-    return {
+def material_path(material, sx, sy, kind="Props"):
+    """The material preset of a prop of that size: "presets/materials/Levels/Wood_4x1" and so on."""
+    import math
+    ratio = math.log(max(sx, 1e-3) / max(sy, 1e-3))
+    rw, rh = min(MATERIAL_RATIOS, key=lambda r: abs(math.log(r[0] / r[1]) - ratio))
+    return "presets/materials/Levels/%s_%dx%d" % (material, rw, rh)
+
+
+def look(color, sx, sy, material=None):
+    """A cube renderer's fields: the material's texture, or the plain colour."""
+    material = material or MATERIALS.get(color)
+    if not material:
+        return {"mesh": "Cube", "color": color}
+    # Glass lets the scenery through.
+    tint = [1, 1, 1, 0.8] if material == "Glass" else [1, 1, 1, 1]
+    return {"mesh": "Cube", "material": material_path(material, sx, sy), "color": tint}
+
+
+def sleeper(name, x, y, sx, sy, color, mass, material=None):
+    """A tap-to-wake item: a kinematic body drawn as a flat sprite, half transparent while it sleeps. In the
+    colours WOOD, STONE, METAL and GLASS (or material=...) the sprite is that material's."""
+    material = material or MATERIALS.get(color)
+    o = {
         "name": name,
         "layer": SOLID,
         "transform": {"position": [x, y, 0], "scale": [sx, sy, 1.2]},
         "components": [
             {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
             {"type": "Rigidbody", "fields": {"mass": mass, "isKinematic": True, "constraints": 56}},
-            {"type": "SpriteRenderer", "fields": {"size": [1, 1], "color": color}},
-            {"type": "WakeupItem", "fields": {"Sprites": ["Stage/" + name], "StartAlpha": 0.4}},
         ],
     }
+    if material:
+        # The material's sprite on a child, scaled so that it covers the body's one-unit square.
+        art = material_path(material, sx, sy).rsplit("/", 1)[1]
+        rw, rh = (int(v) for v in art.split("_")[1].split("x"))
+        w, h = ART_SHORT_SIDE * rw, ART_SHORT_SIDE * rh
+        o["children"] = [{"name": "Look", "transform": {"scale": [round(100 / w, 5), round(100 / h, 5), 1]},
+                          "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Levels/Props/" + art}}]}]
+        sprites = ["Stage/%s/Look" % name]
+    else:
+        o["components"].append({"type": "SpriteRenderer", "fields": {"size": [1, 1], "color": color}})
+        sprites = ["Stage/" + name]
+    o["components"].append({"type": "WakeupItem", "fields": {"Sprites": sprites, "StartAlpha": 0.4}})
+    return o
 
 
-def level_frame(lines, content, settings=None, areas=None):
+# Pixel sizes of the level art (make_level_art.py); a sprite draws at 100 pixels a unit, so its object's
+# scale brings it to the size wanted.
+ART_PIXELS = {"Sky": (16, 256), "Cloud": (192, 96), "Far": (672, 192), "Near": (672, 160)}
+ART_SHORT_SIDE = 96
+
+
+def sprite_scale(sprite, size):
+    w, h = ART_PIXELS[sprite.rsplit("_", 1)[-1]]
+    return [round(size[0] * 100 / w, 4), round(size[1] * 100 / h, 4), 1]
+
+
+# The scenery behind each group of levels (make_level_art.py draws them): sky, far row, near row.
+SCENERIES = ("Meadow", "Forest", "Canyon")
+
+
+def scenery_objects(group):
+    """The sky, clouds and two rows of scenery behind the level, each following the camera a little less
+    than the one behind it (parallax), far behind the props in z."""
+    assert group in SCENERIES, "unknown scenery %s" % group
+
+    def layer(name, sprite, pos, size, order, factor):
+        return {
+            "name": name,
+            "transform": {"position": list(pos), "scale": sprite_scale(sprite, size)},
+            "components": [
+                {"type": "SpriteRenderer", "fields": {"sprite": "Levels/Scenery/" + sprite, "sortingOrder": order}},
+                {"type": "BackgroundController", "fields": {"Target": "Main Camera", "PositionFactor": factor}},
+            ],
+        }
+
+    children = [layer("Sky", group + "_Sky", (0, 0.5, 38), (60, 18), -40, 0.0)]
+    for i, (cx, cy, w) in enumerate([(-2.6, 5.6, 3.0), (2.9, 3.6, 2.2), (-11.5, 4.4, 2.6), (11.0, 6.0, 3.2)]):
+        children.append(layer("Cloud %d" % (i + 1), "Cloud", (cx, cy, 35), (w, w / 2), -35, 0.2))
+    for i, x in enumerate((-28, -14, 0, 14, 28)):
+        children.append(layer("Far %d" % (i + 1), group + "_Far", (x, -4.3, 30), (14, 4), -30, 0.5))
+    for i, x in enumerate((-24, -12, 0, 12, 24)):
+        children.append(layer("Near %d" % (i + 1), group + "_Near", (x + 5, -5.1, 20), (12, 2.86), -20, 0.8))
+    return {"name": "Scenery", "children": children}
+
+
+def level_frame(lines, content, settings=None, areas=None, scenery="Meadow"):
     controllers = [
         {"type": "LevelStartController"},
         {"type": "LevelWinController"},
@@ -146,9 +224,12 @@ def level_frame(lines, content, settings=None, areas=None):
     # Deep in z too: an egg's shell fragments spin off the egg's plane and still land on it.
     ground = box("Ground", 0, -6.75, 40, 1.5, GRASS)
     ground["transform"]["scale"][2] = 8
+    ground["components"][1]["fields"] = {"mesh": "Cube", "material": "presets/materials/Levels/Grass"}
     dirt = box("Dirt", 0, -8.2, 40, 1.5, "#7A5232")
     dirt["transform"]["scale"][2] = 8
+    dirt["components"][1]["fields"] = {"mesh": "Cube", "material": "presets/materials/Levels/Soil"}
     stage_children = [
+        scenery_objects(scenery),
         obj("Level", components=controllers),
         obj("DrawController", components=[draw]),
         obj("Lines"),

@@ -155,7 +155,7 @@ TEST_F(Hud, SkipWinsTheLevelWhenTheAdPays)
     EXPECT_FALSE(hud->ViewShown()) << "the fallback was cancelled";
 }
 
-TEST_F(Hud, SkipGivesTheLevelBackWhenTheAdFailsOrAnswersLate)
+TEST_F(Hud, SkipGivesTheLevelBackWhenTheAdFailsAndPaysUntilTheLevelMovesOn)
 {
     Start(2, true, true);
     hud->OnSkipButton();
@@ -163,13 +163,21 @@ TEST_F(Hud, SkipGivesTheLevelBackWhenTheAdFailsOrAnswersLate)
     EXPECT_TRUE(Shown(hud->RestartButton));
     EXPECT_FALSE(win->IsActive());
 
+    // The level left (the HUD hidden) retires the request: its answer pays nothing.
+    hud->OnSkipButton();
+    hud->Hide();
+    ads->AnswerRewarded(true);
+    EXPECT_FALSE(win->IsActive()) << "an answer after the level moved on pays nothing";
+    hud->Show();
+    hud->ShowElementsInLevel();
+
     hud->OnSkipButton();
     Seconds(1.9f);
     EXPECT_FALSE(Shown(hud->RestartButton));
     Seconds(0.2f);
     EXPECT_TRUE(Shown(hud->RestartButton)) << "no answer: the arrangement comes back after 2 s";
     ads->AnswerRewarded(true);
-    EXPECT_FALSE(win->IsActive()) << "a late reward pays nothing";
+    EXPECT_TRUE(win->IsActive()) << "an ad longer than the fallback still pays while the level is on";
 }
 
 TEST_F(Hud, HintSpendsFreeHintsThenAsksForAnAd)

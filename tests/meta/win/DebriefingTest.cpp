@@ -335,7 +335,9 @@ TEST_F(ClaimTest, AFailedAdGivesTheButtonsBackAndPaysNothing)
 }
 
 // The fault: an answer after the fallback handed the buttons back pays nothing and leaves nothing.
-TEST_F(ClaimTest, AnAnswerAfterTheFallbackPaysNothing)
+// The fallback gives the screen back, not the request away: an ad longer than 2 s still pays until the
+// player moves on.
+TEST_F(ClaimTest, AnAnswerAfterTheFallbackStillPaysWhileTheScreenIsUp)
 {
     screen->OnChallengButtonClaim();
     Seconds(1.05f);
@@ -344,17 +346,9 @@ TEST_F(ClaimTest, AnAnswerAfterTheFallbackPaysNothing)
     EXPECT_FALSE(screen->ButtonsLocked());
     EXPECT_TRUE(screen->ButtonChallengeNext->activeSelf());
     ads->AnswerRewarded(true);
-    EXPECT_EQ(Coins(), 100);
-    EXPECT_EQ(coins->CoinsInFlight(), 0);
-    EXPECT_FALSE(screen->ButtonsLocked());
-    Seconds(2.0f);
-    EXPECT_TRUE(loads.empty());
-
-    // A second claim works normally.
-    screen->OnChallengButtonClaim();
-    Seconds(1.05f);
-    ads->AnswerRewarded(true);
     EXPECT_EQ(Coins(), 119);
+    EXPECT_TRUE(screen->ButtonsLocked());
+    EXPECT_FALSE(screen->ButtonChallengeNext->activeSelf());
 }
 
 TEST_F(ClaimTest, AnAnswerAfterTheScreenLeftPaysNothing)

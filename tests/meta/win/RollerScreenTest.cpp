@@ -83,7 +83,9 @@ TEST_F(RollerScreenTest, NextPaysTheBaseRewardOnceAndTheBarGainsTwoPerCoin)
     EXPECT_TRUE(roller->Left());
 }
 
-TEST_F(RollerScreenTest, APaidClaimPaysTheFactorAndALateAnswerNothing)
+// The claim pays the factor, written at the answer with the level step; the fallback gives the screen back
+// without retiring the request, so a long ad still pays until the player moves on.
+TEST_F(RollerScreenTest, APaidClaimPaysTheFactorAtTheAnswerEvenAfterTheFallback)
 {
     roller->SetLevelReward(15.0f).Show();
     Frames(2);
@@ -93,16 +95,31 @@ TEST_F(RollerScreenTest, APaidClaimPaysTheFactorAndALateAnswerNothing)
     EXPECT_TRUE(roller->ButtonNext->activeSelf());
     EXPECT_TRUE(roller->RollerEnlarger->IsAnimate());
     ads->AnswerRewarded(true);
-    Seconds(3.0f);
-    EXPECT_EQ(SaveBoxLoader::Load().coins, 50) << "the late answer paid nothing";
-    EXPECT_TRUE(loads.empty());
-
-    roller->OnButtonClaim();
-    ads->AnswerRewarded(true);
+    SaveBox box = SaveBoxLoader::Load();
+    EXPECT_EQ(box.coins, 80) << "written at the answer, before a single coin flies";
+    EXPECT_EQ(box.levelIndex, 12);
+    EXPECT_FALSE(roller->ButtonNext->activeSelf());
     Seconds(1.9f + 1.2f + 0.8f);
-    EXPECT_EQ(SaveBoxLoader::Load().coins, 80);
+    box = SaveBoxLoader::Load();
+    EXPECT_EQ(box.coins, 80) << "paid once";
+    EXPECT_EQ(box.levelIndex, 12);
     Settle();
     EXPECT_EQ(loads.size(), 1u);
+}
+
+TEST_F(RollerScreenTest, AClaimAnswerAfterNextPaysNothing)
+{
+    roller->SetLevelReward(15.0f).Show();
+    Frames(2);
+    roller->OnButtonClaim();
+    Seconds(12.1f);
+    roller->OnButtonNext();
+    EXPECT_EQ(SaveBoxLoader::Load().coins, 65) << "Next writes the base reward at once";
+    EXPECT_EQ(SaveBoxLoader::Load().levelIndex, 12);
+    ads->AnswerRewarded(true);
+    Seconds(3.0f);
+    EXPECT_EQ(SaveBoxLoader::Load().coins, 65);
+    EXPECT_EQ(SaveBoxLoader::Load().levelIndex, 12);
 }
 
 TEST_F(RollerScreenTest, ARewardBelowOneCoinStillLeaves)

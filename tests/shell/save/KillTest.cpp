@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,7 +53,10 @@ TEST(KillTest, ProgressSurvivesKillsAtRandomMoments)
     TempDir folder;
     const auto path = folder / "prefs.db";
     std::mt19937 random(20261226);
-    std::uniform_int_distribution<int> pause(0, 40000); // microseconds: from before the first write to many writes in
+    // The kill moment counts in the writer's own progress, so a slow machine (or an emulated CPU) moves it
+    // with the writes: after 0 to 3 reported writes, then 0 to 2 ms into the next ones.
+    std::uniform_int_distribution<int> writesFirst(0, 3);
+    std::uniform_int_distribution<int> pause(0, 2000);
     int stored = 0;        // the index found at the end of the previous round
     int lastCompleted = 0; // the highest index the writer reported durable
     int roundsWithProgress = 0;
@@ -70,13 +74,22 @@ TEST(KillTest, ProgressSurvivesKillsAtRandomMoments)
             RunWriter(path, fds[1]);
         }
         close(fds[1]);
+        int reported = 0;
+        bool any = false;
+        for (int n = writesFirst(random); n > 0; --n)
+        {
+            pollfd ready{fds[0], POLLIN, 0};
+            // A bound only against a writer that hangs; the round does not depend on it.
+            if (poll(&ready, 1, 60000) <= 0 || read(fds[0], &reported, sizeof(reported)) != sizeof(reported))
+                break;
+            lastCompleted = std::max(lastCompleted, reported);
+            any = true;
+        }
         usleep(static_cast<useconds_t>(pause(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << WEXITSTATUS(status);
-        int reported = 0;
-        bool any = false;
         while (read(fds[0], &reported, sizeof(reported)) == static_cast<ssize_t>(sizeof(reported)))
         {
             lastCompleted = std::max(lastCompleted, reported);

@@ -59,7 +59,9 @@ def l6():
         "templates/actors/movers/MovingPlatform",
         "Moving Platform",
         (-1.6, -1.5, 0),
-        overrides=[{"path": "Body", "layer": SOLID, "components": [{"type": "MoveRigidbody", "fields": {"MoveOnStart": True}}]}],
+        overrides=[{"path": "Body", "layer": SOLID, "components": [
+            {"type": "MoveRigidbody", "fields": {"MoveOnStart": True}},
+            {"type": "MeshRenderer", "fields": look(METAL, 2.5, 0.35)}]}],
     )
     scene = level_frame(1, [platform_, box("Low Wall", 1.6, -5.6, 0.3, 0.8, STONE), egg("Egg", 3.0, -5.5)])
     ev = []
