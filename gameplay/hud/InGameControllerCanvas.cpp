@@ -194,6 +194,12 @@ void InGameControllerCanvas::Hide()
         view->Hide();
 }
 
+platform::Event<>* InGameControllerCanvas::EventInkOver()
+{
+    ::PaidInkController* ink = PaidInkController.Get();
+    return ink ? &ink->EventInkOver : nullptr;
+}
+
 bool InGameControllerCanvas::ViewShown() const
 {
     InGameViewCanvas* view = _view.Get();

@@ -104,6 +104,7 @@ public:
     void TryShowLinesCount(int aCountLines) override;
     void HideLinesCount() override;
     platform::Event<>& EventResetPressed() override { return EventResetPressedEvent; }
+    platform::Event<>* EventInkOver() override;
     void OnMainLevelStarted(bool aOutOfInk) override;
 
     void Awake() override;

@@ -25,6 +25,7 @@ void TestFailController::VisitFields(FieldVisitor& aVisitor)
     aVisitor.Field("CountTestNoMoveIteration", CountTestNoMoveIteration);
     aVisitor.Field("LevelOverTimeLimit", LevelOverTimeLimit);
     aVisitor.Field("Log", Log);
+    aVisitor.Field("Stopwatch", Stopwatch);
 }
 
 void TestFailController::Activate()
@@ -39,7 +40,13 @@ void TestFailController::Activate()
         _onWakeuped = wakeup->EventItemWakeuped.Subscribe(this, [this] { IsNeedTestFail(); });
     _ingame = LevelPartners::Hud();
     if (_ingame)
+    {
         _onReset = _ingame->EventResetPressed().Subscribe(this, [this] { OnEventResetPressed(); });
+        // With paid ink the line count never runs out; the ink does.
+        _inkOver = _ingame->EventInkOver();
+        if (_inkOver)
+            _onInkOver = _inkOver->Subscribe(this, [this] { IsNeedTestFail(); });
+    }
 }
 
 void TestFailController::OnDestroy()
@@ -47,8 +54,13 @@ void TestFailController::OnDestroy()
     // Asked quietly: when the game quits, the boot scene (its UIManager and the HUD with it) goes before
     // the level, and a HUD that is gone holds no subscription to leave.
     UIManager* ui = UIManager::Current();
-    if (_ingame && _onReset && ui && ui->FindController<ILevelHud>() == _ingame)
-        _ingame->EventResetPressed().Unsubscribe(_onReset);
+    if (_ingame && ui && ui->FindController<ILevelHud>() == _ingame)
+    {
+        if (_onReset)
+            _ingame->EventResetPressed().Unsubscribe(_onReset);
+        if (_inkOver && _onInkOver && _ingame->EventInkOver() == _inkOver)
+            _inkOver->Unsubscribe(_onInkOver);
+    }
 }
 
 void TestFailController::Unsubscribe()
@@ -58,6 +70,12 @@ void TestFailController::Unsubscribe()
     if (WakeupItemController* wakeup = _wakeupItemController.Get())
         wakeup->EventItemWakeuped.Unsubscribe(_onWakeuped);
     _onAllLines = _onWakeuped = 0;
+    UIManager* ui = UIManager::Current();
+    if (_inkOver && _onInkOver && _ingame && ui && ui->FindController<ILevelHud>() == _ingame &&
+        _ingame->EventInkOver() == _inkOver)
+        _inkOver->Unsubscribe(_onInkOver);
+    _onInkOver = 0;
+    _inkOver = nullptr;
 }
 
 void TestFailController::IsNeedTestFail()
@@ -82,12 +100,17 @@ void TestFailController::PrepareMoveDetectItems()
     for (ISpeedDetectItem* item : gameObject().engine().FindObjectsOfType<ISpeedDetectItem>())
         if (!item->IsIgnorTestSpeed())
             _moveDetectItems.emplace_back(item);
-    StartTestLevelFail();
+    // The last target egg may already have died with the good eggs alive: the level is won, and the test
+    // only waits for the new snapshot to settle before showing it.
+    if (_testWinLevel)
+        StartTestLevelWin();
+    else
+        StartTestLevelFail();
 }
 
 void TestFailController::StartTestLevelFail()
 {
-    if (!_levelGameplayOver)
+    if (!_levelGameplayOver || _testWinLevel)
         return;
     StopTestLevelOver();
     _testWinLevel = false;
@@ -109,6 +132,8 @@ void TestFailController::StopTestLevelOver()
 {
     _testingMaxSpeed = false;
     StopAllRoutines();
+    if (platform::GameObject* stopwatch = Stopwatch.Get())
+        stopwatch->SetActive(false);
 }
 
 Routine TestFailController::TimeLimit()

@@ -4,7 +4,12 @@
 // (re)start, whichever comes first: the win edge in win mode, the fail edge in fail mode.
 //
 // The egg controller drives it too: a target egg dying restarts it in fail mode (only once it has
-// begun), the last target egg dying while good eggs live starts it in win mode at once.
+// begun), the last target egg dying while good eggs live starts it in win mode at once. A won level stays
+// won: once in win mode, neither a later begin (a last line, a woken item, the ink running out) nor a
+// fail restart turns it back into a fail.
+//
+// Stopwatch is the object of the level's stopwatch widget, hidden whenever the test stops (the widget
+// itself is a meta-game screen; hiding its object stops it).
 // Sampling runs in FixedUpdate; the time limit is a routine of this component, so StopTestLevelOver
 // (StopAllRoutines) cancels it.
 #pragma once
@@ -30,6 +35,7 @@ public:
     int CountTestNoMoveIteration = 60;
     float LevelOverTimeLimit = 8.0f;
     bool Log = false;
+    platform::Ref<platform::GameObject> Stopwatch;
 
     void VisitFields(platform::FieldVisitor& aVisitor) override;
     void FixedUpdate() override;
@@ -64,6 +70,8 @@ private:
     platform::EventSubscription _onAllLines = 0;
     platform::EventSubscription _onWakeuped = 0;
     platform::EventSubscription _onReset = 0;
+    platform::EventSubscription _onInkOver = 0;
+    platform::Event<>* _inkOver = nullptr;
     ILevelHud* _ingame = nullptr;
     bool _testingMaxSpeed = false;
     int _currentNoMoveDetectIteration = 0;

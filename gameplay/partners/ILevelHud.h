@@ -28,6 +28,8 @@ public:
     // Ink left in paid-ink mode.
     virtual float GetCurInkLength() const = 0;
     virtual platform::Event<>& EventResetPressed() = 0;
+    // Raised when the paid ink runs out (the settle test begins on it); null for a HUD without an ink bar.
+    virtual platform::Event<>* EventInkOver() { return nullptr; }
     virtual void OnRestartButton() = 0;
     // Half a second after a main level started: the hint pack and the hint-button pointer; aOutOfInk: the
     // ran-out-of-ink dialog opens instead of any offer.

@@ -21,6 +21,7 @@ public:
     int stars = 2;
     float inkLeft = 100.0f;
     platform::Event<> reset;
+    platform::Event<> inkOver;
 
     void OnFlintboxInitialize() override {}
     void Initialize() override {}
@@ -38,6 +39,7 @@ public:
     int GetStarsTaken() const override { return stars; }
     float GetCurInkLength() const override { return inkLeft; }
     platform::Event<>& EventResetPressed() override { return reset; }
+    platform::Event<>* EventInkOver() override { return &inkOver; }
     void OnRestartButton() override { reset.Raise(); }
     void OnMainLevelStarted(bool) override {}
     void RefillInk(float, float) override {}

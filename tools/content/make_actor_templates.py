@@ -301,7 +301,9 @@ def moving_platform():
                  {"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": [0.95, 0.6, 0.15, 1]}},
                  {"type": "MoveRigidbody", "fields": {
                      "Body": "Body", "Targets": ["PointA", "PointB"], "DurationMove": 1.5, "StartDurationMove": 0.75,
-                     "EdgesDelay": 0.3, "Loop": True}},
+                     "EdgesDelay": 0.3, "Loop": True,
+                     # A looping platform never rests: a missed line must not wait the full time limit.
+                     "IgnorTestSpeed": True}},
              ]},
             {"name": "PointA", "transform": {"position": [-2, 0, 0]}},
             {"name": "PointB", "transform": {"position": [2, 0, 0]}},

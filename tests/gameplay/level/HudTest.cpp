@@ -85,5 +85,24 @@ TEST_F(HudTest, AfterTheRestartButtonQuietStepsNoLongerEndTheLevel)
     EXPECT_FALSE(win->IsActive());
 }
 
+// Paid ink leaves the line count unlimited: the ink running out is what begins the test, and a stopwatch
+// object is hidden whenever the test stops.
+TEST_F(HudTest, ThePaidInkRunningOutBeginsTheSettleTest)
+{
+    GameObject* stopwatch = GameObject::Create("Stopwatch");
+    Go(1);
+    settle->Stopwatch = stopwatch;
+    draw->DrawCount = 1000; // the ink meter's unlimited count
+    hud->inkOver.Raise();
+    EXPECT_FALSE(settle->LevelGameplayOver()) << "lines left: the ink is not out yet";
+    draw->DrawCount = 0; // the meter sets it when the ink runs out
+    hud->inkOver.Raise();
+    ASSERT_TRUE(settle->LevelGameplayOver());
+    EXPECT_TRUE(settle->TestingMaxSpeed());
+    Seconds(1.5f);
+    EXPECT_TRUE(fail->IsActive());
+    EXPECT_FALSE(stopwatch->activeSelf());
+}
+
 } // namespace
 } // namespace gameplay_test

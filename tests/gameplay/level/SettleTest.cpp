@@ -124,20 +124,29 @@ TEST_F(SettleTest, AnItemLeftOutAndAnEmptySnapshotCountAsAtRest)
     EXPECT_TRUE(fail->IsActive());
 }
 
-TEST_F(SettleTest, WinModeStartsAtOnceAndALaterBeginSwitchesToFail)
+// The last target egg died while good eggs live: the level is won. A last line or a woken item that
+// begins the test afterwards takes its snapshot but keeps win mode, and no fail restart undoes it.
+TEST_F(SettleTest, AWonLevelStaysWonWhenALaterLineBeginsTheTest)
 {
     Build(1);
     Go();
-    // The last target egg died while good eggs live: win mode before the test has begun.
     settle->StartTestLevelFail();
     EXPECT_FALSE(settle->TestingMaxSpeed()) << "a fail restart does nothing before the test begins";
     settle->StartTestLevelWin();
     EXPECT_EQ(settle->WatchedCount(), 0u);
     Steps(30);
-    LineLaunched(); // the begin step takes a snapshot and switches to fail mode
-    EXPECT_FALSE(settle->TestWinLevel());
+    mover->speed = 5.0f;
+    LineLaunched(); // the begin step takes a snapshot
+    EXPECT_TRUE(settle->TestWinLevel());
+    EXPECT_GE(settle->WatchedCount(), 1u);
+    settle->StartTestLevelFail();
+    EXPECT_TRUE(settle->TestWinLevel());
     Steps(60);
-    EXPECT_TRUE(fail->IsActive());
+    EXPECT_FALSE(Ended()) << "the new line still moves";
+    mover->speed = 0.0f;
+    Steps(60);
+    EXPECT_TRUE(win->IsActive());
+    EXPECT_FALSE(fail->IsActive());
 }
 
 TEST_F(SettleTest, WinModeWithAnEmptySnapshotWinsAfterSixtySteps)
