@@ -4,6 +4,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Instantiate.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/sdk/ConvexSplit.h"
 
 #include <algorithm>
 #include <array>
@@ -77,6 +80,11 @@ void MeshSplitter::Split(const Vector3& aLocalPoint)
     {
         return;
     }
+    if (pieces >= 2)
+    {
+        SplitConvex(aLocalPoint);
+        return;
+    }
     GameObject& original = gameObject();
     Transform& pose = transform();
     const Vector3 scale = pose.localScale();
@@ -135,12 +143,99 @@ void MeshSplitter::Split(const Vector3& aLocalPoint)
     Object::Destroy(&original);
 }
 
+void MeshSplitter::SplitConvex(const Vector3& aLocalPoint)
+{
+    GameObject& original = gameObject();
+    Transform& pose = transform();
+    ConvexSolid solid;
+    if (const auto* mesh = original.GetComponent<MeshCollider>(); mesh && mesh->convex)
+    {
+        solid = ConvexSolid::Hull(mesh->vertices);
+    }
+    if (solid.empty())
+    {
+        solid = ConvexSolid::Box(center - size * 0.5f, center + size * 0.5f);
+    }
+    // The cells are cut as the player sees the object (its scale applied), so a thin pane breaks across
+    // its face rather than into layers; the pieces go back to local space after.
+    Vector3 scale = pose.localScale();
+    if (std::abs(scale.x) < 1e-6f || std::abs(scale.y) < 1e-6f || std::abs(scale.z) < 1e-6f)
+    {
+        scale = Vector3(1.0f);
+    }
+    for (auto& face : solid.faces)
+    {
+        for (Vector3& v : face)
+        {
+            v *= scale;
+        }
+    }
+    const float whole = solid.Volume();
+    const auto* body = original.GetComponent<Rigidbody>();
+    const float mass = body ? body->mass() : 0.0f;
+    std::vector<ConvexPiece> cells =
+        platform::SplitConvex(solid, aLocalPoint * scale, pieces, static_cast<std::uint32_t>(seed));
+    for (ConvexPiece& cell : cells)
+    {
+        for (auto& face : cell.solid.faces)
+        {
+            for (Vector3& v : face)
+            {
+                v /= scale;
+            }
+        }
+        cell.centroid /= scale;
+    }
+
+    std::vector<Ref<GameObject>> made;
+    for (const ConvexPiece& cell : cells)
+    {
+        GameObject* copy = Instantiate(original, pose.parent(), false);
+        if (!copy)
+        {
+            continue;
+        }
+        copy->transform().SetLocalPosition(pose.localPosition() +
+                                           pose.localRotation() * (pose.localScale() * cell.centroid));
+        copy->SetName(original.name() + "_" + std::to_string(made.size()));
+        for (Collider* collider : copy->GetComponents<Collider>())
+        {
+            if (!collider->isTrigger())
+            {
+                Object::DestroyImmediate(collider);
+            }
+        }
+        std::vector<Vector3> hull = cell.solid.Vertices();
+        for (Vector3& v : hull)
+        {
+            v -= cell.centroid;
+        }
+        auto* shape = copy->AddComponent<MeshCollider>();
+        shape->SetConvex(true);
+        shape->SetMesh(std::move(hull), {});
+        if (auto* pieceBody = copy->GetComponent<Rigidbody>(); pieceBody && whole > 0.0f)
+        {
+            pieceBody->SetMass(std::max(mass * cell.volume / whole, 1e-6f));
+        }
+        if (auto* splitter = copy->GetComponent<MeshSplitter>())
+        {
+            // The piece's own shape is now its collider's hull, centred on its origin.
+            splitter->center = Vector3(0.0f);
+        }
+        made.emplace_back(copy);
+    }
+    original.SendMessage("PostSplit", made);
+    Object::Destroy(&original);
+}
+
 void MeshSplitter::VisitFields(FieldVisitor& aVisitor)
 {
     aVisitor.Field("size", size);
     aVisitor.Field("center", center);
     aVisitor.Field("cuts", cuts);
     aVisitor.Field("minPieceFraction", minPieceFraction);
+    aVisitor.Field("pieces", pieces);
+    aVisitor.Field("seed", seed);
     if (!IsFinite(size) || size.x <= 0.0f || size.y <= 0.0f || size.z <= 0.0f || !IsFinite(center))
     {
         Log(LogLevel::Error, "MeshSplitter", "box size must be positive and finite; the unit box is used");
@@ -151,6 +246,11 @@ void MeshSplitter::VisitFields(FieldVisitor& aVisitor)
     {
         Log(LogLevel::Error, "MeshSplitter", "cuts must be 1 to 3; clamped");
         cuts = std::clamp(cuts, 1, 3);
+    }
+    if (pieces != 0 && (pieces < 2 || pieces > 64))
+    {
+        Log(LogLevel::Error, "MeshSplitter", "pieces must be 0 or 2 to 64; clamped");
+        pieces = std::clamp(pieces, 2, 64);
     }
 }
 

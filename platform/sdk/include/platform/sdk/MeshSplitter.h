@@ -13,6 +13,14 @@
 // (std::vector<Ref<GameObject>>, in order of increasing local x, then y, then z), and the broken object
 // is destroyed. A second "Shatter" before that frame is ignored; so is a point that is not finite.
 //
+// With `pieces` of 2 or more the object is instead broken as a convex solid: the hull of its convex
+// MeshCollider when it has one, else the box. Up to `pieces` Voronoi cells around the break point (seeded
+// by `seed`, so the same hit on the same object breaks the same way) each become a copy placed at the
+// cell's centre, with the object's own colliders replaced by one convex MeshCollider of the cell (the
+// hull vertices in the piece's local space), and a body mass that is the cell's share of the volume.
+// The message contract is the same; the pieces come in cell order, the cell of the break point first.
+// Render meshes are left to the receiver of "PostSplit" (the piece's collider holds the shape).
+//
 // Copies are made through the current component registry (platform/data Instantiate); a component type
 // that is not registered is missing from the pieces. Every "Shatter" is recorded in the SDK call log
 // ("meshSplitter"). Main thread only.
@@ -32,6 +40,8 @@ public:
     Vector3 center{0.0f};
     int cuts = 2;
     float minPieceFraction = 0.15f;
+    int pieces = 0; // 0: the box slabs of `cuts`; 2 to 64: convex cells
+    int seed = 1;
 
     MeshSplitter();
 
@@ -44,6 +54,7 @@ public:
 
 private:
     void Split(const Vector3& aLocalPoint);
+    void SplitConvex(const Vector3& aLocalPoint);
 
     bool _splitting = false;
 };
