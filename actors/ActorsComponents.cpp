@@ -8,6 +8,9 @@
 #include "actors/base/Activators.h"
 #include "actors/base/DynamicObject.h"
 #include "actors/base/DynamicObjectController.h"
+#include "actors/props/Fan.h"
+#include "actors/props/GlassObjects.h"
+#include "actors/props/Port.h"
 #include "actors/base/Markers.h"
 #include "actors/base/OnStartBlocks.h"
 #include "actors/base/PointerDetectors.h"
@@ -67,6 +70,13 @@ void RegisterActorsComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<MetallObject>("MetallObject");
     aRegistry.Register<WoodObject>("WoodObject");
     aRegistry.Register<DynamicObjectController>("DynamicObjectController");
+    aRegistry.Register<GlassObjects>("GlassObjects");
+    aRegistry.Register<GlassImpulsException>("GlassImpulsException");
+    aRegistry.Register<Fan>("Fan");
+    aRegistry.Register<FanWindZone>("FanWindZone");
+    aRegistry.Register<Gear>("Gear");
+    aRegistry.Register<GearChangeParentIgnor>("GearChangeParentIgnor");
+    aRegistry.Register<Port>("Port");
     aRegistry.Register<StaticObjectController>("StaticObjectController");
     aRegistry.Register<StaticObject>("StaticObject");
     aRegistry.Register<DefaultLevelObject>("DefaultLevelObject");
