@@ -1,7 +1,6 @@
 #include "meta/challenge/ChallengeScreens.h"
 #include "meta/MetaComponents.h"
 
-#include "meta/MetaLinks.h"
 
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/coins/CoinsController.h"
@@ -106,6 +105,4 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<SkipSystem>("SkipSystem");
     aRegistry.Register<Stopwatch>("Stopwatch");
     aRegistry.Register<VideoPlayerController>("VideoPlayerController");
-
-    InstallMetaLinks();
 }
