@@ -6,7 +6,6 @@
 #include "meta/hearts/HeartBar2.h"
 #include "meta/MetaComponents.h"
 
-#include "meta/MetaLinks.h"
 
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/coins/CoinsController.h"
@@ -120,6 +119,4 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<SkipSystem>("SkipSystem");
     aRegistry.Register<Stopwatch>("Stopwatch");
     aRegistry.Register<VideoPlayerController>("VideoPlayerController");
-
-    InstallMetaLinks();
 }
