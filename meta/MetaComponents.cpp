@@ -3,9 +3,9 @@
 #include "meta/popups/ChallengeUnlockedPopupController.h"
 #include "meta/hearts/AddHeartPopupController.h"
 #include "meta/hearts/HeartBar.h"
+#include "meta/hearts/HeartBar2.h"
 #include "meta/MetaComponents.h"
 
-#include "meta/MetaLinks.h"
 
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/coins/CoinsController.h"
@@ -101,6 +101,7 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<DebriefingControllerCanvas>("DebriefingControllerCanvas");
     aRegistry.Register<DebriefingHardController>("DebriefingHardController");
     aRegistry.Register<HeartBar>("HeartBar");
+    aRegistry.Register<HeartBar2>("HeartBar2");
     aRegistry.Register<ButtonChallengeSystem>("ButtonChallengeSystem");
     aRegistry.Register<ChallengeButton>("ChallengeButton");
     aRegistry.Register<ChallengeProgressController>("ChallengeProgressController");
@@ -118,6 +119,4 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<SkipSystem>("SkipSystem");
     aRegistry.Register<Stopwatch>("Stopwatch");
     aRegistry.Register<VideoPlayerController>("VideoPlayerController");
-
-    InstallMetaLinks();
 }
