@@ -8,7 +8,15 @@
 #include "actors/base/Activators.h"
 #include "actors/base/DynamicObject.h"
 #include "actors/base/DynamicObjectController.h"
-#include "actors/base/Markers.h"
+#include "actors/base/DynamicMarker.h"
+#include "actors/base/Ground.h"
+#include "actors/base/MarkerIgnorPlatformTiggered.h"
+#include "actors/base/Stick.h"
+#include "actors/base/MarkSelector.h"
+#include "actors/base/StaticObject.h"
+#include "actors/base/TransformData.h"
+#include "actors/base/Mover.h"
+#include "actors/base/FailMarker.h"
 #include "actors/base/OnStartBlocks.h"
 #include "actors/base/PointerDetectors.h"
 #include "actors/base/Removers.h"
@@ -155,4 +163,5 @@ void RegisterActorsComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<TargetUp>("TargetUp");
     aRegistry.Register<Traget>("Traget");
     aRegistry.Register<GoldKey>("GoldKey");
+    aRegistry.Register<LevelCoin>("LevelCoin");
 }
