@@ -2,7 +2,7 @@
 
 #include "actors/base/ActorServices.h"
 #include "actors/base/DynamicObjectController.h"
-#include "actors/targets/Targets.h"
+#include "actors/base/IPropTargets.h"
 #include "shell/registry/ManagerControllers.h"
 
 #include <framework/A.h>
@@ -229,9 +229,9 @@ void GlassObjects::PostSplit(const std::vector<Ref<GameObject>>& aPieces)
             body->SetConstraints(RigidbodyConstraints::None);
             body->SetIsKinematic(false);
         }
-        if (auto* target = piece->GetComponent<Traget>())
+        if (auto* target = piece->GetComponent<ITargetMarker>())
         {
-            Object::Destroy(target);
+            Object::Destroy(dynamic_cast<Component*>(target));
         }
         piece->SetLayer(kFragmentLayer);
         ShowHull(*piece);

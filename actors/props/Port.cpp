@@ -2,7 +2,7 @@
 
 #include "actors/base/Triggers.h"
 #include "actors/movers/CameraMover.h"
-#include "actors/targets/Targets.h"
+#include "actors/base/IPropTargets.h"
 
 #include <platform/core/GameObject.h>
 #include <platform/core/Log.h>
@@ -36,12 +36,11 @@ void Port::Start()
         _stop = trigger->EventTriggerEnter.Subscribe(this, [this](Collider* aOther) { OnStop(aOther); });
     else
         Log(LogLevel::Warning, Path(), "Port has no stop trigger: it never settles");
-    if (GoldKey* key = GoldKeyRef.Get())
-        key->EventGetKey.Subscribe(this, [](GoldKey*) {}); // a taken key leaves the port as it is
     if (PhysicTrigger* trigger = PhysicTriggerRef.Get())
         trigger->Deactivate();
     Deactivate();
-    if (GoldKey* key = GoldKeyRef.Get())
+    // Taking the key leaves the port as it is, so the port listens to nothing from it.
+    if (auto* key = dynamic_cast<IPortKey*>(GoldKeyRef.Get()))
         key->Activate();
     if (OpenOnStart)
         Activate();
@@ -51,8 +50,6 @@ void Port::OnDestroy()
 {
     if (PhysicTrigger* trigger = PhysicTriggerRef.Get())
         trigger->EventTriggerEnter.Unsubscribe(this);
-    if (GoldKey* key = GoldKeyRef.Get())
-        key->EventGetKey.Unsubscribe(this);
 }
 
 void Port::Deactivate()

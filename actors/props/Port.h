@@ -18,7 +18,6 @@ class Transform;
 } // namespace platform
 
 class PhysicTrigger;
-class GoldKey;
 
 class Port : public ActiveObject
 {
@@ -26,7 +25,7 @@ public:
     // ---- editor fields ----
     platform::Ref<PhysicTrigger> PhysicTriggerRef;
     float OpenImpuls = 300.0f;
-    platform::Ref<GoldKey> GoldKeyRef;
+    platform::Ref<platform::Behaviour> GoldKeyRef; // the GoldKey
     platform::Ref<platform::MeshRenderer> myMeshRenderer;
     platform::Ref<platform::Transform> KeyTarget;
     platform::Ref<platform::Transform> Lock;

@@ -6,6 +6,7 @@
 // Main thread only.
 #pragma once
 
+#include "actors/base/IPropTargets.h"
 #include "actors/ragdolls/Ragdolls.h"
 
 #include <platform/core/Behaviour.h>
@@ -97,7 +98,7 @@ protected:
 };
 
 // A target the fail objects leave alone (they ignore bodies carrying it).
-class Traget : public FallingTarget
+class Traget : public FallingTarget, public ITargetMarker
 {
 public:
     static constexpr int kTakenLayer = 13;
@@ -106,7 +107,7 @@ protected:
     void OnTouched() override;
 };
 
-class GoldKey : public platform::Behaviour
+class GoldKey : public platform::Behaviour, public IPortKey
 {
 public:
     platform::Event<GoldKey*> EventGetKey;
@@ -115,7 +116,7 @@ public:
     platform::Ref<platform::AudioSource> audioSourceTake;
 
     bool HasTaked() const { return _hasTaked; }
-    void Activate();
+    void Activate() override;
     void Deactivate();
 
     void Start() override;
