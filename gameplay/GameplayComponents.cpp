@@ -1,5 +1,9 @@
 #include "gameplay/GameplayComponents.h"
 
+#include "gameplay/challenge/HardDrawController.h"
+#include "gameplay/challenge/HardLevelControllers.h"
+#include "gameplay/challenge/HardLevelEdges.h"
+#include "gameplay/challenge/InGameHardController.h"
 #include "gameplay/camera/BackgroundController.h"
 #include "gameplay/camera/CameraTriggers.h"
 #include "gameplay/camera/LevelCamera.h"
@@ -17,6 +21,7 @@
 #include "gameplay/locations/LocationActionController.h"
 #include "gameplay/locations/LocationController.h"
 #include "gameplay/level/FailObject.h"
+#include "gameplay/path/DrawWayController.h"
 #include "gameplay/level/LevelEffectController.h"
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/LevelStartController.h"
@@ -74,9 +79,21 @@ void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<LevelFailController>("LevelFailController");
     aRegistry.Register<LevelEffectController>("LevelEffectController");
     aRegistry.Register<FailObject>("FailObject");
-    aRegistry.Register<FailMarker>("FailMarker");
     aRegistry.Register<EggLevelFlow>("EggLevelFlow");
     aRegistry.Register<BallLevelFlow>("BallLevelFlow");
+    // path mode
+    aRegistry.Register<DrawWayController>("DrawWayController");
+    aRegistry.Register<CursorController>("CursorController");
+    aRegistry.Register<TrackLine>("TrackLine");
+
+    aRegistry.Register<HardDrawController>("HardDrawController");
+    aRegistry.Register<HardTestFailController>("HardTestFailController");
+    aRegistry.Register<HardWakeupItemController>("HardWakeupItemController");
+    aRegistry.Register<HardEggLevelFlow>("HardEggLevelFlow");
+    aRegistry.Register<HardLevelStartController>("HardLevelStartController");
+    aRegistry.Register<HardLevelWinController>("HardLevelWinController");
+    aRegistry.Register<HardLevelFailController>("HardLevelFailController");
+    aRegistry.Register<InGameHardController>("InGameHardController");
 
     aRegistry.Register<InGameControllerCanvas>("InGameControllerCanvas");
     aRegistry.Register<InGameViewCanvas>("InGameViewCanvas");

@@ -186,11 +186,12 @@ void RotationController::Activate()
     Rigidbody* body = _connectedBody.Get();
     if (joint != nullptr && body != nullptr)
     {
-        joint->transform().SetPosition(PullingPoint(Input::mousePosition()));
-        joint->SetConnectedBody(body);
+        const Vector3 pull = PullingPoint(Input::mousePosition());
+        joint->transform().SetPosition(pull);
+        // The spring holds the prop at the point that lies under the pulling point now.
+        _localAnchor = body->transform().InverseTransformPoint(pull);
         joint->spring = body->mass() * SpringKoef;
         joint->damper = joint->spring * DamperKoef;
-        joint->MarkDirty();
     }
     if (IBallLevelFlow* flow = FindBallLevelFlow("RotationController"))
         flow->SetTurning(true);
@@ -213,12 +214,26 @@ void RotationController::Update()
     }
 }
 
+void RotationController::FixedUpdate()
+{
+    if (!_isActive)
+        return;
+    const SpringJoint* joint = _joint.Get();
+    Rigidbody* body = _connectedBody.Get();
+    if (joint == nullptr || body == nullptr || body->isKinematic())
+        return;
+    // A spring from the pressed point of the prop to the pulling point, damped by the point's speed.
+    const Vector3 anchor = body->transform().TransformPoint(_localAnchor);
+    const Vector3 arm = anchor - body->worldCenterOfMass();
+    const Vector3 speed = body->velocity() + glm::cross(body->angularVelocity(), arm);
+    const Vector3 force = joint->spring * (joint->transform().position() - anchor) - joint->damper * speed;
+    body->AddForceAtPosition(force, anchor);
+}
+
 void RotationController::Deactivate()
 {
     if (!_isActive)
         return;
-    if (SpringJoint* joint = _joint.Get())
-        joint->SetConnectedBody(nullptr);
     // The spring may have pulled once more between the item's release and this frame's update: the prop
     // stops where it was let go.
     if (Rigidbody* body = _connectedBody.Get(); body && !body->isKinematic())

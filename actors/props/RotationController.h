@@ -104,10 +104,12 @@ public:
 
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
     void VisitFields(platform::FieldVisitor& aVisitor) override;
 
 private:
     platform::Ref<platform::SpringJoint> _joint;
+    platform::Vector3 _localAnchor{0.0f};
     platform::Ref<platform::Camera> _camera;
     platform::Ref<platform::Rigidbody> _connectedBody;
     platform::Ref<platform::Transform> _axis;

@@ -1,5 +1,7 @@
 #include "gameplay/partners/LevelPartners.h"
 
+#include "actors/targets/Targets.h"
+
 #include "gameplay/partners/ILevelHud.h"
 #include "gameplay/partners/ILevelTutorial.h"
 #include "gameplay/partners/IWinScreen.h"
@@ -299,7 +301,7 @@ void LevelPartners::LiveEggsLaugh()
         eggs->PlayLiveEggsLaugh();
 }
 
-bool LevelPartners::IsTarget(const platform::GameObject& /*aObject*/)
+bool LevelPartners::IsTarget(const platform::GameObject& aObject)
 {
-    return false;
+    return aObject.GetComponent<Traget>() != nullptr;
 }

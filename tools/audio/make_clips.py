@@ -160,6 +160,14 @@ CLIPS = {
     "Smeh_6": lambda: laugh(560, 6, 56),
     "Smeh_7": lambda: laugh(700, 4, 57),
     "Smeh_8": lambda: laugh(500, 3, 58),
+    # Ragdolls: seven cries, taken in turn.
+    "Pain_1": lambda: voice(300, 180, 0.45, 0.45, seed=81),
+    "Pain_2": lambda: voice(340, 200, 0.4, 0.45, seed=82),
+    "Pain_3": lambda: voice(260, 160, 0.5, 0.45, seed=83),
+    "Pain_4": lambda: voice(380, 220, 0.35, 0.45, seed=84),
+    "Pain_5": lambda: voice(280, 150, 0.55, 0.45, seed=85),
+    "Pain_6": lambda: voice(320, 240, 0.4, 0.45, seed=86),
+    "Pain_7": lambda: voice(360, 170, 0.45, 0.45, seed=87),
     # Glass panes breaking, five variants.
     "Steklo_1": lambda: glass(2100, 61),
     "Steklo_2": lambda: glass(2350, 62),
@@ -168,6 +176,9 @@ CLIPS = {
     "Steklo_5": lambda: glass(2250, 65),
     # Tap-to-wake items: the tap and the item setting off.
     "Wakeup": lambda: tone(420, 980, 0.18, 0.5, (1.0, 0.3), 0.005, 0.06),
+    # A burning fuse: a crackling hiss that loops; a bomb: a deep boom with a rumbling tail.
+    "Fuse": lambda: mix(noise(1.0, 0.3, 81, 0.6, 0.02, 0.02), noise(1.0, 0.15, 82, 0.05, 0.02, 0.02)),
+    "Bomb": lambda: mix(noise(1.2, 0.9, 83, 0.03, 0.002, 0.6, 3.5), tone(90, 35, 0.9, 0.6, (1.0, 0.5, 0.25), 0.002, 0.4, 3.0)),
     "WakeupMove": lambda: mix(noise(0.5, 0.25, 71, 0.1, 0.05, 0.15), tone(110, 160, 0.5, 0.25, (1.0, 0.5, 0.25), 0.05, 0.15)),
 }
 

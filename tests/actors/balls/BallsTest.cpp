@@ -557,7 +557,13 @@ protected:
         bar->AddComponent<BoxCollider>();
         body = bar->AddComponent<Rigidbody>();
         body->SetMass(2.0f);
-        bar->AddComponent<HingeJoint>()->SetAxis({0, 0, 1});
+        // Kept in the level's plane and turning within limits, as the levels' props are.
+        body->SetConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
+                             RigidbodyConstraints::FreezeRotationY);
+        auto* hinge = bar->AddComponent<HingeJoint>();
+        hinge->SetAxis({0, 0, 1});
+        hinge->SetUseLimits(true);
+        hinge->SetLimits({-45.0f, 45.0f, 0.0f});
         bar->AddComponent<MeshRenderer>();
         item = bar->AddComponent<RotationItem>();
         stage->AddComponent<ManagerControllers>();

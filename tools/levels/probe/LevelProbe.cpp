@@ -23,6 +23,7 @@
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/LevelStartController.h"
 #include "gameplay/level/LevelWinController.h"
+#include "actors/balls/BallsGenerator.h"
 #include "gameplay/level/WakeupItem.h"
 #include "shell/levels/LevelLoader.h"
 #include "shell/levels/LevelManager.h"
@@ -276,6 +277,12 @@ public:
         for (WakeupItem* item : platform::FindObjectsOfType<WakeupItem>())
         {
             const Vector3 p = item->transform().position();
+            _items.push_back({p.x, p.y});
+        }
+        // A ball emitter waits for its tap as a tap-to-wake item does.
+        for (BallsGenerator* emitter : platform::FindObjectsOfType<BallsGenerator>())
+        {
+            const Vector3 p = emitter->transform().position();
             _items.push_back({p.x, p.y});
         }
     }
