@@ -175,14 +175,12 @@ void EggSmashSystem::LaunchFragments(const Vector3& aExplosionPosition)
             continue;
         body->gameObject().SetActive(true);
         body->transform().SetParent(nullptr, true);
-        // Held to the play plane as the lines are: a fragment that drifts in depth leaves the ground.
-        body->SetConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
-                             RigidbodyConstraints::FreezeRotationY);
         body->AddExplosionForce(body->mass() * kFragmentForcePerMass, aExplosionPosition, kFragmentRadius,
                                 kFragmentUpwards, ForceMode::Force);
         // A random tumble. As a torque of up to 500 it would give a light fragment a spin far past its cap
-        // for the whole first step (the cap applies after it), enough to fling it through the player's
-        // line; as a spin it starts bounded. Only z turns on the play plane; x and y keep the draw order.
+        // for the whole first step (the cap applies only after it), enough to fling it through the
+        // player's line; as a spin it starts within the cap. It turns about the view axis; x and y are
+        // still drawn so the random sequence every other user sees stays as it was.
         const int x = Random::Range(-500, 500);
         const int y = Random::Range(-500, 500);
         const int z = Random::Range(-500, 500);

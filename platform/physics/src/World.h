@@ -299,12 +299,6 @@ private:
     void CollectBrokenJoints();
     void ApplyJointForces(float aDt);
     void ApplySpringsAndDrag(float aDt);
-    // Continuous collision for each convex part of a fast body against static colliders. Bullet sweeps
-    // one sphere at a body's centre of mass, and skips even that once the pair has a contact point: a
-    // flat line made of many small spheres falling on a thin board gets past both, and a plain contact
-    // past the board's middle pushes it out underneath. Each part is swept along this step's motion and
-    // the body's approach speed is cut so that it ends the step touching, not through.
-    void SweepFastBodies(float aDt);
     void MarkSubtree(Transform& aRoot);
     void SortBodies();
     void DropMarkedBodies();

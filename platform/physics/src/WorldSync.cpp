@@ -263,79 +263,6 @@ void World::ApplySpringsAndDrag(float aDt)
     }
 }
 
-namespace
-{
-// Closest hit on a static, responding collider the swept body may collide with.
-struct StaticSweep : btCollisionWorld::ClosestConvexResultCallback
-{
-    const btCollisionObject* me;
-    StaticSweep(const btCollisionObject* aMe, int aGroup, int aMask)
-        : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), me(aMe)
-    {
-        m_collisionFilterGroup = aGroup;
-        m_collisionFilterMask = aMask;
-    }
-    bool needsCollision(btBroadphaseProxy* aProxy) const override
-    {
-        const auto* other = static_cast<const btCollisionObject*>(aProxy->m_clientObject);
-        return other != me && other->isStaticObject() && other->hasContactResponse() &&
-               ClosestConvexResultCallback::needsCollision(aProxy);
-    }
-};
-} // namespace
-
-void World::SweepFastBodies(float aDt)
-{
-    for (BodyRec* b : _bodyOrder)
-    {
-        if (!b->inWorld || b->kinematic || !b->component || b->ccdRadius <= 0 ||
-            b->component->collisionDetectionMode() == CollisionDetectionMode::Discrete)
-            continue;
-        btRigidBody& body = *b->body;
-        if (!body.isActive() || body.getInvMass() <= 0)
-            continue;
-        // This step's motion, with the gravity the step will add.
-        const btVector3 v = body.getLinearVelocity() + body.getGravity() * body.getLinearFactor() * aDt;
-        const btVector3 d = v * aDt;
-        // Slower than half the thinnest part per step: the discrete contacts hold it.
-        if (d.length2() < 0.25f * b->ccdRadius * b->ccdRadius)
-            continue;
-        const btCollisionShape* shape = body.getCollisionShape();
-        const btTransform& pose = body.getWorldTransform();
-        float best = 1.0f;
-        btVector3 normal(0, 0, 0);
-        const auto sweep = [&](const btCollisionShape* aPart, const btTransform& aFrom) {
-            if (!aPart || !aPart->isConvex())
-                return;
-            btTransform to = aFrom;
-            to.setOrigin(aFrom.getOrigin() + d);
-            StaticSweep hit(&body, b->group, b->mask);
-            _world->convexSweepTest(static_cast<const btConvexShape*>(aPart), aFrom, to, hit,
-                                    _world->getDispatchInfo().m_allowedCcdPenetration);
-            if (hit.hasHit() && hit.m_closestHitFraction < best && hit.m_hitNormalWorld.dot(d) < 0)
-            {
-                best = hit.m_closestHitFraction;
-                normal = hit.m_hitNormalWorld;
-            }
-        };
-        if (shape->isCompound())
-        {
-            const auto* compound = static_cast<const btCompoundShape*>(shape);
-            for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                sweep(compound->getChildShape(i), pose * compound->getChildTransform(i));
-        }
-        else
-            sweep(shape, pose);
-        if (best >= 1.0f)
-            continue;
-        // Only the approach along the hit normal is cut, and a frozen axis stays frozen; the slide along
-        // the board stays.
-        const btScalar approach = v.dot(normal);
-        body.setLinearVelocity(body.getLinearVelocity() +
-                               normal * ((best - 1.0f) * approach) * body.getLinearFactor());
-    }
-}
-
 void World::Step(float aDt)
 {
     if (busy())
@@ -350,7 +277,6 @@ void World::Step(float aDt)
     _jointGrave.clear();
     ApplyJointForces(aDt);
     ApplySpringsAndDrag(aDt);
-    SweepFastBodies(aDt);
     for (BodyRec* b : _bodyOrder)
     {
         b->carried = false;
