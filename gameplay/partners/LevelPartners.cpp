@@ -4,6 +4,7 @@
 
 #include "gameplay/partners/ILevelHud.h"
 #include "gameplay/partners/ILevelTutorial.h"
+#include "gameplay/partners/IRanOutInkDialog.h"
 #include "gameplay/partners/IWinScreen.h"
 
 #include "actors/eggs/EggController.h"
@@ -45,7 +46,6 @@ struct Warned
     bool banner = false;
     bool gameOver = false;
     bool inkDialog = false;
-    bool offers = false;
 };
 Warned gWarned;
 
@@ -85,11 +85,6 @@ ILevelBanner* LevelPartners::Banner()
 IRanOutInkDialog* LevelPartners::RanOutInkDialog()
 {
     return Screen<IRanOutInkDialog>(gWarned.inkDialog, "ran-out-of-ink dialog");
-}
-
-ILevelStartOffers* LevelPartners::StartOffers()
-{
-    return Screen<ILevelStartOffers>(gWarned.offers, "level-start offers (HUD)");
 }
 
 ILevelTutorial* LevelPartners::Tutorial()
