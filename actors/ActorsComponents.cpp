@@ -87,6 +87,8 @@ void RegisterActorsComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<GoodEggEyesAnimatorController>("GoodEggEyesAnimatorController");
     aRegistry.Register<EggController>("EggController");
     aRegistry.Register<EggGoodController>("EggGoodController");
+    aRegistry.Register<HardEggController>("HardEggController");
+    aRegistry.Register<HardEggGoodController>("HardEggGoodController");
     // movers
     aRegistry.Register<MoveRigidbody>("MoveRigidbody");
     aRegistry.Register<MoveController>("MoveController");

@@ -1,5 +1,9 @@
 #include "gameplay/GameplayComponents.h"
 
+#include "gameplay/challenge/HardDrawController.h"
+#include "gameplay/challenge/HardLevelControllers.h"
+#include "gameplay/challenge/HardLevelEdges.h"
+#include "gameplay/challenge/InGameHardController.h"
 #include "gameplay/camera/BackgroundController.h"
 #include "gameplay/camera/CameraTriggers.h"
 #include "gameplay/camera/LevelCamera.h"
@@ -77,6 +81,15 @@ void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<FailMarker>("FailMarker");
     aRegistry.Register<EggLevelFlow>("EggLevelFlow");
     aRegistry.Register<BallLevelFlow>("BallLevelFlow");
+
+    aRegistry.Register<HardDrawController>("HardDrawController");
+    aRegistry.Register<HardTestFailController>("HardTestFailController");
+    aRegistry.Register<HardWakeupItemController>("HardWakeupItemController");
+    aRegistry.Register<HardEggLevelFlow>("HardEggLevelFlow");
+    aRegistry.Register<HardLevelStartController>("HardLevelStartController");
+    aRegistry.Register<HardLevelWinController>("HardLevelWinController");
+    aRegistry.Register<HardLevelFailController>("HardLevelFailController");
+    aRegistry.Register<InGameHardController>("InGameHardController");
 
     aRegistry.Register<InGameControllerCanvas>("InGameControllerCanvas");
     aRegistry.Register<InGameViewCanvas>("InGameViewCanvas");

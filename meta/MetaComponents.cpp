@@ -1,3 +1,4 @@
+#include "meta/challenge/ChallengeScreens.h"
 #include "meta/MetaComponents.h"
 
 #include "meta/MetaLinks.h"
@@ -94,6 +95,9 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<CrossPromo>("CrossPromo");
     aRegistry.Register<DebriefingBackground>("DebriefingBackground");
     aRegistry.Register<DebriefingControllerCanvas>("DebriefingControllerCanvas");
+    aRegistry.Register<DebriefingHardController>("DebriefingHardController");
+    aRegistry.Register<GameOverHardController>("GameOverHardController");
+    aRegistry.Register<GameOverHardView>("GameOverHardView");
     aRegistry.Register<DebriefingViewCanvas>("DebriefingViewCanvas");
     aRegistry.Register<ReachLevelProgress>("ReachLevelProgress");
     aRegistry.Register<RollerEnlarger>("RollerEnlarger");

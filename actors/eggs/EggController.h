@@ -75,3 +75,9 @@ private:
     int _facesCount = 0;
     bool _warnedNoFlow = false;
 };
+
+// The challenge levels' copy: the same watch over the target eggs, found under its own type; the level's
+// side is the challenge level's IEggLevelFlow.
+class HardEggController : public EggController
+{
+};

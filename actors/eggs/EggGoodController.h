@@ -45,3 +45,8 @@ private:
 IEggLevelFlow* FindEggLevelFlow();
 // The shaker on the main camera, or null.
 ShakeTransform* FindCameraShaker();
+
+// The challenge levels' copy of the good eggs' watch.
+class HardEggGoodController : public EggGoodController
+{
+};

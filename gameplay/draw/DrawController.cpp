@@ -84,15 +84,9 @@ void DrawController::Activate()
     ActiveObject::Activate();
     ApplySelectedPen();
 
-    if (LevelSettings* settings = LevelSettings::Find())
-    {
-        if (settings->RadiusDrawOverlapFactor > 0.0f)
-            RadiusOverlapFactor = settings->RadiusDrawOverlapFactor;
-        if (settings->CountDrawLines > 0)
-            DrawCount = settings->CountDrawLines;
-    }
-    if (LevelPartners::ShowPaidInk() != 0)
-        DrawCount = std::numeric_limits<int>::max();
+    if (LevelSettings* settings = LevelSettings::Find(); settings && settings->RadiusDrawOverlapFactor > 0.0f)
+        RadiusOverlapFactor = settings->RadiusDrawOverlapFactor;
+    ApplyLineCount();
     StartRoutine(ShowLinesCountLater());
     if (const GameObject* start = _drawPointStartPrefab.Root())
         _radiusOverlap = start->transform().localScale().x * RadiusOverlapFactor;
@@ -130,6 +124,14 @@ void DrawController::Activate()
             _pullFirstDrawPoints.emplace_back(p);
     _curDrawPointInd = -1;
     _curFirstDrawPointInd = -1;
+}
+
+void DrawController::ApplyLineCount()
+{
+    if (LevelSettings* settings = LevelSettings::Find(); settings && settings->CountDrawLines > 0)
+        DrawCount = settings->CountDrawLines;
+    if (LevelPartners::ShowPaidInk() != 0)
+        DrawCount = std::numeric_limits<int>::max();
 }
 
 void DrawController::Deactivate()
@@ -363,6 +365,13 @@ void DrawController::PlacePoint(const Vector3& aPoint)
         _curDrawPointsList.emplace_back(point);
         ++_curDrawPointCount;
     }
+    ReportDrawIteration();
+    _lastDrawPoint = point;
+    EventDrawPointCreated.Raise();
+}
+
+void DrawController::ReportDrawIteration()
+{
     // Every placed point reports to the HUD: keep it rather than search UIManager's screens per point.
     ILevelHud* hud = _hud.Get();
     if (!hud)
@@ -372,8 +381,12 @@ void DrawController::PlacePoint(const Vector3& aPoint)
     }
     if (hud)
         hud->OnDrawIteration();
-    _lastDrawPoint = point;
-    EventDrawPointCreated.Raise();
+}
+
+void DrawController::ReportLineCreated()
+{
+    if (ILevelHud* hud = LevelPartners::Hud())
+        hud->OnDrawLineCreated();
 }
 
 void DrawController::DrawEffects()
@@ -435,8 +448,7 @@ void DrawController::DrawLineLaunch()
         ShowDrawLinesCount();
         _allowDraw = DrawCount > 0;
         EventLineCreated.Raise();
-        if (ILevelHud* hud = LevelPartners::Hud())
-            hud->OnDrawLineCreated();
+        ReportLineCreated();
         if (DrawCount == 0)
             EventAllLinesCreated.Raise();
     }

@@ -71,13 +71,13 @@ public:
 
     void SetAllowlDraw(bool aAllow) { _allowDraw = aAllow; }
     bool GetAllowlDraw() const { return _allowDraw; }
-    void LockFromInkPaid(bool aIsLock, const char* aAutor = "");
+    virtual void LockFromInkPaid(bool aIsLock, const char* aAutor = "");
     void SetMouseButtonUpImitation() { _mouseUpImitation = true; }
     void HideAllDrawPoints();
     // Destroys the placed points under DrawParent; the points made in advance and not yet used stay.
     void Clear();
     void SetDrawParent(platform::Transform* aDrawParent) { DrawParent = aDrawParent; }
-    void ShowDrawLinesCount();
+    virtual void ShowDrawLinesCount();
 
     // A UI button was pressed / released over the drawing (the widgets raise these).
     void OnEventButtonDown() { _onEventButtonDown = true; }
@@ -97,6 +97,13 @@ public:
     void FirstMouseButtonDown(const platform::Vector3& aWorld);
     void DrawTowards(const platform::Vector3& aWorld);
     void DrawLineLaunch();
+
+protected:
+    // The line count of this level kind at activation (level overrides, the paid-ink switch).
+    virtual void ApplyLineCount();
+    // The HUD's side of every placed point and every launched line.
+    virtual void ReportDrawIteration();
+    virtual void ReportLineCreated();
 
 private:
     platform::Vector3 GetWordMousePosition() const;

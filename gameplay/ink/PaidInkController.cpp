@@ -17,16 +17,24 @@ void PaidInkController::InitializeFromPayierPrefs()
     Load(box.allInkLenght, box.currentInkLenght);
 }
 
-void HardPaidInkController::InitializeFromPayierPrefs(float aLevelInkLength)
+void HardPaidInkController::InitializeFromPayierPrefs(float aLevelInkLength, DrawController* aDrawer)
 {
+    _drawer = aDrawer;
+    if (aDrawer)
+        aDrawer->SetAllowlDraw(true);
     Load(aLevelInkLength, aLevelInkLength);
+}
+
+DrawController* PaidInkController::Drawer() const
+{
+    return LevelPartners::Controller<DrawController>();
 }
 
 void PaidInkController::Load(float aAll, float aCurrent)
 {
     _allInkLength = aAll;
     _curIncLenght = aCurrent;
-    if (DrawController* draw = LevelPartners::Controller<DrawController>())
+    if (DrawController* draw = Drawer())
         draw->LockFromInkPaid(false, "PaidInkController InitializeFromPayierPrefs");
     ::ProgressBar* bar = ProgressBar.Get();
     if (!bar)
@@ -40,7 +48,7 @@ void PaidInkController::Load(float aAll, float aCurrent)
 
 void PaidInkController::OnBarEmpty()
 {
-    if (DrawController* draw = LevelPartners::Controller<DrawController>())
+    if (DrawController* draw = Drawer())
     {
         draw->LockFromInkPaid(true, "PaidInkController OnEventBarEmpty");
         draw->SetMouseButtonUpImitation();

@@ -16,6 +16,8 @@
 #include <platform/core/Ref.h>
 #include <platform/ui/Graphic.h>
 
+class DrawController;
+
 class PaidInkController : public platform::Behaviour
 {
 public:
@@ -41,6 +43,8 @@ protected:
     // Loads the bar with a budget and a rest; installs the empty callback.
     void Load(float aAll, float aCurrent);
     void OnBarEmpty();
+    // The drawing the ink locks: the level's drawing controller.
+    virtual DrawController* Drawer() const;
 
     bool _active = false;
     float _allInkLength = 0.0f;
@@ -50,6 +54,13 @@ protected:
 class HardPaidInkController : public PaidInkController
 {
 public:
-    // The challenge level's ink; nothing is read from or written to the save record.
-    void InitializeFromPayierPrefs(float aLevelInkLength);
+    // The challenge level's ink, locking the challenge level's drawing (aDrawer); nothing is read from or
+    // written to the save record.
+    void InitializeFromPayierPrefs(float aLevelInkLength, DrawController* aDrawer);
+
+protected:
+    DrawController* Drawer() const override { return _drawer.Get(); }
+
+private:
+    platform::Ref<DrawController> _drawer;
 };

@@ -23,9 +23,10 @@ public:
     platform::Ref<LevelStartController> StartController;
     platform::Ref<LevelFailController> FailController;
 
+    // Every body of the loaded scenes turns kinematic and stops; movers stop (the challenge edges too).
+    static void FreezeScene();
+
 protected:
     // True when neither edge has ended the level and no scene load is under way.
     bool MayEndLevel() const;
-    // Every body of the loaded scenes turns kinematic and stops; movers stop.
-    static void FreezeScene();
 };

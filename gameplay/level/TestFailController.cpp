@@ -32,12 +32,27 @@ void TestFailController::Activate()
 {
     if (LevelSettings* settings = LevelSettings::Find(); settings && settings->CountTestNoMoveIteration > 0)
         CountTestNoMoveIteration = settings->CountTestNoMoveIteration;
-    _drawController = LevelPartners::Controller<DrawController>();
-    _wakeupItemController = LevelPartners::Controller<WakeupItemController>();
+    _drawController = FindDrawController();
+    _wakeupItemController = FindWakeupItemController();
     if (DrawController* draw = _drawController.Get())
         _onAllLines = draw->EventAllLinesCreated.Subscribe(this, [this] { IsNeedTestFail(); });
     if (WakeupItemController* wakeup = _wakeupItemController.Get())
         _onWakeuped = wakeup->EventItemWakeuped.Subscribe(this, [this] { IsNeedTestFail(); });
+    SubscribeReset();
+}
+
+DrawController* TestFailController::FindDrawController() const
+{
+    return LevelPartners::Controller<DrawController>();
+}
+
+WakeupItemController* TestFailController::FindWakeupItemController() const
+{
+    return LevelPartners::Controller<WakeupItemController>();
+}
+
+void TestFailController::SubscribeReset()
+{
     _ingame = LevelPartners::Hud();
     if (_ingame)
     {
@@ -49,8 +64,14 @@ void TestFailController::Activate()
     }
 }
 
-void TestFailController::OnDestroy()
+void TestFailController::UnsubscribeReset(bool aOnDestroy)
 {
+    if (!aOnDestroy)
+    {
+        if (_ingame)
+            _ingame->EventResetPressed().Unsubscribe(_onReset);
+        return;
+    }
     // Asked quietly: when the game quits, the boot scene (its UIManager and the HUD with it) goes before
     // the level, and a HUD that is gone holds no subscription to leave.
     UIManager* ui = UIManager::Current();
@@ -61,6 +82,23 @@ void TestFailController::OnDestroy()
         if (_inkOver && _onInkOver && _ingame->EventInkOver() == _inkOver)
             _inkOver->Unsubscribe(_onInkOver);
     }
+}
+
+void TestFailController::ActivateWin()
+{
+    if (LevelWinController* win = LevelPartners::Controller<LevelWinController>())
+        win->Activate();
+}
+
+void TestFailController::ActivateFail()
+{
+    if (LevelFailController* fail = LevelPartners::Controller<LevelFailController>())
+        fail->Activate();
+}
+
+void TestFailController::OnDestroy()
+{
+    UnsubscribeReset(true);
 }
 
 void TestFailController::Unsubscribe()
@@ -183,18 +221,14 @@ void TestFailController::LevelOver()
 {
     StopTestLevelOver();
     if (_testWinLevel)
-    {
-        if (LevelWinController* win = LevelPartners::Controller<LevelWinController>())
-            win->Activate();
-    }
-    else if (LevelFailController* fail = LevelPartners::Controller<LevelFailController>())
-        fail->Activate();
+        ActivateWin();
+    else
+        ActivateFail();
 }
 
 void TestFailController::OnEventResetPressed()
 {
-    if (_ingame)
-        _ingame->EventResetPressed().Unsubscribe(_onReset);
+    UnsubscribeReset(false);
     _onReset = 0;
     _hasReset = true;
     StopTestLevelOver();

@@ -58,9 +58,18 @@ public:
     int CurrentNoMoveDetectIteration() const { return _currentNoMoveDetectIteration; }
     size_t WatchedCount() const { return _moveDetectItems.size(); }
 
+protected:
+    // The partners of this level kind: drawing, tap-to-wake, the HUD's restart, the two edges.
+    virtual DrawController* FindDrawController() const;
+    virtual WakeupItemController* FindWakeupItemController() const;
+    virtual void SubscribeReset();
+    virtual void UnsubscribeReset(bool aOnDestroy);
+    virtual void ActivateWin();
+    virtual void ActivateFail();
+    void OnEventResetPressed();
+
 private:
     void PrepareMoveDetectItems();
-    void OnEventResetPressed();
     void Unsubscribe();
     platform::Routine TimeLimit();
 
@@ -69,10 +78,12 @@ private:
     std::vector<platform::Ref<ISpeedDetectItem>> _moveDetectItems;
     platform::EventSubscription _onAllLines = 0;
     platform::EventSubscription _onWakeuped = 0;
-    platform::EventSubscription _onReset = 0;
     platform::EventSubscription _onInkOver = 0;
     platform::Event<>* _inkOver = nullptr;
     ILevelHud* _ingame = nullptr;
+
+protected:
+    platform::EventSubscription _onReset = 0;
     bool _testingMaxSpeed = false;
     int _currentNoMoveDetectIteration = 0;
     bool _hasReset = false;

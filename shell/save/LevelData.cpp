@@ -46,6 +46,11 @@ template <class T> bool WriteRecord(const std::string& aKey, const T& aRecord)
     return platform::PlayerPrefs::Save();
 }
 
+template <class T> void StageRecord(const std::string& aKey, const T& aRecord)
+{
+    platform::PlayerPrefs::SetString(aKey, ZilJSON::Serialize(aRecord)->ToString());
+}
+
 // One cache per loader: records by index, plus the order they were first loaded in.
 template <class T, class TKey> struct Cache
 {
@@ -228,6 +233,11 @@ bool HardLevelDataLoader::Save(const HardLevelData& aLevelData)
     return WriteRecord("hard_lvl_" + std::to_string(aLevelData.LevelIndex), aLevelData);
 }
 
+void HardLevelDataLoader::Stage(const HardLevelData& aLevelData)
+{
+    StageRecord("hard_lvl_" + std::to_string(aLevelData.LevelIndex), aLevelData);
+}
+
 std::vector<HardLevelData*> HardLevelDataLoader::GetLevelData()
 {
     return HardCache().order;
@@ -254,6 +264,11 @@ HardLevelData& EpicLevelDataLoader::Load(int32_t aLevelIndex)
 bool EpicLevelDataLoader::Save(const HardLevelData& aLevelData)
 {
     return WriteRecord("epic_lvl_" + std::to_string(aLevelData.LevelIndex), aLevelData);
+}
+
+void EpicLevelDataLoader::Stage(const HardLevelData& aLevelData)
+{
+    StageRecord("epic_lvl_" + std::to_string(aLevelData.LevelIndex), aLevelData);
 }
 
 std::vector<HardLevelData*> EpicLevelDataLoader::GetLevelData()

@@ -127,6 +127,9 @@ class HardLevelDataLoader
 {
 public:
     HardLevelDataLoader() = delete;
+    // Sets the record's key without making it durable: the next save of the store (a SaveBox write in
+    // the same step) carries it in the same transaction, so the two change together or not at all.
+    static void Stage(const HardLevelData& aLevelData);
     static void PreloadData(int32_t aTotalHardLevels);
     static HardLevelData& Load(int32_t aLevelIndex);
     static bool Save(const HardLevelData& aLevelData);
@@ -139,6 +142,9 @@ class EpicLevelDataLoader
 {
 public:
     EpicLevelDataLoader() = delete;
+    // Sets the record's key without making it durable: the next save of the store (a SaveBox write in
+    // the same step) carries it in the same transaction, so the two change together or not at all.
+    static void Stage(const HardLevelData& aLevelData);
     static void PreloadData(int32_t aTotalEpicLevels);
     static HardLevelData& Load(int32_t aLevelIndex);
     static bool Save(const HardLevelData& aLevelData);

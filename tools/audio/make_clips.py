@@ -168,6 +168,9 @@ CLIPS = {
     "Steklo_5": lambda: glass(2250, 65),
     # Tap-to-wake items: the tap and the item setting off.
     "Wakeup": lambda: tone(420, 980, 0.18, 0.5, (1.0, 0.3), 0.005, 0.06),
+    # A burning fuse: a crackling hiss that loops; a bomb: a deep boom with a rumbling tail.
+    "Fuse": lambda: mix(noise(1.0, 0.3, 81, 0.6, 0.02, 0.02), noise(1.0, 0.15, 82, 0.05, 0.02, 0.02)),
+    "Bomb": lambda: mix(noise(1.2, 0.9, 83, 0.03, 0.002, 0.6, 3.5), tone(90, 35, 0.9, 0.6, (1.0, 0.5, 0.25), 0.002, 0.4, 3.0)),
     "WakeupMove": lambda: mix(noise(0.5, 0.25, 71, 0.1, 0.05, 0.15), tone(110, 160, 0.5, 0.25, (1.0, 0.5, 0.25), 0.05, 0.15)),
 }
 

@@ -101,8 +101,8 @@ def bomb():
         "layer": "Hazard",
         "components": [
             {"type": "SphereCollider", "fields": {"radius": 0.5}},
-            # Stays in the level's plane and keeps upright while it rolls a little.
-            {"type": "Rigidbody", "fields": {"mass": 1.0, "angularDrag": 1.0, "constraints": 56}},
+            # Stays where it is placed (a touch of the wall it leans on must not light it); a level may free it.
+            {"type": "Rigidbody", "fields": {"mass": 1.0, "angularDrag": 1.0, "constraints": 56, "isKinematic": True}},
             {"type": "BombSmash", "fields": {
                 "BlastArea": "BlastArea", "Blast": "Blast", "Fuse": "Fuse", "ForceBlast": 1.2, "ForceTorque": 2.0}},
         ],
@@ -142,7 +142,7 @@ def mine():
         "components": [
             {"type": "SphereCollider", "fields": {"radius": 0.6}},
             {"type": "Animator", "fields": {"defaultState": "Swell", "states": [swell]}},
-            {"type": "Bomb", "fields": {"Trigger": "Trigger", "Blast": "Blast", "LayerMask": ["Default", "Egg", "Hazard"],
+            {"type": "Bomb", "fields": {"Trigger": "Trigger", "Blast": "Blast", "LayerMask": ["Default", "Egg", "Solid", "Hazard"],
                                         "ForceBlast": 600, "ForceTorque": 5}},
         ],
         "children": [

@@ -148,6 +148,22 @@ def sleeper(name, x, y, sx, sy, color, mass, material=None):
     return o
 
 
+def ball_sleeper(name, x, y, diameter, mass):
+    """A tap-to-wake stone ball: kinematic and half transparent until tapped, then it falls and rolls."""
+    return {
+        "name": name,
+        "layer": SOLID,
+        "transform": {"position": [x, y, 0], "scale": [diameter, diameter, diameter]},
+        "components": [
+            {"type": "SphereCollider", "fields": {"radius": 0.5}},
+            {"type": "Rigidbody", "fields": {"mass": mass, "isKinematic": True, "constraints": 56}},
+            {"type": "WakeupItem", "fields": {"Sprites": ["Stage/%s/Look" % name], "StartAlpha": 0.4}},
+        ],
+        "children": [{"name": "Look", "transform": {"scale": [round(100 / 96, 5), round(100 / 96, 5), 1]},
+                      "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Levels/Props/Ball"}}]}],
+    }
+
+
 # Pixel sizes of the level art (make_level_art.py); a sprite draws at 100 pixels a unit, so its object's
 # scale brings it to the size wanted.
 ART_PIXELS = {"Sky": (16, 256), "Cloud": (192, 96), "Far": (672, 192), "Near": (672, 160)}
@@ -188,7 +204,9 @@ def scenery_objects(group):
     return {"name": "Scenery", "children": children}
 
 
-def level_frame(lines, content, settings=None, areas=None, scenery="Meadow"):
+def level_frame(lines, content, settings=None, areas=None, scenery="Meadow", draw_fields=None):
+    """The level's scene: camera, scenery, ground, controllers and drawing (draw_fields are further
+    DrawController fields, StaticLine for instance), then the areas and the content."""
     controllers = [
         {"type": "LevelStartController"},
         {"type": "LevelWinController"},
@@ -219,6 +237,7 @@ def level_frame(lines, content, settings=None, areas=None, scenery="Meadow"):
             "_drawPointNextPrefab": "templates/gameplay/DrawPointNext",
         },
     }
+    draw["fields"].update(draw_fields or {})
     # Wider than any window the game opens in (a portrait screen is 9 units wide, a 16:9 landscape one 28):
     # the ground never ends in view, and a line that falls off a prop's side comes to rest.
     # Deep in z too: an egg's shell fragments spin off the egg's plane and still land on it.
@@ -264,6 +283,20 @@ def level_frame(lines, content, settings=None, areas=None, scenery="Meadow"):
             {"name": "Stage", "components": [{"type": "ManagerControllers"}], "children": stage_children},
         ]
     }
+
+
+def draw_area(name, x, y, w, h):
+    """Where the player may draw (a level with one or more allows drawing nowhere else): a pale window."""
+    return {"name": name, "transform": {"position": [x, y, 2]},
+            "components": [{"type": "SpriteRenderer", "fields": {"size": [w, h], "color": [1, 1, 1, 0.45]}},
+                           {"type": "AreaDraw"}]}
+
+
+def no_draw_area(name, x, y, w, h):
+    """Where the player may not draw: a red-tinted pane."""
+    return {"name": name, "transform": {"position": [x, y, 1.5]},
+            "components": [{"type": "SpriteRenderer", "fields": {"size": [w, h], "color": [0.85, 0.2, 0.2, 0.22]}},
+                           {"type": "AreaNonDraw"}]}
 
 
 # The moves of the level being written, in order: the level's tutorial shows them (tutorial_object).

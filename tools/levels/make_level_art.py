@@ -212,6 +212,28 @@ def glass(w, h, rnd):
     return img
 
 
+def ball():
+    """A stone ball, lit from the top left."""
+    n = 96
+    img = Image(n, n)
+    c = n / 2 - 0.5
+    r = n / 2 - 1
+    for y in range(n):
+        for x in range(n):
+            d = math.hypot(x - c, y - c)
+            if d < r + 0.5:
+                # Lambert light from the top left and a small highlight.
+                nx, ny = (x - c) / r, (y - c) / r
+                nz = math.sqrt(max(0.0, 1 - nx * nx - ny * ny))
+                light = max(0.0, -0.5 * nx - 0.5 * ny + 0.7 * nz)
+                f = 0.45 + 0.75 * light
+                spec = max(0.0, light - 0.9) * 4
+                base = (150, 154, 166)
+                col = tuple(min(255, base[i] * f + 255 * spec) for i in range(3))
+                img.put(x, y, col + (255 * min(1.0, r + 0.5 - d),))
+    return img
+
+
 MATERIAL_MAKERS = {"Wood": wood, "Stone": stone, "Metal": metal, "Glass": glass}
 
 
@@ -235,6 +257,7 @@ def props():
             name = "%s_%dx%d" % (mat, rw, rh)
             img.save(os.path.join(RESOURCES, "Props", name + ".png"))
             write_material(name, "Levels/Props/" + name)
+    ball().save(os.path.join(RESOURCES, "Props", "Ball.png"))
 
 
 # ---- the ground ----

@@ -9,7 +9,8 @@ and eggs on the shared level frame (levelkit.py) and a solution of strokes and t
 - content/scenes/NAME.scene.json and tests/levels/NAME.input.json for every level;
 - tests/levels/levels.json, the lists ("main", "hard", "epic") that the level table test plays;
 - the "scenes" line of content/build.json (the boot scene, the levels, then the other scenes as they stand);
-- the "Levels" line of the build's configuration copy (the main list).
+- the "Levels" line of the build's configuration copy (the main list), and its "HardLevels" and
+  "EpicLevels" lines (the challenge records of challengekit.py, in list order).
 The files it writes are what the game loads and what the tests play: commit them.
 """
 import glob
@@ -21,6 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import levelkit  # noqa: E402
+import challengekit  # noqa: E402
 from levelkit import ROOT, GUIDE, SCREEN_W, SCREEN_H, tutorial_object, hint_object  # noqa: E402
 
 LISTS = ("main", "hard", "epic")
@@ -80,11 +82,17 @@ def write_json(path, data):
         f.write("\n")
 
 
-def replace_line(path, key, values):
-    """Rewrites the one line `"key": [...]` of a hand-formatted JSON file, leaving the rest as it stands."""
+def replace_line(path, key, values, after=None):
+    """Rewrites the one line `"key": [...]` of a hand-formatted JSON file, leaving the rest as it stands; a
+    missing line is added after the line of the key `after`."""
     with open(path) as f:
         text = f.read()
     pattern = re.compile(r'^(\s*)"%s": \[[^\]]*\]' % key, re.M)
+    if not pattern.search(text) and after:
+        anchor = re.compile(r'^(\s*)"%s": \[[^\]]*\],?\n' % after, re.M)
+        m = anchor.search(text)
+        assert m, "%s has no one-line %s list" % (path, after)
+        text = text[:m.end()] + '%s"%s": [],\n' % (m.group(1), key) + text[m.end():]
     assert pattern.search(text), "%s has no one-line %s list" % (path, key)
     text = pattern.sub(lambda m: '%s"%s": %s' % (m.group(1), key, json.dumps(values)), text, count=1)
     with open(path, "w") as f:
@@ -118,6 +126,10 @@ def main():
     others = [s for s in scenes[1:] if s not in previous and s not in levels]
     replace_line(BUILD, "scenes", scenes[:1] + levels + others)
     replace_line(CONFIG, "Levels", lists["main"])
+    for key, name, level_id in (("HardLevels", "hard", 0), ("EpicLevels", "epic", 1)):
+        records = [dict(name=n, index=i, **challengekit.RECORDS[n], LevelId=level_id)
+                   for i, n in enumerate(lists[name])]
+        replace_line(CONFIG, key, records, after="Levels" if key == "HardLevels" else "HardLevels")
     with open(LIST_FILE, "w") as f:
         f.write("{\n" + ",\n".join(' "%s": %s' % (k, json.dumps(lists[k])) for k in LISTS) + "\n}\n")
     print("wrote", ", ".join(levels))

@@ -1,7 +1,9 @@
-// Every main level (tests/levels/levels.json, written by tools/levels/make_levels.py), each won by its
-// scripted solution through the boot scene: the game itself runs headless on an empty data folder with
+// Every level of every list (tests/levels/levels.json, written by tools/levels/make_levels.py), each won by
+// its scripted solution through the boot scene: the game itself runs headless on an empty data folder with
 // --scene NAME --input tests/levels/NAME.input.json, as a player's first start with that level; afterwards
-// the store's levelIndex has been raised. Each run also writes a
+// a main level has raised the store's levelIndex, and a hard or epic level, launched as a challenge level
+// from its configured record, has its record ("hard_lvl_N", "epic_lvl_N") Passed and the saved main level
+// untouched. Each run also writes a
 // picture of frame 520 (the smash, or just after it), so it plays on the 450 x 800 screen of a window
 // while the scripts were taken on the 540 x 960 headless one, and the run ends with nothing to warn of.
 #include <platform/prefs/PreferenceStore.h>
@@ -23,6 +25,24 @@ namespace gameplay_test
 namespace
 {
 
+struct LevelCase
+{
+    std::string list;
+    std::string name;
+    int index = 0;
+};
+
+std::vector<LevelCase> LevelCases(const char* aList)
+{
+    std::vector<LevelCase> cases;
+    std::ifstream file(std::string(GAME_SOURCE_DIR) + "/tests/levels/levels.json");
+    const auto lists = nlohmann::json::parse(file, nullptr, false);
+    if (lists.is_object() && lists.contains(aList))
+        for (const auto& name : lists[aList])
+            cases.push_back({aList, name.get<std::string>(), static_cast<int>(cases.size())});
+    return cases;
+}
+
 std::vector<std::string> LevelList(const char* aList)
 {
     std::ifstream file(std::string(GAME_SOURCE_DIR) + "/tests/levels/levels.json");
@@ -34,14 +54,14 @@ std::vector<std::string> LevelList(const char* aList)
     return names;
 }
 
-class LevelsTest : public ::testing::TestWithParam<std::string>
+class LevelsTest : public ::testing::TestWithParam<LevelCase>
 {
 };
 
 #ifdef GAME_EXECUTABLE
 TEST_P(LevelsTest, TheScriptedSolutionWinsTheLevelThroughTheBoot)
 {
-    const std::string scene = GetParam();
+    const std::string scene = GetParam().name;
     const std::filesystem::path data = std::filesystem::temp_directory_path() /
                                        ("gameplay_levels_" + scene + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
@@ -64,7 +84,16 @@ TEST_P(LevelsTest, TheScriptedSolutionWinsTheLevelThroughTheBoot)
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     auto prefs = platform::PreferenceStore::Open(data / "prefs.db");
     ASSERT_TRUE(prefs);
-    EXPECT_EQ(prefs->GetInt("levelIndex", -1), 1) << scene << " was not won; see " << (data / "run.log");
+    if (GetParam().list == "main")
+        EXPECT_EQ(prefs->GetInt("levelIndex", -1), 1) << scene << " was not won; see " << (data / "run.log");
+    else
+    {
+        const std::string key = (GetParam().list == "hard" ? "hard_lvl_" : "epic_lvl_") + std::to_string(GetParam().index);
+        const auto record = nlohmann::json::parse(prefs->GetString(key, "{}"), nullptr, false);
+        EXPECT_EQ(record.is_object() ? record.value("LevelMode", "") : "", "Passed")
+            << scene << " was not won; see " << (data / "run.log");
+        EXPECT_EQ(prefs->GetInt("levelIndex", -1), 0) << "a challenge win moved the main level";
+    }
     prefs.reset();
     std::ifstream logFile(data / "run.log");
     std::stringstream log;
@@ -79,8 +108,20 @@ TEST(LevelLists, TheMainListIsReadable)
     EXPECT_FALSE(LevelList("main").empty()) << "tests/levels/levels.json is missing or has no main list";
 }
 
-INSTANTIATE_TEST_SUITE_P(Main, LevelsTest, ::testing::ValuesIn(LevelList("main")),
-                         [](const ::testing::TestParamInfo<std::string>& aInfo) { return aInfo.param; });
+TEST(LevelLists, TheChallengeListsAreReadable)
+{
+    EXPECT_GE(LevelList("hard").size(), 3u);
+    EXPECT_GE(LevelList("epic").size(), 2u);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<LevelCase>& aInfo)
+{
+    return aInfo.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Main, LevelsTest, ::testing::ValuesIn(LevelCases("main")), CaseName);
+INSTANTIATE_TEST_SUITE_P(Hard, LevelsTest, ::testing::ValuesIn(LevelCases("hard")), CaseName);
+INSTANTIATE_TEST_SUITE_P(Epic, LevelsTest, ::testing::ValuesIn(LevelCases("epic")), CaseName);
 #endif
 
 } // namespace

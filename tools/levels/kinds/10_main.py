@@ -20,72 +20,103 @@ def l2():
     return scene, ev
 
 
-@level("L_3", tutorial=True)
+@level("L_3")
 def l3():
-    # Two eggs far apart: two lines.
-    scene = level_frame(2, [egg("Egg Left", -2.6, -5.5), egg("Egg Right", 2.6, -5.5)])
+    # Under the overhang: the egg shelters under a stone roof open to the right; a line dropped from above
+    # lands on the roof. The idea: draw the line in under the roof, from the open side.
+    scene = level_frame(
+        1,
+        [
+            box("Overhang", -1.4, -3.9, 4.2, 0.5, STONE),
+            box("Back Wall", -3.3, -5.05, 0.4, 1.9, STONE),
+            egg("Egg", -1.6, -5.5),
+        ],
+    )
     ev = []
-    f = stroke(ev, FIRST_STROKE_FRAME, [(-3.8, -1.5), (-1.4, -1.5)])
-    stroke(ev, f + 10, [(1.4, -1.5), (3.8, -1.5)])
+    stroke(ev, FIRST_STROKE_FRAME, [(1.8, -4.55), (-2.8, -4.55)])
     return scene, ev
 
 
 @level("L_4")
 def l4():
-    # A good egg beside the target: only the target may be hit.
+    # Between two good eggs: a long line breaks a good egg as well. The idea: a short line, right on target.
     scene = level_frame(
         1,
-        [good_egg("Good Egg", -2.4, -5.5), box("Fence", -0.9, -5.0, 0.3, 2.0, WOOD), egg("Egg", 1.8, -5.5)],
+        [good_egg("Good Egg Left", -0.5, -5.5), egg("Egg", 0.6, -5.5), good_egg("Good Egg Right", 1.7, -5.5)],
+        scenery="Forest",
     )
     ev = []
-    stroke(ev, FIRST_STROKE_FRAME, [(0.6, -1.5), (3.2, -1.5)])
+    stroke(ev, FIRST_STROKE_FRAME, [(0.28, -4.5), (0.92, -4.5)])
     return scene, ev
 
 
 @level("L_5")
 def l5():
-    # A heavy crate hangs asleep over the egg: tap it to wake it. The line is spare.
-    crate = sleeper("Crate", 0, 3.0, 1.4, 1.4, WOOD, 4)
-    scene = level_frame(1, [crate, egg("Egg", 0, -5.5)])
+    # A stone slab sleeps over a good egg and the target; lines stay where they are drawn. The idea: draw a
+    # roof over the good egg first, then wake the slab.
+    slab = sleeper("Slab", 0.1, 2.5, 3.4, 0.6, STONE, 12)
+    scene = level_frame(
+        1,
+        [slab, good_egg("Good Egg", -1.2, -5.5), egg("Egg", 1.0, -5.5)],
+        scenery="Forest",
+        draw_fields={"StaticLine": True},
+    )
     ev = []
-    tap(ev, FIRST_STROKE_FRAME, (0, 3.0))
+    f = stroke(ev, FIRST_STROKE_FRAME, [(-2.2, -4.5), (-0.6, -4.5)])
+    tap(ev, f + 20, (0.1, 2.5))
     return scene, ev
 
 
 @level("L_6")
 def l6():
-    # A platform slides to and fro over the left half; the egg waits on the right, behind a low wall.
-    platform_ = inst(
+    # The egg waits at the bottom of a stone well; a metal shutter slides over its mouth and back. The
+    # idea: drop the line in while the shutter is away.
+    shutter = inst(
         "templates/actors/movers/MovingPlatform",
-        "Moving Platform",
-        (-1.6, -1.5, 0),
+        "Shutter",
+        (0, -2.7, 0),
         overrides=[{"path": "Body", "layer": SOLID, "components": [
             {"type": "MoveRigidbody", "fields": {"MoveOnStart": True}},
             {"type": "MeshRenderer", "fields": look(METAL, 2.5, 0.35)}]}],
     )
-    scene = level_frame(1, [platform_, box("Low Wall", 1.6, -5.6, 0.3, 0.8, STONE), egg("Egg", 3.0, -5.5)])
+    scene = level_frame(
+        1,
+        [
+            shutter,
+            box("Well Left", -0.95, -4.5, 0.3, 3.0, STONE),
+            box("Well Right", 0.95, -4.5, 0.3, 3.0, STONE),
+            egg("Egg", 0, -5.5),
+        ],
+        areas=[no_draw_area("Well", 0, -4.5, 1.6, 3.0)],
+        scenery="Forest",
+    )
     ev = []
-    stroke(ev, FIRST_STROKE_FRAME, [(2.0, 1.0), (4.0, 1.0)])
+    stroke(ev, FIRST_STROKE_FRAME + L6_DELAY, [(-0.5, -1.6), (0.5, -1.6)])
     return scene, ev
+
+
+L6_DELAY = 95
 
 
 @level("L_7")
 def l7():
-    # A swinging egg in a stone cup; a hooked line slides in.
+    # A swinging egg in a stone cup whose rims leave a narrow mouth: a line dropped flat lands on the rims.
+    # The idea: drop the line end first.
     scene = level_frame(
         1,
         [
             box("Cup Left", -1.0, -5.2, 0.4, 1.6, STONE),
             box("Cup Right", 1.0, -5.2, 0.4, 1.6, STONE),
-            # The cup's floor and rim, drawn only, so the two walls read as one cup.
+            box("Cup Rim Left", -0.8, -4.3, 1.0, 0.25, STONE),
+            box("Cup Rim Right", 0.8, -4.3, 1.0, 0.25, STONE),
+            # The cup's floor, drawn only, so the two walls read as one cup.
             deco("Cup Floor", 0, -5.93, 2.4, 0.14, STONE),
-            deco("Cup Rim Left", -1.2, -4.45, 0.8, 0.16, STONE),
-            deco("Cup Rim Right", 1.2, -4.45, 0.8, 0.16, STONE),
             egg("Egg", 0, -5.5, extra=[{"type": "SideToSideSwinging", "fields": {"ZAngle": 12, "Delay": 0.8}}]),
         ],
+        scenery="Canyon",
     )
     ev = []
-    stroke(ev, FIRST_STROKE_FRAME, [(-0.7, 3.0), (0.7, 3.0), (0.7, 1.6), (-0.5, 1.6)])
+    stroke(ev, FIRST_STROKE_FRAME, [(0, 3.0), (0, 1.5)])
     return scene, ev
 
 
@@ -100,6 +131,7 @@ def l8():
             egg("Egg Left", -3.0, -5.5),
             egg("Egg Right", 3.0, -5.5),
         ],
+        scenery="Canyon",
     )
     ev = []
     f = stroke(ev, FIRST_STROKE_FRAME, [(-4.2, -1.5), (-1.8, -1.5)])
@@ -109,18 +141,24 @@ def l8():
 
 @level("L_9")
 def l9():
-    # Drawing only inside the lit window over the egg.
-    area = {
-        "name": "Draw Window",
-        "transform": {"position": [-1.5, 1.5, 2]},
-        "components": [
-            {"type": "SpriteRenderer", "fields": {"size": [3.2, 2.4], "color": [1, 1, 1, 0.55]}},
-            {"type": "AreaDraw"},
+    # A stone ball sleeps over a good egg; the target waits on a pedestal across the field, and lines stay
+    # where they are drawn, only inside the pale window. The idea: a ramp that carries the ball over.
+    ball = ball_sleeper("Ball", -3.1, 4.2, 0.9, 5)
+    scene = level_frame(
+        1,
+        [
+            ball,
+            good_egg("Good Egg", -3.1, -5.5),
+            box("Pedestal", 2.6, -4.2, 1.4, 3.6, STONE),
+            egg("Egg", 2.6, -1.9),
         ],
-    }
-    scene = level_frame(1, [box("Step", -1.5, -5.5, 3.0, 1.0, STONE), egg("Egg", -1.5, -4.5)], areas=[area])
+        areas=[draw_area("Draw Window", -1.8, 1.2, 4.4, 2.4)],
+        scenery="Canyon",
+        draw_fields={"StaticLine": True},
+    )
     ev = []
-    stroke(ev, FIRST_STROKE_FRAME, [(-2.9, 1.2), (-0.1, 1.2)])
+    f = stroke(ev, FIRST_STROKE_FRAME, [(-3.9, 2.2), (0.3, 0.3)])
+    tap(ev, f + 20, (-3.1, 4.2))
     return scene, ev
 
 
@@ -137,6 +175,7 @@ def l10():
             egg("Egg", 2.4, -2.3),
         ],
         settings={"TestLevelOverAfterDraw": True},
+        scenery="Canyon",
     )
     ev = []
     stroke(ev, FIRST_STROKE_FRAME, [(1.1, 1.8), (3.7, 1.8)])
