@@ -31,6 +31,10 @@
 #include "actors/hazards/CallOnContact.h"
 #include "actors/movers/BodyMover.h"
 #include "actors/movers/CameraMover.h"
+#include "actors/ragdolls/Pendulums.h"
+#include "actors/ragdolls/Ragdolls.h"
+#include "actors/ragdolls/Rope.h"
+#include "actors/targets/Targets.h"
 #include "actors/movers/MoveController.h"
 #include "actors/movers/MoveRigidbody.h"
 #include "actors/movers/MoveUpPerformer.h"
@@ -131,4 +135,24 @@ void RegisterActorsComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<RotationItem>("RotationItem");
     aRegistry.Register<RotationAxis>("RotationAxis");
     aRegistry.Register<Axis>("Axis");
+    aRegistry.Register<FailMarker>("FailMarker");
+    // ropes, ragdolls and pendulums
+    aRegistry.Register<Segment>("Segment");
+    aRegistry.Register<Rope>("Rope");
+    aRegistry.Register<PicRope>("PicRope");
+    aRegistry.Register<PartRagdoll>("PartRagdoll");
+    aRegistry.Register<MaleRagdoll>("MaleRagdoll");
+    aRegistry.Register<Ragdoll>("Ragdoll");
+    aRegistry.Register<RagdollsGenerator>("RagdollsGenerator");
+    aRegistry.Register<RagrollPosition>("RagrollPosition");
+    aRegistry.Register<PendulumRagroll>("PendulumRagroll");
+    aRegistry.Register<RendulumAxis>("RendulumAxis");
+    aRegistry.Register<Pendulum>("Pendulum");
+    aRegistry.Register<CableLine>("CableLine");
+    // targets
+    aRegistry.Register<TargetMarker>("TargetMarker");
+    aRegistry.Register<TargetCoin>("TargetCoin");
+    aRegistry.Register<TargetUp>("TargetUp");
+    aRegistry.Register<Traget>("Traget");
+    aRegistry.Register<GoldKey>("GoldKey");
 }

@@ -21,6 +21,7 @@
 #include "gameplay/locations/LocationActionController.h"
 #include "gameplay/locations/LocationController.h"
 #include "gameplay/level/FailObject.h"
+#include "gameplay/path/DrawWayController.h"
 #include "gameplay/level/LevelEffectController.h"
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/LevelStartController.h"
@@ -78,9 +79,12 @@ void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<LevelFailController>("LevelFailController");
     aRegistry.Register<LevelEffectController>("LevelEffectController");
     aRegistry.Register<FailObject>("FailObject");
-    aRegistry.Register<FailMarker>("FailMarker");
     aRegistry.Register<EggLevelFlow>("EggLevelFlow");
     aRegistry.Register<BallLevelFlow>("BallLevelFlow");
+    // path mode
+    aRegistry.Register<DrawWayController>("DrawWayController");
+    aRegistry.Register<CursorController>("CursorController");
+    aRegistry.Register<TrackLine>("TrackLine");
 
     aRegistry.Register<HardDrawController>("HardDrawController");
     aRegistry.Register<HardTestFailController>("HardTestFailController");

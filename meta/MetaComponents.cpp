@@ -1,4 +1,6 @@
 #include "meta/challenge/ChallengeScreens.h"
+#include "meta/hearts/AddHeartPopupController.h"
+#include "meta/hearts/HeartBar.h"
 #include "meta/MetaComponents.h"
 
 #include "meta/MetaLinks.h"
@@ -96,6 +98,9 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<DebriefingBackground>("DebriefingBackground");
     aRegistry.Register<DebriefingControllerCanvas>("DebriefingControllerCanvas");
     aRegistry.Register<DebriefingHardController>("DebriefingHardController");
+    aRegistry.Register<HeartBar>("HeartBar");
+    aRegistry.Register<AddHeartPopupController>("AddHeartPopupController");
+    aRegistry.Register<AddHeartPopupView>("AddHeartPopupView");
     aRegistry.Register<GameOverHardController>("GameOverHardController");
     aRegistry.Register<GameOverHardView>("GameOverHardView");
     aRegistry.Register<DebriefingViewCanvas>("DebriefingViewCanvas");

@@ -32,3 +32,7 @@ class TransformData : public platform::Component
 class Mover : public platform::Component
 {
 };
+// Ragdoll parts fail a pendulum level when they touch an object carrying it.
+class FailMarker : public platform::Component
+{
+};

@@ -292,6 +292,11 @@ void InGameControllerCanvas::ShowElementsInDebriefing()
     Apply(ShowPlace::InDebriefing, true);
 }
 
+void InGameControllerCanvas::ShowCashbar(bool aVisible)
+{
+    Set(Cashbar, aVisible);
+}
+
 void InGameControllerCanvas::ShowElementsInRoller()
 {
     Apply(ShowPlace::InRoller, true);

@@ -11,9 +11,9 @@
 #pragma once
 
 #include "gameplay/hud/HudRules.h"
-#include "gameplay/ink/IInkHud.h"
 #include "gameplay/partners/ILevelHud.h"
 #include "gameplay/partners/ILevelTutorial.h"
+#include "gameplay/partners/IRanOutInkDialog.h"
 #include "shell/registry/IControllerUI.h"
 #include "shell/ui/BaseControllerCanvas.h"
 #include "shell/ui/BaseViewCanvas.h"
@@ -38,9 +38,7 @@ class InGameViewCanvas : public BaseViewCanvas
 
 class InGameControllerCanvas : public BaseControllerCanvas,
                                public IControllerUI,
-                               public ILevelHud,
-                               public IInkHud,
-                               public ILevelStartOffers
+                               public ILevelHud
 {
 public:
     static constexpr float kSkipFallbackSeconds = 2.0f;
@@ -77,7 +75,8 @@ public:
 
     // Arrangements.
     void ShowElementsInLevel() override;
-    void ShowElementsInDebriefing();
+    void ShowElementsInDebriefing() override;
+    void ShowCashbar(bool aVisible) override;
     void ShowElementsInRoller();
     void ShowInLastPlace();
     void HideAll() override;

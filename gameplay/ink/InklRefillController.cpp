@@ -1,7 +1,7 @@
 #include "gameplay/ink/InklRefillController.h"
 
 #include "gameplay/draw/DrawController.h"
-#include "gameplay/ink/IInkHud.h"
+#include "gameplay/partners/ILevelHud.h"
 #include "gameplay/ink/ProgressBar.h"
 #include "gameplay/partners/LevelPartners.h"
 #include "shell/registry/UIManager.h"
@@ -76,7 +76,7 @@ Routine InklRefillController::Play(float aFactor, int aStartPercent)
     }
     if (Image* background = Background.Get())
         background->color = EndBackgroundColor;
-    if (IInkHud* hud = UIManager::Get<IInkHud>())
+    if (ILevelHud* hud = UIManager::Get<ILevelHud>())
         hud->ShowPaidInk(false);
     if (GameObject* text = TextRefill.Get())
         text->SetActive(true);

@@ -1,7 +1,7 @@
 #include "gameplay/ink/RanOutInkDialogController.h"
 
 #include "gameplay/draw/DrawController.h"
-#include "gameplay/ink/IInkHud.h"
+#include "gameplay/partners/ILevelHud.h"
 #include "gameplay/ink/InklRefillController.h"
 #include "gameplay/ink/RefillNowSystem.h"
 #include "gameplay/ink/RefillWait.h"
@@ -150,7 +150,7 @@ void RanOutInkDialogController::AfterRefill()
     if (GameData* data = GameData::Current())
         if (InkLenghtPreset* table = data->InkLengthPreset.Get())
             budget = table->GetIncLengthForLastNeastLevel(levelNumber);
-    IInkHud* hud = UIManager::Get<IInkHud>();
+    ILevelHud* hud = UIManager::Get<ILevelHud>();
     if (hud)
     {
         hud->RefillInk(budget, 0.0f);

@@ -9,7 +9,7 @@
 // Show while up and ShowRefill while closed do nothing, so a refill starts once.
 #pragma once
 
-#include "gameplay/partners/ILevelTutorial.h"
+#include "gameplay/partners/IRanOutInkDialog.h"
 #include "shell/registry/IControllerUI.h"
 #include "shell/timing/PauseStack.h"
 #include "shell/ui/BaseControllerCanvas.h"

@@ -52,3 +52,27 @@ void EggLevelFlow::FailByGoodEgg()
     if (LevelFailController* fail = LevelPartners::Controller<LevelFailController>())
         fail->Activate();
 }
+
+void EggLevelFlow::ActivateLevelFail()
+{
+    if (LevelFailController* fail = LevelPartners::Controller<LevelFailController>())
+        fail->Activate();
+}
+
+bool EggLevelFlow::IsLevelWinActive() const
+{
+    const LevelWinController* win = LevelPartners::Controller<LevelWinController>();
+    return win && win->IsActive();
+}
+
+void EggLevelFlow::FlashColor(const platform::Color& aColor)
+{
+    if (LevelEffectController* effects = LevelPartners::Controller<LevelEffectController>())
+        effects->ShowFlashCollorEffect(aColor);
+}
+
+void EggLevelFlow::ShowStars(const platform::Vector3& aPosition)
+{
+    if (LevelEffectController* effects = LevelPartners::Controller<LevelEffectController>())
+        effects->ShowStarsffect(aPosition);
+}

@@ -3,13 +3,20 @@
 // level scene, beside the edges.
 #pragma once
 
+#include "actors/base/IPropLevelFlow.h"
 #include "actors/eggs/IEggLevelFlow.h"
 
 #include <platform/core/Behaviour.h>
 
-class EggLevelFlow : public platform::Behaviour, public IEggLevelFlow
+class EggLevelFlow : public platform::Behaviour, public IEggLevelFlow, public IPropLevelFlow
 {
 public:
+    // The props' side: ragdolls, pendulums and targets.
+    void ActivateLevelFail() override;
+    bool IsLevelWinActive() const override;
+    void FlashColor(const platform::Color& aColor) override;
+    void ShowStars(const platform::Vector3& aPosition) override;
+
     void StartTestLevelFail() override;
     void StartTestLevelWin() override;
     bool IsLevelFailActive() const override;

@@ -3,6 +3,8 @@
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/partners/LevelPartners.h"
 
+#include "actors/ragdolls/Pendulums.h"
+
 #include <framework/A.h>
 #include <platform/core/GameObject.h>
 #include <platform/physics/Collision.h>
@@ -13,6 +15,8 @@ void FailObject::OnCollisionEnter(const platform::Collision& aCollision)
     if (other && LevelPartners::IsTarget(*other))
         return;
     A::Log("FailObject hit by " + (other ? other->name() : std::string("(gone)")));
+    if (PendulumRagroll* pendulum = LevelPartners::Controller<PendulumRagroll>())
+        pendulum->OnPartFailCollision(true);
     if (LevelFailController* fail = LevelPartners::Controller<LevelFailController>())
         fail->Activate();
 }

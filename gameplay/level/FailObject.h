@@ -2,11 +2,9 @@
 // contact with anything that is not a target; ragdoll parts fail it when they touch a FailMarker.
 #pragma once
 
-#include <platform/core/Behaviour.h>
+#include "actors/base/Markers.h"
 
-class FailMarker : public platform::Behaviour
-{
-};
+#include <platform/core/Behaviour.h>
 
 class FailObject : public platform::Behaviour
 {

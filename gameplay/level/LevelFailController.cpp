@@ -1,7 +1,7 @@
 #include "gameplay/level/LevelFailController.h"
 
 #include "gameplay/partners/ILevelHud.h"
-#include "gameplay/partners/ILevelTutorial.h"
+#include "gameplay/partners/IRanOutInkDialog.h"
 #include "gameplay/partners/LevelPartners.h"
 
 #include "shell/save/SaveBox.h"

@@ -137,7 +137,7 @@ Routine LevelStartController::HalfSecondStep()
     co_await Wait::Seconds(0.5f);
     if (ILevelHud* hud = LevelPartners::Hud())
         hud->ShowElementsInLevel();
-    if (ILevelStartOffers* offers = LevelPartners::StartOffers())
+    if (ILevelHud* offers = LevelPartners::Hud())
         offers->OnMainLevelStarted(_outOfInk);
 
     const int levelIndex = SaveBoxLoader::Load().levelIndex;

@@ -1,7 +1,10 @@
 #include "gameplay/partners/LevelPartners.h"
 
+#include "actors/targets/Targets.h"
+
 #include "gameplay/partners/ILevelHud.h"
 #include "gameplay/partners/ILevelTutorial.h"
+#include "gameplay/partners/IRanOutInkDialog.h"
 #include "gameplay/partners/IWinScreen.h"
 
 #include "actors/eggs/EggController.h"
@@ -43,7 +46,6 @@ struct Warned
     bool banner = false;
     bool gameOver = false;
     bool inkDialog = false;
-    bool offers = false;
 };
 Warned gWarned;
 
@@ -83,11 +85,6 @@ ILevelBanner* LevelPartners::Banner()
 IRanOutInkDialog* LevelPartners::RanOutInkDialog()
 {
     return Screen<IRanOutInkDialog>(gWarned.inkDialog, "ran-out-of-ink dialog");
-}
-
-ILevelStartOffers* LevelPartners::StartOffers()
-{
-    return Screen<ILevelStartOffers>(gWarned.offers, "level-start offers (HUD)");
 }
 
 ILevelTutorial* LevelPartners::Tutorial()
@@ -299,7 +296,7 @@ void LevelPartners::LiveEggsLaugh()
         eggs->PlayLiveEggsLaugh();
 }
 
-bool LevelPartners::IsTarget(const platform::GameObject& /*aObject*/)
+bool LevelPartners::IsTarget(const platform::GameObject& aObject)
 {
-    return false;
+    return aObject.GetComponent<Traget>() != nullptr;
 }

@@ -19,7 +19,6 @@ class ILevelHud;
 class IWinScreen;
 class ILevelBanner;
 class IRanOutInkDialog;
-class ILevelStartOffers;
 class ILevelTutorial;
 
 class LevelPartners
@@ -33,7 +32,6 @@ public:
     static IWinScreen* WinScreen();
     static ILevelBanner* Banner();
     static IRanOutInkDialog* RanOutInkDialog();
-    static ILevelStartOffers* StartOffers();
     // The level's scripted tutorial (a level-scene component), or null without one (no warning).
     static ILevelTutorial* Tutorial();
 

@@ -1,7 +1,7 @@
 #include "meta/hub/MainMenuController.h"
 
 #include "meta/popups/SettingsControllerCanvas.h"
-#include "meta/win/WinScreenLinks.h"
+#include "meta/road/LevelLeave.h"
 #include "shell/presets/GameData.h"
 #include "shell/levels/LevelManager.h"
 #include "shell/registry/UIManager.h"
@@ -84,22 +84,7 @@ void MainMenuController::ShowMenuButtons(bool aShow)
 void MainMenuController::StartHendler()
 {
     ShowMenuButtons(false);
-    WinScreenLinks& links = WinScreenLinks::Current();
-    const int levelIndex = SaveBoxLoader::Load().levelIndex;
-    auto load = [levelIndex] {
-        WinScreenLinks& l = WinScreenLinks::Current();
-        if (l.LoadLevelWithProgress)
-            l.LoadLevelWithProgress(levelIndex, [] {
-                if (WinScreenLinks::Current().HideTransition)
-                    WinScreenLinks::Current().HideTransition();
-            });
-        else
-            A::Warning("MainMenuController: no level manager link; the level does not start");
-    };
-    if (links.ShowTransition)
-        links.ShowTransition(load);
-    else
-        load();
+    LevelLeave::CoverAndLoad("MainMenuController", SaveBoxLoader::Load().levelIndex);
 }
 
 void MainMenuController::SettingsHendler()
@@ -124,24 +109,14 @@ void MainMenuController::ShopHendler()
 {
     ShowMenuButtons(false);
     platform::SceneManager* scenes = platform::SceneManager::Current();
-    LevelManager* levels = LevelManager::Current();
-    if (!scenes || !scenes->IsSceneInBuild("Shop") || !levels)
+    if (!scenes || !scenes->IsSceneInBuild("Shop"))
     {
         A::Warning("MainMenuController: the scene \"Shop\" is not in this build");
         ShowMenuButtons(true);
         return;
     }
-    WinScreenLinks& links = WinScreenLinks::Current();
-    auto load = [levels] {
-        levels->UnloadCurrentAndLoad("Shop").OnLoaded([] {
-            if (WinScreenLinks::Current().HideTransition)
-                WinScreenLinks::Current().HideTransition();
-        });
-    };
-    if (links.ShowTransition)
-        links.ShowTransition(load);
-    else
-        load();
+    if (!LevelLeave::LoadScene("MainMenuController", "Shop"))
+        ShowMenuButtons(true);
 }
 
 void MainMenuController::VisitFields(platform::FieldVisitor& aVisitor)

@@ -6,7 +6,7 @@
 #include "meta/widgets/SwitchButton.h"
 #include "meta/widgets/SwitchComposit.h"
 #include "meta/widgets/SwitchSystem.h"
-#include "meta/win/WinScreenLinks.h"
+#include "meta/road/LevelLeave.h"
 #include "shell/save/SaveBox.h"
 
 #include <framework/A.h>
@@ -182,23 +182,11 @@ void MenuPopupController::OnPlayLevel()
         return;
     SetActive(LockPanel, true);
     const int levelIndex = SaveBoxLoader::Load().levelIndex;
-    WinScreenLinks& links = WinScreenLinks::Current();
     platform::Ref<MenuPopupController> self(this);
-    auto load = [self, levelIndex, &links] {
+    LevelLeave::CoverAndLoad("MenuPopupController", levelIndex, [self] {
         if (MenuPopupController* hub = self.Get())
             hub->Hide();
-        if (links.LoadLevelWithProgress)
-            links.LoadLevelWithProgress(levelIndex, [&links] {
-                if (links.HideTransition)
-                    links.HideTransition();
-            });
-        else
-            A::Warning("MenuPopupController: no level manager link; the level does not start");
-    };
-    if (links.ShowTransition)
-        links.ShowTransition(load);
-    else
-        load();
+    });
 }
 
 void MenuPopupController::Hide()

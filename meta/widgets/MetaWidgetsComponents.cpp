@@ -2,6 +2,7 @@
 
 #include "meta/widgets/BaseButton.h"
 #include "meta/widgets/ButtonShowOnCondition.h"
+#include "meta/widgets/CountdownTimer.h"
 #include "meta/widgets/DeactivateOnStart.h"
 #include "meta/widgets/RewardReadyTester.h"
 #include "meta/widgets/SwitchButton.h"
@@ -16,6 +17,7 @@
 void RegisterMetaWidgetsComponents(platform::ComponentRegistry& aRegistry)
 {
     aRegistry.Register<BaseButton>("BaseButton");
+    aRegistry.Register<CountdownTimer>("CountdownTimer");
     aRegistry.Register<SwitchButton>("SwitchButton");
     aRegistry.Register<SwitchComposit>("SwitchComposit");
     aRegistry.Register<SwitchSystem>("SwitchSystem");

@@ -4,9 +4,9 @@
 #include "meta/shop/catalogue/ShopPurchaserPreset.h"
 
 #include "shell/timing/Delay.h"
+#include "meta/road/LevelLeave.h"
 #include "meta/widgets/MetaSound.h"
 #include "meta/win/WinRoadRules.h"
-#include "meta/win/WinScreenLinks.h"
 #include "shell/presets/GameData.h"
 #include "shell/presets/InkLenghtPreset.h"
 #include "shell/levels/LevelManager.h"
@@ -28,33 +28,21 @@ namespace
 // One bit per missing partner, so each is reported once per screen.
 enum MissingPartner : uint32_t
 {
-    kNoTransition = 1u << 0,
-    kNoLevels = 1u << 1,
-    kNoRateUs = 1u << 2,
-    kNoCoins = 1u << 3,
-    kNoCashBar = 1u << 4,
-    kNoAds = 1u << 5,
-    kNoInkHud = 1u << 6,
-    kNoInkRefill = 1u << 7,
+    kNoCoins = 1u << 0,
+    kNoCashBar = 1u << 1,
+    kNoAds = 1u << 2,
+    kNoRateUs = 1u << 3,
 };
 
 uint32_t BitOf(const char* aWhat)
 {
     const std::string what(aWhat);
-    if (what == "transition")
-        return kNoTransition;
-    if (what == "level manager")
-        return kNoLevels;
     if (what == "rate-us popup")
         return kNoRateUs;
     if (what == "flying coins")
         return kNoCoins;
     if (what == "coin bar")
         return kNoCashBar;
-    if (what == "ink meter")
-        return kNoInkHud;
-    if (what == "ink-refill overlay")
-        return kNoInkRefill;
     return kNoAds;
 }
 } // namespace
@@ -154,9 +142,7 @@ void DebriefingControllerCanvas::Show()
     if (platform::Text* text = TextClaimReward.Get())
         text->SetText(reward);
 
-    WinScreenLinks& links = WinScreenLinks::Current();
-    const bool hideInterstitial = links.HideInterstitial && links.HideInterstitial();
-    if (!hideInterstitial)
+    if (!LevelLeave::HideInterstitial())
     {
         if (Flintbox::Initialized())
             Flintbox::Ads().ShowInterstitial(kInterPlacement, [](bool) {});
@@ -165,8 +151,7 @@ void DebriefingControllerCanvas::Show()
     }
 
     MetaSound::Play("LevelWin2");
-    if (links.ShowWinEffect)
-        links.ShowWinEffect();
+    LevelLeave::ShowWinEffect();
     if (WinRoadRules::PlayWow(n))
         Delay::Second(*this, 1.0f, [] { MetaSound::Play("Wow"); });
 
@@ -187,17 +172,16 @@ void DebriefingControllerCanvas::RollReward()
 
 void DebriefingControllerCanvas::ShowRateUs()
 {
-    WinScreenLinks& links = WinScreenLinks::Current();
     const SaveBox box = SaveBoxLoader::Load();
-    const bool hideUi = links.HideUI && links.HideUI();
     if (!WinRoadRules::OfferRateUs(_winLevelNumber, Config().RateLevelNumber, box.countRateUsShowed,
-                                   _isRateUsTryShowedInSession, hideUi))
+                                   _isRateUsTryShowedInSession, LevelLeave::HideUI()))
     {
         ShowInternal();
         return;
     }
-    if (!links.ShowRateUs)
+    if (LevelLeave::RateUs() == nullptr)
     {
+        // Not counted as offered: a build without the popup keeps the player's chance to rate.
         Warn("rate-us popup");
         ShowInternal();
         return;
@@ -207,15 +191,14 @@ void DebriefingControllerCanvas::ShowRateUs()
 
     platform::Ref<DebriefingControllerCanvas> self(this);
     const uint32_t token = _claimToken;
-    links.ShowRateUs([self, token](int aStars) {
+    LevelLeave::ShowRateUs("DebriefingControllerCanvas", [self, token](int aStars) {
         DebriefingControllerCanvas* screen = self.Get();
         if (aStars > 0)
         {
             // Loaded at the moment of the write: whatever changed while the popup was open stays.
             SaveBoxLoader::Update([](SaveBox& aBox) { aBox.countRateUsShowed = 2; });
-            WinScreenLinks& links = WinScreenLinks::Current();
-            if (aStars > 3 && links.ShowReviewDialog)
-                links.ShowReviewDialog();
+            if (aStars > 3)
+                LevelLeave::ShowReviewDialog();
         }
         if (screen != nullptr && screen->_active && screen->_claimToken == token)
             screen->ShowInternal();
@@ -225,9 +208,8 @@ void DebriefingControllerCanvas::ShowRateUs()
 void DebriefingControllerCanvas::ShowInternal()
 {
     const FlintboxConfig& config = Config();
-    WinScreenLinks& links = WinScreenLinks::Current();
     const int n = _winLevelNumber;
-    const bool hideUi = links.HideUI && links.HideUI();
+    const bool hideUi = LevelLeave::HideUI();
 
     SetActive(WinText, config.WinText > 0);
     SetLevelValue(n);
@@ -339,7 +321,6 @@ void DebriefingControllerCanvas::OnAnyButtonNext(platform::GameObject* aButton)
     SaveBoxLoader::Update([paid](SaveBox& aBox) { aBox.coins += paid; });
 
     HudHideAll();
-    HudShowCashbar(true);
     ShowAllButtons(false);
 
     if (!ChallengeLayout())
@@ -358,7 +339,6 @@ void DebriefingControllerCanvas::OnChallengButtonClaim()
         roller->Animate(false);
 
     HudHideAll();
-    HudShowCashbar(true);
     ShowAllButtons(false);
     SetActive(ButtonChallengClame, true);
     _lockButtons = true;
@@ -432,7 +412,6 @@ void DebriefingControllerCanvas::CollectReward(platform::GameObject* aButton, in
     if (aButton)
         aButton->SetActive(true);
     const int coins = SaveBoxLoader::Load().coins; // already holds what was just paid
-    HudShowCashbar(true);
     CashBarCanvas* bar = TargetCashBar();
     platform::Ref<CashBarCanvas> barRef(bar);
     Delay::Second(*this, 0.5f, [barRef, coins] {
@@ -479,9 +458,7 @@ void DebriefingControllerCanvas::LoadNextLevel()
     if (HasLoadLevel)
         return;
     HasLoadLevel = true;
-    WinScreenLinks& links = WinScreenLinks::Current();
-    if (links.ResetFailCount)
-        links.ResetFailCount();
+    LevelLeave::ResetFailCount();
     HudHideAll();
     ShowAllButtons(false);
     SaveInkLeft();
@@ -509,9 +486,8 @@ void DebriefingControllerCanvas::LoadNextLevel()
 
 void DebriefingControllerCanvas::LeaveBehindTransition()
 {
-    WinScreenLinks& links = WinScreenLinks::Current();
     platform::Ref<DebriefingControllerCanvas> self(this);
-    auto covered = [self] {
+    LevelLeave::Cover("DebriefingControllerCanvas", [self] {
         DebriefingControllerCanvas* screen = self.Get();
         if (screen == nullptr)
             return;
@@ -524,27 +500,14 @@ void DebriefingControllerCanvas::LeaveBehindTransition()
             });
         else
             screen->LoadAfterCover();
-    };
-    if (links.ShowTransition)
-        links.ShowTransition(covered);
-    else
-    {
-        Warn("transition");
-        covered();
-    }
+    });
 }
 
 void DebriefingControllerCanvas::SaveInkLeft()
 {
     if (Config().ShowPaidInk <= 0)
         return;
-    WinScreenLinks& links = WinScreenLinks::Current();
-    if (!links.CurInkLength)
-    {
-        Warn("ink meter");
-        return;
-    }
-    const float ink = links.CurInkLength();
+    const float ink = LevelLeave::CurInkLength();
     SaveBoxLoader::Update([ink](SaveBox& aBox) { aBox.currentInkLenght = ink; });
 }
 
@@ -564,16 +527,9 @@ float DebriefingControllerCanvas::RefillInkFor(int aLevelIndex)
 
 void DebriefingControllerCanvas::RefillThenLoad()
 {
-    WinScreenLinks& links = WinScreenLinks::Current();
-    if (!links.ShowInkRefill)
-    {
-        Warn("ink-refill overlay");
-        LoadAfterCover();
-        return;
-    }
     // The overlay takes its own pause token and gives the time scale back when it is hidden.
     platform::Ref<DebriefingControllerCanvas> self(this);
-    links.ShowInkRefill(RefillInkFor(SaveBoxLoader::Load().levelIndex), [self] {
+    LevelLeave::ShowInkRefill("DebriefingControllerCanvas", RefillInkFor(SaveBoxLoader::Load().levelIndex), [self] {
         if (DebriefingControllerCanvas* s = self.Get())
             s->LoadAfterCover();
     });
@@ -581,25 +537,17 @@ void DebriefingControllerCanvas::RefillThenLoad()
 
 void DebriefingControllerCanvas::LoadAfterCover()
 {
-    WinScreenLinks& links = WinScreenLinks::Current();
     const int levelIndex = SaveBoxLoader::Load().levelIndex;
-    if (!links.LoadLevelWithProgress)
-    {
-        Warn("level manager");
-        A::Error("DebriefingControllerCanvas: cannot load level index " + std::to_string(levelIndex));
-        HasLoadLevel = false;
-        if (links.HideTransition)
-            links.HideTransition();
-        return;
-    }
     platform::Ref<DebriefingControllerCanvas> self(this);
-    links.LoadLevelWithProgress(levelIndex, [self] {
-        WinScreenLinks& links = WinScreenLinks::Current();
-        if (links.HideTransition)
-            links.HideTransition();
-        if (DebriefingControllerCanvas* s = self.Get())
-            s->HasLoadLevel = false;
-    });
+    if (!LevelLeave::LoadLevel("DebriefingControllerCanvas", levelIndex, [self] {
+            if (DebriefingControllerCanvas* s = self.Get())
+                s->HasLoadLevel = false;
+        }))
+    {
+        // The screen stays, ready to leave again.
+        HasLoadLevel = false;
+        LevelLeave::Uncover();
+    }
 }
 
 // ---------------------------------------------------------------- hide
@@ -623,24 +571,12 @@ void DebriefingControllerCanvas::Hide()
 
 void DebriefingControllerCanvas::ShowHudInDebriefing()
 {
-    WinScreenLinks& links = WinScreenLinks::Current();
-    if (links.HudShowElementsInDebriefing)
-        links.HudShowElementsInDebriefing();
+    LevelLeave::HudShowElementsInDebriefing();
 }
 
 void DebriefingControllerCanvas::HudHideAll()
 {
-    WinScreenLinks& links = WinScreenLinks::Current();
-    if (links.HudHideAll)
-        links.HudHideAll();
-}
-
-void DebriefingControllerCanvas::HudShowCashbar(bool aShow)
-{
-    // Without the HUD the screen's own counter (part of its view) stays on show.
-    WinScreenLinks& links = WinScreenLinks::Current();
-    if (links.HudShowCashbar)
-        links.HudShowCashbar(aShow);
+    LevelLeave::HudHideAll();
 }
 
 CashBarCanvas* DebriefingControllerCanvas::TargetCashBar() const

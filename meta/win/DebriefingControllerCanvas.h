@@ -123,7 +123,6 @@ private:
     void ClaimAnswered(uint32_t aToken, bool aEarned);
     void ShowHudInDebriefing();
     void HudHideAll();
-    void HudShowCashbar(bool aShow);
     CashBarCanvas* TargetCashBar() const;
     FlyingCoinsControllerCanvas* Coins();
     static void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive);

@@ -1,7 +1,7 @@
 #include "meta/win/RollerEnlargerController.h"
 
+#include "meta/road/LevelLeave.h"
 #include "meta/win/WinRoadRules.h"
-#include "meta/win/WinScreenLinks.h"
 #include "shell/save/SaveBox.h"
 #include "shell/timing/Delay.h"
 
@@ -61,9 +61,7 @@ void RollerEnlargerController::Show()
     _left = false;
     _paid = false;
     ++_claimToken;
-    WinScreenLinks& links = WinScreenLinks::Current();
-    if (links.HudShowElementsInDebriefing)
-        links.HudShowElementsInDebriefing();
+    LevelLeave::HudShowElementsInDebriefing();
     if (::CoinsPanel* panel = CoinsPanel.Get())
         panel->SetRewardValue(static_cast<float>(WinRoadRules::PaidCoins(_defaultReward)));
     if (CashBarCanvas* bar = CashBar.Get())
@@ -95,9 +93,7 @@ void RollerEnlargerController::OnButtonClaim()
     StopAllRoutines(); // the delayed Next reveal too
     roller->Animate(false);
     SetActive(ButtonNext, false);
-    WinScreenLinks& links = WinScreenLinks::Current();
-    if (links.HudHideAll)
-        links.HudHideAll();
+    LevelLeave::HudHideAll();
     const uint32_t token = ++_claimToken;
     // The fallback gives the screen back but keeps the token: an ad that runs long still pays until the
     // player moves on (Next, a new claim) or the screen closes.
@@ -131,13 +127,11 @@ void RollerEnlargerController::ClaimAnswered(uint32_t aToken, bool aEarned)
     if (_delayedCallLockUI.IsRunning())
         StopRoutine(_delayedCallLockUI);
     ::RollerEnlarger* roller = RollerEnlarger.Get();
-    WinScreenLinks& links = WinScreenLinks::Current();
     if (!aEarned)
     {
         SetActive(ButtonNext, true);
         SetActive(ButtonClaim, true);
-        if (links.HudShowElementsInDebriefing)
-            links.HudShowElementsInDebriefing();
+        LevelLeave::HudShowElementsInDebriefing();
         if (roller)
             roller->Animate(true);
         return;
@@ -145,8 +139,7 @@ void RollerEnlargerController::ClaimAnswered(uint32_t aToken, bool aEarned)
     SetActive(ButtonNext, false);
     if (roller)
         roller->Animate(false);
-    if (links.HudHideAll)
-        links.HudHideAll();
+    LevelLeave::HudHideAll();
     _rollerReward = (roller ? roller->GetFactor() : 1.0f) * _defaultReward;
     if (::CoinsPanel* panel = CoinsPanel.Get())
         panel->SetRewardValue(static_cast<float>(WinRoadRules::PaidCoins(_rollerReward)));
@@ -162,9 +155,7 @@ void RollerEnlargerController::OnButtonNext()
     ++_claimToken;
     SetActive(ButtonClaim, false);
     SetActive(ButtonNext, false);
-    WinScreenLinks& links = WinScreenLinks::Current();
-    if (links.HudHideAll)
-        links.HudHideAll();
+    LevelLeave::HudHideAll();
     if (::RollerEnlarger* roller = RollerEnlarger.Get())
         roller->Animate(false);
     _rollerReward = _defaultReward;
@@ -216,28 +207,14 @@ void RollerEnlargerController::Leave()
         return;
     _left = true;
     Pay(); // paid at the answer or at Next already; this covers a leave without either
-    WinScreenLinks& links = WinScreenLinks::Current();
     platform::Ref<RollerEnlargerController> self(this);
-    auto covered = [self] {
-        WinScreenLinks& links = WinScreenLinks::Current();
+    LevelLeave::Cover("RollerEnlargerController", [self] {
         if (RollerEnlargerController* screen = self.Get())
             screen->Hide();
-        if (links.HudHideAll)
-            links.HudHideAll();
-        const int levelIndex = SaveBoxLoader::Load().levelIndex;
-        if (links.LoadLevelWithProgress)
-            links.LoadLevelWithProgress(levelIndex, [] {
-                WinScreenLinks& l = WinScreenLinks::Current();
-                if (l.HideTransition)
-                    l.HideTransition();
-            });
-        else
-            A::Error("RollerEnlargerController: no level manager; level index " + std::to_string(levelIndex) + " not loaded");
-    };
-    if (links.ShowTransition)
-        links.ShowTransition(covered);
-    else
-        covered();
+        LevelLeave::HudHideAll();
+        if (!LevelLeave::LoadLevel("RollerEnlargerController", SaveBoxLoader::Load().levelIndex))
+            LevelLeave::Uncover();
+    });
 }
 
 void RollerEnlargerController::Hide()

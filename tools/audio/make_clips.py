@@ -160,6 +160,14 @@ CLIPS = {
     "Smeh_6": lambda: laugh(560, 6, 56),
     "Smeh_7": lambda: laugh(700, 4, 57),
     "Smeh_8": lambda: laugh(500, 3, 58),
+    # Ragdolls: seven cries, taken in turn.
+    "Pain_1": lambda: voice(300, 180, 0.45, 0.45, seed=81),
+    "Pain_2": lambda: voice(340, 200, 0.4, 0.45, seed=82),
+    "Pain_3": lambda: voice(260, 160, 0.5, 0.45, seed=83),
+    "Pain_4": lambda: voice(380, 220, 0.35, 0.45, seed=84),
+    "Pain_5": lambda: voice(280, 150, 0.55, 0.45, seed=85),
+    "Pain_6": lambda: voice(320, 240, 0.4, 0.45, seed=86),
+    "Pain_7": lambda: voice(360, 170, 0.45, 0.45, seed=87),
     # Glass panes breaking, five variants.
     "Steklo_1": lambda: glass(2100, 61),
     "Steklo_2": lambda: glass(2350, 62),

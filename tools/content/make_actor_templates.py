@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the actors' templates under content/templates/actors/ (eggs and props).
+"""Writes the actors' templates under content/templates/actors/ (eggs, props, ropes, ragdolls, targets).
 
 The eggs are built from primitives: a shell (the egg mesh), a face with eyes and a mouth that animate,
 a crack line shown at the first hit, fragment bodies that fly apart at the break, blood and a splash,
@@ -311,6 +311,171 @@ def moving_platform():
     }
 
 
+# Ropes, ragdolls and pendulums. Bodies keep to the picture's plane (constraints 56: no z move, no turn
+# about x or y), as the level's other bodies do.
+ROPE = [0.45, 0.3, 0.18, 1]
+SKIN = [1.0, 0.8, 0.62, 1]
+SHIRT = [0.25, 0.5, 0.9, 1]
+TROUSERS = [0.2, 0.24, 0.35, 1]
+GOLD = [1.0, 0.8, 0.15, 1]
+METAL = [0.45, 0.47, 0.52, 1]
+PLANE_BODY = 56
+
+
+def rope_segment(name="RopeSegment", break_force=None):
+    # The head end is the object's origin; the segment hangs 0.3 below it. Its hinge holds the head to the
+    # tail of the segment above (or to what the rope hangs from); a frail rope's hinges tear above
+    # break_force newtons.
+    hinge = {"axis": [0, 0, 1], "useLimits": True, "limits": {"min": -70, "max": 70}}
+    if break_force is not None:
+        hinge["breakForce"] = break_force
+    return {
+        "name": name,
+        "components": [
+            {"type": "Rigidbody", "fields": {"mass": 1.0, "constraints": PLANE_BODY, "angularDrag": 0.5}},
+            {"type": "HingeJoint", "fields": hinge},
+            {"type": "Segment", "fields": {"Face": "Face", "Ass": "Ass", "PreAss": "PreAss", "Body": "Body"}},
+        ],
+        "children": [
+            {"name": "Face"},
+            {"name": "PreAss", "transform": {"position": [0, -0.24, 0]}},
+            {"name": "Ass", "transform": {"position": [0, -0.3, 0]}},
+            {"name": "Body", "transform": {"position": [0, -0.15, 0], "scale": [0.1, 0.3, 0.1]},
+             "components": [BOX]},
+        ],
+    }
+
+
+def limb(name, position, scale, color, joint=None, sphere=False):
+    collider = {"type": "SphereCollider", "fields": {"radius": 0.5}} if sphere else BOX
+    comps = [collider,
+             {"type": "Rigidbody", "fields": {"mass": 1.0, "constraints": PLANE_BODY, "angularDrag": 0.3}},
+             {"type": "MeshRenderer", "fields": {"mesh": "Sphere" if sphere else "Capsule" if name != "Torso"
+                                                 else "Cube", "color": color}},
+             {"type": "PartRagdoll"}]
+    if joint:
+        comps.append({"type": "CharacterJoint", "fields": joint})
+    return {"name": name, "transform": {"position": list(position), "scale": list(scale)}, "components": comps}
+
+
+def limb_joint(prefix, anchor, swing, twist=10):
+    # The limb's own axis is its length (local y); it swings about z, the picture's normal.
+    return {"connectedBody": prefix + "Torso", "anchor": list(anchor), "axis": [0, 1, 0], "swingAxis": [0, 0, 1],
+            "lowTwistLimit": -twist, "highTwistLimit": twist, "swing1Limit": swing, "swing2Limit": 10}
+
+
+def ragdoll(prefix=""):
+    # A figure 1.9 high, its torso at the origin: head, two arms from the shoulders, two legs from the hips.
+    # prefix: the ragdoll's path inside the template that holds it (references are from the template root).
+    return {
+        "name": "Ragdoll",
+        "components": [{"type": "Ragdoll", "fields": {"Mass": 1.0, "Blood": prefix + "Torso/Blood",
+                                                      "Blood2": prefix + "Torso/Blood2"}}],
+        "children": [
+            # The blood rides on the torso, so it shows where the figure is hurt.
+            dict(limb("Torso", (0, 0, 0), (0.5, 0.7, 0.3), SHIRT), children=[
+                dict(particles("Blood", [0.75, 0.05, 0.08, 1], 30, 3.0, 0.12, 0.8, 1.0, 11), active=False),
+                dict(particles("Blood2", [0.55, 0.02, 0.05, 1], 18, 2.0, 0.2, 1.0, 1.0, 12), active=False),
+            ]),
+            limb("Head", (0, 0.58, 0), (0.42, 0.42, 0.42), SKIN, limb_joint(prefix, (0, -0.6, 0), 30), sphere=True),
+            limb("Arm Left", (-0.36, 0.05, 0), (0.16, 0.6, 0.16), SKIN, limb_joint(prefix, (0, 0.5, 0), 120)),
+            limb("Arm Right", (0.36, 0.05, 0), (0.16, 0.6, 0.16), SKIN, limb_joint(prefix, (0, 0.5, 0), 120)),
+            limb("Leg Left", (-0.13, -0.72, 0), (0.2, 0.7, 0.2), TROUSERS, limb_joint(prefix, (0, 0.5, 0), 60)),
+            limb("Leg Right", (0.13, -0.72, 0), (0.2, 0.7, 0.2), TROUSERS, limb_joint(prefix, (0, 0.5, 0), 60)),
+        ],
+    }
+
+
+def pendulum_ragdoll():
+    # A ragdoll hanging by its torso 2.2 below a kinematic axis; the axis joint may break (level data),
+    # which fails the level. The cable is drawn as a line between the two.
+    rd = ragdoll("Ragdoll/")
+    rd["transform"] = {"position": [0, -2.2, 0]}
+    # Swung by its axis, the figure smashes an egg at any touch.
+    for part in rd["children"]:
+        if any(c["type"] == "PartRagdoll" for c in part.get("components", [])):
+            part["components"].append({"type": "MarkerNeedSmashEgg"})
+    return {
+        "name": "PendulumRagroll",
+        "components": [
+            {"type": "PendulumRagroll", "fields": {"Ragdoll": "Ragdoll", "Axis": "Axis", "Cabel": "Cabel"}},
+            {"type": "PositionWithoutChildren"},
+        ],
+        "children": [
+            {"name": "Axis", "transform": {"scale": [0.3, 0.3, 0.3]},
+             "components": [
+                 {"type": "SphereCollider", "fields": {"radius": 0.5, "isTrigger": True}},
+                 {"type": "Rigidbody", "fields": {"isKinematic": True, "mass": 5}},
+                 {"type": "MeshRenderer", "fields": {"mesh": "Sphere", "color": METAL}},
+                 {"type": "HingeJoint", "fields": {"axis": [0, 0, 1], "connectedBody": "Ragdoll/Torso",
+                                                   "anchor": [0, 0, 0]}},
+                 {"type": "RendulumAxis", "fields": {"PendulumRagroll": ""}},
+             ]},
+            {"name": "Cabel",
+             "components": [
+                 {"type": "LineRenderer", "fields": {"startWidth": 0.07, "endWidth": 0.07, "startColor": ROPE,
+                                                     "endColor": ROPE}},
+                 {"type": "CableLine", "fields": {"From": "Axis", "To": "Ragdoll/Torso"}},
+             ]},
+            rd,
+        ],
+    }
+
+
+def rope_pendulum():
+    # A stone weight on a rope of 8 segments (2.4 long) below a kinematic axis; the rope is drawn as one line.
+    # The segments grow heavier upwards, each carrying those below, so the chain does not stretch.
+    return {
+        "name": "Pendulum",
+        "components": [{"type": "Pendulum", "fields": {
+            "Rope": "Rope", "Core": "Core", "Axis": "Axis", "Surface": "Surface", "CoreMass": 3.0,
+            "StartSegmentMass": 1.0, "AddSegmentMass": 0.5}}],
+        "children": [
+            {"name": "Axis", "transform": {"scale": [0.3, 0.3, 0.3]},
+             "components": [
+                 {"type": "SphereCollider", "fields": {"radius": 0.5}},
+                 {"type": "Rigidbody", "fields": {"isKinematic": True, "mass": 5}},
+                 {"type": "MeshRenderer", "fields": {"mesh": "Sphere", "color": METAL}},
+             ]},
+            {"name": "Rope",
+             "components": [
+                 {"type": "Rope", "fields": {"PrefabSegment": "templates/actors/ragdolls/RopeSegment", "Lenght": 8}},
+                 {"type": "LineRenderer", "fields": {"startWidth": 0.09, "endWidth": 0.09, "startColor": ROPE,
+                                                     "endColor": ROPE}},
+             ]},
+            {"name": "Core", "transform": {"position": [0, -2.8, 0], "scale": [0.9, 0.9, 0.9]},
+             "components": [
+                 {"type": "SphereCollider", "fields": {"radius": 0.5}},
+                 {"type": "Rigidbody", "fields": {"isKinematic": True, "mass": 3, "constraints": PLANE_BODY}},
+                 {"type": "MeshRenderer", "fields": {"mesh": "Sphere", "color": [0.42, 0.44, 0.5, 1]}},
+                 {"type": "MetallObject"},
+                 {"type": "HingeJoint", "fields": {"axis": [0, 0, 1], "anchor": [0, 0.5, 0]}},
+             ]},
+            # Where the rope will hang, shown in the editor only.
+            {"name": "Surface", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Quad",
+                                                                               "color": [1, 1, 1, 0.2]}}]},
+        ],
+    }
+
+
+def target_coin():
+    # A gold coin standing in the picture's plane, held where it is until something takes or knocks it.
+    return {
+        "name": "TargetCoin",
+        "transform": {"scale": [0.7, 0.7, 0.7]},
+        "components": [
+            {"type": "SphereCollider", "fields": {"radius": 0.5}},
+            {"type": "Rigidbody", "fields": {"isKinematic": True, "mass": 0.3, "constraints": PLANE_BODY}},
+            {"type": "TargetCoin", "fields": {"TakeEffect": "Sparkle"}},
+        ],
+        "children": [
+            mesh("Face", "Cylinder", GOLD, scale=(1, 0.12, 1), rotation=(90, 0, 0)),
+            mesh("Star", "Sphere", [1, 0.95, 0.6, 1], position=(0, 0, -0.08), scale=(0.35, 0.35, 0.05)),
+            dict(particles("Sparkle", GOLD, 24, 2.5, 0.15, 0.6, 0.2, 21), active=False),
+        ],
+    }
+
+
 def write(root, rel, obj):
     path = os.path.join(root, "templates", "actors", rel + ".json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -328,6 +493,12 @@ def main():
         write(root, "props/" + name, obj)
     write(root, "movers/MovingPlatform", moving_platform())
     write(root, "balls/Bubble", bubble())
+    write(root, "ragdolls/RopeSegment", rope_segment())
+    write(root, "ragdolls/RopeSegmentFrail", rope_segment("RopeSegmentFrail", 400.0))
+    write(root, "ragdolls/Ragdoll", ragdoll())
+    write(root, "ragdolls/PendulumRagroll", pendulum_ragdoll())
+    write(root, "ragdolls/Pendulum", rope_pendulum())
+    write(root, "targets/TargetCoin", target_coin())
     print("make_actor_templates: written under", os.path.join(root, "templates", "actors"))
 
 

@@ -2,7 +2,7 @@
 """Writes the challenge levels' screens for the boot scene's UI: the challenge HUD
 (content/templates/gameplay/InGameHardHud.json: level number and set, settings, shop and close buttons,
 the ink bar, the coin bar) and the challenge win and fail screens (content/templates/meta/DebriefingHard.json,
-GameOverHard.json). Same look and units as the main HUD (make_hud_views.py). The same run always writes the
+GameOverHard.json) and the add-heart popup (content/templates/meta/AddHeartPopup.json). Same look and units as the main HUD (make_hud_views.py). The same run always writes the
 same files."""
 import json
 import os
@@ -108,9 +108,40 @@ def game_over_hard():
     return canvas_root("GameOverHardController", "GameOverHardController", {}, 20, children, "GameOverHardView")
 
 
+def heart(name, pos, size, color=RED):
+    return obj(name, [rect((0.5, 0.5), None, pos, size), image(color, "UI/Meta/Round")], [
+        label("Mark", "\u2665", (0, 4), size, int(size[1] * 0.7), WHITE)])
+
+
+def add_heart_popup():
+    tester = {"type": "RewardReadyTester", "fields": {"ObjectsShowHide": ["View/Panel/ButtonAddHeart/Ad"]}}
+    content = [
+        label("Title", "MORE HEARTS", (0, 330), (640, 90), 60, INK),
+        heart("Heart", (-80, 150), (200, 200)),
+        label("Count", "0", (90, 150), (160, 140), 110, INK),
+        label("Next", "next heart in", (0, -10), (600, 56), 36, "#5A6080", bold=False),
+        label("Timer", "20:00", (0, -70), (400, 80), 64, INKBLUE),
+        round_button("ButtonAddHeart", (0.5, 0.5), (0, -200), (420, 130), GREEN, caption="+ HEARTS",
+                     method="OnClickButtonGerHeart", component="AddHeartPopupController", children=[
+                         obj("Ad", [rect((0.5, 0.5), None, (190, 50), (64, 64)), image(BLUE, "UI/Meta/Round")],
+                             [obj("Icon", [stretch(8), image(WHITE, "UI/Hud/Ad")])])]),
+        label("TextAdNotReady", "Video is loading...", (0, -290), (600, 50), 32, "#9AA0B8", bold=False),
+        round_button("ButtonClose", (0.5, 0.5), (0, -350), (300, 80), "#9AA0B8", caption="Close",
+                     method="OnClickButtonExit", component="AddHeartPopupController", caption_size=34),
+    ]
+    children = [obj("Dim", [stretch(-20), image("#0A0F28C8", raycast=True)]),
+                panel(content, (680, 860), "#FFFFFF")]
+    root = canvas_root("AddHeartPopupController", "AddHeartPopupController", {
+        "ButtonClose": "View/Panel/ButtonClose", "ButtonAddHeart": "View/Panel/ButtonAddHeart",
+        "TextTimer": "View/Panel/Timer", "TextAdNotReady": "View/Panel/TextAdNotReady",
+        "TextHeartCount": "View/Panel/Count", "RewardReadyTester": "View/Panel"}, 32, children, "AddHeartPopupView")
+    root["children"][0]["children"][1]["components"].append(tester)
+    return root
+
+
 def main():
     for folder, name, fn in [("gameplay", "InGameHardHud", hard_hud), ("meta", "DebriefingHard", debriefing_hard),
-                             ("meta", "GameOverHard", game_over_hard)]:
+                             ("meta", "GameOverHard", game_over_hard), ("meta", "AddHeartPopup", add_heart_popup)]:
         with open(os.path.join(ROOT, folder, name + ".json"), "w") as f:
             json.dump(fn(), f, indent=1)
             f.write("\n")

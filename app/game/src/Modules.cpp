@@ -52,9 +52,6 @@
 #if GAME_HAS_GAMEPLAY
 #include "gameplay/GameplayComponents.h"
 #endif
-#if GAME_HAS_GAMEPLAY && GAME_HAS_META
-#include "LevelLinks.h"
-#endif
 #if GAME_HAS_META
 #include "meta/MetaComponents.h"
 #endif
@@ -122,9 +119,6 @@ void RegisterModuleComponents(platform::ComponentRegistry& aRegistry)
 #endif
 #if GAME_HAS_META
     RegisterMetaComponents(aRegistry);
-#endif
-#if GAME_HAS_GAMEPLAY && GAME_HAS_META
-    InstallLevelLinks();
 #endif
 }
 

@@ -3,7 +3,7 @@
 // that stops the settle test.
 #include "../support/LevelFixture.h"
 
-#include "gameplay/partners/ILevelHud.h"
+#include "RecordingHud.h"
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/LevelWinController.h"
 #include "gameplay/level/TestFailController.h"
@@ -14,38 +14,6 @@ namespace gameplay_test
 {
 namespace
 {
-
-class RecordingHud : public Behaviour, public IControllerUI, public ILevelHud
-{
-public:
-    int iterations = 0;
-    int lines = 0;
-    int hideAll = 0;
-    int lastCount = -1;
-    bool loading = false;
-    int stars = 2;
-    Event<> reset;
-    Event<> inkOver;
-
-    void OnFlintboxInitialize() override {}
-    void Initialize() override {}
-    void Show() override {}
-    void Hide() override {}
-
-    void OnDrawIteration() override { ++iterations; }
-    void OnDrawLineCreated() override { ++lines; }
-    void TryShowLinesCount(int aCount) override { lastCount = aCount; }
-    void HideLinesCount() override {}
-    void HideAll() override { ++hideAll; }
-    void ShowElementsInLevel() override {}
-    void IntializePaidInk() override {}
-    bool HasLoadScene() const override { return loading; }
-    int GetStarsTaken() const override { return stars; }
-    float GetCurInkLength() const override { return 100.0f; }
-    Event<>& EventResetPressed() override { return reset; }
-    Event<>* EventInkOver() override { return &inkOver; }
-    void OnRestartButton() override { reset.Raise(); }
-};
 
 class HudTest : public LevelFixture
 {

@@ -87,7 +87,6 @@ TEST(WinRoad, LevelOneWonPaysTheRollOnceAndEndsOnLevelTwo)
     EXPECT_EQ(box.levelIndex, 1);
     EXPECT_EQ(box.coins, reward) << "the roll added once";
     Flintbox::ResetForTests();
-    WinScreenLinks::Current() = WinScreenLinks{};
 }
 
 } // namespace

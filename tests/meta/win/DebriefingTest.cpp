@@ -94,6 +94,7 @@ TEST_F(WinScreenTest, DefaultWinShowsCrossPromotionAndAutoNextPaysOnceAndLeavesO
     Seconds(0.2f);
     EXPECT_EQ(Coins(), 200 + reward);
     EXPECT_EQ(transitions, 1);
+    Settle();
     EXPECT_EQ(loads, std::vector<int>{1}) << "the next level is the saved index";
     EXPECT_EQ(uncovered, 1);
     EXPECT_FALSE(screen->Active());
@@ -169,7 +170,6 @@ TEST_F(WinScreenTest, WithoutCrossPromotionTheAdPlaceAndTheConfiguredDelayTakeOv
 
 TEST_F(WinScreenTest, NextPaysTheRollOnceWhateverPressesIt)
 {
-    coverAtOnce = false;
     MakeScreen();
     WinLevel(5, 100);
     screen->Show();
@@ -203,7 +203,6 @@ TEST_F(WinScreenTest, ThePayOutKeepsAWriteMadeWhileTheScreenWasUp)
 
 TEST_F(WinScreenTest, LeavingRunsOnceWhileTheTransitionCovers)
 {
-    coverAtOnce = false;
     MakeScreen();
     WinLevel(5);
     screen->Show();
@@ -220,28 +219,27 @@ TEST_F(WinScreenTest, LeavingRunsOnceWhileTheTransitionCovers)
 TEST_F(WinScreenTest, RateUsOncePerProcessAtItsLevel)
 {
     int offers = 0;
-    std::function<void(int)> answer;
-    WinScreenLinks::Current().ShowRateUs = [&](std::function<void(int)> aOnNext) {
-        ++offers;
-        answer = std::move(aOnNext);
+    auto show = [&] {
+        screen->Show();
+        offers += RateUsOpen() ? 1 : 0;
     };
-    int reviews = 0;
-    WinScreenLinks::Current().ShowReviewDialog = [&] { ++reviews; };
+    const int& reviews = appStore->reviews;
+    AddRateUs();
     MakeScreen();
 
     WinLevel(1);
-    screen->Show();
+    show();
     EXPECT_EQ(offers, 0) << "only at RateLevelNumber";
     screen->Hide();
 
     WinLevel(2, 300);
-    screen->Show();
+    show();
     ASSERT_EQ(offers, 1);
     EXPECT_EQ(SaveBoxLoader::Load().countRateUsShowed, 1) << "counted when offered";
     EXPECT_FALSE(screen->AutoNextPending()) << "the layout waits for the popup";
     // The fault: the popup's callback must not write back the record it loaded before the popup opened.
     SaveBoxLoader::Update([](SaveBox& aBox) { aBox.coins = 555; });
-    answer(5);
+    AnswerRateUs(5);
     EXPECT_EQ(SaveBoxLoader::Load().countRateUsShowed, 2);
     EXPECT_EQ(Coins(), 555) << "a write in between survives";
     EXPECT_EQ(reviews, 1);
@@ -249,30 +247,32 @@ TEST_F(WinScreenTest, RateUsOncePerProcessAtItsLevel)
     screen->Hide();
 
     WinLevel(2);
-    screen->Show();
+    show();
     EXPECT_EQ(offers, 1) << "once per process";
 
     // A later run: rated, so never again.
     DebriefingControllerCanvas::ResetSessionForTests();
     screen->Hide();
     WinLevel(2);
-    screen->Show();
+    show();
     EXPECT_EQ(offers, 1);
 }
 
 TEST_F(WinScreenTest, RateUsClosedWithoutStarsMayComeOnceMoreInALaterRun)
 {
     int offers = 0;
-    WinScreenLinks::Current().ShowRateUs = [&](std::function<void(int)> aOnNext) {
-        ++offers;
-        aOnNext(0);
-    };
+    AddRateUs();
     MakeScreen();
     for (int run = 0; run < 3; ++run)
     {
         DebriefingControllerCanvas::ResetSessionForTests();
         WinLevel(2);
         screen->Show();
+        if (RateUsOpen())
+        {
+            ++offers;
+            AnswerRateUs(0);
+        }
         screen->Hide();
     }
     EXPECT_EQ(offers, 2);
@@ -314,6 +314,7 @@ TEST_F(ClaimTest, TheClaimButtonShowsTheMultipliedRewardAndAPaidAdPaysItOnce)
     screen->OnChallengButtonClaim();
     EXPECT_EQ(Coins(), 119);
     Seconds(1.3f);
+    Settle();
     EXPECT_EQ(loads, std::vector<int>{6}) << "leaves once the coins have landed";
     EXPECT_EQ(screen->CashBar->UpdateValueTo(), 119.0f);
 }
@@ -377,6 +378,7 @@ TEST_F(ClaimTest, ChallengeNextFliesTwentyCoinsAndLeavesWhenTheyLand)
     EXPECT_EQ(coins->CoinsInFlight(), 20);
     EXPECT_TRUE(loads.empty());
     Seconds(1.2f);
+    Settle();
     EXPECT_EQ(loads, std::vector<int>{6});
 }
 

@@ -3,6 +3,10 @@
 // loads; without the overlay the road still goes on.
 #include "../support/WinScreenFixture.h"
 
+#include "gameplay/GameplayComponents.h"
+#include "gameplay/ink/InklRefillController.h"
+#include "shell/timing/PauseStack.h"
+
 #include "shell/presets/GameData.h"
 #include "shell/presets/InkLenghtPreset.h"
 
@@ -20,13 +24,23 @@ protected:
         data->config.ShowPaidInk = 1;
         gameData = platform::GameObject::Create("GameData")->AddComponent<GameData>();
         gameData->InkLengthPreset->Initialize({"1-200", "11-140"});
-        WinScreenLinks& links = WinScreenLinks::Current();
-        links.CurInkLength = [this] { return inkLeft; };
-        links.ShowInkRefill = [this](float aInk, std::function<void()> aOnComplete) {
-            refills.push_back(aInk);
-            loadsAtRefill = loads.size();
-            refillDone = std::move(aOnComplete);
-        };
+        hud->inkLeft = 37.5f;
+        // The overlay from its content template, beside the HUD in the boot scene's UIManager.
+        RegisterGameplayComponents(*registry);
+        platform::GameObject* overlay =
+            platform::Instantiate(Content().LoadTemplate("templates/gameplay/InkRefill"), &manager->transform());
+        ASSERT_NE(overlay, nullptr);
+        refill = overlay->GetComponent<InklRefillController>();
+        ASSERT_NE(refill, nullptr);
+        manager->Initialize();
+        InklRefillController::CountShowed = 0;
+    }
+
+    void TearDown() override
+    {
+        InklRefillController::CountShowed = 0;
+        PauseStack::ResetForTests();
+        WinScreenTest::TearDown();
     }
 
     void WinAndNext(int aNumber)
@@ -37,25 +51,34 @@ protected:
         screen->Show();
         Seconds(2.0f); // the Next button is held back 1.5 s in paid-ink mode
         screen->OnButtonNext();
-        Seconds(3.0f); // the coins land, the transition covers
+        Seconds(3.0f); // the coins land, the transition covers, the overlay starts
+        loadsAtRefill = loads.size();
+    }
+
+    // The overlay plays to its end and hides; what it was given is the budget it saved.
+    void RefillDone()
+    {
+        Seconds(6.0f);
+        refills.push_back(SaveBoxLoader::Load().allInkLenght);
+        Settle();
     }
 
     GameData* gameData = nullptr;
-    float inkLeft = 37.5f;
+    InklRefillController* refill = nullptr;
     std::vector<float> refills;
     size_t loadsAtRefill = 0;
-    std::function<void()> refillDone;
 };
 
 TEST_F(InkRoadTest, TheLastLevelOfABlockRefillsWithTheNextLevelsBudgetBeforeTheLoad)
 {
     WinAndNext(10);
     EXPECT_FLOAT_EQ(SaveBoxLoader::Load().currentInkLenght, 37.5f) << "the ink left is saved on leaving";
-    ASSERT_EQ(refills.size(), 1u);
-    EXPECT_FLOAT_EQ(refills[0], 140.0f) << "level 11's band";
+    EXPECT_EQ(InklRefillController::CountShowed, 1) << "the overlay plays";
     EXPECT_EQ(loadsAtRefill, 0u) << "the overlay plays before the next level loads";
     EXPECT_TRUE(loads.empty());
-    refillDone();
+    RefillDone();
+    ASSERT_EQ(refills.size(), 1u);
+    EXPECT_FLOAT_EQ(refills[0], 140.0f) << "level 11's band";
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0], 10);
     EXPECT_FALSE(screen->HasLoadLevel);
@@ -64,23 +87,27 @@ TEST_F(InkRoadTest, TheLastLevelOfABlockRefillsWithTheNextLevelsBudgetBeforeTheL
 TEST_F(InkRoadTest, OtherLevelsSaveTheInkAndLoadAtOnceAndPaidInkOffTouchesNeither)
 {
     WinAndNext(7);
+    Settle();
     EXPECT_FLOAT_EQ(SaveBoxLoader::Load().currentInkLenght, 37.5f);
-    EXPECT_TRUE(refills.empty());
+    EXPECT_EQ(InklRefillController::CountShowed, 0);
     EXPECT_EQ(loads.size(), 1u);
 
     data->config.ShowPaidInk = 0;
     loads.clear();
     WinAndNext(10);
+    Settle();
     EXPECT_FLOAT_EQ(SaveBoxLoader::Load().currentInkLenght, 999.0f);
-    EXPECT_TRUE(refills.empty());
+    EXPECT_EQ(InklRefillController::CountShowed, 0);
     EXPECT_EQ(loads.size(), 1u);
 }
 
 TEST_F(InkRoadTest, WithoutTheOverlayOrTheMeterTheNextLevelStillLoads)
 {
-    WinScreenLinks::Current().ShowInkRefill = nullptr;
-    WinScreenLinks::Current().CurInkLength = nullptr;
+    platform::Object::Destroy(&refill->gameObject());
+    platform::Object::Destroy(&hud->gameObject());
+    Frames(1);
     WinAndNext(5);
+    Settle();
     EXPECT_FLOAT_EQ(SaveBoxLoader::Load().currentInkLenght, 999.0f) << "no meter: the saved ink stays";
     EXPECT_EQ(loads.size(), 1u);
 }

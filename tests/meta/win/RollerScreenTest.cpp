@@ -78,6 +78,7 @@ TEST_F(RollerScreenTest, NextPaysTheBaseRewardOnceAndTheBarGainsTwoPerCoin)
     const SaveBox box = SaveBoxLoader::Load();
     EXPECT_EQ(box.coins, 65) << "the whole reward, once";
     EXPECT_EQ(box.levelIndex, 12);
+    Settle();
     EXPECT_EQ(loads, std::vector<int>{12});
     EXPECT_TRUE(roller->Left());
 }
@@ -102,6 +103,7 @@ TEST_F(RollerScreenTest, APaidClaimPaysTheFactorAtTheAnswerEvenAfterTheFallback)
     box = SaveBoxLoader::Load();
     EXPECT_EQ(box.coins, 80) << "paid once";
     EXPECT_EQ(box.levelIndex, 12);
+    Settle();
     EXPECT_EQ(loads.size(), 1u);
 }
 
@@ -126,6 +128,7 @@ TEST_F(RollerScreenTest, ARewardBelowOneCoinStillLeaves)
     roller->OnButtonNext();
     Seconds(1.0f);
     EXPECT_EQ(SaveBoxLoader::Load().coins, 51);
+    Settle();
     EXPECT_EQ(loads.size(), 1u);
 }
 

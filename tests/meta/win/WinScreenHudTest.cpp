@@ -2,24 +2,14 @@
 // to it), so the HUD's coin bar steps aside in the debriefing arrangement the win screen asks for.
 #include "tests/gameplay/support/HudFixture.h"
 
-#include "meta/MetaLinks.h"
-#include "meta/win/WinScreenLinks.h"
+#include "meta/road/LevelLeave.h"
 
 using namespace gameplay_test;
 
 namespace
 {
 
-class WinScreenOverHud : public HudFixture
-{
-protected:
-    // The links are one process-wide set: leave them as found.
-    void TearDown() override
-    {
-        WinScreenLinks::Current() = WinScreenLinks{};
-        HudFixture::TearDown();
-    }
-};
+using WinScreenOverHud = HudFixture;
 
 TEST_F(WinScreenOverHud, TheHudsCoinBarStaysHiddenBesideTheWinScreensCounter)
 {
@@ -27,11 +17,9 @@ TEST_F(WinScreenOverHud, TheHudsCoinBarStaysHiddenBesideTheWinScreensCounter)
     SaveBoxLoader::Update([](SaveBox& aBox) { aBox.levelIndex = 4; });
     KitReady();
     Build();
-    InstallMetaLinks();
     hud->ShowElementsInLevel();
-    WinScreenLinks& links = WinScreenLinks::Current();
-    ASSERT_TRUE(links.HudShowElementsInDebriefing);
-    links.HudShowElementsInDebriefing();
+    ASSERT_EQ(LevelLeave::Hud(), hud);
+    LevelLeave::HudShowElementsInDebriefing();
     ASSERT_NE(hud->Cashbar.Get(), nullptr);
     EXPECT_FALSE(hud->Cashbar->activeInHierarchy()) << "a second counter beside the win screen's";
     EXPECT_TRUE(hud->ShopButton->activeInHierarchy()) << "the rest of the arrangement stays";
