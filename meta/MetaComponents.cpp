@@ -1,4 +1,6 @@
 #include "meta/challenge/ChallengeScreens.h"
+#include "meta/challenge/ChallengeWidgets.h"
+#include "meta/popups/ChallengeUnlockedPopupController.h"
 #include "meta/hearts/AddHeartPopupController.h"
 #include "meta/hearts/HeartBar.h"
 #include "meta/MetaComponents.h"
@@ -99,6 +101,11 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<DebriefingControllerCanvas>("DebriefingControllerCanvas");
     aRegistry.Register<DebriefingHardController>("DebriefingHardController");
     aRegistry.Register<HeartBar>("HeartBar");
+    aRegistry.Register<ButtonChallengeSystem>("ButtonChallengeSystem");
+    aRegistry.Register<ChallengeButton>("ChallengeButton");
+    aRegistry.Register<ChallengeProgressController>("ChallengeProgressController");
+    aRegistry.Register<ChallengeUnlockedPopupController>("ChallengeUnlockedPopupController");
+    aRegistry.Register<ChallengeUnlockedPopupView>("ChallengeUnlockedPopupView");
     aRegistry.Register<AddHeartPopupController>("AddHeartPopupController");
     aRegistry.Register<AddHeartPopupView>("AddHeartPopupView");
     aRegistry.Register<GameOverHardController>("GameOverHardController");

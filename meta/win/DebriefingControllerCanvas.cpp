@@ -1,5 +1,7 @@
 #include "meta/win/DebriefingControllerCanvas.h"
 
+#include "gameplay/hud/IHudScreens.h"
+#include "meta/popups/ChallengeUnlockedPopupController.h"
 #include "meta/popups/ChestPopupController.h"
 #include "meta/shop/catalogue/ShopPurchaserPreset.h"
 
@@ -12,6 +14,7 @@
 #include "shell/levels/LevelManager.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/SaveBox.h"
+#include "shell/stats/StatsWrapper.h"
 
 #include <framework/A.h>
 #include <publisher_kit/Flintbox.h>
@@ -447,10 +450,45 @@ void DebriefingControllerCanvas::TestUnlockedChallengePopup()
     const int count = GameData::GetCountAvailableChallengeLevel();
     const int last = _lastCountAvailableChallenge;
     _lastCountAvailableChallenge = count;
-    // The challenge-unlocked popup and the hub come with the hub screens; until then every win goes on.
     A::Log("DebriefingControllerCanvas TestUnlockedChallengePopup available=" + std::to_string(count) +
            " before=" + std::to_string(last));
-    LoadNextLevel();
+    const int n = SaveBoxLoader::Load().levelIndex;
+    // The challenge tab's own shown-this-run flag joins here once the hub has the tab.
+    const bool offer = n >= Config().StartChallengePopup &&
+                       (count > last || (_countLevelWinInSession >= 4 && !ChallengeUnlockedPopupController::HasShowed()));
+    ChallengeUnlockedPopupController* popup =
+        offer && UIManager::Current() ? UIManager::Current()->FindController<ChallengeUnlockedPopupController>() : nullptr;
+    if (!popup)
+    {
+        if (offer)
+            A::Warning("DebriefingControllerCanvas: no challenge-unlocked popup; the win goes on");
+        LoadNextLevel();
+        return;
+    }
+    platform::Ref<DebriefingControllerCanvas> self(this);
+    platform::Ref<ChallengeUnlockedPopupController> popupRef(popup);
+    popup->OnOver([self, popupRef, n](bool aGo) {
+        if (ChallengeUnlockedPopupController* p = popupRef.Get())
+            p->Hide();
+        DebriefingControllerCanvas* screen = self.Get();
+        if (!screen)
+            return;
+        if (!aGo)
+        {
+            screen->LoadNextLevel();
+            return;
+        }
+        IHubPopup* hub = UIManager::Current() ? UIManager::Current()->FindController<IHubPopup>() : nullptr;
+        if (!hub)
+            screen->LoadNextLevel();
+        else
+            hub->ShowHub("Challenge", [self] {
+                // The next level's start hides this screen under the transition.
+                if (DebriefingControllerCanvas* s = self.Get())
+                    s->LoadNextLevel();
+            });
+        StatsWrapper::EntryPointToChallenge("ChallengePopup", n);
+    }).Show();
 }
 
 void DebriefingControllerCanvas::LoadNextLevel()

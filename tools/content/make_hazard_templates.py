@@ -79,10 +79,8 @@ def explosion(name, play_on_awake, active=True):
 
 
 def blast_area(name, diameter):
-    """The blast radius as the editor shows it: its x scale is the diameter; hidden once the level runs."""
-    return {"name": name, "transform": {"position": [0, 0, 0.4], "scale": [diameter, diameter, 1]},
-            "components": [{"type": "SpriteRenderer", "fields": {"sprite": "UI/Common/Dot",
-                                                                 "color": [1, 0.4, 0.2, 0.25]}}]}
+    """The blast radius: its x scale is the diameter; hidden once the level runs."""
+    return {"name": name, "transform": {"position": [0, 0, 0.4], "scale": [diameter, diameter, 1]}}
 
 
 def bomb():

@@ -2,7 +2,8 @@
 """Writes the challenge levels' screens for the boot scene's UI: the challenge HUD
 (content/templates/gameplay/InGameHardHud.json: level number and set, settings, shop and close buttons,
 the ink bar, the coin bar) and the challenge win and fail screens (content/templates/meta/DebriefingHard.json,
-GameOverHard.json) and the add-heart popup (content/templates/meta/AddHeartPopup.json). Same look and units as the main HUD (make_hud_views.py). The same run always writes the
+GameOverHard.json) the add-heart popup and the challenge-unlocked popup (content/templates/meta/AddHeartPopup.json,
+ChallengeUnlockedPopup.json). Same look and units as the main HUD (make_hud_views.py). The same run always writes the
 same files."""
 import json
 import os
@@ -139,9 +140,29 @@ def add_heart_popup():
     return root
 
 
+def challenge_unlocked_popup():
+    content = [
+        label("Title", "NEW CHALLENGES!", (0, 330), (640, 90), 58, GOLD),
+        obj("Badge", [rect((0.5, 0.5), None, (0, 140), (240, 240)), image(RED, "UI/Meta/Round")], [
+            label("Vs", "VS", (0, 0), (240, 160), 100, WHITE)]),
+        obj("ContentCount", [rect((0.5, 0.5), None, (0, -40), (600, 70))], [
+            obj("Text", [rect((0.5, 0.5), None, (-70, 0), (120, 70)), text("1", 56, GOLD, True)]),
+            label("Caption", "levels to open", (70, 0), (360, 60), 38, WHITE, bold=False)]),
+        round_button("ButtonGo", (0.5, 0.5), (0, -180), (420, 130), GREEN, caption="PLAY",
+                     method="OnButtonClickGoChallenge", component="ChallengeUnlockedPopupController"),
+        round_button("ButtonNo", (0.5, 0.5), (0, -320), (300, 80), "#9AA0B8", caption="No, thanks",
+                     method="OnButtonClickNoThanks", component="ChallengeUnlockedPopupController", caption_size=34),
+    ]
+    children = [obj("Dim", [stretch(-20), image("#0A0F28C8", raycast=True)]), panel(content)]
+    return canvas_root("ChallengeUnlockedPopupController", "ChallengeUnlockedPopupController", {
+        "TextCountOpenLevels": "View/Panel/ContentCount/Text", "ContentCount": "View/Panel/ContentCount"}, 33,
+        children, "ChallengeUnlockedPopupView")
+
+
 def main():
     for folder, name, fn in [("gameplay", "InGameHardHud", hard_hud), ("meta", "DebriefingHard", debriefing_hard),
-                             ("meta", "GameOverHard", game_over_hard), ("meta", "AddHeartPopup", add_heart_popup)]:
+                             ("meta", "GameOverHard", game_over_hard), ("meta", "AddHeartPopup", add_heart_popup),
+                             ("meta", "ChallengeUnlockedPopup", challenge_unlocked_popup)]:
         with open(os.path.join(ROOT, folder, name + ".json"), "w") as f:
             json.dump(fn(), f, indent=1)
             f.write("\n")

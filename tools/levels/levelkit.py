@@ -195,7 +195,7 @@ def scenery_objects(group):
         }
 
     children = [layer("Sky", group + "_Sky", (0, 0.5, 38), (60, 18), -40, 0.0)]
-    for i, (cx, cy, w) in enumerate([(-2.6, 5.6, 3.0), (2.9, 3.6, 2.2), (-11.5, 4.4, 2.6), (11.0, 6.0, 3.2)]):
+    for i, (cx, cy, w) in enumerate([(-0.4, 6.4, 2.8), (2.9, 3.4, 2.2), (-11.5, 4.4, 2.6), (11.0, 6.0, 3.2)]):
         children.append(layer("Cloud %d" % (i + 1), "Cloud", (cx, cy, 35), (w, w / 2), -35, 0.2))
     for i, x in enumerate((-28, -14, 0, 14, 28)):
         children.append(layer("Far %d" % (i + 1), group + "_Far", (x, -4.3, 30), (14, 4), -30, 0.5))
@@ -293,9 +293,9 @@ def draw_area(name, x, y, w, h):
 
 
 def no_draw_area(name, x, y, w, h):
-    """Where the player may not draw: a red-tinted pane."""
-    return {"name": name, "transform": {"position": [x, y, 1.5]},
-            "components": [{"type": "SpriteRenderer", "fields": {"size": [w, h], "color": [0.85, 0.2, 0.2, 0.22]}},
+    """Where the player may not draw: a pane hatched in red (make_level_art.py's NoDraw)."""
+    return {"name": name, "transform": {"position": [x, y, 1.5], "scale": [round(w * 100 / 96, 4), round(h * 100 / 96, 4), 1]},
+            "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Levels/NoDraw"}},
                            {"type": "AreaNonDraw"}]}
 
 

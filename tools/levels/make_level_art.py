@@ -430,7 +430,19 @@ def scenery():
     cloud().save(os.path.join(RESOURCES, "Scenery", "Cloud.png"))
 
 
+def no_draw():
+    """The no-draw pane: red diagonal hatching over a faint red tint; stretched to the area's size."""
+    n = 96
+    img = Image(n, n)
+    for y in range(n):
+        for x in range(n):
+            stripe = (x + y) % 24 < 7
+            img.put(x, y, (205, 50, 45, 120) if stripe else (215, 70, 60, 45))
+    return img
+
+
 def main():
+    no_draw().save(os.path.join(RESOURCES, "NoDraw.png"))
     props()
     ground()
     scenery()

@@ -146,6 +146,9 @@ TEST_F(Bombs, ABlastLightsNeighboursWithTheShortFuseAndALineIsPushedByTheFirstBl
     BombSmash& third = AddBomb({-1.5f, 0, 0});
     GameObject* line = AddBox("Line", {0.0f, 1.0f, 0});
     auto* point = line->AddComponent<BlastLinePoint>();
+    // Exploded bombs go 0.05 s after their blast: look at them through handles.
+    Ref<BombSmash> firstRef(&first);
+    Ref<BombSmash> secondRef(&second);
     Ref<BombSmash> thirdRef(&third);
     Run(1.1f);
 
@@ -153,7 +156,7 @@ TEST_F(Bombs, ABlastLightsNeighboursWithTheShortFuseAndALineIsPushedByTheFirstBl
     Run(0.5f);
     second.OnCollisionEnter(Touch()); // its own fuse: 1.5 s from now
     Run(1.04f);
-    EXPECT_FALSE(first.IsBurning()) << "the first blast";
+    EXPECT_TRUE(!firstRef || !firstRef->IsBurning()) << "the first blast";
     EXPECT_TRUE(third.IsBurning()) << "lit by it";
     EXPECT_TRUE(second.IsBurning());
     EXPECT_GT(glm::length(Velocity(line)), 1.0f);
@@ -166,9 +169,9 @@ TEST_F(Bombs, ABlastLightsNeighboursWithTheShortFuseAndALineIsPushedByTheFirstBl
     lineBody->SetAngularVelocity(Vector3(0.0f));
     Run(0.2f);
     EXPECT_FALSE(thirdRef) << "0.1 s after the blast that lit it";
-    EXPECT_TRUE(second.IsBurning()) << "a bomb already burning keeps its own fuse time";
+    EXPECT_TRUE(secondRef && secondRef->IsBurning()) << "a bomb already burning keeps its own fuse time";
     Run(0.4f);
-    EXPECT_FALSE(second.IsBurning());
+    EXPECT_FALSE(secondRef) << "it blew on its own fuse";
     EXPECT_EQ(point->reactions, 3) << "every blast reaches the line";
     EXPECT_NEAR(glm::length(Velocity(line)), 0.0f, 1e-4f) << "only the first pushes it";
 }

@@ -31,12 +31,14 @@ def sheltered_good_egg(name, x):
 
 @level("Bee_1")
 def bee_1():
-    # The egg hides in a cave no line can reach; the hive hangs high on the left. Knock it.
-    scene = hazard_frame(1, [bee_controller(), hive("Hive", -2.0, 2.8)] + cave(1.7) + [
+    # The egg hides in a cave no line can reach; the hive hangs high on the left under a stone ledge.
+    # Knock it: a short line in the gap between the two.
+    scene = hazard_frame(1, [bee_controller(), hive("Hive", -2.0, 2.8),
+                             box("Ledge", -2.0, 4.4, 2.6, 0.3, STONE)] + cave(1.7) + [
         fragile("Egg", 3.0, -5.5, impuls=BEE_EGG, only_crack_from_draw=False),
     ], settings=SWARM_TIME)
     ev = []
-    stroke(ev, FIRST_STROKE_FRAME, [(-2.5, 4.4), (-1.5, 4.4)])
+    stroke(ev, FIRST_STROKE_FRAME, [(-2.4, 3.95), (-1.6, 3.95)])
     return scene, ev
 
 
