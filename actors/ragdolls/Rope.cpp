@@ -148,14 +148,18 @@ void Rope::LateUpdate()
     LineRenderer* line = GetComponent<LineRenderer>();
     if (!line)
         return;
-    // Through the head of every segment still shown and on to the tail of the last one shown.
+    // Through the head of every segment still shown and on to the tail of the last one shown, as far as
+    // the chain holds together from the top.
     _linePoints.clear();
     Vector3 tail{0.0f};
     bool any = false;
-    for (const Ref<Segment>& ref : _listSegments)
+    for (std::size_t i = 0; i < _listSegments.size(); ++i)
     {
-        Segment* segment = ref.Get();
-        if (!segment || !segment->gameObject().activeInHierarchy())
+        Segment* segment = _listSegments[i].Get();
+        // The line ends where the chain has parted; the pieces below show by their own bodies.
+        if (!segment || (i > 0 && !segment->Hinge()))
+            break;
+        if (!segment->gameObject().activeInHierarchy())
             continue;
         Transform* body = segment->Body.Get();
         if (body && !body->gameObject().activeInHierarchy())

@@ -6,7 +6,7 @@
 // and is pinned where it stands until JointWithStartBody hangs it from a body. A segment's hinge may
 // carry a break force (level data): under a load beyond it the joint breaks and the chain parts there.
 // With a LineRenderer on the rope's object the rope is also drawn as one line through its visible
-// segments, every frame. Main thread only.
+// segments, every frame, down to where the chain has parted. Main thread only.
 #pragma once
 
 #include "actors/base/ActiveObject.h"

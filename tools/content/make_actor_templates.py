@@ -341,7 +341,7 @@ def rope_segment(name="RopeSegment", break_force=None):
             {"name": "PreAss", "transform": {"position": [0, -0.24, 0]}},
             {"name": "Ass", "transform": {"position": [0, -0.3, 0]}},
             {"name": "Body", "transform": {"position": [0, -0.15, 0], "scale": [0.1, 0.3, 0.1]},
-             "components": [BOX]},
+             "components": [BOX, {"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": ROPE}}]},
         ],
     }
 
@@ -494,7 +494,7 @@ def main():
     write(root, "movers/MovingPlatform", moving_platform())
     write(root, "balls/Bubble", bubble())
     write(root, "ragdolls/RopeSegment", rope_segment())
-    write(root, "ragdolls/RopeSegmentFrail", rope_segment("RopeSegmentFrail", 400.0))
+    write(root, "ragdolls/RopeSegmentFrail", rope_segment("RopeSegmentFrail", 800.0))
     write(root, "ragdolls/Ragdoll", ragdoll())
     write(root, "ragdolls/PendulumRagroll", pendulum_ragdoll())
     write(root, "ragdolls/Pendulum", rope_pendulum())

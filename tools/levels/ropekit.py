@@ -82,3 +82,10 @@ def path_mover(pendulum_name, duration=0.03):
         {"type": "MoveController", "fields": {"DurationMove": duration}},
         {"type": "BodyMover", "fields": {"Body": "Stage/%s/Axis" % pendulum_name, "DurationMove": duration}},
     ])
+
+
+def no_draw(name, x, y, sx, sy):
+    """A shaded window where no line may be drawn."""
+    return {"name": name, "transform": {"position": [x, y, 2]},
+            "components": [{"type": "SpriteRenderer", "fields": {"size": [sx, sy], "color": [0.25, 0.26, 0.32, 0.45]}},
+                           {"type": "AreaNonDraw"}]}

@@ -126,3 +126,41 @@ TEST_F(DetectorsTest, AfterReleaseTheDeltaDecaysByTheFactorUntilZero)
 
 } // namespace
 } // namespace gameplay_test
+
+namespace gameplay_test
+{
+namespace
+{
+
+TEST_F(DetectorsTest, APressOnTheColliderAndItsReleaseAreForwarded)
+{
+    GameObject* fan = GameObject::Create("Fan", &stage->transform());
+    fan->transform().SetPosition({1, 1, 0});
+    fan->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+    MouseTrigger* trigger = fan->AddComponent<MouseTrigger>();
+    // Taps reach colliders through the main camera, as the game wires them.
+    PhysicsWorld::Of(engine()).SetPointerSource([this](PointerRay& aPointer) {
+        aPointer.pressed = Input::GetMouseButtonDown(0);
+        aPointer.held = Input::GetMouseButton(0);
+        aPointer.released = Input::GetMouseButtonUp(0);
+        aPointer.ray = camera->ScreenPointToRay(Input::mousePosition());
+        aPointer.maxDistance = 100.0f;
+        aPointer.layerMask = ~0u;
+        return true;
+    });
+    BuildStage();
+    int downs = 0, ups = 0;
+    trigger->EventOnMouseDown.Subscribe([&] { ++downs; });
+    trigger->EventOnMouseUp.Subscribe([&] { ++ups; });
+    Press({-3, 4}); // beside it
+    Release();
+    EXPECT_EQ(downs + ups, 0);
+    Press({1, 1});
+    EXPECT_EQ(downs, 1);
+    MoveTo({-3, 4});
+    Release(); // released elsewhere: still the release of that press
+    EXPECT_EQ(ups, 1);
+}
+
+} // namespace
+} // namespace gameplay_test

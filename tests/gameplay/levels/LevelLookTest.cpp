@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace gameplay_test
@@ -71,6 +72,30 @@ TEST(LevelLook, TheFirstLevelAtTheSmashShowsTheLineTheEggAndItsFragments)
     std::filesystem::create_directories(kShots);
     ASSERT_TRUE(platform::Graphics::Screenshot(kShots / "L_1_smash.png"));
     EXPECT_LT(frames, 900) << "the egg never broke";
+}
+
+// L_9 stands a stone pedestal before the canyon: the stone shows its blocks and mortar (not one flat
+// colour), the sky darkens upwards and the scenery rises above the ground line.
+TEST(LevelLook, PropsShowTheirMaterialBeforeTheScenery)
+{
+    BootPartners boot(true);
+    if (!boot.graphics())
+        GTEST_SKIP() << "no headless GL ES context";
+    ASSERT_TRUE(boot.StartLevel("L_9", 8, ""));
+    boot.Frames(30);
+    platform::Graphics::RenderFrame();
+    int darkest = 255 * 3, lightest = 0;
+    for (float y = -5.8f; y < -2.6f; y += 0.05f)
+    {
+        const platform::Color32 c = PixelAt({2.3f, y, 0});
+        darkest = std::min(darkest, c.r + c.g + c.b);
+        lightest = std::max(lightest, c.r + c.g + c.b);
+    }
+    EXPECT_GT(lightest - darkest, 90) << "the pedestal's stone has blocks and mortar";
+    const platform::Color32 high = PixelAt({0, 7.5f, 0});
+    const platform::Color32 low = PixelAt({0, -2.5f, 0});
+    EXPECT_GT(Distance(high, low), 40) << "the sky has depth";
+    EXPECT_GT(Distance(PixelAt({-1.0f, -5.8f, 0}), low), 40) << "scenery stands between the ground and the sky";
 }
 
 } // namespace

@@ -157,7 +157,9 @@ TEST_F(LocationsTest, LinesGoUnderTheCurrentLocationAndTheActionsClearThem)
     EXPECT_EQ(linesUnder(second), 2);
     Move(1);
     EXPECT_EQ(linesUnder(second), 0) << "cleared at the end of the move away";
-    EXPECT_EQ(linesUnder(&locations[0]->transform()), 1) << "location 1's line stays without LastLocationDrawClear";
+    // Location 1 was switched off at that move's start (the default), so its component is gone: go by root.
+    EXPECT_EQ(sequencer->GetLocationByIndex(0), nullptr);
+    EXPECT_EQ(linesUnder(sequencer->GetLocationRootByIndex(0)), 1) << "location 1's line stays without LastLocationDrawClear";
 
     props[1]->Activate();
     Ref<Location> secondLocation(locations[1]);
