@@ -5,7 +5,6 @@
 #include "meta/hearts/HeartBar.h"
 #include "meta/MetaComponents.h"
 
-#include "meta/MetaLinks.h"
 
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/coins/CoinsController.h"
@@ -118,6 +117,4 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<SkipSystem>("SkipSystem");
     aRegistry.Register<Stopwatch>("Stopwatch");
     aRegistry.Register<VideoPlayerController>("VideoPlayerController");
-
-    InstallMetaLinks();
 }

@@ -1,5 +1,8 @@
 #include "meta/coins/CashBarCanvas.h"
 
+#include "meta/coins/IAddCoinsPopup.h"
+#include "shell/registry/UIManager.h"
+
 #include "shell/save/SaveBox.h"
 
 #include <framework/A.h>
@@ -11,7 +14,6 @@
 #include <cmath>
 #include <string>
 
-std::function<void(std::function<void(bool)>)> CashBarCanvas::OpenAddCoinsPopup;
 
 void CashBarCanvas::Awake()
 {
@@ -68,13 +70,14 @@ void CashBarCanvas::Show(bool aShow)
 
 void CashBarCanvas::OnClickAddCoinsButton()
 {
-    if (!OpenAddCoinsPopup)
+    IAddCoinsPopup* popup = UIManager::Current() != nullptr ? UIManager::Get<IAddCoinsPopup>() : nullptr;
+    if (popup == nullptr)
     {
         A::Warning("CashBarCanvas: no add-coins popup in this build");
         return;
     }
     platform::Ref<CashBarCanvas> self(this);
-    OpenAddCoinsPopup([self](bool aEarned) {
+    popup->OpenAddCoins([self](bool aEarned) {
         CashBarCanvas* bar = self.Get();
         if (bar == nullptr || !aEarned)
             return;

@@ -22,15 +22,11 @@ public:
     void SetUpdateValueTo(float aValue);
     platform::Vector3 GetCoinPosition() const;
     void Show(bool aShow);
-    // The plus button: opens the add-coins popup through the seam below.
+    // The plus button: opens the add-coins popup found through UIManager (IAddCoinsPopup).
     void OnClickAddCoinsButton();
 
     float DisplayValue() const { return _displayValue; }
     bool IsAnimate() const { return _isAnimate; }
-
-    // Opens the add-coins popup with a callback of whether the reward was earned; set by the screen that owns
-    // that popup. Unset: the button logs a warning and does nothing.
-    static std::function<void(std::function<void(bool)>)> OpenAddCoinsPopup;
 
     void Awake() override;
     void Update() override;

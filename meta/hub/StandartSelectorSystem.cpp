@@ -1,5 +1,7 @@
 #include "meta/hub/StandartSelectorSystem.h"
 
+#include "meta/popups/SettingsControllerCanvas.h"
+#include "shell/registry/UIManager.h"
 #include "shell/save/SaveBox.h"
 
 #include <framework/A.h>
@@ -8,7 +10,6 @@
 #include <platform/data/FieldVisitor.h>
 #include <platform/tween/TweenShortcuts.h>
 
-std::function<void()> StandartSelectorSystem::OpenSettings;
 
 namespace
 {
@@ -82,8 +83,8 @@ void StandartSelectorSystem::OnClickButtonPlay()
 
 void StandartSelectorSystem::OnClickSettingButton()
 {
-    if (OpenSettings)
-        OpenSettings();
+    if (SettingsControllerCanvas* settings = UIManager::Current() ? UIManager::Get<SettingsControllerCanvas>() : nullptr)
+        settings->OnClose({}).Show();
     else
         A::Warning("StandartSelectorSystem: no settings popup in this build");
 }

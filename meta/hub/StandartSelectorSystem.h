@@ -37,9 +37,6 @@ public:
     void OnClickButtonPlay();
     void OnClickSettingButton();
 
-    // Opens the settings popup; set by the screen that owns it. Unset: a warning.
-    static std::function<void()> OpenSettings;
-
     void Awake() override;
     void VisitFields(platform::FieldVisitor& aVisitor) override;
 

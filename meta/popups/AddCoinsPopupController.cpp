@@ -231,3 +231,14 @@ void AddCoinsPopupController::VisitFields(platform::FieldVisitor& aVisitor)
     aVisitor.Field("StartFlyCoinsPosition", StartFlyCoinsPosition);
     aVisitor.Field("RewardReadyTester", RewardReadyTester);
 }
+
+void AddCoinsPopupController::OpenAddCoins(std::function<void(bool)> aOnOver)
+{
+    platform::Ref<AddCoinsPopupController> self(this);
+    OnClose([self, aOnOver = std::move(aOnOver)](bool aEarned) {
+        if (AddCoinsPopupController* popup = self.Get())
+            popup->Hide();
+        if (aOnOver)
+            aOnOver(aEarned);
+    }).SetData("Want More Coins?").Show();
+}

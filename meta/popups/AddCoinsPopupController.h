@@ -10,6 +10,7 @@
 #include "shell/timing/PauseStack.h"
 #include "shell/ui/BaseControllerCanvas.h"
 #include "shell/ui/BaseViewCanvas.h"
+#include "meta/coins/IAddCoinsPopup.h"
 #include "shell/registry/IControllerUI.h"
 
 #include <platform/core/Ref.h>
@@ -31,7 +32,7 @@ class AddCoinsPopupView : public BaseViewCanvas
 {
 };
 
-class AddCoinsPopupController : public BaseControllerCanvas, public IControllerUI
+class AddCoinsPopupController : public BaseControllerCanvas, public IControllerUI, public IAddCoinsPopup
 {
 public:
     static constexpr const char* kPlacement = "reward_add_coins_popup";
@@ -47,6 +48,8 @@ public:
 
     AddCoinsPopupController& SetData(const std::string& aTitleText);
     AddCoinsPopupController& OnClose(std::function<void(bool)> aCallback);
+    // The coin counter's plus button: "Want More Coins?", hidden once closed, then aOnOver.
+    void OpenAddCoins(std::function<void(bool)> aOnOver) override;
 
     void OnFlintboxInitialize() override {}
     void Initialize() override;

@@ -4,6 +4,7 @@
 
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/popups/AddCoinsPopupController.h"
+#include "shell/registry/UIManager.h"
 #include "meta/popups/SettingsControllerCanvas.h"
 #include "shell/save/SaveBox.h"
 #include "shell/timing/PauseStack.h"
@@ -217,6 +218,32 @@ TEST_F(PopupsTest, AddCoinsSavesTheRewardBeforeAnyCoinFlies)
     Seconds(1.2f); // no flying-coins screen in this fixture: the reward is told 1 s later
     EXPECT_TRUE(told);
     EXPECT_FALSE(PauseStack::Paused());
+}
+
+// A coin counter's plus button finds the popup through the screen registry; once the popup has paid and
+// closed, the counter runs up to the record's coins. Without the popup the button only warns.
+TEST_F(PopupsTest, ThePlusButtonOpensTheAddCoinsPopupAndTheBarShowsItsWrite)
+{
+    KitReady();
+    GameObject* bar = GameObject::Create("Counter");
+    auto* counter = bar->AddComponent<CashBarCanvas>();
+    platform::LogCapture log;
+    counter->OnClickAddCoinsButton();
+    EXPECT_TRUE(log.Contains("no add-coins popup", platform::LogLevel::Warning));
+
+    GameObject* screens = GameObject::Create("UIManager");
+    auto* manager = screens->AddComponent<UIManager>();
+    AddCoinsPopupController* popup = MakeAddCoins();
+    popup->transform().SetParent(&screens->transform());
+    manager->Initialize();
+    counter->OnClickAddCoinsButton();
+    ASSERT_TRUE(popup->Active());
+    EXPECT_EQ(popup->TextTitle.Get()->GetText(), "Want More Coins?");
+    popup->OnClickButtonGerCoins();
+    ads->AnswerRewarded(true);
+    Seconds(2.0f);
+    EXPECT_FALSE(popup->Active()) << "hidden once over";
+    EXPECT_FLOAT_EQ(counter->UpdateValueTo(), 500.0f);
 }
 
 TEST_F(PopupsTest, AddCoinsAnswerAfterTheCloseOrAFailurePaysNothing)
