@@ -3,6 +3,7 @@
 #include "meta/popups/ChallengeUnlockedPopupController.h"
 #include "meta/hearts/AddHeartPopupController.h"
 #include "meta/hearts/HeartBar.h"
+#include "meta/hearts/HeartBar2.h"
 #include "meta/MetaComponents.h"
 
 
@@ -100,6 +101,7 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<DebriefingControllerCanvas>("DebriefingControllerCanvas");
     aRegistry.Register<DebriefingHardController>("DebriefingHardController");
     aRegistry.Register<HeartBar>("HeartBar");
+    aRegistry.Register<HeartBar2>("HeartBar2");
     aRegistry.Register<ButtonChallengeSystem>("ButtonChallengeSystem");
     aRegistry.Register<ChallengeButton>("ChallengeButton");
     aRegistry.Register<ChallengeProgressController>("ChallengeProgressController");

@@ -79,7 +79,7 @@ void BombSmash::OutsideBlastReaction()
 {
     if (!_isActive || _fusePlay)
         return;
-    // A contact may have been ignored but its pending calls are dropped all the same: the short fuse wins.
+    // Whatever the bomb still had pending gives way to the short fuse: one fuse, one blast.
     StopAllRoutines();
     Light(OunsideBlastDelay);
 }

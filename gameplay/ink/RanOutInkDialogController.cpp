@@ -83,24 +83,22 @@ void RanOutInkDialogController::Show()
         view->Show();
     if (::RefillNowSystem* button = RefillNowSystem.Get())
         button->Show();
-    _timeLeft = waitLeft;
-    _timerRunning = true;
-    if (Text* text = CountdownTimer.Get())
-        text->SetText(CountdownText(_timeLeft));
+    if (::CountdownTimer* timer = CountdownTimer.Get())
+    {
+        Ref<RanOutInkDialogController> self(this);
+        timer->Initialize(waitLeft).OnTimerOver([self] {
+            if (RanOutInkDialogController* dialog = self.Get())
+                dialog->ShowRefill();
+        });
+    }
+    else
+        LogWarning("Ink", "the ran-out-of-ink dialog has no countdown: the wait ends when the player refills");
 }
 
-void RanOutInkDialogController::Update()
+float RanOutInkDialogController::TimeLeft() const
 {
-    if (!_timerRunning)
-        return;
-    _timeLeft -= Time::unscaledDeltaTime();
-    if (Text* text = CountdownTimer.Get())
-        text->SetText(CountdownText(_timeLeft));
-    if (_timeLeft <= 0.0f)
-    {
-        _timerRunning = false;
-        ShowRefill();
-    }
+    const ::CountdownTimer* timer = CountdownTimer.Get();
+    return timer && timer->Running() ? timer->GetSecondLeft() : 0.0f;
 }
 
 void RanOutInkDialogController::Hide()
@@ -112,7 +110,8 @@ void RanOutInkDialogController::Hide()
     _active = false;
     if (::RefillNowSystem* button = RefillNowSystem.Get())
         button->Hide();
-    _timerRunning = false;
+    if (::CountdownTimer* timer = CountdownTimer.Get())
+        timer->Stop();
     if (RanOutInkDialogView* view = _view.Get())
         view->Hide();
     PauseStack::Release(_pause);

@@ -9,6 +9,8 @@
 // Show while up and ShowRefill while closed do nothing, so a refill starts once.
 #pragma once
 
+#include "meta/widgets/CountdownTimer.h"
+
 #include "gameplay/partners/IRanOutInkDialog.h"
 #include "shell/registry/IControllerUI.h"
 #include "shell/timing/PauseStack.h"
@@ -30,13 +32,13 @@ public:
     void ShowDialog() override { Show(); }
     bool DialogActive() const override { return _active; }
 
-    // The countdown's text ("09:59").
-    platform::Ref<platform::Text> CountdownTimer;
+    // The countdown widget ("09:59"), in real time.
+    platform::Ref<::CountdownTimer> CountdownTimer;
     platform::Ref<::RefillNowSystem> RefillNowSystem;
 
     bool Active() const { return _active; }
     // Seconds left on the countdown (0 when none runs).
-    float TimeLeft() const { return _timerRunning ? _timeLeft : 0.0f; }
+    float TimeLeft() const;
     bool ViewShown() const;
 
     void OnFlintboxInitialize() override {}
@@ -46,7 +48,6 @@ public:
     void ShowRefill();
     void OnRefillButtonClicked();
 
-    void Update() override;
     void OnDestroy() override;
     void VisitFields(platform::FieldVisitor& aVisitor) override;
 
@@ -57,7 +58,5 @@ private:
 
     platform::Ref<RanOutInkDialogView> _view;
     bool _active = false;
-    bool _timerRunning = false;
-    float _timeLeft = 0.0f;
     PauseStack::Token _pause = 0;
 };

@@ -182,7 +182,8 @@ def ran_out():
         obj("Bottle", [rect((0.5, 0.5), None, (0, 120), (240, 240)), image("#C9D3F2", "UI/Hud/Bottle")], [
             obj("Drop", [rect((0.5, 0.5), None, (0, -30), (90, 90)), image(INKBLUE, "UI/Hud/Drop")])]),
         label("Wait", "Free refill in", (0, -60), (600, 60), 40, "#5A6080", bold=False),
-        label("Countdown", "10:00", (0, -130), (400, 90), 72, INKBLUE),
+        obj("Countdown", [rect((0.5, 0.5), None, (0, -130), (400, 90)), text("10:00", 72, INKBLUE, True),
+                          {"type": "CountdownTimer", "fields": {"TimerText": "View/Panel/Countdown"}}]),
         refill,
     ]
     children = [obj("Dim", [stretch(-20), image("#0A0F28C8", raycast=True)]), panel(content)]

@@ -56,7 +56,7 @@ TEST_F(RanOutInk, TheCountdownRunsInRealTimeFromTheSavedAnchor)
     dialog->Show();
     ASSERT_TRUE(dialog->ViewShown());
     EXPECT_FLOAT_EQ(platform::Time::timeScale(), 0.0f);
-    EXPECT_EQ(dialog->CountdownTimer.Get()->text, "10:00");
+    EXPECT_EQ(dialog->CountdownTimer.Get()->TimerText.Get()->text, "10:00");
     const SaveBox box = SaveBoxLoader::Load();
     EXPECT_EQ(box.hasOutInkDialog, 1);
     EXPECT_EQ(box.lastOutInkDate, "2026-12-26T12:00:00Z");

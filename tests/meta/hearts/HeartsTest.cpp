@@ -4,6 +4,7 @@
 
 #include "meta/hearts/AddHeartPopupController.h"
 #include "meta/hearts/HeartBar.h"
+#include "meta/hearts/HeartBar2.h"
 #include "meta/widgets/CountdownTimer.h"
 #include "shell/registry/UIManager.h"
 #include "tests/shell/support/FakeDataService.h"
@@ -216,6 +217,22 @@ TEST_F(HeartsTest, TheCountdownEndsOnItsNextFrameAtZeroAndBelow)
     EXPECT_EQ(CountdownTimer::Text(600.0f), "10:00");
     EXPECT_EQ(CountdownTimer::Text(599.5f), "09:59");
     EXPECT_EQ(CountdownTimer::Text(-1.0f), "00:00");
+}
+
+TEST_F(HeartsTest, TheStarCounterAddsTheWholePeriodsSinceItsLastStart)
+{
+    platform::PlayerPrefs::SetInt("Stars", 2);
+    platform::PlayerPrefs::SetString("LastTimerStartTime", SaveDates::ToText(Now() - minutes(45)));
+    auto* stars = GameObject::Create("Stars")->AddComponent<HeartBar2>();
+    stars->starText = GameObject::Create("Text")->AddComponent<Text>();
+    stars->Show();
+    EXPECT_EQ(stars->CurrentStars(), 4) << "two whole 20-minute periods";
+    EXPECT_EQ(stars->starText->GetText(), "4");
+    EXPECT_EQ(SaveDates::Parse(platform::PlayerPrefs::GetString("LastTimerStartTime")), Now()) << "restarted now";
+    for (int i = 0; i < 4; ++i)
+        stars->Increase();
+    EXPECT_EQ(stars->CurrentStars(), HeartBar2::maxStars);
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("Stars"), HeartBar2::maxStars);
 }
 
 class AddHeartPopupTest : public HeartsTest

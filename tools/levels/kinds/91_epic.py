@@ -3,35 +3,55 @@ from challengekit import challenge
 from levelkit import *  # noqa: F401,F403
 
 
-@challenge("Epic_1", "epic", price=150, reward=100, reach=1, ink=28)
+@challenge("Epic_1", "epic", price=150, reward=100, reach=1, ink=12)
 def epic1():
-    # A swinging egg in a stone cup: only a hooked line slides in.
+    # A swinging egg in a cup with a narrow mouth, a good egg on either side: a flat line lands on the rims
+    # or on a good egg. The idea: drop the one line end first into the mouth.
     scene = level_frame(
         1,
         [
             box("Cup Left", -1.0, -5.2, 0.4, 1.6, STONE),
             box("Cup Right", 1.0, -5.2, 0.4, 1.6, STONE),
+            box("Cup Rim Left", -0.8, -4.3, 1.0, 0.25, STONE),
+            box("Cup Rim Right", 0.8, -4.3, 1.0, 0.25, STONE),
             deco("Cup Floor", 0, -5.93, 2.4, 0.14, STONE),
+            good_egg("Good Egg Left", -2.3, -5.5),
+            good_egg("Good Egg Right", 2.3, -5.5),
             egg("Egg", 0, -5.5, extra=[{"type": "SideToSideSwinging", "fields": {"ZAngle": 12, "Delay": 0.8}}]),
         ],
+        scenery="Canyon",
     )
     ev = []
-    stroke(ev, FIRST_STROKE_FRAME, [(-0.7, 3.0), (0.7, 3.0), (0.7, 1.6), (-0.5, 1.6)])
+    stroke(ev, FIRST_STROKE_FRAME, [(0, 3.0), (0, 1.5)])
     return scene, ev
 
 
-@challenge("Epic_2", "epic", price=180, reward=120, reach=1, ink=20)
+EPIC2_DELAY = 95
+
+
+@challenge("Epic_2", "epic", price=180, reward=120, reach=1, ink=8)
 def epic2():
-    # Drawing only inside the lit window over the egg, with ink for one short line.
-    area = {
-        "name": "Draw Window",
-        "transform": {"position": [-1.5, 1.5, 2]},
-        "components": [
-            {"type": "SpriteRenderer", "fields": {"size": [3.2, 2.4], "color": [1, 1, 1, 0.55]}},
-            {"type": "AreaDraw"},
+    # The egg at the bottom of a well under a sliding metal shutter, with ink for one short line. The idea:
+    # drop it in while the shutter is away.
+    shutter = inst(
+        "templates/actors/movers/MovingPlatform",
+        "Shutter",
+        (0, -2.7, 0),
+        overrides=[{"path": "Body", "layer": SOLID, "components": [
+            {"type": "MoveRigidbody", "fields": {"MoveOnStart": True}},
+            {"type": "MeshRenderer", "fields": look(METAL, 2.5, 0.35)}]}],
+    )
+    scene = level_frame(
+        1,
+        [
+            shutter,
+            box("Well Left", -0.95, -4.5, 0.3, 3.0, STONE),
+            box("Well Right", 0.95, -4.5, 0.3, 3.0, STONE),
+            egg("Egg", 0, -5.5),
         ],
-    }
-    scene = level_frame(1, [box("Step", -1.5, -5.5, 3.0, 1.0, STONE), egg("Egg", -1.5, -4.5)], areas=[area])
+        areas=[no_draw_area("Well", 0, -4.5, 1.6, 3.0)],
+        scenery="Forest",
+    )
     ev = []
-    stroke(ev, FIRST_STROKE_FRAME, [(-2.9, 1.2), (-0.1, 1.2)])
+    stroke(ev, FIRST_STROKE_FRAME + EPIC2_DELAY, [(-0.5, -1.6), (0.5, -1.6)])
     return scene, ev

@@ -21,6 +21,7 @@
 #include "gameplay/draw/AreaDrawControllers.h"
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/level/LevelFailController.h"
+#include "gameplay/challenge/HardLevelEdges.h"
 #include "gameplay/level/LevelStartController.h"
 #include "gameplay/level/LevelWinController.h"
 #include "actors/balls/BallsGenerator.h"
@@ -150,6 +151,7 @@ public:
     bool Boot(const std::string& aLevel)
     {
         _subscription = LevelStartController::EventLevelLoaded.Subscribe([this] { OnLevelStarted(); });
+        _hardSubscription = HardLevelStartController::EventLevelLoaded.Subscribe([this] { OnLevelStarted(); });
         if (!_scenes.LoadScene(aLevel))
             return false;
         for (int frame = 1; frame <= kStartFrames * 2; ++frame)
@@ -167,7 +169,11 @@ public:
         return false;
     }
 
-    ~Probe() { LevelStartController::EventLevelLoaded.Unsubscribe(_subscription); }
+    ~Probe()
+    {
+        LevelStartController::EventLevelLoaded.Unsubscribe(_subscription);
+        HardLevelStartController::EventLevelLoaded.Unsubscribe(_hardSubscription);
+    }
 
     // The frame (counted from the level's start) of the solution's first input; random tries begin
     // around it, so the egg's start-up grace is over as it is for the solution.
@@ -208,8 +214,8 @@ public:
         for (int f = 0; f <= last + kQuietFrames || !Settled(); ++f)
         {
             _engine.RunFrame(kDelta);
-            const LevelWinController* win = _win.Get();
-            const LevelFailController* fail = _fail.Get();
+            const ActiveObject* win = _win.Get();
+            const ActiveObject* fail = _fail.Get();
             if (win && win->IsActive())
                 return Outcome::Won;
             if (fail && fail->IsActive())
@@ -227,7 +233,8 @@ private:
         return levels && levels->IsLevelLoaded() && (!levels->Loader() || !levels->Loader()->IsBusy());
     }
 
-    // The level that has just started holds the one active start edge; its win and fail edges are watched.
+    // The level that has just started holds the one active start edge (a main or a challenge level's);
+    // its win and fail edges are watched.
     void OnLevelStarted()
     {
         ++_starts;
@@ -236,8 +243,14 @@ private:
         for (LevelStartController* start : _engine.FindObjectsOfType<LevelStartController>())
             if (start->IsActive())
             {
-                _win = start->WinController;
-                _fail = start->FailController;
+                _win = start->WinController.Get();
+                _fail = start->FailController.Get();
+            }
+        for (HardLevelStartController* start : _engine.FindObjectsOfType<HardLevelStartController>())
+            if (start->IsActive())
+            {
+                _win = start->WinController.Get();
+                _fail = start->FailController.Get();
             }
     }
 
@@ -245,9 +258,10 @@ private:
     platform::SceneManager& _scenes;
     SaveBox _saved;
     platform::EventSubscription _subscription = 0;
+    platform::EventSubscription _hardSubscription = 0;
     int _starts = 0;
-    platform::Ref<LevelWinController> _win;
-    platform::Ref<LevelFailController> _fail;
+    platform::Ref<ActiveObject> _win;
+    platform::Ref<ActiveObject> _fail;
     int _bootFrames = 0;
     int _lead = 110;
 };
