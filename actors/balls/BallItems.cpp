@@ -1,7 +1,7 @@
 #include "actors/balls/BallItems.h"
 
 #include "actors/balls/BallCar.h"
-#include "actors/base/Markers.h"
+#include "actors/base/Ground.h"
 
 #include <platform/core/GameObject.h>
 #include <platform/physics/Collider.h>

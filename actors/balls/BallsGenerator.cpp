@@ -1,6 +1,6 @@
 #include "actors/balls/BallsGenerator.h"
 
-#include "actors/base/Markers.h"
+#include "actors/base/TransformData.h"
 #include "actors/movers/MoveUpPerformer.h"
 #include "actors/props/RotationController.h"
 #include "shell/registry/ManagerControllers.h"

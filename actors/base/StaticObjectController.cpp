@@ -1,6 +1,6 @@
 #include "actors/base/StaticObjectController.h"
 
-#include "actors/base/Markers.h"
+#include "actors/base/StaticObject.h"
 
 #include <platform/core/GameObject.h>
 #include <platform/data/FieldVisitor.h>

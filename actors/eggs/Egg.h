@@ -9,7 +9,13 @@
 
 #include "actors/base/IBlastReact.h"
 #include "actors/base/ISpeedDetectItem.h"
-#include "actors/eggs/EggParts.h"
+#include "actors/eggs/IEggAnimator.h"
+#include "actors/eggs/IEggSmashSystem.h"
+#include "actors/eggs/IEggRotationControl.h"
+#include "actors/eggs/BaseEgg.h"
+#include "actors/eggs/MarkerDontSmashEgg.h"
+#include "actors/eggs/MarkerNeedSmashEgg.h"
+#include "actors/eggs/EggRope.h"
 
 #include <platform/core/Event.h>
 #include <platform/core/Ref.h>

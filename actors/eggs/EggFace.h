@@ -7,7 +7,13 @@
 #pragma once
 
 #include "actors/base/Countdown.h"
-#include "actors/eggs/EggParts.h"
+#include "actors/eggs/IEggAnimator.h"
+#include "actors/eggs/IEggSmashSystem.h"
+#include "actors/eggs/IEggRotationControl.h"
+#include "actors/eggs/BaseEgg.h"
+#include "actors/eggs/MarkerDontSmashEgg.h"
+#include "actors/eggs/MarkerNeedSmashEgg.h"
+#include "actors/eggs/EggRope.h"
 
 #include <platform/core/Ref.h>
 

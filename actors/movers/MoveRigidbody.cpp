@@ -2,7 +2,7 @@
 
 #include "actors/base/ActorServices.h"
 #include "actors/base/EaseField.h"
-#include "actors/base/Markers.h"
+#include "actors/base/MarkerIgnorPlatformTiggered.h"
 #include "actors/base/Triggers.h"
 
 #include <platform/core/GameObject.h>

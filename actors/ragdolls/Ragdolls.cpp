@@ -1,7 +1,8 @@
 #include "actors/ragdolls/Ragdolls.h"
 
 #include "actors/base/ActorServices.h"
-#include "actors/base/Markers.h"
+#include "actors/base/TransformData.h"
+#include "actors/base/FailMarker.h"
 #include "actors/ragdolls/Pendulums.h"
 #include "shell/registry/ManagerControllers.h"
 #include "shell/util/NonrecurringRandom.h"

@@ -8,7 +8,7 @@
 #include "actors/balls/BallsGenerator.h"
 #include "actors/balls/StarsController.h"
 #include "actors/base/IBallLevelFlow.h"
-#include "actors/base/Markers.h"
+#include "actors/base/TransformData.h"
 #include "actors/props/RotationController.h"
 #include "shell/registry/ManagerControllers.h"
 #include "shell/timing/PauseStack.h"

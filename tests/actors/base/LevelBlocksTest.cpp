@@ -5,7 +5,7 @@
 #include "actors/base/Activators.h"
 #include "actors/base/DynamicObject.h"
 #include "actors/base/DynamicObjectController.h"
-#include "actors/base/Markers.h"
+#include "actors/base/StaticObject.h"
 #include "actors/base/Removers.h"
 #include "actors/base/StaticObjectController.h"
 #include "actors/base/Triggers.h"

@@ -2,7 +2,8 @@
 // the camera shake, the rising-ball zones and the body mover.
 #include "../support/ActorsFixture.h"
 
-#include "actors/base/Markers.h"
+#include "actors/base/MarkerIgnorPlatformTiggered.h"
+#include "actors/base/Mover.h"
 #include "actors/base/Triggers.h"
 #include "actors/movers/BodyMover.h"
 #include "actors/movers/MoveController.h"

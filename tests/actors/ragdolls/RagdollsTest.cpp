@@ -2,7 +2,7 @@
 // generator's pool, spawn rate and spawn points.
 #include "../support/ActorsFixture.h"
 
-#include "actors/base/Markers.h"
+#include "actors/base/TransformData.h"
 #include "actors/ragdolls/Ragdolls.h"
 
 #include "../../support/TempDir.h"

@@ -4,7 +4,7 @@
 #include "../support/ActorsFixture.h"
 #include "../support/PropFlowFake.h"
 
-#include "actors/base/Markers.h"
+#include "actors/base/FailMarker.h"
 #include "actors/ragdolls/Pendulums.h"
 #include "actors/ragdolls/Ragdolls.h"
 #include "actors/ragdolls/Rope.h"

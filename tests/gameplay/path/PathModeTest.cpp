@@ -3,7 +3,7 @@
 // a short press that starts nothing, the path hint going once the path begins; and the fail object.
 #include "../support/LevelFixture.h"
 
-#include "actors/base/Markers.h"
+#include "actors/base/Mover.h"
 #include "actors/movers/BodyMover.h"
 #include "actors/movers/MoveController.h"
 #include "actors/ragdolls/Pendulums.h"

@@ -1,4 +1,5 @@
-#include "actors/eggs/EggParts.h"
+#include "actors/eggs/IEggSmashSystem.h"
+#include "actors/eggs/BaseEgg.h"
 
 #include "actors/base/ActorServices.h"
 

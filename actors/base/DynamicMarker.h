@@ -1,0 +1,8 @@
+// DynamicMarker: A body carrying it kills a zombie part it touches.
+#pragma once
+
+#include <platform/core/Component.h>
+
+class DynamicMarker : public platform::Component
+{
+};

@@ -1,0 +1,8 @@
+// Mover: a tag other parts of a level look for with a component lookup.
+#pragma once
+
+#include <platform/core/Component.h>
+
+class Mover : public platform::Component
+{
+};

@@ -1,0 +1,8 @@
+// MarkerNeedSmashEgg: a tag other parts of a level look for with a component lookup.
+#pragma once
+
+#include <platform/core/Component.h>
+
+class MarkerNeedSmashEgg : public platform::Component
+{
+};
