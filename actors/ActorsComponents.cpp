@@ -163,4 +163,5 @@ void RegisterActorsComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<TargetUp>("TargetUp");
     aRegistry.Register<Traget>("Traget");
     aRegistry.Register<GoldKey>("GoldKey");
+    aRegistry.Register<LevelCoin>("LevelCoin");
 }

@@ -1,5 +1,6 @@
 #include "actors/targets/Targets.h"
 
+#include "actors/balls/BallItems.h"
 #include "actors/base/ActorServices.h"
 #include "actors/base/IPropLevelFlow.h"
 #include "actors/base/Removers.h"
@@ -13,7 +14,9 @@
 #include <platform/data/FieldVisitor.h>
 #include <platform/physics/Collider.h>
 #include <platform/physics/Collision.h>
+#include <platform/core/Random.h>
 #include <platform/physics/Rigidbody.h>
+#include <platform/render/Camera.h>
 #include <platform/render/ParticleSystem.h>
 #include <platform/tween/Tween.h>
 #include <platform/tween/TweenShortcuts.h>
@@ -270,4 +273,49 @@ void GoldKey::VisitFields(FieldVisitor& aVisitor)
     aVisitor.Field("Trigger", Trigger);
     aVisitor.Field("TakeEffect", TakeEffect);
     aVisitor.Field("audioSourceTake", audioSourceTake);
+}
+
+// ---------------------------------------------------------------- LevelCoin
+
+void LevelCoin::Start()
+{
+    gameObject().SetActive(!Hide);
+}
+
+void LevelCoin::OnTriggerEnter(Collider& aOther)
+{
+    if (_isActive || !aOther.gameObject().GetComponent<BubbleItem>())
+        return;
+    _isActive = true;
+    if (Animator* animator = GetComponent<Animator>())
+        animator->SetEnabled(false);
+    if (Rigidbody* body = GetComponent<Rigidbody>())
+    {
+        body->SetIsKinematic(false);
+        body->SetDrag(0.0f);
+        body->SetAngularDrag(0.0f);
+        body->SetConstraints(RigidbodyConstraints::None);
+        Vector3 toCamera(0.0f);
+        if (Camera* camera = Camera::main())
+        {
+            const Vector3 d = camera->transform().position() - transform().position();
+            if (glm::length(d) >= 0.00001f)
+                toCamera = glm::normalize(d);
+        }
+        body->AddForce(toCamera * Random::Range(0.7f * Impuls, 1.3f * Impuls) + up, ForceMode::Force);
+        body->AddTorque(Vector3(ForceTorque), ForceMode::Force);
+    }
+    Ref<GameObject> self(&gameObject());
+    ActorServices::DelaySeconds(*this, 2.0f, [self] {
+        if (GameObject* coin = self.Get())
+            Object::Destroy(coin);
+    });
+}
+
+void LevelCoin::VisitFields(FieldVisitor& aVisitor)
+{
+    aVisitor.Field("Impuls", Impuls);
+    aVisitor.Field("ForceTorque", ForceTorque);
+    aVisitor.Field("up", up);
+    aVisitor.Field("Hide", Hide);
 }

@@ -1,5 +1,5 @@
 // The pick-ups of the ragdoll levels: targets the ragdoll must touch (TargetCoin, TargetUp, Traget) and
-// the golden key it takes (GoldKey). A target knocked off by anything else and fallen below the level
+// the golden key it takes (GoldKey), and the coin a bubble knocks towards the camera (LevelCoin). A target knocked off by anything else and fallen below the level
 // camera's below-screen line before the ragdoll touched it fails the level; TargetMarker carries the
 // static signal that a target was taken. The ragdoll is recognised by a PartRagdoll on the touching object.
 // Without a level camera the line is kDefaultDownY. The fall watches are timed calls named "TestDown".
@@ -127,4 +127,24 @@ private:
 
     bool _hasTaked = false;
     platform::Ref<platform::Animator> _animator;
+};
+
+// A coin of the bubble levels: hidden at start unless Hide is off; the first bubble that reaches its trigger
+// knocks it towards the camera with a little spin, and it is gone 2 s later.
+class LevelCoin : public platform::Behaviour
+{
+public:
+    float Impuls = 100.0f;
+    float ForceTorque = 0.0f;
+    platform::Vector3 up{0.0f};
+    bool Hide = true;
+
+    bool IsKnocked() const { return _isActive; }
+
+    void Start() override;
+    void OnTriggerEnter(platform::Collider& aOther) override;
+    void VisitFields(platform::FieldVisitor& aVisitor) override;
+
+private:
+    bool _isActive = false;
 };

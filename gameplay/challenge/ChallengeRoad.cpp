@@ -1,6 +1,6 @@
 #include "gameplay/challenge/ChallengeRoad.h"
 
-#include "gameplay/hud/IHudScreens.h"
+#include "gameplay/hud/IHubPopup.h"
 #include "gameplay/partners/LevelPartners.h"
 
 #include "shell/config/GameConfig.h"

@@ -8,7 +8,7 @@
 // settings last until set again. The main tab the player switches to is saved at once (fresh record).
 #pragma once
 
-#include "gameplay/hud/IHudScreens.h"
+#include "gameplay/hud/IHubPopup.h"
 #include "shell/boot/IBootHubPopup.h"
 #include "shell/save/SaveEnums.h"
 #include "shell/timing/PauseStack.h"

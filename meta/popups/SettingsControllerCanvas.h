@@ -8,7 +8,7 @@
 // level start's HideAll), so it can never leave the level frozen.
 #pragma once
 
-#include "gameplay/hud/IHudScreens.h"
+#include "gameplay/hud/ISettingsPopup.h"
 #include "shell/timing/PauseStack.h"
 #include "shell/ui/BaseControllerCanvas.h"
 #include "shell/ui/BaseViewCanvas.h"

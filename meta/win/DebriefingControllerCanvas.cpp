@@ -1,6 +1,6 @@
 #include "meta/win/DebriefingControllerCanvas.h"
 
-#include "gameplay/hud/IHudScreens.h"
+#include "gameplay/hud/IHubPopup.h"
 #include "meta/popups/ChallengeUnlockedPopupController.h"
 #include "meta/popups/ChestPopupController.h"
 #include "meta/shop/catalogue/ShopPurchaserPreset.h"

@@ -246,13 +246,18 @@ def good_egg():
     }
 
 
-def prop(name, primitive, color, scale, collider, mass=None, extra=()):
+def prop(name, primitive, color, scale, collider, mass=None, extra=(), material=None):
+    """A prop on the levels' Solid layer (strokes are not drawn through it); with a material, drawn in the
+    level art's texture of that name (tools/levels/make_level_art.py) instead of the flat colour."""
     comps = [collider]
     if mass is not None:
         comps.append({"type": "Rigidbody", "fields": {"mass": mass}})
-    comps.append({"type": "MeshRenderer", "fields": {"mesh": primitive, "color": color}})
+    look = {"mesh": primitive, "color": color}
+    if material:
+        look = {"mesh": primitive, "material": "presets/materials/Levels/" + material, "color": [1, 1, 1, 1]}
+    comps.append({"type": "MeshRenderer", "fields": look})
     comps += list(extra)
-    return {"name": name, "transform": {"scale": list(scale)}, "components": comps}
+    return {"name": name, "layer": "Solid", "transform": {"scale": list(scale)}, "components": comps}
 
 
 BOX = {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}
@@ -262,14 +267,15 @@ def props():
     return {
         # Static scenery.
         "Ground": prop("Ground", "Cube", [0.36, 0.62, 0.32, 1], (12, 1, 3), BOX),
-        "Platform": prop("Platform", "Cube", [0.55, 0.42, 0.3, 1], (3, 0.4, 2), BOX),
-        "Wall": prop("Wall", "Cube", [0.5, 0.5, 0.56, 1], (0.4, 3, 2), BOX),
+        "Platform": prop("Platform", "Cube", [0.55, 0.42, 0.3, 1], (3, 0.4, 2), BOX, material="Wood_8x1"),
+        "Wall": prop("Wall", "Cube", [0.5, 0.5, 0.56, 1], (0.4, 3, 2), BOX, material="Stone_1x8"),
         # Loose props, put to sleep at the level start by the dynamic-object controller.
         "WoodBox": prop("WoodBox", "Cube", [0.82, 0.58, 0.32, 1], (0.8, 0.8, 0.8), BOX, 1.0,
-                        [{"type": "WoodObject"}]),
+                        [{"type": "WoodObject"}], material="Wood_1x1"),
         "MetalBox": prop("MetalBox", "Cube", [0.6, 0.64, 0.7, 1], (0.8, 0.8, 0.8), BOX, 4.0,
-                         [{"type": "MetallObject"}]),
-        "Plank": prop("Plank", "Cube", [0.78, 0.55, 0.3, 1], (3, 0.2, 0.8), BOX, 1.0, [{"type": "WoodObject"}]),
+                         [{"type": "MetallObject"}], material="Metal_1x1"),
+        "Plank": prop("Plank", "Cube", [0.78, 0.55, 0.3, 1], (3, 0.2, 0.8), BOX, 1.0, [{"type": "WoodObject"}],
+                      material="Wood_8x1"),
         "Ball": prop("Ball", "Sphere", [0.9, 0.3, 0.25, 1], (0.8, 0.8, 0.8),
                      {"type": "SphereCollider", "fields": {"radius": 0.5}}, 1.0, [{"type": "WoodObject"}]),
     }
@@ -294,11 +300,12 @@ def moving_platform():
     return {
         "name": "MovingPlatform",
         "children": [
-            {"name": "Body", "transform": {"scale": [2.5, 0.35, 2]},
+            {"name": "Body", "layer": "Solid", "transform": {"scale": [2.5, 0.35, 2]},
              "components": [
                  BOX,
                  {"type": "Rigidbody", "fields": {"isKinematic": True, "mass": 5}},
-                 {"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": [0.95, 0.6, 0.15, 1]}},
+                 {"type": "MeshRenderer", "fields": {"mesh": "Cube", "material": "presets/materials/Levels/Metal_8x1",
+                                                     "color": [1, 1, 1, 1]}},
                  {"type": "MoveRigidbody", "fields": {
                      "Body": "Body", "Targets": ["PointA", "PointB"], "DurationMove": 1.5, "StartDurationMove": 0.75,
                      "EdgesDelay": 0.3, "Loop": True,

@@ -3,11 +3,13 @@
 #include "../support/ActorsFixture.h"
 #include "../support/PropFlowFake.h"
 
+#include "actors/balls/BallItems.h"
 #include "actors/base/Removers.h"
 #include "actors/ragdolls/Pendulums.h"
 #include "actors/ragdolls/Ragdolls.h"
 #include "actors/targets/Targets.h"
 
+#include <platform/render/Camera.h>
 #include <platform/render/ParticleSystem.h>
 
 using namespace actors_test;
@@ -215,6 +217,47 @@ TEST_F(Targets, KeyEnteredByTwoRagdollPartsIsTakenOnceAndFliesAway)
     EXPECT_FALSE(trigger->enabled());
     Run(1.4f);
     EXPECT_EQ(keyRef.Get(), nullptr) << "flown towards the camera, shrunk and gone";
+}
+
+TEST_F(Targets, LevelCoinHidesByDefaultAndTheFirstBubbleKnocksItTowardsTheCamera)
+{
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition(Vector3(0.0f, 0.0f, -10.0f));
+    cam->AddComponent<Camera>();
+    auto makeCoin = [](bool aHide) {
+        GameObject* go = GameObject::Create("LevelCoin");
+        go->AddComponent<SphereCollider>()->SetIsTrigger(true);
+        auto* body = go->AddComponent<Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetMass(0.3f);
+        auto* coin = go->AddComponent<LevelCoin>();
+        coin->Hide = aHide;
+        return coin;
+    };
+    LevelCoin* hidden = makeCoin(true);
+    LevelCoin* shown = makeCoin(false);
+    Ref<GameObject> shownObject(&shown->gameObject());
+    Run(0.04f);
+    EXPECT_FALSE(hidden->gameObject().activeSelf());
+    EXPECT_TRUE(shown->gameObject().activeSelf());
+
+    GameObject* stranger = Faller(Vector3(3, 0, 0), false);
+    shown->OnTriggerEnter(*stranger->GetComponent<Collider>());
+    EXPECT_FALSE(shown->IsKnocked()) << "only a bubble knocks it";
+    GameObject* bubble = Faller(Vector3(5, 0, 0), false);
+    bubble->AddComponent<BubbleItem>();
+    shown->OnTriggerEnter(*bubble->GetComponent<Collider>());
+    shown->OnTriggerEnter(*bubble->GetComponent<Collider>());
+    ASSERT_TRUE(shown->IsKnocked());
+    auto* body = shown->GetComponent<Rigidbody>();
+    EXPECT_FALSE(body->isKinematic());
+    Run(0.04f);
+    EXPECT_LT(body->velocity().z, -2.0f) << "towards the camera";
+    Run(1.8f);
+    EXPECT_NE(shownObject.Get(), nullptr);
+    Run(0.3f);
+    EXPECT_EQ(shownObject.Get(), nullptr) << "gone 2 s after the knock";
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "../support/HudFixture.h"
 
 #include "gameplay/hud/IChallengeButton.h"
-#include "gameplay/hud/IHudScreens.h"
+#include "gameplay/hud/IHubPopup.h"
 #include "gameplay/hud/LinesCount.h"
 #include "gameplay/hud/ScalePulse.h"
 

@@ -21,8 +21,11 @@ def path1():
         box("Ledge", 2.6, -1.4, 2.4, 0.5, STONE),
         box("Back Wall", 3.95, -0.4, 0.3, 2.5, STONE),
         egg("Egg", 2.6, -0.65),
-        saw("Saw", 2.4, 3.1, 1.0),
-        box("Saw Arm", 2.4, 6.0, 0.25, 5.0, "#5A5F6B"),
+        saw("Saw", 2.2, 3.0, 1.0),
+        box("Saw Arm", 2.2, 6.0, 0.25, 5.0, "#5A5F6B"),
+        # A second saw guards the ledge's front from paths that dive at it.
+        saw("Saw Low", 0.9, -2.9, 0.9),
+        box("Saw Post", 0.9, -4.6, 0.25, 2.8, "#5A5F6B"),
         spikes("Spikes", 0, -5.85, 12),
     ])
     ev = []
