@@ -12,7 +12,7 @@
 #include "actors/balls/BallHazards.h"
 #include "actors/balls/BallsGenerator.h"
 #include "actors/balls/StarsController.h"
-#include "actors/base/Markers.h"
+#include "actors/base/TransformData.h"
 #include "actors/props/RotationController.h"
 
 #include <bench/Allocations.h>
