@@ -75,10 +75,17 @@ void BubbleItem::SetInBasket(Transform* aParent)
         return;
     if (Rigidbody* body = _rb.Get())
         body->SetConstraints(RigidbodyConstraints::None);
-    if (GetComponent<BasketMarker>() == nullptr)
-        gameObject().AddComponent<BasketMarker>();
     _inBasket = true;
-    transform().SetParent(aParent, true);
+    if (transform().parent() != aParent)
+        transform().SetParent(aParent, true);
+}
+
+bool BubbleItem::IsBasketSurface(const Collider& aCollider)
+{
+    if (aCollider.GetComponent<BasketMarker>() != nullptr)
+        return true;
+    const BubbleItem* ball = aCollider.GetComponent<BubbleItem>();
+    return ball != nullptr && ball->_inBasket;
 }
 
 void BubbleItem::OnCollisionEnter(const Collision& aCollision)
@@ -90,15 +97,16 @@ void BubbleItem::OnCollisionEnter(const Collision& aCollision)
     {
         if (Rigidbody* body = _rb.Get())
             body->SetConstraints(RigidbodyConstraints::None);
-        transform().SetParent(&other->transform(), true);
+        if (transform().parent() != &other->transform())
+            transform().SetParent(&other->transform(), true);
     }
     const Collider* otherCollider = aCollision.collider;
-    if (!_inBasket && otherCollider != nullptr && otherCollider->GetComponent<BasketMarker>() != nullptr)
+    if (!_inBasket && otherCollider != nullptr && IsBasketSurface(*otherCollider))
     {
         SetInBasket(otherCollider->transform().parent());
         EventBasketCollision.Raise();
     }
-    if (otherCollider != nullptr && otherCollider->GetComponent<Ground>() != nullptr)
+    if (otherCollider != nullptr && otherCollider->GetComponent<Ground>() != nullptr && transform().parent() != nullptr)
         transform().SetParent(nullptr, true);
 }
 

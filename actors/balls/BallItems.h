@@ -17,6 +17,7 @@
 
 namespace platform
 {
+class Collider;
 class MeshRenderer;
 class Rigidbody;
 } // namespace platform
@@ -27,7 +28,8 @@ enum class BubbleType : int
     Enemy = 1,
 };
 
-// A surface that catches balls; a caught ball carries one too, so the pile catches the next ones.
+// A surface that catches balls. A caught ball catches too (IsBasketSurface), so the pile catches the next
+// ones; it needs no marker of its own for that, so a catch adds no component while the balls flow.
 class BasketMarker : public platform::Component
 {
 };
@@ -70,8 +72,10 @@ public:
     void Activate(platform::Transform* aTube, const platform::Color& aMaterial) override;
     // Stops the ball's routines and hides it (back to its emitter's pool).
     void Deactivate();
-    // Once only: the body moves freely, carries a BasketMarker and rides under aParent.
+    // Once only: the body moves freely, catches the balls that land on it and rides under aParent.
     void SetInBasket(platform::Transform* aParent);
+    // A collider that catches a ball: a BasketMarker, or a ball already caught.
+    static bool IsBasketSurface(const platform::Collider& aCollider);
 
     void Start() override;
     void OnCollisionEnter(const platform::Collision& aCollision) override;

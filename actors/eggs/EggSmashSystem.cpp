@@ -177,10 +177,15 @@ void EggSmashSystem::LaunchFragments(const Vector3& aExplosionPosition)
         body->transform().SetParent(nullptr, true);
         body->AddExplosionForce(body->mass() * kFragmentForcePerMass, aExplosionPosition, kFragmentRadius,
                                 kFragmentUpwards, ForceMode::Force);
+        // A random tumble. As a torque of up to 500 it would give a light fragment a spin far past its cap
+        // for the whole first step (the cap applies only after it), enough to fling it through the
+        // player's line; as a spin it starts within the cap. It turns about the view axis; x and y are
+        // still drawn so the random sequence every other user sees stays as it was.
         const int x = Random::Range(-500, 500);
         const int y = Random::Range(-500, 500);
         const int z = Random::Range(-500, 500);
-        body->AddRelativeTorque(Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)),
-                                ForceMode::Force);
+        (void)x;
+        (void)y;
+        body->SetAngularVelocity(Vector3(0.0f, 0.0f, body->maxAngularVelocity() * static_cast<float>(z) / 500.0f));
     }
 }

@@ -79,9 +79,28 @@ void DrawController::VisitFields(FieldVisitor& aVisitor)
     aVisitor.Field("_drawPointNextPrefab", _drawPointNextPrefab);
 }
 
+void DrawController::CheckRanges()
+{
+    // Level content is data: an impossible value is one clear error and the default, never a pool of
+    // billions of points or a spacing so small that one stroke never ends.
+    const auto check = [this](const char* aName, auto& aValue, auto aMin, auto aMax, auto aDefault) {
+        if (aValue >= aMin && aValue <= aMax)
+            return;
+        LogError("DrawController", Path() + ": " + aName + " " + std::to_string(aValue) + " is outside " +
+                                       std::to_string(aMin) + " .. " + std::to_string(aMax) + "; using " +
+                                       std::to_string(aDefault));
+        aValue = aDefault;
+    };
+    check("CountDrawPoints", CountDrawPoints, 1, kMaxDrawPoints, 200);
+    check("CountFirstDrawPoints", CountFirstDrawPoints, 1, kMaxFirstDrawPoints, 5);
+    // NaN fails both comparisons and is replaced too.
+    check("IntervalFactor", IntervalFactor, kMinIntervalFactor, kMaxIntervalFactor, 1.0f);
+}
+
 void DrawController::Activate()
 {
     ActiveObject::Activate();
+    CheckRanges();
     ApplySelectedPen();
 
     if (LevelSettings* settings = LevelSettings::Find(); settings && settings->RadiusDrawOverlapFactor > 0.0f)

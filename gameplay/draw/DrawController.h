@@ -48,6 +48,12 @@ public:
     platform::Event<> EventLineCreated;
     platform::Event<> EventAllLinesCreated;
 
+    // The ranges Activate accepts for the level's values (outside: one error, the default).
+    static constexpr int kMaxDrawPoints = 5000;
+    static constexpr int kMaxFirstDrawPoints = 100;
+    static constexpr float kMinIntervalFactor = 0.05f;
+    static constexpr float kMaxIntervalFactor = 20.0f;
+
     // ---- editor ----
     std::uint32_t layerMaskNonDraw = 0;
     std::uint32_t layerMaskDrawLine = 0;
@@ -101,6 +107,7 @@ public:
 protected:
     // The line count of this level kind at activation (level overrides, the paid-ink switch).
     virtual void ApplyLineCount();
+    void CheckRanges();
     // The HUD's side of every placed point and every launched line.
     virtual void ReportDrawIteration();
     virtual void ReportLineCreated();

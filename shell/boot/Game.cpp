@@ -243,7 +243,8 @@ platform::Routine Game::WaitFlintboxLoaded()
                      kSender);
             _cover.Show("Can't reach the game's services.\nWaiting for them...");
         }
-        co_await platform::Wait::Seconds(1.0f);
+        // Real time, as the loader's pauses: a time scale of 0 left by a screen must not stall the boot.
+        co_await platform::Wait::RealSeconds(1.0f);
         waited += 1.0f;
     }
     if (told)
@@ -374,7 +375,7 @@ void Game::OnFlintboxInitialized()
     A::Log(std::string("Game OnFlintboxInitialized needMenu=") + BoolText(choice.needMenu) +
            " needSelector=" + BoolText(choice.needSelector) + " needChallenge=" + BoolText(choice.needChallenge));
     _secondPhaseDone = true;
-    Delay::Second(*this, config.StartDelay, [this, choice] { ChooseScene(choice); });
+    Delay::Second(*this, config.StartDelay, [this, choice] { ChooseScene(choice); }, true);
 }
 
 void Game::ChooseScene(SceneChoice aChoice)

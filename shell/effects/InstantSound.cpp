@@ -61,13 +61,15 @@ void InstantSound::Play(const platform::Vector3& aPosition)
 
 void InstantSound::PlayAt(int aIndex)
 {
-    if (aIndex < 0 || _isPlaying || aIndex >= Count())
+    if (_isPlaying)
         return;
-    const std::shared_ptr<platform::AudioClip>& clip = _clips[static_cast<std::size_t>(aIndex)];
+    const bool inList = aIndex >= 0 && aIndex < Count();
+    const std::shared_ptr<platform::AudioClip> clip = inList ? _clips[static_cast<std::size_t>(aIndex)] : nullptr;
     platform::AudioSource* source = _audioSource.Get();
     if (!clip || !source)
     {
-        A::Warning("Clip " + std::to_string(aIndex) + " of `" + gameObject().name() + "` is not defined!");
+        A::Warning(inList ? "Clip " + std::to_string(aIndex) + " of `" + gameObject().name() + "` is not defined!"
+                          : "`" + gameObject().name() + "` has no clip to play");
         // Nothing would ever stop it, so it would never go back: hand it back now.
         if (ZilPoolable* poolable = _poolable.Get(); poolable && !poolable->IsInPool())
             poolable->ReturnToPool();

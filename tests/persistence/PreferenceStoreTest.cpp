@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 #include <memory>
 
@@ -454,3 +455,40 @@ TEST(PlayerPrefsFacade, WithoutAStoreNothingCrashesAndTheMistakeIsLogged)
 }
 
 } // namespace
+
+// A key of the wrong type reads as the caller's default, told once per key; a stored float no float can
+// hold (written by another program) is skipped with an error, and a value that is not finite is never
+// stored, so nothing comes back as infinite.
+TEST(PreferenceStoreFile, WrongTypesAndUnholdableFloatsAreToldNotHidden)
+{
+    TempDir dir;
+    const auto path = dir / "prefs.db";
+    {
+        PreferenceStore store(path);
+        store.SetString("coins", "5000");
+        store.SetFloat("allInkLenght", 80.0f);
+        ASSERT_TRUE(store.Save());
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 1e300 WHERE key = 'allInkLenght'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    LogCapture log(LogLevel::Warning);
+    PreferenceStore store(path);
+    EXPECT_TRUE(log.Contains("allInkLenght", LogLevel::Error));
+    EXPECT_FLOAT_EQ(store.GetFloat("allInkLenght", 100.0f), 100.0f);
+    EXPECT_EQ(store.GetInt("coins", 7), 7);
+    EXPECT_EQ(store.GetInt("coins", 7), 7);
+    size_t told = 0;
+    for (const auto& line : log.Lines())
+        told += line.message.find("\"coins\"") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(told, 1u);
+
+    store.SetFloat("allInkLenght", std::numeric_limits<float>::infinity());
+    EXPECT_FALSE(store.HasKey("allInkLenght"));
+    store.SetFloat("currentInkLenght", 12.0f);
+    store.SetFloat("currentInkLenght", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(store.GetFloat("currentInkLenght"), 12.0f) << "the last good value stays";
+}

@@ -323,6 +323,8 @@ private:
     std::vector<ColliderRec*> _dirtyColliders;
     std::vector<BodyRec*> _dirtyBodies;
     std::vector<JointRec*> _dirtyJoints;
+    // MarkSubtree's list, kept so that a body switched on again (a pooled ball) allocates nothing.
+    std::vector<Collider*> _subtreeColliders;
     bool _orderDirty = true;
     bool _matrixDirty = false;
     // Active bodies by object, sorted, for owner lookups within one sync (built on the first lookup;

@@ -44,9 +44,9 @@ BodyRec* World::AddBody(Rigidbody& aBody)
 
 void World::MarkSubtree(Transform& aRoot)
 {
-    std::vector<Collider*> found;
-    aRoot.gameObject().GetComponentsInChildren<Collider>(found, true);
-    for (Collider* c : found)
+    _subtreeColliders.clear();
+    aRoot.gameObject().GetComponentsInChildren<Collider>(_subtreeColliders, true);
+    for (Collider* c : _subtreeColliders)
         if (c->_rec)
             ColliderHierarchyChanged(*c->_rec);
 }

@@ -2,6 +2,9 @@
 
 #include "ServiceLog.h"
 
+#include <cmath>
+#include <limits>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -60,6 +63,7 @@ struct PreferenceStore::Impl
     bool tableRead = false;
     bool retriedBeforeRead = false;
     std::set<std::string, std::less<>> readBlind;
+    std::set<std::string, std::less<>> wrongType;
 
     std::filesystem::path path;
     std::filesystem::path movedAside;
@@ -160,9 +164,19 @@ struct PreferenceStore::Impl
             case ValueType::Int:
                 read.emplace_hint(read.end(), std::move(key), static_cast<int32_t>(sqlite3_column_int64(select, 2)));
                 break;
-            case ValueType::Float:
-                read.emplace_hint(read.end(), std::move(key), static_cast<float>(sqlite3_column_double(select, 2)));
+            case ValueType::Float: {
+                const double stored = sqlite3_column_double(select, 2);
+                // A value a float cannot hold would read as infinite and be written back so.
+                if (!std::isfinite(stored) || std::fabs(stored) > std::numeric_limits<float>::max())
+                {
+                    Log(LogLevel::Error, kWhere,
+                        "entry \"" + key + "\" holds " + std::to_string(stored) + ", which no float holds; skipped (" +
+                            path.string() + ")");
+                    break;
+                }
+                read.emplace_hint(read.end(), std::move(key), static_cast<float>(stored));
                 break;
+            }
             case ValueType::String: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
                 read.emplace_hint(read.end(), std::move(key),
@@ -284,12 +298,33 @@ struct PreferenceStore::Impl
         }
     }
 
-    // The stored value of aKey when it holds a T, else null.
+    // The stored value of aKey when it holds a T, else null. A key that holds another type is told once
+    // per key: the caller gets its default, and a silent default hides a damaged or foreign entry.
     template <typename T> const T* Find(std::string_view aKey)
     {
         BeforeRead(aKey);
         auto it = values.find(aKey);
-        return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+        if (it == values.end())
+            return nullptr;
+        const T* value = std::get_if<T>(&it->second);
+        if (!value && wrongType.emplace(aKey).second)
+            Log(LogLevel::Warning, kWhere,
+                "entry \"" + std::string(aKey) + "\" holds a " + TypeName(it->second) + ", not the " +
+                    TypeName(Value(std::in_place_type<T>)) + " asked for; the default is used");
+        return value;
+    }
+
+    static std::string TypeName(const Value& aValue)
+    {
+        switch (aValue.index())
+        {
+        case 0:
+            return "integer";
+        case 1:
+            return "float";
+        default:
+            return "text";
+        }
     }
 
     template <typename T> void Set(std::string_view aKey, T aValue)
@@ -478,7 +513,15 @@ std::string PreferenceStore::GetString(std::string_view aKey, std::string_view a
 
 void PreferenceStore::SetInt(std::string_view aKey, int32_t aValue) { _impl->Set<int32_t>(aKey, aValue); }
 
-void PreferenceStore::SetFloat(std::string_view aKey, float aValue) { _impl->Set<float>(aKey, aValue); }
+void PreferenceStore::SetFloat(std::string_view aKey, float aValue)
+{
+    if (!std::isfinite(aValue))
+    {
+        Log(LogLevel::Error, kWhere, "entry \"" + std::string(aKey) + "\": a value that is not finite is refused");
+        return;
+    }
+    _impl->Set<float>(aKey, aValue);
+}
 
 void PreferenceStore::SetString(std::string_view aKey, std::string_view aValue)
 {

@@ -276,7 +276,7 @@ TEST_F(Balls, ABallLandingOnTheBasketEdgeAndThenEnteringCountsOnce)
     Collision onEdge = ContactFrom(*basket.floor, 0.0f);
     ball.OnCollisionEnter(onEdge);
     EXPECT_TRUE(ball.InBasket());
-    EXPECT_NE(ball.GetComponent<BasketMarker>(), nullptr) << "the pile catches the next balls";
+    EXPECT_TRUE(BubbleItem::IsBasketSurface(*ball.GetComponent<Collider>())) << "the pile catches the next balls";
     stars->OnTriggerEnter(*ball.GetComponent<Collider>());
     EXPECT_FLOAT_EQ(stars->CurrentBallsTaked(), 1.0f);
 }

@@ -8,6 +8,7 @@
 #include "gameplay/draw/LevelSettings.h"
 #include "meta/widgets/BaseButton.h"
 
+#include <platform/core/Log.h>
 #include <platform/render/MeshRenderer.h>
 #include <platform/render/SpriteRenderer.h>
 
@@ -359,6 +360,28 @@ TEST_F(DrawTest, TheSelectedPenGivesThePointsItsTemplates)
     EXPECT_NEAR(red.r, 0xC8 / 255.0f, 0.01f);
     EXPECT_NEAR(red.g, 0x32 / 255.0f, 0.01f);
     EXPECT_FLOAT_EQ(draw->MinInterval(), 0.25f) << "the pen keeps the base point's size";
+}
+
+// Bad level values: a pool of two billion points aborted the start, a tiny spacing hung the first stroke.
+// Each is one clear error and the editor default, and drawing still works.
+TEST_F(DrawTest, ImpossibleDrawValuesAreRefusedAtTheStart)
+{
+    platform::LogCapture log(platform::LogLevel::Error);
+    Build();
+    draw->CountDrawPoints = 2'000'000'000;
+    draw->CountFirstDrawPoints = -4;
+    draw->IntervalFactor = 1e-9f;
+    Go();
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 3u);
+    EXPECT_TRUE(log.Contains("CountDrawPoints"));
+    EXPECT_EQ(draw->CountDrawPoints, 200);
+    EXPECT_EQ(draw->CountFirstDrawPoints, 5);
+    EXPECT_FLOAT_EQ(draw->IntervalFactor, 1.0f);
+    Stroke({-2, 3}, {2, 3}, 8, false);
+    EXPECT_GT(draw->CurDrawPointsList().size(), 3u);
+    EXPECT_LT(draw->CurDrawPointsList().size(), 60u);
+    Release();
+    EXPECT_EQ(linesCreated, 1);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -122,6 +123,41 @@ std::string CaseName(const ::testing::TestParamInfo<LevelCase>& aInfo)
 INSTANTIATE_TEST_SUITE_P(Main, LevelsTest, ::testing::ValuesIn(LevelCases("main")), CaseName);
 INSTANTIATE_TEST_SUITE_P(Hard, LevelsTest, ::testing::ValuesIn(LevelCases("hard")), CaseName);
 INSTANTIATE_TEST_SUITE_P(Epic, LevelsTest, ::testing::ValuesIn(LevelCases("epic")), CaseName);
+
+// The random source moves egg fragments (their launch spin) and sounds: a solution that wins on one seed
+// must win on every seed. A few seeds per main level keep the table fast; seed 1 once lost L_10 to a
+// fragment spinning through the player's line.
+class LevelSeedsTest : public ::testing::TestWithParam<std::tuple<std::string, int>>
+{
+};
+
+TEST_P(LevelSeedsTest, TheScriptedSolutionWinsOnEverySeed)
+{
+    const auto& [scene, seed] = GetParam();
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() /
+        ("gameplay_seeds_" + scene + "_" + std::to_string(seed) + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    const std::string source = GAME_SOURCE_DIR;
+    const std::string command = std::string(GAME_EXECUTABLE) + " --headless --content " + source + "/content" +
+                                " --scene " + scene + " --input " + source + "/tests/levels/" + scene +
+                                ".input.json --frames 1200 --log-level error --seed " + std::to_string(seed) +
+                                " --data-dir " + data.string() + " > " + (data / "run.log").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    auto prefs = platform::PreferenceStore::Open(data / "prefs.db");
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(prefs->GetInt("levelIndex", -1), 1) << scene << " lost on seed " << seed << "; see " << (data / "run.log");
+    prefs.reset();
+    if (!HasFailure())
+        std::filesystem::remove_all(data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Main, LevelSeedsTest,
+                         ::testing::Combine(::testing::ValuesIn(LevelList("main")), ::testing::Values(1, 2, 3)),
+                         [](const ::testing::TestParamInfo<std::tuple<std::string, int>>& aInfo) {
+                             return std::get<0>(aInfo.param) + "_seed" + std::to_string(std::get<1>(aInfo.param));
+                         });
 #endif
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "shell/save/SaveDates.h"
 
 #include <publisher_kit/analytics/GameEvents.h>
+#include <platform/core/Time.h>
 
 using namespace shelltest;
 
@@ -401,5 +402,25 @@ TEST(GameBootTest, AnImpossibleLevelIndexIsClampedAndTheBootStaysBounded)
         for (const std::string& key : store->Keys())
             levelRows += key.rfind("lvl_", 0) == 0 ? 1 : 0;
         EXPECT_LE(levelRows, static_cast<int>(w.data->config.Levels.size()) + 1);
+    }
+}
+
+// The kit poll and the start delay count real time: a time scale of 0 cannot hold the boot on its cover.
+TEST(GameBootTest, ATimeScaleOfZeroDoesNotStallTheBoot)
+{
+    for (const bool kitReady : {true, false})
+    {
+        SCOPED_TRACE(kitReady);
+        auto store = NewStore();
+        BootOptions options;
+        options.kitReady = kitReady;
+        BootWorld w(store.get(), options);
+        w.Create();
+        platform::Time::SetTimeScale(0.0f);
+        w.Run(2.0f);
+        if (!kitReady)
+            w.MarkKitReady();
+        EXPECT_TRUE(w.RunUntil([&] { return w.game->SceneChosen(); }));
+        platform::Time::SetTimeScale(1.0f);
     }
 }

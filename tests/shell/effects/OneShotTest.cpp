@@ -54,13 +54,16 @@ protected:
         Write("templates/SoundBroken.json", R"({"name": "SoundBroken", "components": [
             {"type": "ZilPoolable"}, {"type": "ZilEntity"}, {"type": "AudioSource"},
             {"type": "InstantSound", "fields": {"playRandom": false, "sounds": [""]}}]})");
+        Write("templates/SoundEmpty.json", R"({"name": "SoundEmpty", "components": [
+            {"type": "ZilPoolable"}, {"type": "ZilEntity"}, {"type": "AudioSource"},
+            {"type": "InstantSound", "fields": {"sounds": []}}]})");
         Write("templates/Spark.json", R"({"name": "Spark", "components": [
             {"type": "ZilPoolable"}, {"type": "ZilEntity"},
             {"type": "ParticleSystem", "fields": {"playOnAwake": false}}, {"type": "InstantEffect"}]})");
         Write("templates/Smoke.json", R"({"name": "Smoke", "components": [
             {"type": "ZilPoolable"}, {"type": "ZilEntity"}, {"type": "ParticleSystem"}, {"type": "InstantEffect"}]})");
         OpenContent({});
-        for (const char* name : {"templates/Sound3", "templates/Sound5", "templates/SoundBroken", "templates/Spark", "templates/Smoke"})
+        for (const char* name : {"templates/Sound3", "templates/Sound5", "templates/SoundBroken", "templates/SoundEmpty", "templates/Spark", "templates/Smoke"})
         {
             ZilPoolPreset::Item item;
             item.templateRef = library->LoadTemplate(name);
@@ -168,21 +171,27 @@ TEST_F(OneShotTest, ASoundLivesForItsClipInGameTimeAndNothingEndsAtTimeScaleZero
     EXPECT_EQ(InPool("Sound3"), 2);
 }
 
-TEST_F(OneShotTest, ASoundWhoseClipIsMissingWarnsAndGoesBackAtOnce)
+// A missing clip and an empty clip list alike: one warning per play and the instance back in its pool,
+// so the pool is never drained.
+TEST_F(OneShotTest, ASoundWithoutAClipWarnsAndGoesBackAtOnce)
 {
-    platform::GameObject* setObject = platform::GameObject::Create("Sounds");
-    SoundSet* set = setObject->AddComponent<SoundSet>();
-    set->sounds = {SoundItem{Template("templates/SoundBroken"), SoundId::Drop}};
-    for (int i = 0; i < 5; ++i)
+    for (const char* name : {"SoundBroken", "SoundEmpty"})
     {
-        InstantSound* sound = set->Play(SoundId::Drop, platform::Vector3());
-        ASSERT_NE(sound, nullptr) << "the pool was drained at play " << i;
-        EXPECT_FALSE(sound->IsPlaying());
-        EXPECT_EQ(InPool("SoundBroken"), 2);
+        SCOPED_TRACE(name);
+        console.warnings.clear();
+        platform::GameObject* setObject = platform::GameObject::Create(std::string("Sounds") + name);
+        SoundSet* set = setObject->AddComponent<SoundSet>();
+        set->sounds = {SoundItem{Template((std::string("templates/") + name).c_str()), SoundId::Drop}};
+        for (int i = 0; i < 5; ++i)
+        {
+            InstantSound* sound = set->Play(SoundId::Drop, platform::Vector3());
+            ASSERT_NE(sound, nullptr) << "the pool was drained at play " << i;
+            EXPECT_FALSE(sound->IsPlaying());
+            EXPECT_EQ(InPool(name), 2);
+        }
+        ASSERT_EQ(console.warnings.size(), 5u);
+        EXPECT_NE(console.warnings[0].find(std::string("`") + name), std::string::npos);
     }
-    ASSERT_EQ(console.warnings.size(), 5u);
-    EXPECT_NE(console.warnings[0].find("`SoundBroken"), std::string::npos);
-    EXPECT_NE(console.warnings[0].find("` is not defined!"), std::string::npos);
 }
 
 TEST_F(OneShotTest, EffectsUseTheFirstEntryAndAReplayOnlyMoves)

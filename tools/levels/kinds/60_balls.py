@@ -239,3 +239,21 @@ def ball_3():
     f = stroke(ev, FIRST_STROKE_FRAME, [(3.1, 3.7), (-0.7, 2.1)])
     tap(ev, f + TAP_GAP, (1.9, 6.0))
     return scene, ev
+
+
+@level("Ball_4")
+def ball_4():
+    # The plank tips the stream left onto spikes, the car waits on the right: turn the plank, then draw
+    # the ramp that carries the stream over the floor's spikes to the car.
+    scene = ball_level(1, [
+        emitter(-0.6, 6.0),
+        paddle("Paddle", -0.6, 2.8, 3.0, angle=20),
+        spikes("Floor Spikes", -1.2, -5.75, 6.6),
+        box("Backstop", 4.2, 1.0, 0.5, 7.2, STONE),
+        car(2.75),
+    ], rotating=True)
+    ev = []
+    f = drag(ev, FIRST_STROKE_FRAME, arc(-0.6, 2.8, 1.2, 18, -35))
+    f = stroke(ev, f + 20, [(0.6, 1.0), (2.6, 0.2)])
+    tap(ev, f + TAP_GAP, (-0.6, 6.0))
+    return scene, ev
