@@ -90,6 +90,12 @@ void SettingsControllerCanvas::Initialize()
     for (const auto& button : DebugButtons)
         if (platform::GameObject* go = button.Get())
             go->SetActive(false);
+#if !GAME_DEVELOPMENT
+    for (const auto& button : DeveloperCodeButtons)
+        if (platform::GameObject* go = button.Get())
+            platform::Object::Destroy(go);
+    DeveloperCodeButtons.clear();
+#endif
     ApplyVolume(SaveBoxLoader::Load().enableSounds);
 }
 
@@ -264,5 +270,6 @@ void SettingsControllerCanvas::VisitFields(platform::FieldVisitor& aVisitor)
     aVisitor.Field("TextVersion", TextVersion);
     aVisitor.Field("TextConfig", TextConfig);
     aVisitor.Field("DebugButtons", DebugButtons);
+    aVisitor.Field("DeveloperCodeButtons", DeveloperCodeButtons);
     aVisitor.Field("DeveloperCode", DeveloperCode);
 }

@@ -43,6 +43,9 @@ public:
     platform::Ref<platform::Text> TextVersion;
     platform::Ref<platform::Text> TextConfig;
     std::vector<platform::Ref<platform::GameObject>> DebugButtons;
+    // The hidden buttons that type the developer code; a player build removes them from the view, so a
+    // tap there is not a message nobody receives.
+    std::vector<platform::Ref<platform::GameObject>> DeveloperCodeButtons;
     // The five digits that open the developer panel (scene data; read only in a development build).
     std::string DeveloperCode;
 

@@ -13,11 +13,14 @@
 namespace
 {
 
-std::string RunGame(const std::filesystem::path& aData)
+// aErrors: keep the log's error lines in the output too.
+std::string RunGame(const std::filesystem::path& aData, bool aErrors = false)
 {
-    // GAME_EXE may begin with the emulator of a cross build: not one quoted word.
-    const std::string command = std::string(GAME_EXE) + " --headless --frames 600 --content \"" +
-                                GAME_CONTENT + "\" --data-dir \"" + aData.string() + "\" 2>/dev/null";
+    // GAME_EXE may begin with the emulator of a cross build: not one quoted word. Started from the data
+    // folder, outside the project, as a player's launcher would.
+    const std::string command = "cd \"" + aData.string() + "\" && " + std::string(GAME_EXE) +
+                                " --headless --frames 600 --content \"" + GAME_CONTENT + "\" --data-dir \"" +
+                                aData.string() + "\" " + (aErrors ? "2>&1" : "2>/dev/null");
     std::string out;
     if (FILE* pipe = ::popen(command.c_str(), "r"))
     {
@@ -34,7 +37,8 @@ std::string RunGame(const std::filesystem::path& aData)
 TEST(BootRunTest, TwoHeadlessRunsFromAnEmptyFolderOpenTheFirstLevelAndCountTwoSessions)
 {
     TempDir data;
-    const std::string first = RunGame(data.Path());
+    const std::string first = RunGame(data.Path(), true);
+    EXPECT_EQ(first.find("can't fopen"), std::string::npos) << "textures looked up outside the content folder";
     EXPECT_NE(first.find("game: scene Boot (ended on L_1), 600 frames, 0 errors"), std::string::npos) << first;
     EXPECT_NE(first.find(", ok"), std::string::npos) << first;
     {

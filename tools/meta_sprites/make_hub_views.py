@@ -101,7 +101,8 @@ def settings():
     return screen("SettingsPopup", "SettingsControllerCanvas", {
         "toggleSound": "View/Card/Sound/Switch", "toggleVibro": "View/Card/Vibro/Switch",
         "TextVersion": "View/Card/Version", "TextConfig": "View/Card/Config",
-        "DebugButtons": ["View/Card/Debug"], "DeveloperCode": "31524"},
+        "DebugButtons": ["View/Card/Debug"], "DeveloperCode": "31524",
+        "DeveloperCodeButtons": ["View/Card/Digit%d" % d for d in range(1, 6)]},
         "SettingsViewCanvas", [obj("Dim", [stretch(), image(DIM, raycast=True)]), body], 40)
 
 

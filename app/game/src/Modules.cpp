@@ -195,6 +195,8 @@ bool InstallModules(platform::Engine& aEngine, ModuleOptions& aOptions)
     platform::Audio::Install(aEngine);
 #endif
 #if GAME_HAS_RENDER
+    // Textures load by path whether or not a screen is made (the screens' sprites, the shop's icons).
+    platform::Graphics::SetContentRoot(aOptions.content);
     const bool wantsScreen = !aOptions.headless || !aOptions.screenshot.empty();
     if (wantsScreen)
     {

@@ -49,10 +49,14 @@ protected:
         settings->TextConfig = GameObject::Create("Config", &view->transform())->AddComponent<platform::Text>();
         GameObject* debug = GameObject::Create("DebugButtons", &view->transform());
         settings->DebugButtons = {debug};
+        digit = GameObject::Create("Digit1", &view->transform());
+        settings->DeveloperCodeButtons = {digit.Get()};
         settings->DeveloperCode = "12345";
         settings->Initialize();
         return settings;
     }
+
+    platform::Ref<GameObject> digit;
 
     AddCoinsPopupController* MakeAddCoins()
     {
@@ -191,6 +195,12 @@ TEST_F(PopupsTest, DeveloperPanelOpensOnlyInADevelopmentBuildAndOnlyForTheWholeC
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_FALSE(SettingsControllerCanvas::DebugMode);
     EXPECT_EQ(SaveBoxLoader::Load().coins, 0);
+#endif
+    Frames(1);
+#if GAME_DEVELOPMENT
+    EXPECT_TRUE(digit.Get() != nullptr);
+#else
+    EXPECT_TRUE(digit.Get() == nullptr) << "a player build's view holds no code buttons";
 #endif
 }
 
