@@ -106,7 +106,8 @@ TEST_F(Props, AGearCatchesABodyAsPartOfItselfOrPinsItWithAJointPerEntry)
         auto* component = gear->AddComponent<Gear>();
         component->Images.Reset(&images->transform());
         component->FixedJointOnTrigger = pin;
-        Rigidbody* box = Body("Caught", {0.0f, 0.0f, 0.0f});
+        // Caught as a part, the body's Rigidbody is destroyed: hold its object, not the component.
+        GameObject& caught = Body("Caught", {0.0f, 0.0f, 0.0f})->gameObject();
         Rigidbody* ignored = Body("Ignored", {0.1f, 0.0f, 0.0f});
         ignored->gameObject().AddComponent<GearChangeParentIgnor>();
         Run(0.1f);
@@ -114,19 +115,19 @@ TEST_F(Props, AGearCatchesABodyAsPartOfItselfOrPinsItWithAJointPerEntry)
         EXPECT_TRUE(ignored->gameObject().GetComponents<FixedJoint>().empty());
         if (pin)
         {
-            ASSERT_EQ(box->gameObject().GetComponents<FixedJoint>().size(), 1u);
-            component->OnTriggerEnter(*box->gameObject().GetComponent<Collider>()); // it enters again
-            EXPECT_EQ(box->gameObject().GetComponents<FixedJoint>().size(), 2u);
+            ASSERT_EQ(caught.GetComponents<FixedJoint>().size(), 1u);
+            component->OnTriggerEnter(*caught.GetComponent<Collider>()); // it enters again
+            EXPECT_EQ(caught.GetComponents<FixedJoint>().size(), 2u);
             EXPECT_EQ(images->transform().localPosition(), Vector3(0.0f));
         }
         else
         {
-            EXPECT_EQ(box->gameObject().transform().parent(), &gear->transform());
-            EXPECT_EQ(box->gameObject().GetComponent<Rigidbody>(), nullptr);
+            EXPECT_EQ(caught.transform().parent(), &gear->transform());
+            EXPECT_EQ(caught.GetComponent<Rigidbody>(), nullptr);
             EXPECT_EQ(images->transform().localPosition(), Vector3(0.0f, 0.3f, 0.0f));
         }
         Object::Destroy(gear);
-        Object::Destroy(&box->gameObject());
+        Object::Destroy(&caught);
         Object::Destroy(&ignored->gameObject());
         Run(0.05f);
     }
