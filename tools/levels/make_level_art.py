@@ -227,9 +227,9 @@ def ball():
                 nz = math.sqrt(max(0.0, 1 - nx * nx - ny * ny))
                 light = max(0.0, -0.5 * nx - 0.5 * ny + 0.7 * nz)
                 f = 0.45 + 0.75 * light
-                spec = max(0.0, light - 0.9) * 4
+                shine = max(0.0, light - 0.9) * 4
                 base = (150, 154, 166)
-                col = tuple(min(255, base[i] * f + 255 * spec) for i in range(3))
+                col = tuple(min(255, base[i] * f + 255 * shine) for i in range(3))
                 img.put(x, y, col + (255 * min(1.0, r + 0.5 - d),))
     return img
 

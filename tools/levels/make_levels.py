@@ -35,8 +35,8 @@ def load_kinds():
     here = os.path.dirname(os.path.abspath(__file__))
     for path in sorted(glob.glob(os.path.join(here, "kinds", "*.py"))):
         name = "kind_" + os.path.splitext(os.path.basename(path))[0]
-        spec = importlib.util.spec_from_file_location(name, path)
-        spec.loader.exec_module(importlib.util.module_from_spec(spec))
+        module_spec = importlib.util.spec_from_file_location(name, path)
+        module_spec.loader.exec_module(importlib.util.module_from_spec(module_spec))
 
 
 # The pens of the shop (their ids as the shop spells them) and their ink colours.
