@@ -419,3 +419,27 @@ def hint_object():
         "components": [{"type": "Hint", "fields": {"Text": "Stage/Hint/Text"}}],
         "children": [bulb],
     }
+
+
+def shutter_well_level():
+    """One line, an egg at the bottom of a stone well and a metal shutter sliding over its mouth and back:
+    the line must be dropped in while the shutter is away (a main level and an epic level share it)."""
+    shutter = inst(
+        "templates/actors/movers/MovingPlatform",
+        "Shutter",
+        (0, -2.7, 0),
+        overrides=[{"path": "Body", "layer": SOLID, "components": [
+            {"type": "MoveRigidbody", "fields": {"MoveOnStart": True}},
+            {"type": "MeshRenderer", "fields": look(METAL, 2.5, 0.35)}]}],
+    )
+    return level_frame(
+        1,
+        [
+            shutter,
+            box("Well Left", -0.95, -4.5, 0.3, 3.0, STONE),
+            box("Well Right", 0.95, -4.5, 0.3, 3.0, STONE),
+            egg("Egg", 0, -5.5),
+        ],
+        areas=[no_draw_area("Well", 0, -4.5, 1.6, 3.0)],
+        scenery="Forest",
+    )

@@ -33,25 +33,7 @@ EPIC2_DELAY = 95
 def epic2():
     # The egg at the bottom of a well under a sliding metal shutter, with ink for one short line. The idea:
     # drop it in while the shutter is away.
-    shutter = inst(
-        "templates/actors/movers/MovingPlatform",
-        "Shutter",
-        (0, -2.7, 0),
-        overrides=[{"path": "Body", "layer": SOLID, "components": [
-            {"type": "MoveRigidbody", "fields": {"MoveOnStart": True}},
-            {"type": "MeshRenderer", "fields": look(METAL, 2.5, 0.35)}]}],
-    )
-    scene = level_frame(
-        1,
-        [
-            shutter,
-            box("Well Left", -0.95, -4.5, 0.3, 3.0, STONE),
-            box("Well Right", 0.95, -4.5, 0.3, 3.0, STONE),
-            egg("Egg", 0, -5.5),
-        ],
-        areas=[no_draw_area("Well", 0, -4.5, 1.6, 3.0)],
-        scenery="Forest",
-    )
+    scene = shutter_well_level()
     ev = []
     stroke(ev, FIRST_STROKE_FRAME + EPIC2_DELAY, [(-0.5, -1.6), (0.5, -1.6)])
     return scene, ev
