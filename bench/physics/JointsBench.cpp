@@ -12,6 +12,8 @@
 #include <platform/physics/Rigidbody.h>
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include "OursOverRaw.h"
+
 #include <bench/Allocations.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -249,42 +251,7 @@ struct RawScene
 // Both worlds over the same measured window, in one run: the ratio and our allocations per step.
 void BM_JointsOursOverRaw(benchmark::State& aState)
 {
-    using Clock = std::chrono::steady_clock;
-    double ours = 0, raw = 0;
-    long long allocations = 0, steps = 0;
-    for (auto _ : aState)
-    {
-        aState.PauseTiming();
-        auto our = std::make_unique<OurScene>();
-        auto bare = std::make_unique<RawScene>();
-        for (int i = 0; i < kWarmSteps; ++i)
-        {
-            our->Step();
-            bare->Step();
-        }
-        aState.ResumeTiming();
-        for (int i = 0; i < kMeasuredSteps; ++i)
-        {
-            const long long before = bench::Allocations();
-            const auto t0 = Clock::now();
-            our->Step();
-            const auto t1 = Clock::now();
-            allocations += bench::Allocations() - before;
-            bare->Step();
-            const auto t2 = Clock::now();
-            ours += std::chrono::duration<double>(t1 - t0).count();
-            raw += std::chrono::duration<double>(t2 - t1).count();
-            ++steps;
-        }
-        aState.PauseTiming();
-        our.reset();
-        bare.reset();
-        aState.ResumeTiming();
-    }
-    aState.counters["ratio"] = raw > 0 ? ours / raw : 0.0;
-    aState.counters["our_ms"] = steps ? 1000.0 * ours / double(steps) : 0.0;
-    aState.counters["raw_ms"] = steps ? 1000.0 * raw / double(steps) : 0.0;
-    aState.counters["allocs_per_step"] = steps ? double(allocations) / double(steps) : 0.0;
+    bench::MeasureOursOverRaw<OurScene, RawScene>(aState, kWarmSteps, kMeasuredSteps);
 }
 BENCHMARK(BM_JointsOursOverRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
 
