@@ -390,6 +390,7 @@ private:
     btManifoldArray _sweepManifolds;
     ColliderRec* _dying = nullptr; // the collider whose exits are being delivered as it goes away
 
+    std::uint64_t _seenLayerChanges = ~std::uint64_t(0);
     std::uint32_t _nextSerial = 1;
     float _lastDt = 0.02f;
     std::int64_t _steps = 0;

@@ -226,7 +226,11 @@ void World::PushTransforms()
             BuildShape(*c);
         UpdateColliderObject(*c);
     }
-    // Run-time layer changes: cheap to check, and they must reach the broadphase before the next step.
+    // Run-time layer changes must reach the broadphase before the next step and the next query; only
+    // looked for when some object's layer changed, since a query can come for every drawn sample.
+    if (GameObject::LayerChanges() == _seenLayerChanges)
+        return;
+    _seenLayerChanges = GameObject::LayerChanges();
     for (ColliderRec* c : _colliders)
     {
         if (!c->active || !c->component || !c->validShape)
