@@ -3,9 +3,10 @@
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/partners/ILevelHud.h"
 #include "gameplay/ink/ProgressBar.h"
-#include "gameplay/partners/LevelPartners.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/SaveBox.h"
+#include "shell/registry/ManagerControllers.h"
+#include "shell/sound/SoundManager.h"
 
 #include <framework/A.h>
 #include <platform/anim/Animator.h>
@@ -58,13 +59,13 @@ InklRefillController& InklRefillController::OnComplete(std::function<void()> aCa
 
 void InklRefillController::OnFlintboxInitialize()
 {
-    _inkRefillSound = LevelPartners::Sound("InkRefill");
+    _inkRefillSound = SoundManager::Sound("InkRefill");
 }
 
 AudioSource* InklRefillController::InkRefillSound()
 {
     if (!_inkRefillSound)
-        _inkRefillSound = LevelPartners::Sound("InkRefill");
+        _inkRefillSound = SoundManager::Sound("InkRefill");
     return _inkRefillSound.Get();
 }
 
@@ -92,7 +93,7 @@ void InklRefillController::Show()
 {
     ++CountShowed;
     const float factor = CountShowed <= 1 ? 1.0f : SpeedReshowFactor;
-    if (DrawController* draw = LevelPartners::Controller<DrawController>())
+    if (DrawController* draw = ManagerControllers::GetController<DrawController>())
         draw->LockFromInkPaid(true, "InklRefillController Show");
     if (_pause == 0)
         _pause = PauseStack::Take("InklRefillController");
@@ -175,7 +176,7 @@ Routine InklRefillController::Play(float aFactor, int aStartPercent)
     });
 
     // Both fly to their places; the bar on its own time, the sequence goes on with the bottle's.
-    LevelPartners::PlaySound("BottleMove");
+    SoundManager::PlaySound("BottleMove");
     StartRoutine(MoveBar(DurationMoveBar * f));
     const Vector3 bottleFrom = Bottle ? Bottle->transform().position() : _endBottlePosition;
     co_await Animate(std::max(DurationMoveBottle * f, 0.0001f), EaseMoveBottle, [&](float aK) {
@@ -208,7 +209,7 @@ Routine InklRefillController::Play(float aFactor, int aStartPercent)
     });
 
     _refilling = false;
-    LevelPartners::PlaySound("TakeStars");
+    SoundManager::PlaySound("TakeStars");
     if (GameObject* text = TextRefill.Get())
         text->SetActive(false);
     if (GameObject* text = TextFull.Get())
@@ -289,7 +290,7 @@ void InklRefillController::Hide()
     if (GameObject* text = TextFull.Get(); text && _remembered)
         text->transform().SetLocalScale(_startTextfullleScale);
     _remembered = false;
-    if (DrawController* draw = LevelPartners::Controller<DrawController>())
+    if (DrawController* draw = ManagerControllers::GetController<DrawController>())
         draw->LockFromInkPaid(false, "InklRefillController Hide");
     if (InkRefillViewCanvas* view = _view.Get())
         view->Hide();

@@ -3,7 +3,7 @@
 #include "gameplay/hud/IHubPopup.h"
 #include "meta/popups/ChallengeUnlockedPopupController.h"
 #include "meta/popups/ChestPopupController.h"
-#include "meta/shop/catalogue/ShopPurchaserPreset.h"
+#include "meta/catalogue/ShopPurchaserPreset.h"
 
 #include "shell/timing/Delay.h"
 #include "meta/road/LevelLeave.h"
@@ -510,6 +510,8 @@ void DebriefingControllerCanvas::LoadNextLevel()
     {
         if (ChestPopupController* chest = UIManager::Current() ? UIManager::Get<ChestPopupController>() : nullptr)
         {
+            // The chest popup replaces this screen; its texts and promotion video must not show through.
+            Hide();
             platform::Ref<DebriefingControllerCanvas> self(this);
             chest->OnOver([self] {
                 if (DebriefingControllerCanvas* screen = self.Get())

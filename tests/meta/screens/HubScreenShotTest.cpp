@@ -1,14 +1,14 @@
 // The hub's road and shop tabs, the chest popup and the settings popup drawn headless at half a phone's
 // size. PNGs go next to the test executable (screenshots/*.png) for a person to look at; the pixel reads
 // catch a screen that draws wrong.
-#include "../support/ScreenShots.h"
+#include "tests/support/Screenshots.h"
 #include "../support/WinScreenFixture.h"
 
 #include "meta/hub/MenuPopupController.h"
 #include "meta/popups/Chest.h"
 #include "meta/popups/ChestPopupController.h"
 #include "meta/popups/SettingsControllerCanvas.h"
-#include "meta/shop/catalogue/ShopLedger.h"
+#include "meta/catalogue/ShopLedger.h"
 #include "meta/widgets/SwitchSystem.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/LevelData.h"
