@@ -490,21 +490,5 @@ TEST_F(PhysicsTest, AFastLineNeverPassesThroughAThinStaticBoard)
             }
 }
 
-// The cap on a body's spin holds inside the step: a spin given now (a torque, a contact) never turns the
-// body further than the cap allows in one step.
-TEST_F(PhysicsTest, TheSpinCapHoldsWithinTheStep)
-{
-    Physics::SetGravity(Vector3(0.0f));
-    GameObject* ball = Ball("Ball", Vector3(0.0f));
-    auto* rb = ball->GetComponent<Rigidbody>();
-    rb->SetAngularDrag(0.0f);
-    rb->SetMaxAngularVelocity(5.0f);
-    rb->AddTorque(Vector3(0.0f, 0.0f, 1.0e4f), ForceMode::Impulse);
-    Steps(1);
-    const Quaternion q = ball->transform().rotation();
-    const float turned = 2.0f * std::acos(std::min(1.0f, std::fabs(q.w)));
-    EXPECT_LE(turned, 5.0f * kDt * 1.001f);
-    EXPECT_LE(glm::length(rb->angularVelocity()), 5.0f * 1.001f);
-}
 } // namespace
 } // namespace physics_test

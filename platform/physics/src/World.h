@@ -291,9 +291,9 @@ private:
     friend struct FilterCallback;
     friend class StepWorld;
 
-    // Between the solver and the move, on the velocities the bodies are about to move with: spins are
-    // held to each body's cap, and a fast compound body that would carry a part through a thin static
-    // collider moves only up to the touch (Bullet's own continuous collision covers convex bodies only).
+    // Between the solver and the move, on the velocities the bodies are about to move with: a fast
+    // compound body that would carry a part through a thin static collider moves only up to the touch
+    // (Bullet's own continuous collision covers convex bodies only).
     void BeforeIntegrate(float aDt);
     void AfterIntegrate();
     // The fraction of this step's motion a compound body may move, 1 when nothing thin is in the way.

@@ -310,19 +310,12 @@ void World::BeforeIntegrate(float aDt)
     _held.clear();
     for (BodyRec* b : _bodyOrder)
     {
-        // A carried body's velocity holds its carrier's too, which the cap must not cut.
+        // A carried body's velocity holds its carrier's too; it moves with it.
         if (!b->inWorld || b->kinematic || !b->component || b->carried)
             continue;
         btRigidBody& body = *b->body;
         if (!body.isActive() || body.getInvMass() <= 0)
             continue;
-        // Capped here, the spin a contact or a torque gave in this step cannot move the body this step. A
-        // jointed body's spin is the solver's answer to its joints: cutting it before the move would pull
-        // the joint apart, so those keep the cap after the step.
-        const float maxW = b->component->maxAngularVelocity();
-        const btVector3 w = body.getAngularVelocity();
-        if (b->joints.empty() && w.length2() > maxW * maxW)
-            body.setAngularVelocity(w * (maxW / w.length()));
         if (!b->compound || b->ccdRadius <= 0 ||
             b->component->collisionDetectionMode() == CollisionDetectionMode::Discrete)
             continue;
