@@ -55,6 +55,9 @@
 #if GAME_HAS_META
 #include "meta/MetaComponents.h"
 #endif
+#if GAME_HAS_TEMPLATES
+#include "templates/TemplatesComponents.h"
+#endif
 #if GAME_HAS_KIT
 #include <publisher_kit/PublisherKitComponents.h>
 #include <publisher_kit/SdkStandInSettings.h>
@@ -119,6 +122,9 @@ void RegisterModuleComponents(platform::ComponentRegistry& aRegistry)
 #endif
 #if GAME_HAS_META
     RegisterMetaComponents(aRegistry);
+#endif
+#if GAME_HAS_TEMPLATES
+    RegisterTemplatesComponents(aRegistry);
 #endif
 }
 

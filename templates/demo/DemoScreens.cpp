@@ -1,0 +1,84 @@
+#include "templates/demo/DemoScreens.h"
+
+#include "templates/health/HealthBarController.h"
+#include "templates/ingame/DebriefingController.h"
+#include "templates/ingame/FlyingCoinsController.h"
+#include "templates/ingame/InGameController.h"
+#include "templates/stick/TouchStickController.h"
+
+#include "gameplay/partners/LevelPartners.h"
+#include "shell/registry/Menu.h"
+#include "shell/save/SaveBox.h"
+#include "shell/screens/MenuLookup.h"
+
+#include <framework/A.h>
+#include <framework/ZilEngine.h>
+#include <platform/core/GameObject.h>
+#include <platform/core/Scene.h>
+
+namespace
+{
+template <class T>
+void Ensure(Menu& aMenu)
+{
+    if (!aMenu.ContainsController<T>())
+        aMenu.Create<T>();
+}
+} // namespace
+
+bool DemoScreens::InstallScreens()
+{
+    Menu* menu = ZilEngine::Get<Menu>();
+    if (menu == nullptr)
+    {
+        A::Error("No Menu scenario; the demo's screens cannot be made", "[Demo]");
+        return false;
+    }
+    Ensure<InGameController>(*menu);
+    Ensure<FlyingCoinsController>(*menu);
+    Ensure<DebriefingController>(*menu);
+    Ensure<HealthBarController>(*menu);
+    Ensure<TouchStickController>(*menu);
+    return true;
+}
+
+void DemoScreens::Start()
+{
+    if (!LevelPartners::BootSceneLoaded())
+    {
+        LevelPartners::LoadBootScene(gameObject().scene().name(), true);
+        return;
+    }
+    if (!InstallScreens())
+        return;
+    _shown = true;
+    if (InGameController* hud = screens::FindInMenu<InGameController>())
+    {
+        hud->Show();
+        hud->ShowAllButtons(true);
+        hud->ShowSkipButton(false);
+        hud->SetCashValue(SaveBoxLoader::Load().coins).ShowCashBar(true);
+    }
+    if (HealthBarController* bars = screens::FindInMenu<HealthBarController>())
+        bars->Show();
+    if (TouchStickController* stick = screens::FindInMenu<TouchStickController>())
+    {
+        stick->SetEnable(true);
+        stick->Show();
+    }
+}
+
+void DemoScreens::OnDestroy()
+{
+    if (!_shown)
+        return;
+    if (TouchStickController* stick = screens::FindInMenu<TouchStickController>())
+    {
+        stick->SetEnable(false);
+        stick->Hide();
+    }
+    if (HealthBarController* bars = screens::FindInMenu<HealthBarController>())
+        bars->Hide();
+    if (InGameController* hud = screens::FindInMenu<InGameController>())
+        hud->Hide();
+}
