@@ -15,6 +15,7 @@
 #include <framework/ZilEngine.h>
 #include <platform/core/GameObject.h>
 #include <platform/core/Scene.h>
+#include <platform/data/FieldVisitor.h>
 
 namespace
 {
@@ -42,6 +43,38 @@ bool DemoScreens::InstallScreens()
     return true;
 }
 
+void DemoScreens::InstallPools(const std::vector<platform::AssetRef<ZilPoolPreset>>& aPresets)
+{
+    for (const auto& preset : aPresets)
+    {
+        if (!preset)
+        {
+            A::Error("A pool preset of the demo is missing; its sounds or effects will not play", "[Demo]");
+            continue;
+        }
+        for (const ZilPoolPreset::Item& item : preset->items)
+        {
+            const platform::GameObject* root = item.templateRef.Root();
+            if (root != nullptr && ZilPool::GetContainer(root->name()) == nullptr)
+                ZilPool::Add(item);
+        }
+    }
+}
+
+void DemoScreens::VisitFields(platform::FieldVisitor& aVisitor)
+{
+    aVisitor.Field("pools", pools);
+}
+
+void DemoScreens::Awake()
+{
+    // Before any Start: the demo player looks the stick and the health bars up on its first frame.
+    if (!LevelPartners::BootSceneLoaded())
+        return;
+    InstallPools(pools);
+    _installed = InstallScreens();
+}
+
 void DemoScreens::Start()
 {
     if (!LevelPartners::BootSceneLoaded())
@@ -49,7 +82,7 @@ void DemoScreens::Start()
         LevelPartners::LoadBootScene(gameObject().scene().name(), true);
         return;
     }
-    if (!InstallScreens())
+    if (!_installed)
         return;
     _shown = true;
     if (InGameController* hud = screens::FindInMenu<InGameController>())

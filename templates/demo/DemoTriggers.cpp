@@ -21,6 +21,7 @@
 #include <platform/core/Time.h>
 #include <platform/data/FieldVisitor.h>
 #include <platform/physics/Collider.h>
+#include <platform/core/Scene.h>
 
 #include <cmath>
 #include <string>
@@ -81,6 +82,13 @@ void GameOverTrigger::Awake()
     {
         // Outside the boot (tests, a scene opened alone) the scene's own camera shake serves.
     }
+    // The boot's shake moves the boot camera, which draws nothing here: the scene's own shake serves.
+    for (platform::GameObject* root : gameObject().scene().roots())
+        if (ZilCameraShake* own = root->GetComponentInChildren<ZilCameraShake>(true))
+        {
+            Shaker = own;
+            break;
+        }
     if (Shaker == nullptr)
         Shaker = ZilCameraShake::Current.Get();
     _soundSet = gameObject().GetComponent<SoundSet>();

@@ -9,9 +9,17 @@
 #include <platform/data/FieldVisitor.h>
 #include <platform/data/Instantiate.h>
 
+namespace
+{
+const platform::EnumEntry<HealthBarKind> kKindNames[] = {
+    {"Player", HealthBarKind::Player},
+    {"Enemy", HealthBarKind::Enemy},
+};
+} // namespace
+
 void HealthBarItem::VisualItem::VisitFields(platform::FieldVisitor& aVisitor)
 {
-    aVisitor.Field("kind", kind);
+    aVisitor.Field("kind", kind, kKindNames);
     aVisitor.Field("spriteName", spriteName);
 }
 

@@ -21,9 +21,17 @@ constexpr const char* kDeveloperCode = "23113";
 
 // ---- SettingsToggle ----
 
+namespace
+{
+const platform::EnumEntry<SettingsToggle::State> kStateNames[] = {
+    {"On", SettingsToggle::State::On},
+    {"Off", SettingsToggle::State::Off},
+};
+} // namespace
+
 void SettingsToggle::StateItem::VisitFields(platform::FieldVisitor& aVisitor)
 {
-    aVisitor.Field("state", state);
+    aVisitor.Field("state", state, kStateNames);
     aVisitor.Field("togglePosition", togglePosition);
     aVisitor.Field("backgroundAlpha", backgroundAlpha);
     aVisitor.Field("iconSpriteName", iconSpriteName);

@@ -3,6 +3,7 @@
 #include "templates/health/HealthBarController.h"
 #include "templates/stick/TouchStickController.h"
 
+#include "gameplay/partners/LevelPartners.h"
 #include "shell/screens/MenuLookup.h"
 
 #include <framework/A.h>
@@ -18,6 +19,9 @@ void PlayerMovement::Awake()
 
 void PlayerMovement::Start()
 {
+    // Opened alone, the scene is about to make way for the boot, which brings it back.
+    if (!LevelPartners::BootSceneLoaded())
+        return;
     _controller = screens::FindInMenu<TouchStickController>();
     _healthBarController = screens::FindInMenu<HealthBarController>();
     if (_controller == nullptr || _healthBarController == nullptr)
