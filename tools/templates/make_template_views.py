@@ -342,7 +342,7 @@ def main():
     write("resources/UI/HealthBarView/HealthBarView.json", health_bar_view())
     write("resources/UI/HealthBarView/HealthBar.json", health_bar())
     write("resources/UI/TouchStickView/TouchStickView.json", touch_stick_view())
-    write("templates/demo/PickupSound.json", one_shot_sound("PickupSound", ["Coin"]))
+    write("templates/demo/PickupSound.json", one_shot_sound("PickupSound", ["TakeTarget"]))
     write("templates/demo/HitSound.json", one_shot_sound("HitSound", ["Pain_1", "Pain_2", "Pain_3"]))
     write("templates/demo/FinishSound.json", one_shot_sound("FinishSound", ["Win"]))
     write("templates/demo/PickupEffect.json", one_shot_effect("PickupEffect", "#3CD7F0"))
