@@ -6,7 +6,7 @@
 #include "templates/ingame/InGameController.h"
 #include "templates/stick/TouchStickController.h"
 
-#include "gameplay/partners/LevelPartners.h"
+#include "shell/boot/BootScene.h"
 #include "shell/registry/Menu.h"
 #include "shell/save/SaveBox.h"
 #include "shell/screens/MenuLookup.h"
@@ -69,7 +69,7 @@ void DemoScreens::VisitFields(platform::FieldVisitor& aVisitor)
 void DemoScreens::Awake()
 {
     // Before any Start: the demo player looks the stick and the health bars up on its first frame.
-    if (!LevelPartners::BootSceneLoaded())
+    if (!BootScene::Loaded())
         return;
     InstallPools(pools);
     _installed = InstallScreens();
@@ -77,9 +77,9 @@ void DemoScreens::Awake()
 
 void DemoScreens::Start()
 {
-    if (!LevelPartners::BootSceneLoaded())
+    if (!BootScene::Loaded())
     {
-        LevelPartners::LoadBootScene(gameObject().scene().name(), true);
+        BootScene::LoadAndReturnTo(gameObject().scene().name(), true);
         return;
     }
     if (!_installed)

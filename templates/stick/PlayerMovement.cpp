@@ -3,7 +3,7 @@
 #include "templates/health/HealthBarController.h"
 #include "templates/stick/TouchStickController.h"
 
-#include "gameplay/partners/LevelPartners.h"
+#include "shell/boot/BootScene.h"
 #include "shell/screens/MenuLookup.h"
 
 #include <framework/A.h>
@@ -20,7 +20,7 @@ void PlayerMovement::Awake()
 void PlayerMovement::Start()
 {
     // Opened alone, the scene is about to make way for the boot, which brings it back.
-    if (!LevelPartners::BootSceneLoaded())
+    if (!BootScene::Loaded())
         return;
     _controller = screens::FindInMenu<TouchStickController>();
     _healthBarController = screens::FindInMenu<HealthBarController>();

@@ -218,7 +218,7 @@ def health_bar():
         rect((200, 34)), {"type": "UIWidget"},
         {"type": "HealthBarItem", "fields": {
             "background": "Background", "fill": "Fill", "previousFill": "Trail", "fillCurve": EASE_OUT,
-            "defaultColor": "#2A2340", "blinkColors": ["#E2574C", "#2A2340"],
+            "defaultColor": "#2A2340", "blinkColors": ["#2A2340", "#E2574C"],
             "visuals": [{"kind": "Player", "spriteName": "UI/Common/Bar"}, {"kind": "Enemy", "spriteName": "UI/Common/Bar"}]}}],
         "children": [
             obj("Background", [rect((200, 34)), sprite("UI/Common/Bar", "#2A2340")]),
