@@ -9,6 +9,7 @@
 #include <platform/ui/Graphic.h>
 
 #include "gameplay/draw/DrawController.h"
+#include "gameplay/draw/LevelDrawPreset.h"
 #include "gameplay/hints/HintPopupController.h"
 #include "gameplay/hints/HintSystem.h"
 #include "gameplay/hud/ISettingsPopup.h"
@@ -93,12 +94,22 @@ void InGameControllerCanvas::Initialize()
     gameObject().SetActive(true);
     if (::HintSystem* hint = HintSystem.Get())
         hint->EventClicked.Subscribe(this, [this] { OnHintButtonClicked(); });
+    if (IChallengeButton* challenge = ChallengeWidget())
+        challenge->Clicked().Subscribe(this, [this] { OnChallengeButtonClicked(); });
+}
+
+IChallengeButton* InGameControllerCanvas::ChallengeWidget() const
+{
+    GameObject* object = ChallengeButton.Get();
+    return object ? object->GetComponent<IChallengeButton>() : nullptr;
 }
 
 void InGameControllerCanvas::OnDestroy()
 {
     if (::HintSystem* hint = HintSystem.Get())
         hint->EventClicked.Unsubscribe(this);
+    if (IChallengeButton* challenge = ChallengeWidget())
+        challenge->Clicked().Unsubscribe(this);
 }
 
 void InGameControllerCanvas::OnFlintboxInitialize()
@@ -253,7 +264,16 @@ void InGameControllerCanvas::Apply(ShowPlace aPlace, bool aAll)
     Set(SettingsButton, e.settings);
     Set(HomeButton, e.home);
     Set(LevelsButton, e.levels);
-    Set(ChallengeButton, e.challenge);
+    if (IChallengeButton* challenge = ChallengeWidget())
+    {
+        // The widget keeps its badge and pulse with its own visibility.
+        if (e.challenge)
+            challenge->Show();
+        else
+            challenge->Hide();
+    }
+    else
+        Set(ChallengeButton, e.challenge);
     Set(ShopButton, e.shop);
     Set(SpecialButton, e.special);
     Set(Cashbar, e.cashbar);
@@ -489,14 +509,41 @@ void InGameControllerCanvas::OnSettingsButton()
         LogWarning("HUD", "no settings popup is registered with UIManager");
         return;
     }
+    // Over the win screen the popup takes the screen's buttons and its automatic Next with it.
+    IWinScreen* win = _currentPlace == ShowPlace::InDebriefing ? UIManager::Get<IWinScreen>() : nullptr;
+    if (win)
+    {
+        win->ShowAllButtons(false);
+        win->CancelDelayedNext();
+    }
     Hide();
     DrawController* draw = ManagerControllers::GetController<DrawController>();
     const bool allowed = draw && draw->GetAllowlDraw();
     AllowDraw(false);
-    settings->ShowSettings([this, allowed] {
+    // A tutorial on screen would show through the popup and take its touches.
+    platform::Ref<platform::GameObject> tutorial;
+    if (ILevelTutorial* showing = Tutorial(); showing && showing->Showing())
+        if (auto* component = dynamic_cast<platform::Component*>(showing); component && component->gameObject().activeSelf())
+        {
+            tutorial = &component->gameObject();
+            tutorial.Get()->SetActive(false);
+        }
+    const bool overWin = win != nullptr;
+    settings->ShowSettings([this, allowed, tutorial, overWin] {
+        if (platform::GameObject* go = tutorial.Get())
+            go->SetActive(true);
         ShowInLastPlace();
         AllowDraw(allowed);
+        if (IWinScreen* screen = overWin ? UIManager::Get<IWinScreen>() : nullptr)
+            screen->ShowAllButtons(true);
     });
+}
+
+std::string InGameControllerCanvas::SelectedPen()
+{
+    const GameData* data = GameData::Current();
+    const LevelDrawPreset* pens = data ? data->LevelDraw<LevelDrawPreset>() : nullptr;
+    return pens ? pens->GetSelectedDraw() : std::string();
 }
 
 void InGameControllerCanvas::OnShopButton()
@@ -508,10 +555,17 @@ void InGameControllerCanvas::OnShopButton()
         return;
     }
     AllowDraw(false);
-    hub->ShowHub("Shop", [this] {
+    const std::string pen = SelectedPen();
+    hub->ShowHub("Shop", [this, pen] {
         Hide();
         ShowInLastPlace();
-        AllowDraw(true);
+        // A new pen or hat shows at once: the level starts again with it.
+        IHubPopup* shop = UIManager::Get<IHubPopup>();
+        const bool selected = shop && shop->TakeSelectionChanged();
+        if ((_currentPlace == ShowPlace::InLevel && SelectedPen() != pen) || selected)
+            ReloadScene();
+        else
+            AllowDraw(true);
     });
     if (*EntryPoint() != '\0')
         StatsWrapper::EntryPointToShop(EntryPoint(), SaveBoxLoader::Load().levelIndex + 1);

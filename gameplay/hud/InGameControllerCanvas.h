@@ -36,6 +36,8 @@ class InGameViewCanvas : public BaseViewCanvas
 {
 };
 
+class IChallengeButton;
+
 class InGameControllerCanvas : public BaseControllerCanvas,
                                public IControllerUI,
                                public ILevelHud
@@ -121,8 +123,11 @@ private:
     void OnSkipAnswer(uint32_t aToken, bool aEarned);
     void SetDrawProgressPosition(platform::GameObject* aPosition);
     ILevelTutorial* Tutorial() const;
+    // The shop id of the selected pen ("Empty" with none; empty without the pen table).
+    static std::string SelectedPen();
     void ShowCashbarValue();
     void TryShowChallengeTutorial();
+    IChallengeButton* ChallengeWidget() const;
     platform::Routine HideChallengeTutorialOnTouch(platform::Ref<platform::Component> aButton);
     // The analytics entry point of this arrangement ("Level", "Debriefing"; empty in the roller).
     const char* EntryPoint() const;

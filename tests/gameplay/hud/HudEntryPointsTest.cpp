@@ -4,13 +4,19 @@
 #include "../support/HudFixture.h"
 
 #include "gameplay/hud/IChallengeButton.h"
+#include "meta/challenge/ChallengeWidgets.h"
 #include "gameplay/hud/IHubPopup.h"
+#include "gameplay/hud/ISettingsPopup.h"
+#include "gameplay/partners/ILevelTutorial.h"
+#include "gameplay/partners/IWinScreen.h"
 #include "gameplay/hud/LinesCount.h"
 #include "gameplay/hud/ScalePulse.h"
 
 #include <publisher_kit/analytics/GameEvents.h>
 
 #include <platform/ui/RectTransform.h>
+
+#include <utility>
 
 using namespace gameplay_test;
 
@@ -51,6 +57,8 @@ public:
         tabs.emplace_back(aMainTab);
         onClose = std::move(aOnClose);
     }
+    bool TakeSelectionChanged() override { return std::exchange(selectionChanged, false); }
+    bool selectionChanged = false;
     std::vector<std::string> tabs;
     std::function<void()> onClose;
 };
@@ -149,14 +157,6 @@ TEST_F(HudDoors, AnAlreadyPressedSpecialButtonStaysStillAndTheCounterMovesAsideF
 namespace
 {
 
-class FakeChallengeButton : public platform::Behaviour, public IChallengeButton
-{
-public:
-    void ShowTutorial() override { ++shown; }
-    void HideTutorial() override { ++hidden; }
-    int shown = 0, hidden = 0;
-};
-
 TEST_F(HudDoors, TheCoinBarShowsTheSavedCoinsAndSitsLowerOnTheWinScreen)
 {
     data->config.ShowShopButton = 1;
@@ -180,25 +180,144 @@ TEST_F(HudDoors, TheChallengeHandShowsOnItsLevelsUntilTheFirstTouch)
         int levelIndex, wentToTab, shown;
     } cases[] = {{5, 0, 1}, {7, 0, 1}, {8, 0, 1}, {6, 0, 0}, {5, 1, 0}};
     Start(cases[0].levelIndex);
-    auto* button = hud->ChallengeButton->AddComponent<FakeChallengeButton>();
+    auto* button = hud->ChallengeButton->GetComponent<ButtonChallengeSystem>();
+    ASSERT_NE(button, nullptr) << "the HUD's challenge button carries its widget";
     for (const Case& c : cases)
     {
         SaveBoxLoader::Update([&](SaveBox& aBox) {
             aBox.levelIndex = c.levelIndex;
             aBox.hasGoChallengeTab = c.wentToTab;
         });
-        button->shown = button->hidden = 0;
         hud->ShowElementsInLevel();
-        EXPECT_EQ(button->shown, c.shown) << c.levelIndex << " " << c.wentToTab;
+        EXPECT_TRUE(button->gameObject().activeSelf());
+        EXPECT_EQ(button->TutorialShowing(), c.shown == 1) << c.levelIndex << " " << c.wentToTab;
         Frame(3);
-        EXPECT_EQ(button->hidden, 0) << "no touch yet";
+        EXPECT_EQ(button->TutorialShowing(), c.shown == 1) << "no touch yet";
         Pointer(platform::InputEvent::Type::PointerDown, {0, 0});
         Frame(1);
-        EXPECT_EQ(button->hidden, c.shown) << "the first touch hides it";
+        EXPECT_FALSE(button->TutorialShowing()) << "the first touch hides it";
         Pointer(platform::InputEvent::Type::PointerUp, {0, 0});
     }
     hud->ShowElementsInDebriefing();
-    EXPECT_EQ(button->shown, 0) << "only in the level";
+    EXPECT_FALSE(button->TutorialShowing()) << "only in the level";
+}
+
+TEST_F(HudDoors, TheChallengeWidgetsClickOpensTheHubOnItsTab)
+{
+    data->config.ShowChallenge = 1;
+    Start(3);
+    hud->ShowElementsInLevel();
+    auto* button = hud->ChallengeButton->GetComponent<ButtonChallengeSystem>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->gameObject().activeSelf());
+    button->OnChallengeButtonClick();
+    EXPECT_EQ(hub->tabs, std::vector<std::string>{"Challenge"});
+    hud->HideAll();
+    EXPECT_FALSE(button->gameObject().activeSelf());
+}
+
+} // namespace
+
+namespace
+{
+
+class FakeWin : public platform::Behaviour, public IControllerUI, public IWinScreen
+{
+public:
+    void OnFlintboxInitialize() override {}
+    void Initialize() override {}
+    void Show() override {}
+    void Hide() override {}
+    void LoadNextLevel() override {}
+    void ShowAllButtons(bool aShow) override { buttons = aShow; }
+    void CancelDelayedNext() override { autoNext = false; }
+    bool buttons = true;
+    bool autoNext = true;
+};
+
+class FakeSettings : public platform::Behaviour, public IControllerUI, public ISettingsPopup
+{
+public:
+    void OnFlintboxInitialize() override {}
+    void Initialize() override {}
+    void Show() override {}
+    void Hide() override {}
+    void ShowSettings(std::function<void()> aOnClose) override { onClose = std::move(aOnClose); }
+    std::function<void()> onClose;
+};
+
+class FakeTutorial : public platform::Behaviour, public ILevelTutorial
+{
+public:
+    void Initialize() override {}
+    void Show() override {}
+    bool Showing() const override { return true; }
+};
+
+class HudScreens : public HudDoors
+{
+protected:
+    void Open(int aLevelIndex)
+    {
+        SaveBoxLoader::Update([&](SaveBox& aBox) { aBox.levelIndex = aLevelIndex; });
+        Flintbox::Services services;
+        services.ads = ads;
+        services.data = data;
+        Flintbox::MarkInitialized(std::move(services));
+        extraScreens = [this](platform::GameObject& aUiRoot) {
+            hub = platform::GameObject::Create("Hub", &aUiRoot.transform())->AddComponent<FakeHub>();
+            win = platform::GameObject::Create("Win", &aUiRoot.transform())->AddComponent<FakeWin>();
+            settings = platform::GameObject::Create("Settings", &aUiRoot.transform())->AddComponent<FakeSettings>();
+        };
+        Build();
+        hud->ShowElementsInLevel();
+    }
+    FakeWin* win = nullptr;
+    FakeSettings* settings = nullptr;
+};
+
+// Closing the shop starts the level again when a pen or hat selection changed, so the new one shows;
+// otherwise the level goes on where it was.
+TEST_F(HudScreens, ClosingTheShopReloadsTheLevelOnlyAfterASelectionChanged)
+{
+    data->config.ShowShopButton = 1;
+    Open(3);
+    hud->OnShopButton();
+    hub->onClose();
+    EXPECT_FALSE(hud->HasLoadScene());
+    EXPECT_TRUE(draw->GetAllowlDraw());
+
+    hud->OnShopButton();
+    hub->selectionChanged = true;
+    hub->onClose();
+    EXPECT_TRUE(hud->HasLoadScene()) << "the level reloads with the new selection";
+    EXPECT_FALSE(hub->selectionChanged) << "the flag is taken";
+}
+
+// Settings over the win screen: the screen's buttons go, its automatic Next is cancelled for good, a
+// showing tutorial is put away, and all but the Next timer come back on close.
+TEST_F(HudScreens, SettingsOverTheWinScreenPutItsButtonsAndTheTutorialAway)
+{
+    Open(3);
+    platform::GameObject* tutorial = platform::GameObject::Create("Tutorial");
+    tutorial->AddComponent<FakeTutorial>();
+    hud->ShowElementsInDebriefing();
+    hud->OnSettingsButton();
+    ASSERT_TRUE(settings->onClose);
+    EXPECT_FALSE(win->buttons);
+    EXPECT_FALSE(win->autoNext);
+    EXPECT_FALSE(tutorial->activeSelf());
+    settings->onClose();
+    EXPECT_TRUE(win->buttons);
+    EXPECT_FALSE(win->autoNext);
+    EXPECT_TRUE(tutorial->activeSelf());
+
+    // In the level the win screen is left alone.
+    win->autoNext = true;
+    hud->ShowElementsInLevel();
+    hud->OnSettingsButton();
+    EXPECT_TRUE(win->autoNext);
+    settings->onClose();
 }
 
 } // namespace
