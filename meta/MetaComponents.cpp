@@ -1,5 +1,6 @@
 #include "meta/challenge/ChallengeScreens.h"
 #include "meta/challenge/ChallengeWidgets.h"
+#include "meta/challenge/ExtraLevelTabs.h"
 #include "meta/popups/ChallengeUnlockedPopupController.h"
 #include "meta/hearts/AddHeartPopupController.h"
 #include "meta/hearts/HeartBar.h"
@@ -28,8 +29,8 @@
 #include "meta/shop/IconPurchaseInk.h"
 #include "meta/shop/ShopSystem.h"
 #include "meta/shop/WardrobeHats.h"
-#include "meta/shop/catalogue/MetaCatalogueComponents.h"
-#include "meta/shop/catalogue/ShopPurchaserPreset.h"
+#include "meta/catalogue/MetaCatalogueComponents.h"
+#include "meta/catalogue/ShopPurchaserPreset.h"
 #include "meta/hub/LevelDifficulty.h"
 #include "meta/hub/LevelStars.h"
 #include "meta/hub/LobbyControllerCanvas.h"
@@ -105,6 +106,14 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<ButtonChallengeSystem>("ButtonChallengeSystem");
     aRegistry.Register<ChallengeButton>("ChallengeButton");
     aRegistry.Register<ChallengeProgressController>("ChallengeProgressController");
+    aRegistry.Register<ChallengeLevelSystem>("ChallengeLevelSystem");
+    aRegistry.Register<HardChallengeSelectorSystem>("HardChallengeSelectorSystem");
+    aRegistry.Register<EpicChallengeSelectorSystem>("EpicChallengeSelectorSystem");
+    aRegistry.Register<IconLevelChallenge>("IconLevelChallenge");
+    aRegistry.Register<SpecialLevelSystem>("SpecialLevelSystem");
+    aRegistry.Register<HardSpecialSelectorSystem>("HardSpecialSelectorSystem");
+    aRegistry.Register<EpicSpecialSelectorSystem>("EpicSpecialSelectorSystem");
+    aRegistry.Register<IconLevelSpecial>("IconLevelSpecial");
     aRegistry.Register<ChallengeUnlockedPopupController>("ChallengeUnlockedPopupController");
     aRegistry.Register<ChallengeUnlockedPopupView>("ChallengeUnlockedPopupView");
     aRegistry.Register<AddHeartPopupController>("AddHeartPopupController");

@@ -9,6 +9,7 @@
 #include <platform/ui/Graphic.h>
 
 #include "gameplay/draw/DrawController.h"
+#include "gameplay/draw/LevelDrawPreset.h"
 #include "gameplay/hints/HintPopupController.h"
 #include "gameplay/hints/HintSystem.h"
 #include "gameplay/hud/ISettingsPopup.h"
@@ -18,7 +19,6 @@
 #include "gameplay/ink/PaidInkController.h"
 #include "gameplay/partners/IWinScreen.h"
 #include "gameplay/level/LevelFailController.h"
-#include "gameplay/partners/LevelPartners.h"
 #include "gameplay/level/LevelStartController.h"
 #include "gameplay/level/LevelWinController.h"
 #include "gameplay/level/WakeupItemController.h"
@@ -35,6 +35,7 @@
 #include "shell/stats/RewardPlaceTo.h"
 #include "shell/timing/Delay.h"
 #include "shell/ui/TransitionController.h"
+#include "shell/registry/ManagerControllers.h"
 
 #include <framework/A.h>
 #include <framework/ZilEngine.h>
@@ -63,7 +64,7 @@ template <class T> void HideScreen()
 
 void AllowDraw(bool aAllow)
 {
-    if (DrawController* draw = LevelPartners::Controller<DrawController>())
+    if (DrawController* draw = ManagerControllers::GetController<DrawController>())
         draw->SetAllowlDraw(aAllow);
 }
 } // namespace
@@ -348,7 +349,7 @@ void InGameControllerCanvas::ReloadScene()
     Hide();
     HideScreen<IWinScreen>();
     HideScreen<ILevelBanner>();
-    if (LevelStartController* start = LevelPartners::Controller<LevelStartController>())
+    if (LevelStartController* start = ManagerControllers::GetController<LevelStartController>())
         start->Deactivate();
     LevelManager* levels = LevelManager::Current();
     LoadScene(levels ? levels->LastScene() : std::string());
@@ -367,7 +368,7 @@ void InGameControllerCanvas::LoadScene(const std::string& aScene)
         {
             LogWarning("HUD", "no level manager: the level is reloaded without it");
             if (self.Get())
-                LevelPartners::LoadLevel(SaveBoxLoader::Load().levelIndex);
+                LevelManager::ReplaceLevel(SaveBoxLoader::Load().levelIndex);
             finish();
             return;
         }
@@ -455,7 +456,7 @@ void InGameControllerCanvas::OnSkipAnswer(uint32_t aToken, bool aEarned)
     }
     HideAll();
     Hide();
-    if (LevelWinController* win = LevelPartners::Controller<LevelWinController>())
+    if (LevelWinController* win = ManagerControllers::GetController<LevelWinController>())
         win->Activate();
     else
         LogWarning("HUD", "skip paid, but the level has no win edge");
@@ -466,8 +467,8 @@ void InGameControllerCanvas::OnHintButtonClicked()
     if (::HintSystem* hint = HintSystem.Get())
         hint->Hide();
     LevelFailController::CountFailRecurring = kHintFailCount;
-    DrawController* draw = LevelPartners::Controller<DrawController>();
-    WakeupItemController* wakeup = LevelPartners::Controller<WakeupItemController>();
+    DrawController* draw = ManagerControllers::GetController<DrawController>();
+    WakeupItemController* wakeup = ManagerControllers::GetController<WakeupItemController>();
     if ((draw && draw->HasStartDrawing()) || (wakeup && wakeup->HasStartWakeup()))
     {
         ReloadScene();
@@ -489,14 +490,41 @@ void InGameControllerCanvas::OnSettingsButton()
         LogWarning("HUD", "no settings popup is registered with UIManager");
         return;
     }
+    // Over the win screen the popup takes the screen's buttons and its automatic Next with it.
+    IWinScreen* win = _currentPlace == ShowPlace::InDebriefing ? UIManager::Get<IWinScreen>() : nullptr;
+    if (win)
+    {
+        win->ShowAllButtons(false);
+        win->CancelDelayedNext();
+    }
     Hide();
-    DrawController* draw = LevelPartners::Controller<DrawController>();
+    DrawController* draw = ManagerControllers::GetController<DrawController>();
     const bool allowed = draw && draw->GetAllowlDraw();
     AllowDraw(false);
-    settings->ShowSettings([this, allowed] {
+    // A tutorial on screen would show through the popup and take its touches.
+    platform::Ref<platform::GameObject> tutorial;
+    if (ILevelTutorial* showing = Tutorial(); showing && showing->Showing())
+        if (auto* component = dynamic_cast<platform::Component*>(showing); component && component->gameObject().activeSelf())
+        {
+            tutorial = &component->gameObject();
+            tutorial.Get()->SetActive(false);
+        }
+    const bool overWin = win != nullptr;
+    settings->ShowSettings([this, allowed, tutorial, overWin] {
+        if (platform::GameObject* go = tutorial.Get())
+            go->SetActive(true);
         ShowInLastPlace();
         AllowDraw(allowed);
+        if (IWinScreen* screen = overWin ? UIManager::Get<IWinScreen>() : nullptr)
+            screen->ShowAllButtons(true);
     });
+}
+
+std::string InGameControllerCanvas::SelectedPen()
+{
+    const GameData* data = GameData::Current();
+    const LevelDrawPreset* pens = data ? data->LevelDraw<LevelDrawPreset>() : nullptr;
+    return pens ? pens->GetSelectedDraw() : std::string();
 }
 
 void InGameControllerCanvas::OnShopButton()
@@ -508,10 +536,17 @@ void InGameControllerCanvas::OnShopButton()
         return;
     }
     AllowDraw(false);
-    hub->ShowHub("Shop", [this] {
+    const std::string pen = SelectedPen();
+    hub->ShowHub("Shop", [this, pen] {
         Hide();
         ShowInLastPlace();
-        AllowDraw(true);
+        // A new pen or hat shows at once: the level starts again with it.
+        IHubPopup* shop = UIManager::Get<IHubPopup>();
+        const bool selected = shop && shop->TakeSelectionChanged();
+        if ((_currentPlace == ShowPlace::InLevel && SelectedPen() != pen) || selected)
+            ReloadScene();
+        else
+            AllowDraw(true);
     });
     if (*EntryPoint() != '\0')
         StatsWrapper::EntryPointToShop(EntryPoint(), SaveBoxLoader::Load().levelIndex + 1);
