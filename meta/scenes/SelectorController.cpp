@@ -146,6 +146,7 @@ void SelectorController::CreateLevelIcons()
     for (int i = 0; i < count; ++i)
     {
         platform::GameObject* copy = platform::Instantiate(prototype->gameObject(), parent);
+        copy->SetName("Level " + std::to_string(i + 1));
         copy->transform().SetLocalScale(prototype->transform().localScale());
         copy->SetActive(true);
         copy->transform().SetPosition({p.x, p.y + static_cast<float>(i) * step, p.z});

@@ -1,5 +1,6 @@
-// app/game from an empty data folder: the headless run ends "ok" on the first main level with the first
-// launch's values in the store; a second run counts the second session and opens the same level.
+// app/game from an empty data folder: the boot opens the menu, whose PLAY (tapped by a script) starts the
+// first main level; the run ends "ok" there with the first launch's values in the store; a second run
+// counts the second session and opens the same level.
 #include "TempDir.h"
 
 #include <platform/prefs/PreferenceStore.h>
@@ -20,7 +21,8 @@ std::string RunGame(const std::filesystem::path& aData, bool aErrors = false)
     // folder, outside the project, as a player's launcher would.
     const std::string command = "cd \"" + aData.string() + "\" && " + std::string(GAME_EXE) +
                                 " --headless --frames 600 --content \"" + GAME_CONTENT + "\" --data-dir \"" +
-                                aData.string() + "\" " + (aErrors ? "2>&1" : "2>/dev/null");
+                                aData.string() + "\" --input \"" + GAME_SOURCE_DIR + "/tests/app/menu_play.input.json\" " +
+                                (aErrors ? "2>&1" : "2>/dev/null");
     std::string out;
     if (FILE* pipe = ::popen(command.c_str(), "r"))
     {
@@ -39,6 +41,7 @@ TEST(BootRunTest, TwoHeadlessRunsFromAnEmptyFolderOpenTheFirstLevelAndCountTwoSe
     TempDir data;
     const std::string first = RunGame(data.Path(), true);
     EXPECT_EQ(first.find("can't fopen"), std::string::npos) << "textures looked up outside the content folder";
+    EXPECT_NE(first.find("Game loads the first scene `Menu`"), std::string::npos) << first;
     EXPECT_NE(first.find("game: scene Boot (ended on L_1), 600 frames, 0 errors"), std::string::npos) << first;
     EXPECT_NE(first.find(", ok"), std::string::npos) << first;
     {

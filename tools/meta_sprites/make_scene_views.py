@@ -178,7 +178,7 @@ def shop_scene():
 
 def level_icon():
     def star(i):
-        return obj("Star%d" % (i + 1), [rect((0.5, 0.5), None, (-62 + 62 * i, 0), (56, 56))], [
+        return obj("Star%d" % (i + 1), [rect((0.5, 0.5), None, (-46 + 46 * i, 0), (44, 44))], [
             obj("Close", [stretch(), image("#151833", "UI/Meta/Star")]),
             obj("Open", [stretch(), image(GOLD, "UI/Meta/Star")], active=False)])
 
@@ -197,9 +197,9 @@ def level_icon():
             active=False),
         obj("Lock", [rect((0.5, 0.5), None, (0, 0), (210, 210)), image("#151833", "UI/Meta/Disc")],
             [obj("Mark", [stretch(), text("\u25A0", 50, GREY, True)])], active=False),
-        obj("Number", [rect((0.5, 0.5), None, (0, 8), (200, 110)), text("1", 56, WHITE, True)]),
+        obj("Number", [rect((0.5, 0.5), None, (0, 22), (200, 110)), text("1", 56, WHITE, True)]),
         obj("Name", [rect((0.5, 0.5), None, (0, -132), (320, 44)), text("L_1", 20, "#C9CCDA", True)], active=False),
-        obj("Stars", [rect((0.5, 0.5), None, (0, 112), (200, 60)), {"type": "LevelStars", "fields": {"ListStarsImage": [
+        obj("Stars", [rect((0.5, 0.5), None, (0, -58), (200, 60)), {"type": "LevelStars", "fields": {"ListStarsImage": [
             {"StarClose": "Stars/Star%d/Close" % (i + 1), "StarOpen": "Stars/Star%d/Open" % (i + 1)} for i in range(3)]}}],
             [star(i) for i in range(3)], active=False),
     ])
