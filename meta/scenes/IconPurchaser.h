@@ -4,7 +4,7 @@
 // whether the touch was a tap or the end of a scroll.
 #pragma once
 
-#include "meta/shop/catalogue/ShopPurchaserPreset.h"
+#include "meta/catalogue/ShopPurchaserPreset.h"
 
 #include <platform/core/Behaviour.h>
 #include <platform/core/Ref.h>

@@ -9,7 +9,7 @@
 #include "meta/scenes/ScrollTargetPerformer.h"
 #include "meta/scenes/ShopController.h"
 #include "meta/scenes/TabsController.h"
-#include "meta/shop/catalogue/ShopPurchaserPreset.h"
+#include "meta/catalogue/ShopPurchaserPreset.h"
 #include "meta/widgets/TextBox.h"
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
