@@ -1,5 +1,5 @@
 // app/game headless through the boot with scripted input, on the meta-game's own scenes: the boot opens
-// the menu; after L_1 is won the level map shows L_1 passed and L_2 newly opened, and a tap on L_2 plays
+// the menu, whose PLAY starts the first level; after L_1 is won the level map shows L_1 passed and L_2 newly opened, and a tap on L_2 plays
 // it; the shop scene buys a hat with the coins and the ownership in the store. PNGs of the menu, the map
 // and both shop tabs go to screenshots/ beside the test executable.
 #include "TempDir.h"
@@ -80,11 +80,16 @@ bool Shown(const nlohmann::json& aIcon, const std::string& aPart)
 
 } // namespace
 
-TEST(MetaRoadRunTest, TheBootOpensTheMenu)
+TEST(MetaRoadRunTest, TheBootOpensTheMenuWhosePlayStartsTheSavedLevel)
 {
     TempDir data;
-    const std::string out = RunGame(data.Path(), "--frames 400 --screenshot \"" + Shot("road_menu").string() + "\"");
-    EXPECT_NE(out.find("game: scene Boot (ended on Menu), 400 frames, 0 errors, 0 warnings, ok"), std::string::npos) << out;
+    const std::string menu = RunGame(data.Path(), "--frames 320 --screenshot \"" + Shot("road_menu").string() + "\"");
+    EXPECT_NE(menu.find("game: scene Boot (ended on Menu), 320 frames, 0 errors, 0 warnings, ok"), std::string::npos)
+        << menu;
+    const std::string play = RunGame(data.Path(), "--frames 600" + Input("app/menu_play.input.json"));
+    EXPECT_NE(play.find("Game loads the first scene `Menu`"), std::string::npos) << play;
+    EXPECT_NE(play.find("game: scene Boot (ended on L_1), 600 frames, 0 errors, 0 warnings, ok"), std::string::npos)
+        << play;
 }
 
 TEST(MetaRoadRunTest, TheMapShowsTheLevelsReachedAndATapOnL2PlaysL2)
