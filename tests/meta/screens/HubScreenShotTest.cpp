@@ -1,7 +1,7 @@
 // The hub's road and shop tabs, the chest popup and the settings popup drawn headless at half a phone's
 // size. PNGs go next to the test executable (screenshots/*.png) for a person to look at; the pixel reads
 // catch a screen that draws wrong.
-#include "../support/ScreenShots.h"
+#include "tests/support/Screenshots.h"
 #include "../support/WinScreenFixture.h"
 
 #include "meta/hub/MenuPopupController.h"
