@@ -103,6 +103,15 @@ void HudShowElementsInDebriefing()
     }
 }
 
+void HudShowElementsInRoller()
+{
+    if (ILevelHud* hud = Hud())
+    {
+        hud->ShowElementsInRoller();
+        hud->ShowCashbar(false);
+    }
+}
+
 void HudHideAll()
 {
     if (ILevelHud* hud = Hud())

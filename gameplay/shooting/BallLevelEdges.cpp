@@ -1,0 +1,262 @@
+#include "gameplay/shooting/BallLevelEdges.h"
+
+#include "actors/base/PointerDetectors.h"
+#include "actors/shooting/Cores.h"
+#include "gameplay/camera/LevelCamera.h"
+#include "gameplay/level/LevelFailController.h"
+#include "gameplay/partners/IBallWinScreen.h"
+#include "gameplay/partners/ILevelHud.h"
+#include "gameplay/partners/ILevelTutorial.h"
+#include "gameplay/partners/IWinScreen.h"
+#include "gameplay/partners/LevelPartners.h"
+#include "gameplay/shooting/LocationsController.h"
+#include "gameplay/shooting/ShootController.h"
+#include "meta/widgets/TextPopup.h"
+#include "shell/registry/UIManager.h"
+#include "shell/save/SaveBox.h"
+#include "shell/timing/Delay.h"
+
+#include <framework/A.h>
+#include <publisher_kit/Flintbox.h>
+#include <platform/core/Engine.h>
+#include <platform/core/GameObject.h>
+#include <platform/core/Scene.h>
+#include <platform/core/Transform.h>
+#include <platform/data/FieldVisitor.h>
+#include <platform/input/Input.h>
+
+#include <cmath>
+#include <string>
+
+using namespace platform;
+
+namespace
+{
+IBallWinScreen* BallWinScreen()
+{
+    IBallWinScreen* screen = UIManager::Get<IBallWinScreen>();
+    if (!screen)
+        A::Warning("Ball level: no ball-level win screen in the UI", "[BallLevel]");
+    return screen;
+}
+
+bool MainFailActive()
+{
+    const LevelFailController* fail = LevelPartners::Controller<LevelFailController>();
+    return fail && fail->IsActive();
+}
+} // namespace
+
+// ---------------------------------------------------------------- BaseBallLevelEdge
+
+void BaseBallLevelEdge::Initialize()
+{
+    ActiveObject::Initialize();
+    BallWinController.Reset(LevelPartners::Controller<BallLevelWinController>());
+    BallStartController.Reset(LevelPartners::Controller<BallLevelStartController>());
+    BallFailController.Reset(LevelPartners::Controller<BallLevelFailController>());
+}
+
+bool BaseBallLevelEdge::MayEndLevel() const
+{
+    const BallLevelWinController* win = LevelPartners::Controller<BallLevelWinController>();
+    const BallLevelFailController* fail = LevelPartners::Controller<BallLevelFailController>();
+    if ((win && win->IsActive()) || (fail && fail->IsActive()) || MainFailActive())
+        return false;
+    ILevelHud* hud = LevelPartners::Hud();
+    return !(hud && hud->HasLoadScene());
+}
+
+// ---------------------------------------------------------------- BallLevelStartController
+
+void BallLevelStartController::VisitFields(FieldVisitor& aVisitor)
+{
+    aVisitor.Field("TimeScale", TimeScale);
+}
+
+void BallLevelStartController::Start()
+{
+    LevelPartners::ShowBannerAd();
+    if (LevelPartners::BootSceneLoaded())
+    {
+        _levelNumber = SaveBoxLoader::Load().levelIndex + 1;
+        Initialize();
+        Activate();
+        return;
+    }
+    // Opened alone: remember the scene and go through the boot, which comes back to it.
+    const std::string name = gameObject().scene().name();
+    const int index = Flintbox::Initialized() ? LevelPartners::LevelIndexByName(name) : -1;
+    if (index >= 0)
+        SaveBoxLoader::Update([index](SaveBox& aBox) { aBox.levelIndex = index; });
+    LevelPartners::LoadBootScene(name, index < 0);
+}
+
+void BallLevelStartController::Initialize()
+{
+    BaseBallLevelEdge::Initialize();
+    if (BallLevelWinController* win = BallWinController.Get())
+        win->Initialize();
+    if (BallLevelFailController* fail = BallFailController.Get())
+        fail->Initialize();
+}
+
+void BallLevelStartController::Activate()
+{
+    if (IsActive())
+        return;
+    ActiveObject::Activate();
+    if (UIManager* ui = UIManager::Current())
+        ui->HideAll();
+    gameObject().engine().SetTimeScale(TimeScale);
+    if (IBallWinScreen* win = UIManager::Get<IBallWinScreen>())
+        win->Hide();
+    if (ILevelBanner* lobby = LevelPartners::Banner())
+        lobby->Show();
+
+    if (LevelCamera* camera = LevelCamera::Find())
+        camera->Activate();
+    if (TouchDetector* touch = LevelPartners::Controller<TouchDetector>())
+        touch->Activate();
+    if (LocationsController* locations = LevelPartners::Controller<LocationsController>())
+        locations->Activate();
+    else
+        A::Error("BallLevelStartController: the level has no location sequencer", "[BallLevel]");
+    if (BallLevelsIncomeController* income = LevelPartners::Controller<BallLevelsIncomeController>())
+        income->Activate();
+    if (CoresGenerator* cores = LevelPartners::Controller<CoresGenerator>())
+    {
+        cores->Initialize();
+        cores->Activate();
+    }
+    if (SideController* side = LevelPartners::Controller<SideController>())
+        side->Initialize();
+    if (ILevelTutorial* tutorial = LevelPartners::Tutorial())
+        tutorial->Initialize();
+
+    const SaveBox box = SaveBoxLoader::Load();
+    if (ILevelHud* hud = LevelPartners::Hud())
+    {
+        // Of the HUD only the restart button: the coins are counted on the win screen.
+        hud->HideAll();
+        hud->ShowReset(true);
+        hud->ShowCashbar(false);
+        hud->HideLinesCount();
+    }
+    if (ShootController* shoot = LevelPartners::Controller<ShootController>())
+        _shootSubscription = shoot->EventShoot.Subscribe(this, [this] { OnFirstShoot(); });
+    LevelPartners::LevelStarted(_levelNumber > 0 ? _levelNumber : box.levelIndex + 1);
+    LevelPartners::PlayMusic("BossMusic");
+}
+
+void BallLevelStartController::OnFirstShoot()
+{
+    if (ShootController* shoot = LevelPartners::Controller<ShootController>())
+        shoot->EventShoot.Unsubscribe(_shootSubscription);
+    _shootSubscription = 0;
+    if (ILevelBanner* lobby = LevelPartners::Banner())
+        lobby->Hide();
+}
+
+void BallLevelStartController::NextLevel()
+{
+    if (IBallWinScreen* win = BallWinScreen())
+        win->LoadNextLevel();
+}
+
+void BallLevelStartController::Update()
+{
+#if GAME_DEVELOPMENT
+    if (IsActive() && Input::GetKeyDown(KeyCode::F))
+    {
+        if (BallLevelFailController* fail = LevelPartners::Controller<BallLevelFailController>())
+            fail->Activate();
+    }
+    else if (IsActive() && Input::GetKeyDown(KeyCode::W))
+    {
+        if (BallLevelWinController* win = LevelPartners::Controller<BallLevelWinController>())
+            win->Activate();
+    }
+    if (Input::GetKeyDown(KeyCode::N))
+        NextLevel();
+    if (Input::GetKeyDown(KeyCode::R))
+        if (ILevelHud* hud = LevelPartners::Hud())
+            hud->OnRestartButton();
+#endif
+}
+
+// ---------------------------------------------------------------- BallLevelWinController
+
+void BallLevelWinController::VisitFields(FieldVisitor& aVisitor)
+{
+    aVisitor.Field("NeedApplodies", NeedApplodies);
+}
+
+void BallLevelWinController::Activate()
+{
+    if (!MayEndLevel())
+        return;
+    ActiveObject::Activate();
+    LevelFailController::CountFailRecurring = 0;
+    const SaveBox box = SaveBoxLoader::Load();
+    if (ILevelHud* hud = LevelPartners::Hud())
+        hud->HideAll();
+    if (BallLevelStartController* start = LevelPartners::Controller<BallLevelStartController>())
+        start->Deactivate();
+    LevelPartners::LevelCompleted(box.levelIndex + 1);
+    Delay::Second(*this, kShowDelay, [] {
+        if (IBallWinScreen* win = BallWinScreen())
+            win->Show();
+    });
+}
+
+// ---------------------------------------------------------------- BallLevelFailController
+
+void BallLevelFailController::Activate()
+{
+    if (!MayEndLevel())
+        return;
+    ActiveObject::Activate();
+    CountFailRecurring += 1;
+    if (ILevelHud* hud = LevelPartners::Hud())
+        hud->HideAll();
+    LevelPartners::LevelFailed(SaveBoxLoader::Load().levelIndex + 1);
+    Delay::Second(*this, kShowDelay, [] { LevelPartners::ShowGameOver(); });
+}
+
+// ---------------------------------------------------------------- BallLevelsIncomeController
+
+void BallLevelsIncomeController::VisitFields(FieldVisitor& aVisitor)
+{
+    aVisitor.Field("StartIncome", StartIncome);
+    aVisitor.Field("StepIncome", StepIncome);
+    aVisitor.Field("FactorIncome", FactorIncome);
+}
+
+void BallLevelsIncomeController::Activate()
+{
+    ActiveObject::Activate();
+    _listPopup.clear();
+    for (TextPopup* popup : GetComponentsInChildren<TextPopup>(true))
+        _listPopup.emplace_back(popup);
+    _indPopup = 0;
+    _nextIncome = StartIncome;
+}
+
+void BallLevelsIncomeController::ShowPopup(const Vector3& aPosition)
+{
+    const int amount = static_cast<int>(std::trunc(_nextIncome));
+    _totalCoinsIncome += amount;
+    _nextIncome = (_nextIncome + StepIncome) * FactorIncome;
+    if (_listPopup.empty())
+        return; // counted all the same
+    TextPopup* popup = _listPopup[_indPopup].Get();
+    _indPopup = (_indPopup + 1) % _listPopup.size();
+    if (!popup)
+        return;
+    Vector3 at = popup->transform().position();
+    at.x = aPosition.x;
+    at.y = aPosition.y;
+    popup->transform().SetPosition(at);
+    popup->Show("+" + std::to_string(amount));
+}
