@@ -24,6 +24,8 @@
 #include <platform/core/Transform.h>
 #include <platform/data/FieldVisitor.h>
 #include <platform/input/Input.h>
+#include <platform/render/Camera.h>
+#include <platform/ui/RectTransform.h>
 
 #include <cmath>
 #include <string>
@@ -147,6 +149,7 @@ void BallLevelStartController::Activate()
         _shootSubscription = shoot->EventShoot.Subscribe(this, [this] { OnFirstShoot(); });
     LevelPartners::LevelStarted(_levelNumber > 0 ? _levelNumber : box.levelIndex + 1);
     LevelPartners::PlayMusic("BossMusic");
+    EventLevelLoaded.Raise();
 }
 
 void BallLevelStartController::OnFirstShoot()
@@ -254,9 +257,15 @@ void BallLevelsIncomeController::ShowPopup(const Vector3& aPosition)
     _indPopup = (_indPopup + 1) % _listPopup.size();
     if (!popup)
         return;
-    Vector3 at = popup->transform().position();
-    at.x = aPosition.x;
-    at.y = aPosition.y;
-    popup->transform().SetPosition(at);
+    // Shown first: a text placed before it is first laid out would take its authored place instead.
     popup->Show("+" + std::to_string(amount));
+    // A text on a screen canvas stands where the egg is seen (its world space is screen pixels).
+    Vector3 target = aPosition;
+    if (popup->GetComponent<RectTransform>())
+        if (Camera* camera = Camera::main())
+            target = camera->WorldToScreenPoint(aPosition);
+    Vector3 at = popup->transform().position();
+    at.x = target.x;
+    at.y = target.y;
+    popup->transform().SetPosition(at);
 }

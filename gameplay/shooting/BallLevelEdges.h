@@ -14,6 +14,7 @@
 
 #include "actors/base/ActiveObject.h"
 
+#include <platform/core/Event.h>
 #include <platform/core/Math.h>
 #include <platform/core/Ref.h>
 #include <platform/core/Routine.h>
@@ -42,6 +43,9 @@ protected:
 class BallLevelStartController : public BaseBallLevelEdge
 {
 public:
+    // Raised when a shooting level has started (the level tools wait for it, as for a main level's).
+    static inline platform::Event<> EventLevelLoaded;
+
     float TimeScale = 1.0f;
 
     int LevelNumber() const { return _levelNumber; }

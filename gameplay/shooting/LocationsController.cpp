@@ -69,6 +69,7 @@ void LocationsController::NextLocation()
         return;
     }
     IndCurLocation += 1;
+    A::Log("LocationsController NextLocation IndCurLocation=" + std::to_string(IndCurLocation));
     Location* next = GetLocationByIndex(IndCurLocation);
     _curLocation.Reset(next);
     if (next)
@@ -106,6 +107,7 @@ void LocationsController::TestTimeFailAflerShot()
 
 void LocationsController::AllLocationCharacterslDied(Egg*)
 {
+    A::Log("LocationsController AllLocationCharacterslDied IndCurLocation=" + std::to_string(IndCurLocation));
     _hasAllCharactersDied = true;
     if (ShootController* shoot = _shootController.Get())
         shoot->Deactivate();
