@@ -151,28 +151,31 @@ def shots(frames, tutorial_points=None):
 
 @level("Shoot_1", tutorial=True)
 def shoot_1():
-    # An egg on a ledge to the right, at the height the core passes when let go at the bottom of its swing.
+    # An egg on a ledge to the right, at the height the core passes when let go at the bottom of its swing;
+    # then one under the far end of the swing, where the core hangs still for a moment.
     scene = shoot_level([
         [ledge("Ledge", 3.2, -1.6, 2.0), egg("Egg", 3.2, -0.85)],
-        [ledge("Ledge", 2.6, 0.6, 1.8), egg("Egg", 2.6, 1.35)],
+        [ledge("Ledge", -3.9, -1.5, 1.2), egg("Egg", -3.9, -0.75)],
     ], scenery="Meadow")
-    return scene, shots([417, 709])
+    return scene, shots([419, 654])
 
 
 @level("Shoot_2")
 def shoot_2():
+    # Both eggs wait under the far end of the swing, one high and one low: let the core swing over first.
     scene = shoot_level([
-        [ledge("Ledge", 3.0, -3.0, 2.4), egg("Egg A", 2.6, -2.25), egg("Egg B", 3.4, -2.25)],
-        [ledge("Ledge", 3.2, -1.6, 1.4), egg("Egg", 3.2, -0.85)],
+        [ledge("Ledge", -3.9, 0.5, 1.2), egg("Egg", -3.9, 1.25)],
+        [ledge("Ledge", -3.9, -3.5, 1.2), egg("Egg", -3.9, -2.75)],
     ])
-    return scene, shots([412, 754])
+    return scene, shots([368, 599])
 
 
 @level("Shoot_3")
 def shoot_3():
+    # A high ledge to the right, then the far end twice.
     scene = shoot_level([
         [ledge("Ledge", 3.3, 1.0, 1.6), egg("Egg", 3.3, 1.75)],
-        [ledge("Ledge", 2.6, 0.6, 1.4), egg("Egg", 2.6, 1.35)],
-        [ledge("Ledge", 3.2, -1.6, 1.4), egg("Egg", 3.2, -0.85)],
+        [ledge("Ledge", -3.9, -1.5, 1.2), egg("Egg", -3.9, -0.75)],
+        [ledge("Ledge", -3.9, 0.5, 1.2), egg("Egg", -3.9, 1.25)],
     ], scenery="Forest")
-    return scene, shots([428, 714, 988])
+    return scene, shots([430, 657, 909])
