@@ -8,6 +8,7 @@
 #include "actors/base/Activators.h"
 #include "actors/base/DynamicObject.h"
 #include "actors/base/DynamicObjectController.h"
+#include "actors/props/CharacterMovement.h"
 #include "actors/props/Fan.h"
 #include "actors/props/GlassObjects.h"
 #include "actors/props/Port.h"
@@ -88,6 +89,7 @@ void RegisterActorsComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<Gear>("Gear");
     aRegistry.Register<GearChangeParentIgnor>("GearChangeParentIgnor");
     aRegistry.Register<Port>("Port");
+    aRegistry.Register<CharacterMovement>("CharacterMovement");
     aRegistry.Register<StaticObjectController>("StaticObjectController");
     aRegistry.Register<StaticObject>("StaticObject");
     aRegistry.Register<DefaultLevelObject>("DefaultLevelObject");

@@ -123,7 +123,7 @@ struct SilentSdks : platform::IAnalyticsSdk, platform::IAttributionSdk, platform
     void CheckAndFixDependencies(DependencyCallback) override {}
     void CreateDefaultApp() override {}
     void SetLogLevel(platform::AnalyticsLogLevel) override {}
-    void LogEvent(const std::string&, const std::vector<platform::AnalyticsParameter>& aParameters) override
+    void LogEvent(const std::string&, std::vector<platform::AnalyticsParameter> aParameters) override
     {
         benchmark::DoNotOptimize(aParameters.data());
     }
@@ -137,7 +137,7 @@ struct SilentSdks : platform::IAnalyticsSdk, platform::IAttributionSdk, platform
     bool CheckIdfa() const override { return false; }
     std::string Idfa() const override { return {}; }
     void Init(const std::string&, const std::string&) override {}
-    void SendEvent(const platform::PublisherEvent& aEvent) override { benchmark::DoNotOptimize(aEvent.eventName.data()); }
+    void SendEvent(platform::PublisherEvent aEvent) override { benchmark::DoNotOptimize(aEvent.eventName.data()); }
     int attributionEvents = 0;
 };
 

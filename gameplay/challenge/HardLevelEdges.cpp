@@ -204,6 +204,7 @@ void HardLevelStartController::Update()
 #endif
 }
 
+#if GAME_DEVELOPMENT
 void HardLevelStartController::ReadDevelopmentKeys()
 {
     if (IsActive() && Input::GetKeyDown(KeyCode::F))
@@ -220,6 +221,7 @@ void HardLevelStartController::ReadDevelopmentKeys()
         if (InGameHardController* hud = InGameHardController::Find())
             hud->OnRestartButton();
 }
+#endif
 
 // ---------------------------------------------------------------- win
 

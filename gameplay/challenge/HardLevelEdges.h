@@ -62,7 +62,9 @@ public:
 
 private:
     platform::Routine HalfSecondStep();
+#if GAME_DEVELOPMENT
     void ReadDevelopmentKeys();
+#endif
 
     platform::EventSubscription _lobbyHide = 0;
 };

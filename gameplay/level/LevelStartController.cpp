@@ -10,6 +10,7 @@
 #include "gameplay/level/TestFailController.h"
 #include "gameplay/level/WakeupItemController.h"
 
+#include "shell/boot/DeveloperSwitches.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
@@ -174,8 +175,9 @@ void LevelStartController::OnDestroy()
 
 void LevelStartController::TestDebugMode()
 {
+    // The stored flag can reach a player's store; only a development build shows the level skip.
     if (GameObject* button = ButtonNextDebug.Get())
-        button->SetActive(SaveBoxLoader::Load().debugMode);
+        button->SetActive(DeveloperSwitches::Enabled() && SaveBoxLoader::Load().debugMode);
 }
 
 void LevelStartController::NextLevel()
@@ -193,6 +195,7 @@ void LevelStartController::Update()
 #endif
 }
 
+#if GAME_DEVELOPMENT
 void LevelStartController::ReadDevelopmentKeys()
 {
     if (IsActive() && Input::GetKeyDown(KeyCode::F))
@@ -215,3 +218,4 @@ void LevelStartController::ReadDevelopmentKeys()
         if (ILevelHud* hud = LevelPartners::Hud())
             hud->OnRestartButton();
 }
+#endif

@@ -42,7 +42,9 @@ public:
 
 private:
     platform::Routine HalfSecondStep();
+#if GAME_DEVELOPMENT
     void ReadDevelopmentKeys();
+#endif
 
     int _levelNumber = 0;
     bool _outOfInk = false;

@@ -20,14 +20,17 @@
 #include <platform/core/Random.h>
 #include <platform/core/Transform.h>
 #include <platform/data/FieldVisitor.h>
+#include <platform/data/Instantiate.h>
+#include <platform/tween/TweenShortcuts.h>
+#include <platform/ui/Graphic.h>
+#include <platform/ui/RectTransform.h>
+#include <platform/ui/UiTweens.h>
 #include <publisher_kit/Flintbox.h>
 
 #include <algorithm>
 
 namespace
 {
-constexpr float kOpenAnimation = 0.6f;
-constexpr float kHatFlight = 2.2f;
 
 void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
 {
@@ -45,6 +48,7 @@ void ChestPopupController::Awake()
 void ChestPopupController::OnDestroy()
 {
     _callbackOnOver = nullptr;
+    DestroyHatFly();
 }
 
 ChestPopupController& ChestPopupController::OnOver(std::function<void()> aCallback)
@@ -83,6 +87,7 @@ void ChestPopupController::Initialize()
     _chestList.clear();
     for (Chest* chest : gameObject().GetComponentsInChildren<Chest>(true))
     {
+        chest->Initialize();
         chest->Activate();
         _chestList.emplace_back(chest);
     }
@@ -125,6 +130,9 @@ void ChestPopupController::Show()
             chest->Activate();
             chest->Idle();
         }
+    DestroyHatFly();
+    _earnedChest = nullptr;
+    _openingChest = nullptr;
     if (Get3KeysSystem* button = SystButtonGet3Keys.Get())
         button->Show(false, true);
     ShowClose(false);
@@ -179,20 +187,49 @@ void ChestPopupController::OnChestSelected(Chest& aChest)
     const uint32_t token = _token;
     platform::Ref<ChestPopupController> self(this);
     platform::Ref<Chest> chest(&aChest);
+    // The ad may never answer: the chests come back after the fallback, and a late answer still pays.
+    _adFallback = Delay::Second(*this, kAdFallback, [this] {
+        _adFallback = {};
+        UnlockChests();
+    });
     Flintbox::Ads().ShowRewardedAd(kPlacementOpenChest, [self, chest, token](bool aEarned) {
         ChestPopupController* popup = self.Get();
         if (!popup || token != popup->_token || !popup->_active)
             return;
-        popup->_lockSelectChest = false;
-        if (aEarned && chest.Get() && !chest.Get()->IsOpen)
-            popup->OpenChest(*chest.Get());
+        const bool waiting = static_cast<bool>(popup->_adFallback);
+        if (waiting)
+        {
+            popup->StopRoutine(popup->_adFallback);
+            popup->_adFallback = {};
+        }
+        Chest* paid = chest.Get();
+        if (!aEarned || !paid || paid->IsOpen)
+        {
+            if (waiting)
+                popup->UnlockChests();
+            return;
+        }
+        if (waiting || !popup->_lockSelectChest)
+            popup->OpenChest(*paid);
+        else
+            popup->_earnedChest = chest; // another chest is opening; this one follows
     });
+}
+
+void ChestPopupController::UnlockChests()
+{
+    _lockSelectChest = false;
+    Chest* earned = _earnedChest.Get();
+    _earnedChest = nullptr;
+    if (earned && !earned->IsOpen && _active)
+        OpenChest(*earned);
 }
 
 void ChestPopupController::OpenChest(Chest& aChest)
 {
     _lockSelectChest = true;
     _countChestOpened += 1;
+    _openingChest = &aChest;
     aChest.Open();
 
     bool hat = false;
@@ -220,15 +257,14 @@ void ChestPopupController::OpenChest(Chest& aChest)
         aChest.PutReward(prize);
         ShopLedger::CreditCoins(prize);
     }
-    platform::Ref<Chest> chest(&aChest);
-    Delay::Second(*this, kOpenAnimation, [this, chest] {
-        if (Chest* opened = chest.Get())
-            OnChestOpened(*opened);
-    }, true);
+    // The chest's open clip ends in OnChestOpened.
 }
 
 void ChestPopupController::OnChestOpened(Chest& aChest)
 {
+    if (_openingChest.Get() != &aChest || !_active)
+        return;
+    _openingChest = nullptr;
     if (::KeyBar* keys = KeyBar.Get())
         keys->AddKey(-1);
     const bool noKeys = !KeyBar.Get() || KeyBar.Get()->KeysCount == 0;
@@ -238,6 +274,7 @@ void ChestPopupController::OnChestOpened(Chest& aChest)
 
     if (aChest.Reward == Chest::RewardType::Coins)
     {
+        aChest.ShowCoinsPopup();
         const int balance = SaveBoxLoader::Load().coins;
         Delay::Second(*this, 0.5f, [this, chest, balance] {
             Delay::Second(*this, 0.25f, [chest] {
@@ -245,7 +282,7 @@ void ChestPopupController::OnChestOpened(Chest& aChest)
                     c->HideCoinsRewardImage();
             }, true);
             CashBarCanvas* bar = CashBar.Get();
-            FlyingCoinsControllerCanvas* coins = UIManager::Current() ? UIManager::Get<FlyingCoinsControllerCanvas>() : nullptr;
+            FlyingCoinsControllerCanvas* coins = Coins();
             if (coins && bar && chest.Get())
             {
                 platform::Vector3 from = chest.Get()->transform().position();
@@ -261,7 +298,6 @@ void ChestPopupController::OnChestOpened(Chest& aChest)
             }, true);
         }, true);
         Delay::Second(*this, 1.0f, [this, chest] {
-            _lockSelectChest = false;
             if (Chest* c = chest.Get())
                 c->Close();
             if (ClosedChests() == 0)
@@ -277,6 +313,7 @@ void ChestPopupController::OnChestOpened(Chest& aChest)
                     button->Show(true, true);
                 Delay::Second(*this, 2.0f, [this] { ShowClose(true); }, true);
             }
+            UnlockChests();
         }, true);
         return;
     }
@@ -286,44 +323,133 @@ void ChestPopupController::OnChestOpened(Chest& aChest)
     if (Get3KeysSystem* button = SystButtonGet3Keys.Get())
         button->Show(false, true);
     ShowTapText(false);
-    Delay::Second(*this, 0.5f + kHatFlight, [this, chest] {
-        MetaSound::Play("TakeStars");
-        if (::HatRewardPlace* place = HatRewardPlace.Get())
-        {
-            place->ShowAllEffects();
-            place->ShowQuationMark(false);
-            place->ShowHatImage(_curHatPurchaserItem.Image());
-        }
+    Delay::Second(*this, 0.5f, [this, chest] {
         if (Chest* c = chest.Get())
-        {
-            c->HideHatRewardImage();
-            c->Close();
-        }
-        Delay::Second(*this, 0.9f, [this, chest] {
-            Chest* c = chest.Get();
-            if (!c)
-                return;
-            GetHatPopupController* hatPopup = UIManager::Current() ? UIManager::Get<GetHatPopupController>() : nullptr;
-            if (!hatPopup)
-            {
-                A::Warning("ChestPopupController: no hat popup; the hat is not kept");
-                HatOver(*c, false);
-                return;
-            }
-            platform::Ref<ChestPopupController> self(this);
-            const uint32_t token = _token;
-            hatPopup->OnEarned([self, token] {
-                ChestPopupController* popup = self.Get();
-                if (popup && token == popup->_token && popup->_active)
-                    popup->GrantHat();
-            }).OnOver([self, chest, token](bool aKept) {
-                ChestPopupController* popup = self.Get();
-                if (popup && token == popup->_token && popup->_active && chest.Get())
-                    popup->HatOver(*chest.Get(), aKept);
-            }).Show();
-            hatPopup->ShowHatImage(_curHatPurchaserItem.Image(), c->HatName);
-        }, true);
+            FlyHat(*c);
     }, true);
+}
+
+void ChestPopupController::FlyHat(Chest& aChest)
+{
+    DestroyHatFly();
+    platform::Image* source = aChest.HatRewardImage.Get();
+    ::HatRewardPlace* place = HatRewardPlace.Get();
+    platform::Image* target = place ? place->HatTarget.Get() : nullptr;
+    platform::GameObject* copy = source ? platform::Instantiate(source->gameObject(), source->transform().parent()) : nullptr;
+    aChest.HideHatRewardImage();
+    MetaSound::Play("TakeStars");
+    platform::Ref<ChestPopupController> self(this);
+    platform::Ref<Chest> chest(&aChest);
+    if (!copy || !target)
+    {
+        // Nothing to fly (a chest or hat place without its hat image): the hat is offered at once.
+        if (copy)
+            platform::Object::Destroy(copy);
+        Delay::Second(*this, 1.0f, [self, chest] {
+            if (ChestPopupController* popup = self.Get(); popup && chest.Get())
+                popup->HatArrived(*chest.Get());
+        }, true);
+        return;
+    }
+    copy->SetActive(true);
+    _hatFly = copy;
+    platform::Transform& fly = copy->transform();
+    fly.SetLocalPosition(source->transform().localPosition());
+    fly.SetLocalRotation(source->transform().localRotation());
+    platform::Tween rise;
+    if (platform::RectTransform* rect = platform::RectTransform::Of(*copy))
+    {
+        const platform::RectTransform* from = platform::RectTransform::Of(source->gameObject());
+        if (from)
+            rect->anchoredPosition = from->anchoredPosition;
+        rise = platform::DoAnchorPos(*rect, {rect->anchoredPosition.x, rect->anchoredPosition.y + kHatRise}, 0.7f);
+    }
+    else
+        rise = platform::DoLocalMoveY(fly, fly.localPosition().y + kHatRise, 0.7f);
+    rise.SetEase(platform::Ease::InFlash);
+    platform::DoScale(fly, 0.8f, 0.7f).SetEase(platform::Ease::InOutFlash);
+
+    platform::Ref<platform::GameObject> flyRef(copy);
+    platform::Ref<platform::Image> targetRef(target);
+    Delay::Second(*this, 0.7f + 0.25f, [self, chest, flyRef, targetRef] {
+        ChestPopupController* popup = self.Get();
+        platform::GameObject* go = flyRef.Get();
+        platform::Image* to = targetRef.Get();
+        if (!popup || !go || !to)
+            return;
+        if (Chest* c = chest.Get())
+            c->Close();
+        platform::Transform& t = go->transform();
+        const platform::Transform& dest = to->transform();
+        platform::DoRotate(t, dest.eulerAngles(), 1.0f).SetEase(platform::Ease::InOutFlash);
+        t.SetParent(dest.parent(), true);
+        platform::DoScale(t, dest.localScale(), 1.5f).SetEase(platform::Ease::InOutFlash);
+        if (platform::RectTransform* rect = platform::RectTransform::Of(*go))
+            if (const platform::RectTransform* size = platform::RectTransform::Of(to->gameObject()))
+                platform::DoSizeDelta(*rect, size->sizeDelta, 1.5f).SetEase(platform::Ease::InOutFlash);
+        const platform::Vector3 end{dest.position().x, dest.position().y, t.position().z};
+        platform::DoMove(t, end, 1.5f).SetEase(platform::Ease::InOutFlash).OnComplete([self, chest] {
+            if (ChestPopupController* p = self.Get(); p && chest.Get())
+                p->HatArrived(*chest.Get());
+        });
+    }, true);
+}
+
+void ChestPopupController::HatArrived(Chest& aChest)
+{
+    if (::HatRewardPlace* place = HatRewardPlace.Get())
+    {
+        place->ShowAllEffects();
+        place->ShowQuationMark(false);
+        if (!_hatFly.Get())
+            place->ShowHatImage(_curHatPurchaserItem.Image());
+    }
+    platform::Ref<Chest> chest(&aChest);
+    Delay::Second(*this, 0.9f, [this, chest] {
+        if (Chest* c = chest.Get())
+            OfferHat(*c);
+    }, true);
+}
+
+void ChestPopupController::OfferHat(Chest& aChest)
+{
+    GetHatPopupController* hatPopup = UIManager::Current() ? UIManager::Get<GetHatPopupController>() : nullptr;
+    if (!hatPopup)
+    {
+        A::Warning("ChestPopupController: no hat popup; the hat is not kept");
+        HatOver(aChest, false);
+        return;
+    }
+    platform::Ref<ChestPopupController> self(this);
+    platform::Ref<Chest> chest(&aChest);
+    const uint32_t token = _token;
+    hatPopup->OnEarned([self, token] {
+        ChestPopupController* popup = self.Get();
+        if (popup && token == popup->_token && popup->_active)
+            popup->GrantHat();
+    }).OnOver([self, chest, token](bool aKept) {
+        ChestPopupController* popup = self.Get();
+        if (popup && token == popup->_token && popup->_active && chest.Get())
+            popup->HatOver(*chest.Get(), aKept);
+    }).Show();
+    hatPopup->ShowHatImage(_curHatPurchaserItem.Image(), aChest.HatName);
+}
+
+void ChestPopupController::DestroyHatFly()
+{
+    if (platform::GameObject* go = _hatFly.Get())
+    {
+        platform::Tweens::Kill(&go->transform());
+        platform::Object::Destroy(go);
+    }
+    _hatFly = nullptr;
+}
+
+FlyingCoinsControllerCanvas* ChestPopupController::Coins()
+{
+    if (FlyingCoins.Get() == nullptr && UIManager::Current() != nullptr)
+        FlyingCoins = UIManager::Get<FlyingCoinsControllerCanvas>();
+    return FlyingCoins.Get();
 }
 
 void ChestPopupController::HatOver(Chest& aChest, bool aKept)
@@ -339,7 +465,8 @@ void ChestPopupController::HatOver(Chest& aChest, bool aKept)
         return;
     }
     aChest.ShowRedPlast(!aKept);
-    _lockSelectChest = false;
+    DestroyHatFly();
+    UnlockChests();
     const bool keysExist = KeyBar.Get() && KeyBar.Get()->KeysCount > 0;
     const bool allOpened = _countChestOpened >= static_cast<int>(_chestList.size());
     const bool hideTap = allOpened || !keysExist;
@@ -401,7 +528,7 @@ void ChestPopupController::OnButtonGet3Key()
 
 void ChestPopupController::TryAgain()
 {
-    _lockSelectChest = false;
+    UnlockChests();
     if (::KeyBar* keys = KeyBar.Get())
         keys->AddKey(3);
     SetClosedChestsAdMode(false);
@@ -420,6 +547,9 @@ void ChestPopupController::OnClickButtonExit()
 void ChestPopupController::Leave()
 {
     StopAllRoutines();
+    _adFallback = {};
+    _earnedChest = nullptr;
+    _openingChest = nullptr;
     ++_token; // pending ad answers of this show change nothing any more
     auto callback = std::move(_callbackOnOver);
     _callbackOnOver = nullptr;
@@ -430,9 +560,13 @@ void ChestPopupController::Leave()
 void ChestPopupController::Hide()
 {
     StopAllRoutines();
+    _adFallback = {};
     ++_token;
     _callbackOnOver = nullptr;
     _active = false;
+    _earnedChest = nullptr;
+    _openingChest = nullptr;
+    DestroyHatFly();
     for (const auto& ref : _chestList)
         if (Chest* chest = ref.Get())
             chest->Deactivate();
@@ -448,5 +582,6 @@ void ChestPopupController::VisitFields(platform::FieldVisitor& aVisitor)
     aVisitor.Field("HatRewardPlace", HatRewardPlace);
     aVisitor.Field("KeyBar", KeyBar);
     aVisitor.Field("TextTapOpen", TextTapOpen);
+    aVisitor.Field("FlyingCoins", FlyingCoins);
     aVisitor.Field("CoinsRewardList", CoinsRewardList);
 }

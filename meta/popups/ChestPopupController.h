@@ -27,6 +27,7 @@ class GameObject;
 }
 class CashBarCanvas;
 class Chest;
+class FlyingCoinsControllerCanvas;
 class Get3KeysSystem;
 class GetHatPopupController;
 class HatRewardPlace;
@@ -41,6 +42,11 @@ class ChestPopupController : public BaseControllerCanvas, public IControllerUI
 public:
     static constexpr const char* kPlacementOpenChest = "reward_chest_popup_open_chest";
     static constexpr const char* kPlacementGet3Keys = "reward_chest_popup_get3keys";
+    // An ad that has not answered by then gives the chests back; its answer still counts until the
+    // popup leaves or hides.
+    static constexpr float kAdFallback = 2.0f;
+    // How far the won hat rises out of its chest before it flies, in canvas units.
+    static constexpr float kHatRise = 160.0f;
 
     platform::Ref<platform::GameObject> ButtonClose;
     platform::Ref<Get3KeysSystem> SystButtonGet3Keys;
@@ -48,6 +54,8 @@ public:
     platform::Ref<::HatRewardPlace> HatRewardPlace;
     platform::Ref<::KeyBar> KeyBar;
     platform::Ref<platform::GameObject> TextTapOpen;
+    // The popup's own coin flight, drawn above its dimmer; the registered one when unset.
+    platform::Ref<FlyingCoinsControllerCanvas> FlyingCoins;
     std::vector<int> CoinsRewardList = {50, 60, 70, 80, 90, 100};
     // The wardrobe to take hats from; the boot object's when unset.
     std::shared_ptr<ShopPurchaserPreset> WardrobePreset;
@@ -60,6 +68,8 @@ public:
     void Hide() override;
 
     void OnChestSelected(Chest& aChest);
+    // The chest's open clip has ended.
+    void OnChestOpened(Chest& aChest);
     void OnClickButtonExit();
     void OnButtonGet3Key();
 
@@ -77,7 +87,13 @@ public:
 private:
     const ShopPurchaserPreset* Wardrobe() const;
     void OpenChest(Chest& aChest);
-    void OnChestOpened(Chest& aChest);
+    // Chests may be chosen again; a chest an ad paid for while another was opening opens now.
+    void UnlockChests();
+    void FlyHat(Chest& aChest);
+    void HatArrived(Chest& aChest);
+    void OfferHat(Chest& aChest);
+    void DestroyHatFly();
+    FlyingCoinsControllerCanvas* Coins();
     void HatOver(Chest& aChest, bool aKept);
     // The hat of the last hat chest becomes owned and the only selected hat, written at once.
     void GrantHat();
@@ -97,6 +113,11 @@ private:
     int _countChestOpened = 0;
     int _curHatPurchaserInd = 0;
     PurchaserItem _curHatPurchaserItem;
+    platform::Ref<platform::GameObject> _hatFly;
+    platform::Ref<Chest> _earnedChest;
+    // The chest whose open clip is running; its end counts only while the popup still waits for it.
+    platform::Ref<Chest> _openingChest;
+    platform::RoutineHandle _adFallback;
     uint32_t _token = 0;
     bool _lockSelectChest = false;
     bool _configAdGet3Keys = false;

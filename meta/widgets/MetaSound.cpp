@@ -1,12 +1,13 @@
 #include "meta/widgets/MetaSound.h"
 
-#include <platform/core/Log.h>
+#include "shell/sound/SoundManager.h"
 
-std::function<void(std::string_view)> MetaSound::Observer;
+#include <platform/core/Log.h>
 
 void MetaSound::Play(std::string_view aName)
 {
-    if (Observer)
-        Observer(aName);
-    platform::LogVerbose("sound", aName);
+    if (ISoundController* sounds = SoundManager::GetSoundController())
+        sounds->Play(aName);
+    else
+        platform::LogVerbose("sound", aName);
 }

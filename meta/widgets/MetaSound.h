@@ -2,15 +2,11 @@
 // so the lookup (and its absence in a bare test scene) lives in one place.
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 class MetaSound
 {
 public:
-    // Plays the named effect; a missing player is a quiet no-op (widgets also live in test scenes).
+    // Plays the named effect on the boot scene's player; without one (a bare scene) a quiet no-op.
     static void Play(std::string_view aName);
-
-    // Sees every name played, before the player does; tests record with it. Null by default.
-    static std::function<void(std::string_view)> Observer;
 };

@@ -510,6 +510,8 @@ void DebriefingControllerCanvas::LoadNextLevel()
     {
         if (ChestPopupController* chest = UIManager::Current() ? UIManager::Get<ChestPopupController>() : nullptr)
         {
+            // The chest popup replaces this screen; its texts and promotion video must not show through.
+            Hide();
             platform::Ref<DebriefingControllerCanvas> self(this);
             chest->OnOver([self] {
                 if (DebriefingControllerCanvas* screen = self.Get())

@@ -241,7 +241,7 @@ public:
     void CheckAndFixDependencies(DependencyCallback) override {}
     void CreateDefaultApp() override {}
     void SetLogLevel(platform::AnalyticsLogLevel) override {}
-    void LogEvent(const std::string& aName, const std::vector<platform::AnalyticsParameter>&) override
+    void LogEvent(const std::string& aName, std::vector<platform::AnalyticsParameter>) override
     {
         names.push_back(aName);
         throw std::runtime_error("analytics down");
@@ -350,7 +350,7 @@ public:
     }
     void CreateDefaultApp() override { _inner.CreateDefaultApp(); }
     void SetLogLevel(platform::AnalyticsLogLevel aLevel) override { _inner.SetLogLevel(aLevel); }
-    void LogEvent(const std::string& aName, const std::vector<platform::AnalyticsParameter>& aParameters) override
+    void LogEvent(const std::string& aName, std::vector<platform::AnalyticsParameter> aParameters) override
     {
         std::lock_guard lock(mutex);
         logThreads.push_back(std::this_thread::get_id());

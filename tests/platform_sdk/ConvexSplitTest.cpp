@@ -36,7 +36,7 @@ std::vector<Vector3> Octahedron()
     return {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
 }
 
-TEST(ConvexSplitTest, PiecesTileTheSolidWithoutSliversAndAreConvexCellsAroundTheHit)
+TEST(ConvexSplitTest, PiecesTileTheSolidWithoutSliversAndAreConvex)
 {
     const SplitCase cases[] = {
         {"pane", ConvexSolid::Box({-2, -1, -0.05f}, {2, 1, 0.05f}), {0.5f, 0.2f, 0.0f}, 12},
@@ -87,8 +87,8 @@ TEST(ConvexSplitTest, TheSameSeedBreaksTheSameWayAndAnotherSeedDifferently)
     for (std::size_t i = 0; !differs && i < a.size(); ++i)
         differs = a[i].centroid != c[i].centroid;
     EXPECT_TRUE(differs);
-    // The first cell is the hit's.
-    EXPECT_TRUE(a[0].solid.Contains({0.3f, 0.1f, 0.0f}));
+    // The first piece is the hit's (the hit lies on its first crack, so on the piece's face).
+    EXPECT_TRUE(a[0].solid.Contains({0.3f, 0.1f, 0.0f}, -1e-4f));
 }
 
 TEST(ConvexSplitTest, DegenerateInputGivesNothingOrOnePiece)

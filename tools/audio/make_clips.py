@@ -151,6 +151,15 @@ CLIPS = {
     "Wow": lambda: mix(voice(420, 760, 0.45, 0.4, seed=61), tone(840, 1520, 0.45, 0.15, (1.0,), 0.02, 0.15)),
     "FreeRefill": lambda: concat(*[tone(f, f, 0.1, 0.45, (1.0, 0.5), 0.004, 0.05) for f in (784.0, 988.0, 1175.0, 1568.0)]),
     "Coin": lambda: partials((2093.0, 3136.0), 0.12, 0.3, 18.0),
+    # Rewards: the popups' paid reward, a level icon or challenge opening, the two chests, the stars taken.
+    "GetPopupReward": lambda: mix(concat(*[tone(f, f, 0.09, 0.4, (1.0, 0.4), 0.003, 0.04) for f in (1046.5, 1318.5, 1568.0)]),
+                                  partials((2093.0, 3136.0), 0.5, 0.2, 6.0)),
+    "OpenLevelIcon": lambda: concat(noise(0.12, 0.25, 91, 0.3, 0.02, 0.05), partials((1318.5, 1975.5), 0.45, 0.45, 7.0)),
+    "OpenHatChest": lambda: concat(tone(140, 220, 0.25, 0.35, (1.0, 0.6, 0.3), 0.01, 0.05),
+                                   *[tone(f, f, 0.12, 0.45, (1.0, 0.5, 0.25), 0.004, 0.05) for f in (523.3, 659.3, 784.0, 1046.5)]),
+    "OpenCoinsChest": lambda: concat(tone(140, 220, 0.25, 0.35, (1.0, 0.6, 0.3), 0.01, 0.05),
+                                     *[partials((f, f * 1.5), 0.09, 0.4, 14.0) for f in (1568.0, 1760.0, 2093.0, 2349.3, 2637.0)]),
+    "TakeStars": lambda: mix(tone(880, 1760, 0.3, 0.35, (1.0, 0.3), 0.005, 0.1), partials((2637.0, 3520.0), 0.4, 0.25, 9.0)),
     "GameMusic": music,
     "BossMusic": boss_music,
     # Eggs: the crack, the splat, the pain cry, idle sobs, laughs.

@@ -154,9 +154,27 @@ def hat_popup():
         "GetHatView", [obj("Dim", [stretch(), image(DIM, raycast=True)]), body], 50)
 
 
+def chest_states():
+    """The chest's clips: a slow breath while closed, a pop that ends in the open event, a settle."""
+    def key(t, v):
+        return {"time": t, "value": v, "inTangent": 0.0, "outTangent": 0.0}
+
+    def state(name, length, tracks, events=(), loop=False):
+        return {"name": name, "length": length, "loop": loop,
+                "tracks": [{"property": p, "curve": {"keys": k}} for p, k in tracks],
+                "events": [{"time": t, "functionName": f} for t, f in events]}
+    return [
+        state("Chest_Idle", 1.6, [("Scale", [key(0, 1), key(0.8, 1.03), key(1.6, 1)])], loop=True),
+        state("Chest_Open", 0.6, [("Scale", [key(0, 1), key(0.2, 1.16), key(0.4, 0.96), key(0.6, 1)]),
+                                  ("RotationZ", [key(0, 0), key(0.1, -6), key(0.2, 6), key(0.3, -3), key(0.4, 0)])],
+              [(0.6, "OnChestOpened")]),
+        state("Chest_Close", 0.3, [("Scale", [key(0, 1), key(0.15, 0.95), key(0.3, 1)])]),
+    ]
+
+
 def chest(i):
     x = (i % 3 - 1) * 230
-    y = 110 - (i // 3) * 210
+    y = 210 - (i // 3) * 210
     path = "View/Chests/Chest%d" % (i + 1)
     closed = obj("Closed", [stretch()], [
         obj("Body", [rect((0.5, 0), None, (0, 10), (170, 100), (0.5, 0)), image("#8A5A2B", "UI/Meta/Round")]),
@@ -174,15 +192,17 @@ def chest(i):
         {"type": "Button", "fields": {"onClick": [{"target": path, "component": "Chest", "method": "OnClick"}]}},
         {"type": "Chest", "fields": {
             "ClosedLook": path + "/Closed", "OpenLook": path + "/Open", "CoinsRewardImage": path + "/Coin",
-            "HatRewardImage": path + "/Hat", "AdImage": path + "/Ad", "TextCoinsRewarded": path + "/Prize",
-            "BackHatRedPlast": path + "/Red", "EffectIdle": path + "/Glow"}},
+            "HatRewardImage": path + "/Hat", "AdImage": path + "/Ad", "TextCoinsRewarded": path + "/Prize/Text",
+            "BackHatRedPlast": path + "/Red", "EffectIdle": path + "/Glow", "RewardCoinsPopup": path + "/Prize"}},
+        {"type": "Animator", "fields": {"states": chest_states()}},
     ], [
         obj("Glow", [rect((0.5, 0.5), None, (0, 0), (220, 210)), image("#FFD84A30", "UI/Meta/Disc")]),
         obj("Red", [rect((0.5, 0.5), None, (0, 0), (200, 190)), image("#D8433C88", "UI/Meta/Round")], active=False),
         closed, open_,
         obj("Coin", [rect((0.5, 0.5), None, (0, 40), (90, 90)), image(WHITE, "UI/Meta/Coin")], active=False),
         obj("Hat", [rect((0.5, 0.5), None, (0, 50), (150, 112)), image(WHITE)], active=False),
-        obj("Prize", [rect((0.5, 1), None, (0, 20), (200, 60)), text("+50", 40, GOLD, True)], active=False),
+        obj("Prize", [rect((0.5, 1), None, (0, -40), (200, 60))],
+            [obj("Text", [stretch(), text("+50", 40, GOLD, True)], active=False)], active=False),
         obj("Ad", [rect((1, 1), None, (-26, -26), (66, 66)), image(ORANGE, "UI/Meta/Disc")],
             [obj("Mark", [stretch(), text("AD", 22, WHITE, True)])], active=False),
     ])
@@ -200,21 +220,23 @@ def key_cell(i):
 
 
 def chest_popup():
-    keys = obj("Keys", [rect((0.5, 0.5), None, (0, -520), (360, 100)),
+    keys = obj("Keys", [rect((0.5, 0.5), None, (0, -475), (360, 100)),
                         {"type": "KeyBar", "fields": {"KeyCells": ["View/Keys/Key%d" % (i + 1) for i in range(3)]}}],
                [key_cell(i) for i in range(3)])
     view_children = [
         obj("Dim", [stretch(), image("#141838F0", raycast=True)]),
         label("Title", "OPEN THE CHESTS", (0, 640), (760, 110), 46, GOLD),
         hat_place("View/HatPlace", (0, 470), 250),
-        obj("Chests", [rect((0.5, 0.5), None, (0, -60), (740, 640)), image("#2D3266", "UI/Meta/Panel")],
+        # Three rows of 210 around the panel's middle, with a margin all round.
+        obj("Chests", [rect((0.5, 0.5), None, (0, -60), (740, 680)), image("#2D3266", "UI/Meta/Panel")],
             [chest(i) for i in range(9)]),
         keys,
-        label("TapText", "Tap a chest to open it", (0, -630), (700, 70), 36, WHITE),
-        press("Get3Keys", (0, -740), (460, 120), GREEN, "+3 KEYS", "OnButtonGet3Key", "ChestPopupController", 46,
+        label("TapText", "Tap a chest to open it", (0, -580), (700, 70), 36, WHITE),
+        # The offer of keys sits above the way out, so both can show at once.
+        press("Get3Keys", (0, -680), (460, 120), GREEN, "+3 KEYS", "OnButtonGet3Key", "ChestPopupController", 46,
               children=[obj("Ad", [rect((0, 0.5), None, (60, 0), (72, 72)), image(WHITE, "UI/Meta/Disc")],
                             [obj("Mark", [stretch(), text("AD", 24, ORANGE, True)])])], active=False),
-        press("ButtonClose", (0, -740), (420, 110), GREY, "NO, THANKS", "OnClickButtonExit", "ChestPopupController", 40,
+        press("ButtonClose", (0, -815), (420, 100), GREY, "NO, THANKS", "OnClickButtonExit", "ChestPopupController", 40,
               active=False),
         coin_bar("View/CoinBar"),
     ]
@@ -222,9 +244,18 @@ def chest_popup():
                               {"type": "ChestPopupController", "fields": {
                                   "ButtonClose": "View/ButtonClose", "SystButtonGet3Keys": "Get3",
                                   "CashBar": "View/CoinBar", "HatRewardPlace": "View/HatPlace", "KeyBar": "View/Keys",
-                                  "TextTapOpen": "View/TapText", "CoinsRewardList": [50, 60, 70, 80, 90, 100]}}], [
+                                  "TextTapOpen": "View/TapText", "FlyingCoins": "FlyingCoins",
+                                  "CoinsRewardList": [50, 60, 70, 80, 90, 100]}}], [
         obj("View", [stretch(), {"type": "ChestPopupView"}], view_children, active=False),
         obj("Get3", [{"type": "Get3KeysSystem", "fields": {"ButtonGet3Keys": "View/Get3Keys", "AdImage": "View/Get3Keys/Ad"}}]),
+        # The popup's own coin flight, after its view so the coins fly over the dimmer.
+        obj("FlyingCoins", [stretch(), {"type": "FlyingCoinsControllerCanvas", "fields": {"CoinSound": "FlyingCoins/CoinSound"}}], [
+            obj("CoinSound", [{"type": "AudioSource", "fields": {"clip": "Coin", "loop": False, "playOnAwake": False,
+                                                                  "volume": 0.5}}]),
+            obj("View", [stretch(), {"type": "FlyingCoinsViewCanvas", "fields": {
+                "coins": [{"prefab": "templates/meta/FlyingCoin", "quantity": 100}],
+                "coinsContainerRef": "FlyingCoins/View"}}]),
+        ]),
     ])
 
 

@@ -39,6 +39,14 @@ bool ShutdownModules();
 // OnDestroy hooks may still save. False (logged) when the final save failed.
 bool ClosePreferences();
 
+// After each headless frame: waits for every answer still in flight (bounded by their own time-outs), so
+// an answer is handled on the same frame on every run.
+void AfterHeadlessFrame();
+
+// Before each windowed frame: true when it waited while the app was away from the screen (a phone's home
+// button), so the caller restarts its frame clock.
+bool WaitWhileAway();
+
 // Whether this build has a window (render module present and a window was opened).
 bool HasWindow();
 

@@ -19,12 +19,6 @@
 #include <platform/data/Dump.h>
 #include <platform/data/SceneManager.h>
 
-#if GAME_HAS_NET
-#include <platform/net/Http.h>
-#endif
-#if GAME_HAS_WINDOW
-#include <platform/window/Window.h>
-#endif
 
 #include <CLI/CLI.hpp>
 
@@ -214,23 +208,16 @@ int main(int argc, char** argv)
                 if (headless)
                 {
                     engine.RunFrame(kHeadlessDelta);
-#if GAME_HAS_NET
-                    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-                    while (platform::net::Running() > 0 && std::chrono::steady_clock::now() < give_up)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-#endif
+                    game::AfterHeadlessFrame();
                 }
                 else
                 {
-#if GAME_HAS_WINDOW
-                    // Away from the screen (a phone's home button): no frames until the app is back.
-                    if (platform::Window::InBackground())
+                    // Away from the screen: no frames until the app is back.
+                    if (game::WaitWhileAway())
                     {
-                        platform::Window::WaitWhileInBackground();
                         last = std::chrono::steady_clock::now();
                         continue;
                     }
-#endif
                     engine.RunFrame();
                     const int fps = engine.targetFrameRate();
                     if (fps > 0)

@@ -85,7 +85,7 @@ void AnalyticsStandIn::SetLogLevel(AnalyticsLogLevel aLevel)
     _logLevel = aLevel;
 }
 
-void AnalyticsStandIn::LogEvent(const std::string& aName, const std::vector<AnalyticsParameter>& aParameters)
+void AnalyticsStandIn::LogEvent(const std::string& aName, std::vector<AnalyticsParameter> aParameters)
 {
     {
         CallRecorder call = RecordCall("LogEvent");
@@ -108,7 +108,7 @@ void AnalyticsStandIn::LogEvent(const std::string& aName, const std::vector<Anal
             }
         }
     }
-    _events.push_back({aName, aParameters});
+    _events.push_back({aName, std::move(aParameters)});
 }
 
 CrashReporterStandIn::CrashReporterStandIn() : SdkStandIn("crashReporter") {}

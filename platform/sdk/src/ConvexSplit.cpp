@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <random>
 
 namespace platform
@@ -374,6 +374,176 @@ ConvexSolid ClipWith(const ConvexSolid& aSolid, const Vector3& aNormal, float aO
 
 } // namespace
 
+namespace
+{
+
+float Length2(const Vector3& aV)
+{
+    return glm::dot(aV, aV);
+}
+
+// One pass over the faces gives both sides of a cut: the part with dot(n, x) <= offset and the rest,
+// sharing the cut face. Either is empty when the plane misses the solid.
+void Cut(const ConvexSolid& aSolid, const Vector3& aNormal, float aOffset, float eps, ConvexSolid& aBelow,
+         ConvexSolid& aAbove)
+{
+    aBelow.faces.clear();
+    aAbove.faces.clear();
+    aBelow.faces.reserve(aSolid.faces.size() + 1);
+    aAbove.faces.reserve(aSolid.faces.size() + 1);
+    std::vector<Vector3> cap;
+    cap.reserve(8);
+    const float merge = eps * 10.0f;
+    auto addCap = [&](const Vector3& aPoint)
+    {
+        for (const Vector3& p : cap)
+        {
+            if (Length2(p - aPoint) <= merge * merge)
+            {
+                return;
+            }
+        }
+        cap.push_back(aPoint);
+    };
+    auto close = [&](std::vector<Vector3>& aFace, ConvexSolid& aOut)
+    {
+        while (aFace.size() > 1 && Length2(aFace.back() - aFace.front()) <= merge * merge)
+        {
+            aFace.pop_back();
+        }
+        if (aFace.size() >= 3)
+        {
+            aOut.faces.push_back(std::move(aFace));
+        }
+    };
+    auto push = [&](std::vector<Vector3>& aFace, const Vector3& aPoint)
+    {
+        if (aFace.empty() || Length2(aFace.back() - aPoint) > merge * merge)
+        {
+            aFace.push_back(aPoint);
+        }
+    };
+    for (const auto& face : aSolid.faces)
+    {
+        const std::size_t n = face.size();
+        bool below = false, above = false;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const float d = glm::dot(aNormal, face[i]) - aOffset;
+            below = below || d < -eps;
+            above = above || d > eps;
+        }
+        if (!above || !below)
+        {
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                if (std::abs(glm::dot(aNormal, face[i]) - aOffset) <= eps)
+                {
+                    addCap(face[i]);
+                }
+            }
+            if (below)
+            {
+                aBelow.faces.push_back(face);
+            }
+            else if (above)
+            {
+                aAbove.faces.push_back(face);
+            }
+            continue;
+        }
+        std::vector<Vector3> low, high;
+        low.reserve(n + 2);
+        high.reserve(n + 2);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const Vector3& a = face[i];
+            const Vector3& b = face[(i + 1) % n];
+            const float da = glm::dot(aNormal, a) - aOffset;
+            const float db = glm::dot(aNormal, b) - aOffset;
+            if (da <= eps)
+            {
+                push(low, a);
+            }
+            if (da >= -eps)
+            {
+                push(high, a);
+            }
+            if (std::abs(da) <= eps)
+            {
+                addCap(a);
+            }
+            if ((da < -eps && db > eps) || (da > eps && db < -eps))
+            {
+                const Vector3 p = a + (b - a) * (da / (da - db));
+                push(low, p);
+                push(high, p);
+                addCap(p);
+            }
+        }
+        close(low, aBelow);
+        close(high, aAbove);
+    }
+    if (cap.size() >= 3 && aBelow.faces.size() >= 3 && aAbove.faces.size() >= 3)
+    {
+        // Order the cut face around its middle in the cutting plane; both sides share it.
+        Vector3 mid(0.0f);
+        for (const Vector3& p : cap)
+        {
+            mid += p;
+        }
+        mid /= static_cast<float>(cap.size());
+        const Vector3 helper = std::abs(aNormal.x) < 0.9f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+        const Vector3 u = glm::normalize(glm::cross(aNormal, helper));
+        const Vector3 w = glm::cross(aNormal, u);
+        std::array<std::pair<float, Vector3>, 64> sorted;
+        const std::size_t count = std::min<std::size_t>(cap.size(), sorted.size());
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            sorted[i] = {std::atan2(glm::dot(cap[i] - mid, w), glm::dot(cap[i] - mid, u)), cap[i]};
+        }
+        std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(count),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            cap[i] = sorted[i].second;
+        }
+        cap.resize(count);
+        aBelow.faces.push_back(cap);
+        aAbove.faces.push_back(std::move(cap));
+    }
+    if (aBelow.faces.size() < 4 || aAbove.faces.size() < 4)
+    {
+        // The plane only grazed the solid: one side is all of it.
+        aBelow.faces.clear();
+        aAbove.faces.clear();
+    }
+}
+
+// Volume and centre in one pass over the faces.
+ConvexPiece MakePiece(ConvexSolid&& aSolid)
+{
+    ConvexPiece piece;
+    const Vector3 c = VertexMean(aSolid);
+    double volume = 0.0;
+    glm::dvec3 sum(0.0);
+    for (const auto& face : aSolid.faces)
+    {
+        for (std::size_t i = 1; i + 1 < face.size(); ++i)
+        {
+            const double v = std::abs(glm::dot(face[0] - c, glm::cross(face[i] - c, face[i + 1] - c))) / 6.0;
+            volume += v;
+            sum += glm::dvec3((c + face[0] + face[i] + face[i + 1]) * 0.25f) * v;
+        }
+    }
+    piece.volume = static_cast<float>(volume);
+    piece.centroid = volume > 0.0 ? Vector3(sum / volume) : c;
+    piece.solid = std::move(aSolid);
+    return piece;
+}
+
+} // namespace
+
 std::vector<ConvexPiece> SplitConvex(const ConvexSolid& aSolid, const Vector3& aBreakPoint, int aCount,
                                      std::uint32_t aSeed)
 {
@@ -382,118 +552,129 @@ std::vector<ConvexPiece> SplitConvex(const ConvexSolid& aSolid, const Vector3& a
     {
         return pieces;
     }
-    const std::vector<Vector3> vertices = aSolid.Vertices();
-    Vector3 low = vertices.front(), high = vertices.front();
-    for (const Vector3& p : vertices)
-    {
-        low = glm::min(low, p);
-        high = glm::max(high, p);
-    }
-    const Vector3 centre = aSolid.Centroid();
     const int count = std::clamp(aCount, 1, 64);
+    pieces.reserve(static_cast<std::size_t>(count));
+    pieces.push_back(MakePiece(ConvexSolid(aSolid)));
+    const float whole = pieces.front().volume;
+    if (whole <= 0.0f)
+    {
+        pieces.clear();
+        return pieces;
+    }
+    const Vector3 centre = pieces.front().centroid;
 
-    // Spacing from the two largest sides: a pane breaks across its face, not through its thickness.
-    std::array<float, 3> sides{high.x - low.x, high.y - low.y, high.z - low.z};
-    std::sort(sides.begin(), sides.end(), std::greater<>());
-    const float spacing = 0.45f * std::sqrt(sides[0] * std::max(sides[1], 1e-6f) / static_cast<float>(count));
-    // Seeds keep clear of the surface by a share of the spacing but never more than a quarter of the
-    // thinnest side, so a thin pane still has room for them.
-    const float margin = std::min(0.25f * spacing, 0.25f * sides[2]);
-
-    std::vector<Plane> planes;
+    Vector3 low(0.0f), high(0.0f);
+    bool firstVertex = true;
     for (const auto& face : aSolid.faces)
     {
-        planes.push_back(FacePlane(face, centre));
-    }
-    auto inside = [&](const Vector3& aPoint)
-    {
-        for (const Plane& plane : planes)
+        for (const Vector3& p : face)
         {
-            if (glm::dot(plane.normal, aPoint) > plane.offset - margin)
-            {
-                return false;
-            }
+            low = firstVertex ? p : glm::min(low, p);
+            high = firstVertex ? p : glm::max(high, p);
+            firstVertex = false;
         }
-        return true;
-    };
-    const float eps = glm::length(high - low) * 1e-6f;
-
-    std::vector<Vector3> seeds;
-    Vector3 first = (std::isfinite(aBreakPoint.x) && std::isfinite(aBreakPoint.y) && std::isfinite(aBreakPoint.z)) ? aBreakPoint : centre;
-    first = glm::clamp(first, low, high);
-    for (int step = 0; step < 20 && !inside(first); ++step)
-    {
-        first = centre + (first - centre) * 0.8f;
     }
-    seeds.push_back(inside(first) ? first : centre);
+    const Vector3 extent = high - low;
+    const float eps = glm::length(extent) * 1e-6f;
+    // A pane (one side much thinner than the others) breaks across its face: every cut then holds the
+    // thin axis, as cracks run through glass.
+    int thin = 0;
+    for (int i = 1; i < 3; ++i)
+    {
+        thin = extent[i] < extent[thin] ? i : thin;
+    }
+    const float others = std::min(extent[(thin + 1) % 3], extent[(thin + 2) % 3]);
+    const bool pane = extent[thin] < 0.5f * others;
+    Vector3 thinAxis(0.0f);
+    thinAxis[thin] = 1.0f;
+
+    Vector3 hit = (std::isfinite(aBreakPoint.x) && std::isfinite(aBreakPoint.y) && std::isfinite(aBreakPoint.z))
+                      ? glm::clamp(aBreakPoint, low, high)
+                      : centre;
+    for (int step = 0; step < 20 && !aSolid.Contains(hit); ++step)
+    {
+        hit = centre + (hit - centre) * 0.8f;
+    }
 
     std::mt19937 random(aSeed);
-    for (int tries = 0; tries < 60 * count && static_cast<int>(seeds.size()) < count; ++tries)
+    auto randomNormal = [&]()
     {
-        const Vector3 p{low.x + Unit(random) * (high.x - low.x), low.y + Unit(random) * (high.y - low.y),
-                        low.z + Unit(random) * (high.z - low.z)};
-        if (!inside(p))
+        for (;;)
         {
+            Vector3 n{Unit(random) * 2.0f - 1.0f, Unit(random) * 2.0f - 1.0f, Unit(random) * 2.0f - 1.0f};
+            if (pane)
+            {
+                n -= thinAxis * glm::dot(n, thinAxis);
+            }
+            const float length = glm::length(n);
+            if (length > 0.1f && length <= 1.0f)
+            {
+                return n / length;
+            }
+        }
+    };
+
+    // Every cut halves the largest piece through its centre, so each side keeps at least about four
+    // ninths of it and no piece is a sliver. The cuts radiate from the hit, every other one crosses a
+    // ray, with some jitter: cracks spread out from where the glass was struck.
+    ConvexSolid below, above;
+    int failures = 0;
+    std::size_t hitPiece = 0; // the piece the hit lies in (on the first crack: the side below it)
+    for (int cut = 0; static_cast<int>(pieces.size()) < count && failures < 8 * count; ++cut)
+    {
+        std::size_t largest = 0;
+        for (std::size_t i = 1; i < pieces.size(); ++i)
+        {
+            largest = pieces[i].volume > pieces[largest].volume ? i : largest;
+        }
+        const ConvexPiece& piece = pieces[largest];
+        const Vector3 through = cut == 0 ? hit : piece.centroid;
+        Vector3 ray = piece.centroid - hit;
+        if (pane)
+        {
+            ray -= thinAxis * glm::dot(ray, thinAxis);
+        }
+        Vector3 normal = randomNormal();
+        if (glm::length(ray) > eps * 100.0f)
+        {
+            ray = glm::normalize(ray);
+            // Along the ray: the plane holds the ray (a radial crack); across it: a ring crack.
+            Vector3 side = pane ? glm::cross(thinAxis, ray) : glm::cross(ray, normal);
+            if (glm::length(side) > 1e-3f)
+            {
+                side = glm::normalize(side);
+                const Vector3 base = (cut % 2 == 0) ? side : ray;
+                normal = glm::normalize(base + normal * (failures == 0 ? 0.35f : 1.0f));
+            }
+        }
+        Cut(piece.solid, normal, glm::dot(normal, through), eps, below, above);
+        if (below.faces.empty())
+        {
+            ++failures;
             continue;
         }
-        bool clear = true;
-        for (const Vector3& s : seeds)
+        ConvexPiece a = MakePiece(std::move(below));
+        ConvexPiece b = MakePiece(std::move(above));
+        if (a.volume < whole * 0.01f || b.volume < whole * 0.01f)
         {
-            clear = clear && glm::length(s - p) >= spacing;
+            ++failures;
+            below = ConvexSolid{};
+            above = ConvexSolid{};
+            continue;
         }
-        if (clear)
+        failures = 0;
+        if (largest == hitPiece && cut > 0 && glm::dot(normal, hit) > glm::dot(normal, through))
         {
-            seeds.push_back(p);
+            hitPiece = pieces.size();
         }
+        pieces[largest] = std::move(a);
+        pieces.push_back(std::move(b));
+        below = ConvexSolid{};
+        above = ConvexSolid{};
     }
 
-    for (std::size_t i = 0; i < seeds.size(); ++i)
-    {
-        // Nearest seeds first: the cell shrinks fast and the far planes then miss it.
-        std::vector<std::size_t> order;
-        for (std::size_t j = 0; j < seeds.size(); ++j)
-        {
-            if (j != i)
-            {
-                order.push_back(j);
-            }
-        }
-        std::sort(order.begin(), order.end(),
-                  [&](std::size_t a, std::size_t b)
-                  { return glm::length(seeds[a] - seeds[i]) < glm::length(seeds[b] - seeds[i]); });
-        ConvexSolid cell = aSolid;
-        for (std::size_t j : order)
-        {
-            if (cell.empty())
-            {
-                break;
-            }
-            const Vector3 normal = glm::normalize(seeds[j] - seeds[i]);
-            const float offset = glm::dot(normal, (seeds[i] + seeds[j]) * 0.5f);
-            // Most seeds are not neighbours: their plane misses the cell and cutting would copy it.
-            bool crosses = false;
-            for (const auto& face : cell.faces)
-            {
-                for (const Vector3& v : face)
-                {
-                    crosses = crosses || glm::dot(normal, v) > offset + eps;
-                }
-            }
-            if (crosses)
-            {
-                cell = ClipWith(cell, normal, offset, eps);
-            }
-        }
-        if (cell.empty())
-        {
-            continue;
-        }
-        ConvexPiece piece;
-        piece.volume = cell.Volume();
-        piece.centroid = cell.Centroid();
-        piece.solid = std::move(cell);
-        pieces.push_back(std::move(piece));
-    }
+    // The piece at the hit comes first.
+    std::swap(pieces[0], pieces[hitPiece]);
     return pieces;
 }
 

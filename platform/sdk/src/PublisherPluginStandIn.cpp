@@ -26,7 +26,7 @@ void PublisherPluginStandIn::Init(const std::string& aAppToken, const std::strin
     ++_initCount;
 }
 
-void PublisherPluginStandIn::SendEvent(const PublisherEvent& aEvent)
+void PublisherPluginStandIn::SendEvent(PublisherEvent aEvent)
 {
     RecordCall("SendEvent")
         .Arg("eventName", aEvent.eventName)
@@ -41,7 +41,7 @@ void PublisherPluginStandIn::SendEvent(const PublisherEvent& aEvent)
         .Arg("fps", aEvent.fps)
         .Arg("source", aEvent.source)
         .Arg("campaign", aEvent.campaign);
-    _events.push_back(aEvent);
+    _events.push_back(std::move(aEvent));
 }
 
 AnrWatchdogStandIn::AnrWatchdogStandIn() : SdkStandIn("anrWatchdog") {}

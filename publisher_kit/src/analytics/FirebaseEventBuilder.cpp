@@ -193,10 +193,10 @@ void FirebaseEventBuilder::LogEvent()
             // Taken off first: an SDK failure on one queued event must not send it again next time.
             FirebaseEvent queued = std::move(queue.events.front());
             queue.events.pop_front();
-            sdk.LogEvent(queued.Name, queued.Parameters);
+            sdk.LogEvent(queued.Name, std::move(queued.Parameters));
         }
         queue.overflowWarned = false;
-        sdk.LogEvent(_eventName, _parameters);
+        sdk.LogEvent(_eventName, std::move(_parameters));
         return;
     }
     if (queue.events.size() >= MaxQueuedEvents)
@@ -209,7 +209,7 @@ void FirebaseEventBuilder::LogEvent()
                                                  " events before the SDK is ready): dropping the oldest");
         }
     }
-    queue.events.push_back({_eventName, _parameters});
+    queue.events.push_back({std::move(_eventName), std::move(_parameters)});
 }
 
 std::size_t FirebaseEventBuilder::QueuedEvents()

@@ -5,8 +5,7 @@
 
 #include "actors/ActorsComponents.h"
 #include "actors/base/IDrawnLinePart.h"
-#include "shell/sound/ISoundController.h"
-#include "shell/sound/SoundManager.h"
+#include "tests/support/RecordingSounds.h"
 
 #include <platform/anim/Animator.h>
 #include <platform/audio/AudioComponents.h>
@@ -44,23 +43,6 @@ class FakeDrawPoint : public Behaviour, public IDrawnLinePart
 {
 };
 
-// The effect player: records what is played by name and which sources are looked up.
-class RecordingSounds : public Component, public ISoundController
-{
-public:
-    std::vector<std::string> played;
-    std::vector<std::string> looked;
-    void Initialize() override {}
-    void Play(std::string_view aName) override { played.emplace_back(aName); }
-    AudioSource* GetSound(std::string_view aName) override
-    {
-        looked.emplace_back(aName);
-        return nullptr;
-    }
-    void Stop(std::string_view) override {}
-    void StopAll() override {}
-};
-
 class ActorsFixture : public ::testing::Test
 {
 protected:
@@ -90,15 +72,7 @@ protected:
     }
 
     // A boot-scene sound manager whose effect player records the names played.
-    RecordingSounds& InstallSounds()
-    {
-        GameObject* player = GameObject::Create("Sounds");
-        auto* sounds = player->AddComponent<RecordingSounds>();
-        auto* manager = GameObject::Create("SoundManager")->AddComponent<SoundManager>();
-        manager->ISoundControllerObject = player;
-        manager->Initialize();
-        return *sounds;
-    }
+    RecordingSounds& InstallSounds() { return RecordingSounds::Install(); }
 
     GameObject* Spawn(std::string_view aTemplate, const Vector3& aPosition, const Vector3& aEuler = Vector3(0.0f))
     {

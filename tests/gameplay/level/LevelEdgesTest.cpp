@@ -9,6 +9,7 @@
 #include "gameplay/level/LevelWinController.h"
 #include "gameplay/level/TestFailController.h"
 #include "gameplay/level/WakeupItemController.h"
+#include "shell/boot/DeveloperSwitches.h"
 
 #include <platform/core/Scene.h>
 #include <publisher_kit/InGameAdPlaces.h>
@@ -171,6 +172,20 @@ TEST_F(LevelEdgesTest, TheFailCountsFreezesTheSceneAndBlocksTheWin)
     win->Activate();
     EXPECT_FALSE(win->IsActive());
     EXPECT_EQ(SaveBoxLoader::Load().levelIndex, 2) << "a fail never moves the level on";
+}
+
+// A stored debug flag can reach a player's store: the level skip shows only in a development build.
+TEST_F(LevelEdgesTest, TheLevelSkipShowsFromTheStoredFlagOnlyInADevelopmentBuild)
+{
+    Build(1);
+    GameObject* button = GameObject::Create("Next Debug");
+    start->ButtonNextDebug = button;
+    for (const bool stored : {false, true})
+    {
+        SaveBoxLoader::Update([stored](SaveBox& aBox) { aBox.debugMode = stored; });
+        start->TestDebugMode();
+        EXPECT_EQ(button->activeSelf(), stored && DeveloperSwitches::Enabled()) << "stored " << stored;
+    }
 }
 
 #if GAME_DEVELOPMENT

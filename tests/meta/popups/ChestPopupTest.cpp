@@ -14,6 +14,8 @@
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
 
+#include <platform/anim/Animator.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -202,6 +204,73 @@ TEST_F(ChestPopupTest, KeysRunOutIntoAdModeAndAreToppedUpToTheCells)
     ads->AnswerRewarded(true);
     EXPECT_EQ(keys->KeysCount, 3);
     EXPECT_FALSE(Closed().front()->IsAdMode);
+}
+
+// The chest's own open clip decides when it counts as opened, through the clip's end event.
+TEST_F(ChestPopupTest, TheOpenClipsEndEventFinishesTheOpening)
+{
+    Build(3);
+    for (const auto& ref : popup->Chests())
+    {
+        auto* animator = ref.Get()->gameObject().AddComponent<platform::Animator>();
+        platform::AnimatorState open;
+        open.name = "Chest_Open";
+        open.length = 1.5f;
+        platform::AnimationEvent end;
+        end.time = 1.5f;
+        end.functionName = "OnChestOpened";
+        open.events.push_back(end);
+        platform::AnimatorState idle;
+        idle.name = "Chest_Idle";
+        idle.loop = true;
+        animator->states = {idle, open};
+        ref.Get()->Initialize();
+    }
+    popup->Show();
+    Chest* chest = Closed().front();
+    chest->OnClick();
+    Seconds(1.2f);
+    EXPECT_EQ(keys->KeysCount, 3) << "still opening";
+    Seconds(0.5f);
+    EXPECT_EQ(keys->KeysCount, 2);
+    EXPECT_TRUE(chest->gameObject().GetComponent<platform::Animator>()->IsInState("Chest_Open"));
+}
+
+// An ad chest whose ad never answers gives the chests back after the fallback; the late answer still
+// opens it, even while another chest is opening then.
+TEST_F(ChestPopupTest, AnAdChestWithoutAnswerGivesTheChestsBackAndItsLateAnswerStillOpensIt)
+{
+    Build(9);
+    popup->Show();
+    for (int k = 0; k < 3; ++k)
+        OpenNext();
+    ASSERT_EQ(keys->KeysCount, 0);
+    Chest* first = Closed()[0];
+    Chest* second = Closed()[1];
+    first->OnClick();
+    ASSERT_EQ(ads->rewarded.size(), 1u);
+    second->OnClick();
+    EXPECT_EQ(ads->rewarded.size(), 1u) << "locked while the ad may still answer";
+    Seconds(ChestPopupController::kAdFallback + 0.1f);
+    second->OnClick();
+    ASSERT_EQ(ads->rewarded.size(), 2u) << "the fallback gave the chests back";
+    ads->rewarded[1].onComplete(true);
+    ads->rewarded.pop_back();
+    EXPECT_TRUE(second->IsOpen);
+    ads->AnswerRewarded(true); // the first ad answers while the second chest opens
+    EXPECT_FALSE(first->IsOpen);
+    Seconds(2.0f);
+    EXPECT_TRUE(first->IsOpen) << "opened once the second was done";
+    // An answer after the popup left pays nothing.
+    Chest* third = Closed()[0];
+    Seconds(3.0f);
+    third->OnClick();
+    ASSERT_EQ(ads->rewarded.size(), 1u);
+    popup->OnClickButtonExit();
+    const int coins = SaveBoxLoader::Load().coins;
+    ads->AnswerRewarded(true);
+    EXPECT_FALSE(third->IsOpen);
+    EXPECT_EQ(SaveBoxLoader::Load().coins, coins);
 }
 
 TEST_F(ChestPopupTest, APrizeIsSavedWhenDrawnAndLeavingDuringItsDisplayPaysItOnce)

@@ -1,11 +1,11 @@
 // Shared set-up for the meta-game's tests: a headless engine on a manual clock with the tween, animator
 // and UI modules, an in-memory preference store, a recording ads double behind the kit facade, and a
-// journal of the sounds the widgets play.
+// recording double of the sound-effect player.
 #pragma once
 
 #include "meta/MetaComponents.h"
-#include "meta/widgets/MetaSound.h"
 #include "tests/shell/support/FakeAdsService.h"
+#include "tests/support/RecordingSounds.h"
 
 #include <publisher_kit/Flintbox.h>
 #include <publisher_kit/PublisherKitComponents.h>
@@ -57,12 +57,11 @@ protected:
         ui->SetReadInput(false);
         platform::Random::InitState(1234);
         Flintbox::ResetForTests();
-        MetaSound::Observer = [this](std::string_view aName) { sounds.emplace_back(aName); };
+        soundPlayer = &RecordingSounds::Install();
     }
 
     void TearDown() override
     {
-        MetaSound::Observer = nullptr;
         library.reset();
         engine.reset();
         Flintbox::ResetForTests();
@@ -115,19 +114,14 @@ protected:
         return canvas;
     }
 
-    int CountSound(const std::string& aName) const
-    {
-        int n = 0;
-        for (const auto& s : sounds)
-            n += s == aName ? 1 : 0;
-        return n;
-    }
+    int CountSound(const std::string& aName) const { return soundPlayer->Count(aName); }
+    const std::vector<std::string>& Sounds() const { return soundPlayer->played; }
 
     std::unique_ptr<platform::PreferenceStore> store;
     std::unique_ptr<platform::Engine> engine;
     platform::UiSystem* ui = nullptr;
     std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
-    std::vector<std::string> sounds;
+    RecordingSounds* soundPlayer = nullptr; // lives as long as the test's scene
     std::unique_ptr<platform::ComponentRegistry> registry;
     std::unique_ptr<platform::ContentLibrary> library;
 };

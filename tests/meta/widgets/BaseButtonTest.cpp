@@ -67,7 +67,7 @@ TEST_F(BaseButtonTest, PressBeforeTheFirstFrameIsIgnored)
     button->Release();
     EXPECT_EQ(downs, 0);
     EXPECT_EQ(ups, 0);
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(Sounds().empty());
 }
 
 TEST_F(BaseButtonTest, MutedButtonPlaysNoSound)

@@ -86,7 +86,8 @@ public:
     FirebaseEventBuilder& WithProgress(const std::optional<LevelProgress>& aProgress);
     FirebaseEventBuilder& WithDuration(float aDuration);
 
-    // Sends the event (after any backlog) or queues it; see above.
+    // Sends the event (after any backlog) or queues it; see above. The name and parameters go with it, so
+    // the builder is spent afterwards.
     void LogEvent();
 
     const std::string& EventName() const { return _eventName; }

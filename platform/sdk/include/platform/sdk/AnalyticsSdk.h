@@ -71,7 +71,8 @@ public:
     virtual void CheckAndFixDependencies(DependencyCallback aCallback) = 0;
     virtual void CreateDefaultApp() = 0;
     virtual void SetLogLevel(AnalyticsLogLevel aLevel) = 0;
-    virtual void LogEvent(const std::string& aName, const std::vector<AnalyticsParameter>& aParameters) = 0;
+    // The parameters are handed over: the SDK may keep them without a copy.
+    virtual void LogEvent(const std::string& aName, std::vector<AnalyticsParameter> aParameters) = 0;
 };
 
 class ICrashReporter
@@ -97,7 +98,7 @@ public:
     void CheckAndFixDependencies(DependencyCallback aCallback) override;
     void CreateDefaultApp() override;
     void SetLogLevel(AnalyticsLogLevel aLevel) override;
-    void LogEvent(const std::string& aName, const std::vector<AnalyticsParameter>& aParameters) override;
+    void LogEvent(const std::string& aName, std::vector<AnalyticsParameter> aParameters) override;
 
     void SetCompleteOnWorkerThread(bool aWorker) { _onWorker = aWorker; }
     void SetFailureStatus(DependencyStatus aStatus) { _failureStatus = aStatus; }

@@ -1,10 +1,10 @@
 #pragma once
 
-// Convex pieces for breaking things: a convex solid (its faces as polygons) is cut into Voronoi cells
-// around seed points, the first of them the break point, so the cracks gather where the hit was. The
-// seeds come from a seed value only, so the same solid, point and seed always give the same pieces.
-// Seeds keep a minimum spacing from each other and from the surface, which keeps every piece a solid
-// of real size (no slivers). Pure geometry, any thread.
+// Convex pieces for breaking things: a convex solid (its faces as polygons) is cut by planes, the first
+// through the break point, the rest each through the centre of the largest piece so far, radiating from
+// the hit with a seeded jitter. The same solid, point and seed always give the same pieces. Cutting
+// through a centre keeps about four ninths of the piece on either side, so no piece is a sliver; a pane
+// (one side much thinner than the others) is cut across its face only. Pure geometry, any thread.
 
 #include "platform/core/Math.h"
 
@@ -39,8 +39,9 @@ struct ConvexPiece
     float volume = 0.0f;
 };
 
-// Up to aCount pieces (fewer when the solid is too small to space the seeds); at least one while the
-// solid is not empty. A break point outside the solid is pulled inside.
+// Up to aCount pieces (fewer only when cuts keep failing on a degenerate solid), the one at the break
+// point first; at least one while the solid is not empty. A break point outside the solid is pulled
+// inside.
 std::vector<ConvexPiece> SplitConvex(const ConvexSolid& aSolid, const Vector3& aBreakPoint, int aCount,
                                      std::uint32_t aSeed);
 

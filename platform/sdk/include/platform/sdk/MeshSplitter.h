@@ -14,11 +14,11 @@
 // is destroyed. A second "Shatter" before that frame is ignored; so is a point that is not finite.
 //
 // With `pieces` of 2 or more the object is instead broken as a convex solid: the hull of its convex
-// MeshCollider when it has one, else the box. Up to `pieces` Voronoi cells around the break point (seeded
+// MeshCollider when it has one, else the box. Up to `pieces` convex pieces cut from the break point (seeded
 // by `seed`, so the same hit on the same object breaks the same way) each become a copy placed at the
-// cell's centre, with the object's own colliders replaced by one convex MeshCollider of the cell (the
-// hull vertices in the piece's local space), and a body mass that is the cell's share of the volume.
-// The message contract is the same; the pieces come in cell order, the cell of the break point first.
+// piece's centre, with the object's own colliders replaced by one convex MeshCollider of the piece (the
+// hull vertices in the piece's local space), and a body mass that is the piece's share of the volume.
+// The message contract is the same; the piece at the break point comes first.
 // Render meshes are left to the receiver of "PostSplit" (the piece's collider holds the shape).
 //
 // Copies are made through the current component registry (platform/data Instantiate); a component type
@@ -40,7 +40,7 @@ public:
     Vector3 center{0.0f};
     int cuts = 2;
     float minPieceFraction = 0.15f;
-    int pieces = 0; // 0: the box slabs of `cuts`; 2 to 64: convex cells
+    int pieces = 0; // 0: the box slabs of `cuts`; 2 to 64: convex pieces
     int seed = 1;
 
     MeshSplitter();

@@ -40,7 +40,8 @@ public:
     virtual std::string Idfa() const = 0;
     // aAppToken is a secret; never logged.
     virtual void Init(const std::string& aAppToken, const std::string& aGameId) = 0;
-    virtual void SendEvent(const PublisherEvent& aEvent) = 0;
+    // The event is handed over: the plugin may keep it without a copy.
+    virtual void SendEvent(PublisherEvent aEvent) = 0;
 };
 
 class IAnrWatchdog
@@ -64,7 +65,7 @@ public:
     bool CheckIdfa() const override { return _checking; }
     std::string Idfa() const override { return _idfa; }
     void Init(const std::string& aAppToken, const std::string& aGameId) override;
-    void SendEvent(const PublisherEvent& aEvent) override;
+    void SendEvent(PublisherEvent aEvent) override;
 
     void SetAdvertisingId(std::string aId) { _advertisingId = std::move(aId); }
     const std::string& advertisingId() const { return _advertisingId; }
