@@ -46,7 +46,7 @@
 #include "actors/ragdolls/Pendulums.h"
 #include "actors/ragdolls/Ragdolls.h"
 #include "actors/ragdolls/Rope.h"
-#include "actors/ragdolls/Zombies.h"
+#include "actors/shooting/Zombies.h"
 #include "actors/shooting/Catapult.h"
 #include "actors/shooting/Cores.h"
 #include "actors/targets/Targets.h"

@@ -55,13 +55,24 @@ Location* LocationsController::GetLocationByIndex(int aIndex) const
     return aIndex >= 0 && aIndex < _countLocations ? _locationList[static_cast<std::size_t>(aIndex)].Get() : nullptr;
 }
 
+bool LocationsController::IsLast() const
+{
+    for (int i = IndCurLocation + 1; i < _countLocations; ++i)
+        if (GetLocationByIndex(i))
+            return false;
+    return true;
+}
+
 void LocationsController::NextLocation()
 {
     StopAllRoutines(); // a pending end test or advance
     if (Location* current = _curLocation.Get())
         current->Deactivate();
     _curLocation.Reset();
-    // Past the last location there is nothing to play: the level ends instead.
+    // A location whose component is gone is skipped; past the last there is nothing to play: the level
+    // ends instead.
+    while (IndCurLocation + 1 < _countLocations && !GetLocationByIndex(IndCurLocation + 1))
+        IndCurLocation += 1;
     if (IndCurLocation + 1 >= _countLocations)
     {
         A::Log("LocationsController: no location after " + std::to_string(IndCurLocation) + "; the level ends");

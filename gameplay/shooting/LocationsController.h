@@ -46,7 +46,8 @@ public:
     void VisitFields(platform::FieldVisitor& aVisitor) override;
 
 private:
-    bool IsLast() const { return IndCurLocation >= _countLocations - 1; }
+    // No playable location after the current one.
+    bool IsLast() const;
     bool IsWinActive() const;
     void ActivateWin();
 

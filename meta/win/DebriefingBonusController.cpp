@@ -64,8 +64,6 @@ void DebriefingBonusController::Initialize()
     else
         A::Error("DebriefingBonusController: no DebriefingBonusView below " + gameObject().Path());
     gameObject().SetActive(true);
-    if (!Roller.Get())
-        Roller.Reset(UIManager::Get<RollerEnlargerController>());
     if (FlyingCoinsControllerCanvas* coins = FlyingCoins.Get())
     {
         coins->EventCoinSpawn.Subscribe(this, [this] {
@@ -107,6 +105,9 @@ void DebriefingBonusController::Show()
     const int n = levelIndex + 1;
     if (UseRoller(n, config.ShowRoller, config.StepRoller))
     {
+        // Looked up when needed: the screens are registered in any order.
+        if (!Roller.Get())
+            Roller.Reset(UIManager::Get<RollerEnlargerController>());
         if (RollerEnlargerController* roller = Roller.Get())
         {
             _usedRoller = true;

@@ -1,4 +1,4 @@
-#include "actors/ragdolls/Zombies.h"
+#include "actors/shooting/Zombies.h"
 
 #include "actors/base/ActorServices.h"
 #include "actors/base/DynamicMarker.h"
