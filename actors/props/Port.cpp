@@ -28,6 +28,13 @@ void Port::VisitFields(FieldVisitor& aVisitor)
     aVisitor.Field("MatClose", MatClose);
 }
 
+void Port::Awake()
+{
+    // A level's switch (CallOnContact, a button) opens or shuts the port by message.
+    RegisterMessage("Activate", [this] { Activate(); });
+    RegisterMessage("Deactivate", [this] { Deactivate(); });
+}
+
 void Port::Start()
 {
     if (Transform* key = KeyTarget.Get())

@@ -1,7 +1,7 @@
 // Port: a door on a spring hinge. Closed, its body is kinematic and the lock shows; opened (OpenOnStart or
 // Activate) it turns dynamic, gets one push of OpenImpuls straight up and swings; when the door itself
 // reaches its stop trigger the spring goes off and the CameraMover on the door hands the camera on.
-// Taking the port's key changes nothing.
+// Taking the port's key changes nothing. A level opens it with the message "Activate" (a switch's call).
 #pragma once
 
 #include "actors/base/ActiveObject.h"
@@ -38,6 +38,7 @@ public:
     void Activate() override;
     void Deactivate() override;
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
     void VisitFields(platform::FieldVisitor& aVisitor) override;

@@ -1,7 +1,6 @@
 #include "gameplay/challenge/ChallengeRoad.h"
 
 #include "gameplay/hud/IHubPopup.h"
-#include "gameplay/partners/LevelPartners.h"
 
 #include "shell/config/GameConfig.h"
 #include "shell/levels/LevelManager.h"
@@ -44,7 +43,7 @@ void ChallengeRoad::ReturnToStandardLevel(std::function<void()> aLoaded, bool aW
         LevelManager* levels = LevelManager::Current();
         if (!levels)
         {
-            LevelPartners::LoadLevel(index);
+            LevelManager::ReplaceLevel(index);
             if (aLoaded)
                 aLoaded();
             return;

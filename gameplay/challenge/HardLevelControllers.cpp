@@ -5,18 +5,18 @@
 #include "gameplay/challenge/InGameHardController.h"
 #include "gameplay/ink/PaidInkController.h"
 #include "gameplay/level/LevelEffectController.h"
-#include "gameplay/partners/LevelPartners.h"
 
 #include "shell/registry/UIManager.h"
+#include "shell/registry/ManagerControllers.h"
 
 DrawController* HardTestFailController::FindDrawController() const
 {
-    return LevelPartners::Controller<HardDrawController>();
+    return ManagerControllers::GetController<HardDrawController>();
 }
 
 WakeupItemController* HardTestFailController::FindWakeupItemController() const
 {
-    return LevelPartners::Controller<HardWakeupItemController>();
+    return ManagerControllers::GetController<HardWakeupItemController>();
 }
 
 void HardTestFailController::SubscribeReset()
@@ -45,13 +45,13 @@ void HardTestFailController::UnsubscribeReset(bool /*aOnDestroy*/)
 
 void HardTestFailController::ActivateWin()
 {
-    if (HardLevelWinController* win = LevelPartners::Controller<HardLevelWinController>())
+    if (HardLevelWinController* win = ManagerControllers::GetController<HardLevelWinController>())
         win->Activate();
 }
 
 void HardTestFailController::ActivateFail()
 {
-    if (HardLevelFailController* fail = LevelPartners::Controller<HardLevelFailController>())
+    if (HardLevelFailController* fail = ManagerControllers::GetController<HardLevelFailController>())
         fail->Activate();
 }
 
@@ -59,44 +59,44 @@ void HardTestFailController::ActivateFail()
 
 void HardEggLevelFlow::StartTestLevelFail()
 {
-    if (auto* settle = LevelPartners::Controller<HardTestFailController>())
+    if (auto* settle = ManagerControllers::GetController<HardTestFailController>())
         settle->StartTestLevelFail();
 }
 
 void HardEggLevelFlow::StartTestLevelWin()
 {
-    if (auto* settle = LevelPartners::Controller<HardTestFailController>())
+    if (auto* settle = ManagerControllers::GetController<HardTestFailController>())
         settle->StartTestLevelWin();
 }
 
 bool HardEggLevelFlow::IsLevelFailActive() const
 {
-    const HardLevelFailController* fail = LevelPartners::Controller<HardLevelFailController>();
+    const HardLevelFailController* fail = ManagerControllers::GetController<HardLevelFailController>();
     return fail && fail->IsActive();
 }
 
 void HardEggLevelFlow::StopLevelForWin()
 {
-    if (auto* settle = LevelPartners::Controller<HardTestFailController>())
+    if (auto* settle = ManagerControllers::GetController<HardTestFailController>())
         settle->StopTestLevelOver();
-    if (HardDrawController* draw = LevelPartners::Controller<HardDrawController>())
+    if (HardDrawController* draw = ManagerControllers::GetController<HardDrawController>())
         draw->Deactivate();
     if (InGameHardController* hud = InGameHardController::Find())
         hud->Hide();
-    if (HardLevelStartController* start = LevelPartners::Controller<HardLevelStartController>())
+    if (HardLevelStartController* start = ManagerControllers::GetController<HardLevelStartController>())
         start->Deactivate();
 }
 
 void HardEggLevelFlow::ActivateLevelWin()
 {
-    if (HardLevelWinController* win = LevelPartners::Controller<HardLevelWinController>())
+    if (HardLevelWinController* win = ManagerControllers::GetController<HardLevelWinController>())
         win->Activate();
 }
 
 void HardEggLevelFlow::FailByGoodEgg()
 {
-    if (LevelEffectController* effects = LevelPartners::Controller<LevelEffectController>())
+    if (LevelEffectController* effects = ManagerControllers::GetController<LevelEffectController>())
         effects->ShowFlashCollorEffect(platform::Color(1, 0, 0, 1));
-    if (HardLevelFailController* fail = LevelPartners::Controller<HardLevelFailController>())
+    if (HardLevelFailController* fail = ManagerControllers::GetController<HardLevelFailController>())
         fail->Activate();
 }

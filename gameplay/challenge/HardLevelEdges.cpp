@@ -20,6 +20,11 @@
 #include "shell/save/SaveBox.h"
 #include "shell/save/SaveEnums.h"
 #include "shell/stats/StatsWrapper.h"
+#include "gameplay/level/LevelAds.h"
+#include "shell/boot/BootScene.h"
+#include "shell/config/GameConfig.h"
+#include "shell/registry/ManagerControllers.h"
+#include "shell/sound/SoundManager.h"
 
 #include <framework/ZilEnum.h>
 #include <platform/core/Engine.h>
@@ -53,9 +58,9 @@ ILevelBanner* Banner()
 void BaseHardLevelEdge::Initialize()
 {
     ActiveObject::Initialize();
-    WinController = LevelPartners::Controller<HardLevelWinController>();
-    StartController = LevelPartners::Controller<HardLevelStartController>();
-    FailController = LevelPartners::Controller<HardLevelFailController>();
+    WinController = ManagerControllers::GetController<HardLevelWinController>();
+    StartController = ManagerControllers::GetController<HardLevelStartController>();
+    FailController = ManagerControllers::GetController<HardLevelFailController>();
 }
 
 bool BaseHardLevelEdge::MayEndLevel() const
@@ -87,12 +92,12 @@ void HardLevelStartController::VisitFields(FieldVisitor& aVisitor)
 
 void HardLevelStartController::Start()
 {
-    LevelPartners::ShowBannerAd();
+    LevelAds::ShowBanner();
     const std::string name = SceneName.empty() ? gameObject().scene().name() : SceneName;
-    if (!LevelPartners::BootSceneLoaded())
+    if (!BootScene::Loaded())
     {
         // Opened alone: the boot comes back to this scene; no level index is saved.
-        LevelPartners::LoadBootScene(gameObject().scene().name(), true);
+        BootScene::LoadAndReturnTo(gameObject().scene().name(), true);
         return;
     }
     if (!ChallengeDataLoaderWrapper::LaunchByName(name))
@@ -112,7 +117,7 @@ void HardLevelStartController::Initialize()
         win->Initialize();
     if (HardLevelFailController* fail = FailController.Get())
         fail->Initialize();
-    LevelPartners::PlayMusic("GameMusic");
+    SoundManager::PlayMusic("GameMusic");
 }
 
 void HardLevelStartController::Activate()
@@ -137,15 +142,15 @@ void HardLevelStartController::Activate()
     if (ILevelBanner* banner = Banner())
         banner->Hide();
 
-    if (auto* settle = LevelPartners::Controller<HardTestFailController>())
+    if (auto* settle = ManagerControllers::GetController<HardTestFailController>())
         settle->Activate();
     // The target eggs' controller first: it reads the good eggs' state only at the last target's death.
-    if (auto* eggs = LevelPartners::Controller<HardEggController>())
+    if (auto* eggs = ManagerControllers::GetController<HardEggController>())
         eggs->Activate();
-    if (auto* good = LevelPartners::Controller<HardEggGoodController>())
+    if (auto* good = ManagerControllers::GetController<HardEggGoodController>())
         good->Activate();
 
-    HardDrawController* draw = LevelPartners::Controller<HardDrawController>();
+    HardDrawController* draw = ManagerControllers::GetController<HardDrawController>();
     if (draw)
     {
         _lobbyHide = draw->EventLineStartDraw.Subscribe(this, [this] { LobbyHide(); });
@@ -153,7 +158,7 @@ void HardLevelStartController::Activate()
     }
     else
         LogError("Challenge", gameObject().scene().name() + " has no HardDrawController: nothing can be drawn");
-    HardWakeupItemController* wakeup = LevelPartners::Controller<HardWakeupItemController>();
+    HardWakeupItemController* wakeup = ManagerControllers::GetController<HardWakeupItemController>();
     if (wakeup)
         wakeup->Activate();
     if (ILevelTutorial* tutorial = LevelPartners::Tutorial())
@@ -170,7 +175,7 @@ void HardLevelStartController::Activate()
 
     StartRoutine(HalfSecondStep());
     Track("Start");
-    LevelPartners::PlayMusic("GameMusic");
+    SoundManager::PlayMusic("GameMusic");
     EventLevelLoaded.Raise();
 }
 
@@ -183,7 +188,7 @@ Routine HardLevelStartController::HalfSecondStep()
 
 void HardLevelStartController::LobbyHide()
 {
-    if (HardDrawController* draw = LevelPartners::Controller<HardDrawController>(); draw && _lobbyHide)
+    if (HardDrawController* draw = ManagerControllers::GetController<HardDrawController>(); draw && _lobbyHide)
         draw->EventLineStartDraw.Unsubscribe(_lobbyHide);
     _lobbyHide = 0;
     if (ILevelBanner* banner = Banner())
@@ -228,7 +233,7 @@ void HardLevelStartController::ReadDevelopmentKeys()
 void HardLevelWinController::Initialize()
 {
     BaseHardLevelEdge::Initialize();
-    _levelEffectController = LevelPartners::Controller<LevelEffectController>();
+    _levelEffectController = ManagerControllers::GetController<LevelEffectController>();
 }
 
 void HardLevelWinController::Activate()
@@ -237,9 +242,9 @@ void HardLevelWinController::Activate()
         return;
     BaseHardLevelEdge::Activate();
     GameData::LevelResetCount = 0;
-    if (HardDrawController* draw = LevelPartners::Controller<HardDrawController>())
+    if (HardDrawController* draw = ManagerControllers::GetController<HardDrawController>())
         draw->Deactivate();
-    if (auto* settle = LevelPartners::Controller<HardTestFailController>())
+    if (auto* settle = ManagerControllers::GetController<HardTestFailController>())
         settle->Deactivate();
 
     // The win and its first-win reward are saved together in the step that decides them (one store
@@ -268,12 +273,12 @@ void HardLevelWinController::Activate()
         hud->Hide();
     if (HardLevelStartController* start = StartController.Get())
         start->Deactivate();
-    if (auto* good = LevelPartners::Controller<HardEggGoodController>())
+    if (auto* good = ManagerControllers::GetController<HardEggGoodController>())
         good->PlayEggLaunch();
-    if (LevelPartners::ShowEmoji() == 1)
+    if (GameConfig::Current().ShowEmoji == 1)
         if (LevelEffectController* effects = _levelEffectController.Get())
             effects->ShowRandomEmoji();
-    LevelPartners::PlaySound("Win");
+    SoundManager::PlaySound("Win");
     StartRoutine(ShowWinLater());
     Track("Complete");
 }
@@ -305,7 +310,7 @@ void HardLevelFailController::Activate()
 Routine HardLevelFailController::AfterFail()
 {
     co_await Wait::Seconds(0.5f);
-    if (auto* eggs = LevelPartners::Controller<HardEggController>())
+    if (auto* eggs = ManagerControllers::GetController<HardEggController>())
         eggs->PlayLiveEggsLaugh();
     co_await Wait::Seconds(0.5f);
     IChallengeGameOver* over = Screen<IChallengeGameOver>("challenge game-over screen");
@@ -317,5 +322,5 @@ Routine HardLevelFailController::AfterFail()
     }
     over->ShowGameOver();
     co_await Wait::Seconds(0.5f);
-    LevelPartners::PlaySound("Fail");
+    SoundManager::PlaySound("Fail");
 }

@@ -9,7 +9,6 @@
 #include "gameplay/hud/IHubPopup.h"
 #include "gameplay/ink/PaidInkController.h"
 #include "gameplay/partners/IWinScreen.h"
-#include "gameplay/partners/LevelPartners.h"
 
 #include "shell/presets/GameData.h"
 #include "shell/levels/LevelManager.h"
@@ -20,6 +19,7 @@
 #include "shell/stats/InterPlaceTo.h"
 #include "shell/stats/StatsWrapper.h"
 #include "shell/ui/TransitionController.h"
+#include "shell/registry/ManagerControllers.h"
 
 #include <framework/A.h>
 #include <framework/ZilEngine.h>
@@ -36,7 +36,7 @@ bool gWarnedMissing = false;
 
 void AllowDraw(bool aAllow)
 {
-    if (HardDrawController* draw = LevelPartners::Controller<HardDrawController>())
+    if (HardDrawController* draw = ManagerControllers::GetController<HardDrawController>())
         draw->SetAllowlDraw(aAllow);
 }
 
@@ -217,7 +217,7 @@ void InGameHardController::IntializePaidInk()
     }
     const auto& level = ChallengeDataLoaderWrapper::LevelLaunched();
     const float budget = level ? static_cast<float>(level->inkLength) : 0.0f;
-    ink->InitializeFromPayierPrefs(budget, LevelPartners::Controller<HardDrawController>());
+    ink->InitializeFromPayierPrefs(budget, ManagerControllers::GetController<HardDrawController>());
 }
 
 void InGameHardController::OnDrawIteration()
@@ -253,7 +253,7 @@ void InGameHardController::ReloadScene()
     Hide();
     if (IChallengeWinScreen* win = Screen<IChallengeWinScreen>())
         win->HideWin();
-    if (HardLevelStartController* start = LevelPartners::Controller<HardLevelStartController>())
+    if (HardLevelStartController* start = ManagerControllers::GetController<HardLevelStartController>())
         start->Deactivate();
     Ref<InGameHardController> self(this);
     auto finish = [self] {
@@ -316,7 +316,7 @@ void InGameHardController::OnSettingsButton()
     if (IChallengeWinScreen* win = Screen<IChallengeWinScreen>())
         win->CancelDelayedNext();
     Hide();
-    HardDrawController* draw = LevelPartners::Controller<HardDrawController>();
+    HardDrawController* draw = ManagerControllers::GetController<HardDrawController>();
     const bool allowed = draw && draw->GetAllowlDraw();
     AllowDraw(false);
     Ref<InGameHardController> self(this);

@@ -7,6 +7,10 @@
 #include "gameplay/partners/ILevelHud.h"
 #include "gameplay/partners/LevelPartners.h"
 #include "meta/widgets/BaseButton.h"
+#include "shell/config/GameConfig.h"
+#include "shell/registry/ManagerControllers.h"
+#include "shell/save/SaveBox.h"
+#include "shell/sound/SoundManager.h"
 
 #include <platform/audio/AudioSource.h>
 #include <platform/core/Engine.h>
@@ -24,6 +28,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <platform/sdk/Haptics.h>
+#include <platform/sdk/Sdk.h>
 
 using namespace platform;
 
@@ -50,6 +56,21 @@ void AppendPointsOnSegment(std::vector<Vector3>& aOut, const Vector3& aStart, co
             break;
         aOut.push_back(aStart + dir * at);
     }
+}
+
+// The haptic of a line's n-th point, phones only: a light tap every third point on Android, a soft one
+// every second on iOS.
+void DrawHaptic(int aPointIndex)
+{
+#if defined(__ANDROID__)
+    if (aPointIndex % 3 == 0)
+        platform::Sdk::Haptics().PlayPreset(platform::HapticPreset::LightImpact);
+#elif defined(__APPLE__) && defined(TARGET_OS_IOS) && TARGET_OS_IOS
+    if (aPointIndex % 2 == 0)
+        platform::Sdk::Haptics().PlayPreset(platform::HapticPreset::SoftImpact);
+#else
+    (void)aPointIndex;
+#endif
 }
 
 } // namespace
@@ -110,11 +131,11 @@ void DrawController::Activate()
     if (const GameObject* start = _drawPointStartPrefab.Root())
         _radiusOverlap = start->transform().localScale().x * RadiusOverlapFactor;
 
-    _drawSound = LevelPartners::Sound("Pop");
-    _drawMoveSound = LevelPartners::Sound("DrawingMove");
+    _drawSound = SoundManager::Sound("Pop");
+    _drawMoveSound = SoundManager::Sound("DrawingMove");
 
-    _areaDrawController = LevelPartners::Controller<AreaDrawController>();
-    _areaNonDrawController = LevelPartners::Controller<AreaNonDrawController>();
+    _areaDrawController = ManagerControllers::GetController<AreaDrawController>();
+    _areaNonDrawController = ManagerControllers::GetController<AreaNonDrawController>();
 
     if (const GameObject* next = _drawPointNextPrefab.Root())
         _minInterval = next->transform().localScale().x * IntervalFactor;
@@ -126,7 +147,7 @@ void DrawController::Activate()
 
     _camera = Camera::main();
     _curDrawPointCount = 0;
-    _needVibro = LevelPartners::VibrationOn();
+    _needVibro = SaveBoxLoader::Load().enableVibro;
 
     if (!_drawPointStartPrefab || !_drawPointNextPrefab)
         LogError("DrawController", Path() + ": a pen-point template is missing; nothing can be drawn");
@@ -149,7 +170,7 @@ void DrawController::ApplyLineCount()
 {
     if (LevelSettings* settings = LevelSettings::Find(); settings && settings->CountDrawLines > 0)
         DrawCount = settings->CountDrawLines;
-    if (LevelPartners::ShowPaidInk() != 0)
+    if (GameConfig::Current().ShowPaidInk != 0)
         DrawCount = std::numeric_limits<int>::max();
 }
 
@@ -417,7 +438,7 @@ void DrawController::DrawEffects()
         pop->Play();
     }
     if (_needVibro)
-        LevelPartners::DrawHaptic(n);
+        DrawHaptic(n);
 }
 
 bool DrawController::TestCrossDrawLine(const Vector3& aPoint)

@@ -3,7 +3,7 @@
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/locations/Location.h"
 #include "gameplay/locations/LocationController.h"
-#include "gameplay/partners/LevelPartners.h"
+#include "shell/registry/ManagerControllers.h"
 
 #include <framework/A.h>
 #include <platform/core/GameObject.h>
@@ -16,11 +16,11 @@ using namespace platform;
 void DrawParentController::Activate()
 {
     ActiveObject::Activate();
-    _drawController = LevelPartners::Controller<DrawController>();
+    _drawController = ManagerControllers::GetController<DrawController>();
     if (DrawController* draw = _drawController.Get())
         draw->EventLineCreated.Subscribe(this, [this] { CreateNewDrawParent(); });
     // Levels played in one screen have no sequencer: the containers stay under this object.
-    _locController = LevelPartners::Controller<LocationController>();
+    _locController = ManagerControllers::GetController<LocationController>();
     if (LocationController* row = _locController.Get())
     {
         row->EventNewLocationReady.Subscribe(this, [this](Location*) { OnNewLocationReady(); });

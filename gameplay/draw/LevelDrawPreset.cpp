@@ -1,9 +1,26 @@
 #include "gameplay/draw/LevelDrawPreset.h"
 
-#include "gameplay/partners/LevelPartners.h"
+#include "shell/save/LevelData.h"
+
+#include <framework/ZilEnum.h>
+#include <platform/core/Log.h>
 
 #include <platform/data/FieldVisitor.h>
 #include <platform/data/Resources.h>
+
+namespace
+{
+bool IsShopItemSelected(std::string_view aPurchaseId)
+{
+    const PurchaseId id = ZilEnum::Parse<PurchaseId>(aPurchaseId, PurchaseId::Empty);
+    if (id == PurchaseId::Empty)
+    {
+        platform::LogError("Level", "a pen names the unknown shop item \"" + std::string(aPurchaseId) + "\"");
+        return false;
+    }
+    return PurchaserDataLoader::Load(id).HasSelected;
+}
+} // namespace
 
 void LevelDrawItem::VisitFields(platform::FieldVisitor& aVisitor)
 {
@@ -21,7 +38,7 @@ void LevelDrawPreset::VisitFields(platform::FieldVisitor& aVisitor)
 const LevelDrawItem* LevelDrawPreset::GetSelectedItem() const
 {
     for (const LevelDrawItem& item : ListDraw)
-        if (LevelPartners::IsShopItemSelected(item.purchaserId))
+        if (IsShopItemSelected(item.purchaserId))
             return &item;
     return nullptr;
 }

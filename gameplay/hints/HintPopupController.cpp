@@ -1,11 +1,11 @@
 #include "gameplay/hints/HintPopupController.h"
 
 #include "gameplay/hints/HintSystem.h"
-#include "gameplay/partners/LevelPartners.h"
 #include "shell/config/GameConfig.h"
 #include "shell/save/SaveBox.h"
 #include "shell/stats/RewardPlaceTo.h"
 #include "shell/timing/Delay.h"
+#include "shell/sound/SoundManager.h"
 
 #include <framework/A.h>
 #include <platform/core/Engine.h>
@@ -163,7 +163,7 @@ void HintPopupController::TakeReward()
     if (HintSystem* hint = FindObjectOfType<HintSystem>(true))
         hint->Show();
     ShowHintImageAnimation();
-    LevelPartners::PlaySound("GetPopupReward");
+    SoundManager::PlaySound("GetPopupReward");
     Delay::Second(*this, 2.0f, [this] { Hide(); }, true);
 }
 

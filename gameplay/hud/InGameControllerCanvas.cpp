@@ -18,7 +18,6 @@
 #include "gameplay/ink/PaidInkController.h"
 #include "gameplay/partners/IWinScreen.h"
 #include "gameplay/level/LevelFailController.h"
-#include "gameplay/partners/LevelPartners.h"
 #include "gameplay/level/LevelStartController.h"
 #include "gameplay/level/LevelWinController.h"
 #include "gameplay/level/WakeupItemController.h"
@@ -35,6 +34,7 @@
 #include "shell/stats/RewardPlaceTo.h"
 #include "shell/timing/Delay.h"
 #include "shell/ui/TransitionController.h"
+#include "shell/registry/ManagerControllers.h"
 
 #include <framework/A.h>
 #include <framework/ZilEngine.h>
@@ -63,7 +63,7 @@ template <class T> void HideScreen()
 
 void AllowDraw(bool aAllow)
 {
-    if (DrawController* draw = LevelPartners::Controller<DrawController>())
+    if (DrawController* draw = ManagerControllers::GetController<DrawController>())
         draw->SetAllowlDraw(aAllow);
 }
 } // namespace
@@ -355,7 +355,7 @@ void InGameControllerCanvas::ReloadScene()
     Hide();
     HideScreen<IWinScreen>();
     HideScreen<ILevelBanner>();
-    if (LevelStartController* start = LevelPartners::Controller<LevelStartController>())
+    if (LevelStartController* start = ManagerControllers::GetController<LevelStartController>())
         start->Deactivate();
     LevelManager* levels = LevelManager::Current();
     LoadScene(levels ? levels->LastScene() : std::string());
@@ -374,7 +374,7 @@ void InGameControllerCanvas::LoadScene(const std::string& aScene)
         {
             LogWarning("HUD", "no level manager: the level is reloaded without it");
             if (self.Get())
-                LevelPartners::LoadLevel(SaveBoxLoader::Load().levelIndex);
+                LevelManager::ReplaceLevel(SaveBoxLoader::Load().levelIndex);
             finish();
             return;
         }
@@ -462,7 +462,7 @@ void InGameControllerCanvas::OnSkipAnswer(uint32_t aToken, bool aEarned)
     }
     HideAll();
     Hide();
-    if (LevelWinController* win = LevelPartners::Controller<LevelWinController>())
+    if (LevelWinController* win = ManagerControllers::GetController<LevelWinController>())
         win->Activate();
     else
         LogWarning("HUD", "skip paid, but the level has no win edge");
@@ -473,8 +473,8 @@ void InGameControllerCanvas::OnHintButtonClicked()
     if (::HintSystem* hint = HintSystem.Get())
         hint->Hide();
     LevelFailController::CountFailRecurring = kHintFailCount;
-    DrawController* draw = LevelPartners::Controller<DrawController>();
-    WakeupItemController* wakeup = LevelPartners::Controller<WakeupItemController>();
+    DrawController* draw = ManagerControllers::GetController<DrawController>();
+    WakeupItemController* wakeup = ManagerControllers::GetController<WakeupItemController>();
     if ((draw && draw->HasStartDrawing()) || (wakeup && wakeup->HasStartWakeup()))
     {
         ReloadScene();
@@ -497,7 +497,7 @@ void InGameControllerCanvas::OnSettingsButton()
         return;
     }
     Hide();
-    DrawController* draw = LevelPartners::Controller<DrawController>();
+    DrawController* draw = ManagerControllers::GetController<DrawController>();
     const bool allowed = draw && draw->GetAllowlDraw();
     AllowDraw(false);
     settings->ShowSettings([this, allowed] {

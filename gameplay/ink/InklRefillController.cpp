@@ -3,9 +3,10 @@
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/partners/ILevelHud.h"
 #include "gameplay/ink/ProgressBar.h"
-#include "gameplay/partners/LevelPartners.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/SaveBox.h"
+#include "shell/registry/ManagerControllers.h"
+#include "shell/sound/SoundManager.h"
 
 #include <framework/A.h>
 #include <platform/core/Routine.h>
@@ -38,7 +39,7 @@ void InklRefillController::Show()
 {
     ++CountShowed;
     const float factor = CountShowed <= 1 ? 1.0f : SpeedReshowFactor;
-    if (DrawController* draw = LevelPartners::Controller<DrawController>())
+    if (DrawController* draw = ManagerControllers::GetController<DrawController>())
         draw->LockFromInkPaid(true, "InklRefillController Show");
     if (_pause == 0)
         _pause = PauseStack::Take("InklRefillController");
@@ -99,7 +100,7 @@ Routine InklRefillController::Play(float aFactor, int aStartPercent)
             text->SetText(std::to_string(std::min(percent, 100)) + "%");
         if (t >= soundAt)
         {
-            LevelPartners::PlaySound("InkRefill");
+            SoundManager::PlaySound("InkRefill");
             soundAt += SoundFillDelay;
         }
         co_await Wait::NextFrame();
@@ -111,7 +112,7 @@ Routine InklRefillController::Play(float aFactor, int aStartPercent)
     if (Text* text = TextProgress.Get())
         text->SetText("100%");
     _refilling = false;
-    LevelPartners::PlaySound("TakeStars");
+    SoundManager::PlaySound("TakeStars");
     if (GameObject* text = TextRefill.Get())
         text->SetActive(false);
     if (GameObject* text = TextFull.Get())
@@ -139,7 +140,7 @@ void InklRefillController::Hide()
 {
     StopAllRoutines();
     _refilling = false;
-    if (DrawController* draw = LevelPartners::Controller<DrawController>())
+    if (DrawController* draw = ManagerControllers::GetController<DrawController>())
         draw->LockFromInkPaid(false, "InklRefillController Hide");
     if (InkRefillViewCanvas* view = _view.Get())
         view->Hide();

@@ -1,8 +1,8 @@
 #include "gameplay/ink/PaidInkController.h"
 
 #include "gameplay/draw/DrawController.h"
-#include "gameplay/partners/LevelPartners.h"
 #include "shell/save/SaveBox.h"
+#include "shell/registry/ManagerControllers.h"
 
 #include <platform/core/GameObject.h>
 #include <platform/data/FieldVisitor.h>
@@ -27,7 +27,7 @@ void HardPaidInkController::InitializeFromPayierPrefs(float aLevelInkLength, Dra
 
 DrawController* PaidInkController::Drawer() const
 {
-    return LevelPartners::Controller<DrawController>();
+    return ManagerControllers::GetController<DrawController>();
 }
 
 void PaidInkController::Load(float aAll, float aCurrent)

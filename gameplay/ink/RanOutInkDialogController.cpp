@@ -5,12 +5,13 @@
 #include "gameplay/ink/InklRefillController.h"
 #include "gameplay/ink/RefillNowSystem.h"
 #include "gameplay/ink/RefillWait.h"
-#include "gameplay/partners/LevelPartners.h"
 #include "shell/config/GameConfig.h"
 #include "shell/presets/GameData.h"
 #include "shell/presets/InkLenghtPreset.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/SaveBox.h"
+#include "shell/levels/LevelManager.h"
+#include "shell/registry/ManagerControllers.h"
 
 #include <framework/A.h>
 #include <platform/core/Log.h>
@@ -59,7 +60,7 @@ void RanOutInkDialogController::Show()
 {
     if (_active)
         return;
-    if (DrawController* draw = LevelPartners::Controller<DrawController>())
+    if (DrawController* draw = ManagerControllers::GetController<DrawController>())
         draw->LockFromInkPaid(true, "RanOutInkDialogController Show");
     _active = true;
     _pause = PauseStack::Take("RanOutInkDialogController");
@@ -105,7 +106,7 @@ void RanOutInkDialogController::Hide()
 {
     if (!_active)
         return;
-    if (DrawController* draw = LevelPartners::Controller<DrawController>())
+    if (DrawController* draw = ManagerControllers::GetController<DrawController>())
         draw->LockFromInkPaid(false, "RanOutInkDialogController Hide");
     _active = false;
     if (::RefillNowSystem* button = RefillNowSystem.Get())
@@ -164,7 +165,7 @@ void RanOutInkDialogController::AfterRefill()
     }
     if (InklRefillController* overlay = UIManager::Get<InklRefillController>())
         overlay->Hide();
-    if (DrawController* draw = LevelPartners::Controller<DrawController>())
+    if (DrawController* draw = ManagerControllers::GetController<DrawController>())
     {
         draw->HideAllDrawPoints();
         draw->SetAllowlDraw(false);
@@ -172,7 +173,7 @@ void RanOutInkDialogController::AfterRefill()
     if (hud)
         hud->ReloadScene();
     else
-        LevelPartners::LoadLevel(SaveBoxLoader::Load().levelIndex);
+        LevelManager::ReplaceLevel(SaveBoxLoader::Load().levelIndex);
 }
 
 void RanOutInkDialogController::VisitFields(FieldVisitor& aVisitor)

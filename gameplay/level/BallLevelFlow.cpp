@@ -1,9 +1,9 @@
 #include "gameplay/level/BallLevelFlow.h"
 
 #include "gameplay/draw/DrawController.h"
-#include "gameplay/partners/LevelPartners.h"
 #include "gameplay/level/LevelWinController.h"
 #include "gameplay/level/TestFailController.h"
+#include "shell/registry/ManagerControllers.h"
 
 #include <platform/core/GameObject.h>
 #include <platform/data/FieldVisitor.h>
@@ -26,22 +26,22 @@ void BallLevelFlow::Start()
 
 void BallLevelFlow::StopLevelForWin()
 {
-    if (TestFailController* settle = LevelPartners::Controller<TestFailController>())
+    if (TestFailController* settle = ManagerControllers::GetController<TestFailController>())
         settle->StopTestLevelOver();
-    if (DrawController* draw = LevelPartners::Controller<DrawController>())
+    if (DrawController* draw = ManagerControllers::GetController<DrawController>())
         draw->Deactivate();
 }
 
 void BallLevelFlow::ActivateLevelWin()
 {
-    if (LevelWinController* win = LevelPartners::Controller<LevelWinController>())
+    if (LevelWinController* win = ManagerControllers::GetController<LevelWinController>())
         win->Activate();
 }
 
 void BallLevelFlow::SetTurning(bool aTurning)
 {
     _turning = aTurning;
-    if (DrawController* draw = LevelPartners::Controller<DrawController>())
+    if (DrawController* draw = ManagerControllers::GetController<DrawController>())
         draw->SetAllowlDraw(!aTurning);
     if (GameObject* cursor = Cursor.Get())
     {

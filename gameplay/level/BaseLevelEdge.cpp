@@ -7,6 +7,7 @@
 #include "gameplay/level/LevelWinController.h"
 
 #include "actors/movers/MoveRigidbody.h"
+#include "shell/registry/ManagerControllers.h"
 
 #include <platform/core/Engine.h>
 #include <platform/physics/Rigidbody.h>
@@ -17,9 +18,9 @@ using namespace platform;
 void BaseLevelEdge::Initialize()
 {
     ActiveObject::Initialize();
-    WinController = LevelPartners::Controller<LevelWinController>();
-    StartController = LevelPartners::Controller<LevelStartController>();
-    FailController = LevelPartners::Controller<LevelFailController>();
+    WinController = ManagerControllers::GetController<LevelWinController>();
+    StartController = ManagerControllers::GetController<LevelStartController>();
+    FailController = ManagerControllers::GetController<LevelFailController>();
 }
 
 bool BaseLevelEdge::MayEndLevel() const

@@ -1,9 +1,10 @@
 #include "gameplay/level/FailObject.h"
 
 #include "gameplay/level/LevelFailController.h"
-#include "gameplay/partners/LevelPartners.h"
 
 #include "actors/ragdolls/Pendulums.h"
+#include "actors/targets/Targets.h"
+#include "shell/registry/ManagerControllers.h"
 
 #include <framework/A.h>
 #include <platform/core/GameObject.h>
@@ -12,11 +13,11 @@
 void FailObject::OnCollisionEnter(const platform::Collision& aCollision)
 {
     const platform::GameObject* other = aCollision.gameObject;
-    if (other && LevelPartners::IsTarget(*other))
+    if (other && other->GetComponent<Traget>())
         return;
     A::Log("FailObject hit by " + (other ? other->name() : std::string("(gone)")));
-    if (PendulumRagroll* pendulum = LevelPartners::Controller<PendulumRagroll>())
+    if (PendulumRagroll* pendulum = ManagerControllers::GetController<PendulumRagroll>())
         pendulum->OnPartFailCollision(true);
-    if (LevelFailController* fail = LevelPartners::Controller<LevelFailController>())
+    if (LevelFailController* fail = ManagerControllers::GetController<LevelFailController>())
         fail->Activate();
 }

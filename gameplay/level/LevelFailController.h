@@ -18,4 +18,8 @@ public:
 
 private:
     platform::Routine AfterFail();
+    // Opens the menu's game-over screen; false (after one warning a level) when there is none.
+    bool ShowGameOver();
+
+    bool _warnedNoGameOver = false;
 };

@@ -10,10 +10,19 @@
 #include "gameplay/level/TestFailController.h"
 #include "gameplay/level/WakeupItemController.h"
 
+#include "actors/eggs/EggController.h"
+#include "actors/eggs/EggGoodController.h"
 #include "shell/boot/DeveloperSwitches.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
+#include "gameplay/level/LevelAds.h"
+#include "shell/boot/BootScene.h"
+#include "shell/config/GameConfig.h"
+#include "shell/levels/LevelManager.h"
+#include "shell/registry/ManagerControllers.h"
+#include "shell/sound/SoundManager.h"
+#include "shell/stats/StatsWrapper.h"
 
 #include <publisher_kit/Flintbox.h>
 #include <platform/core/Engine.h>
@@ -34,8 +43,8 @@ void LevelStartController::VisitFields(FieldVisitor& aVisitor)
 
 void LevelStartController::Start()
 {
-    LevelPartners::ShowBannerAd();
-    if (LevelPartners::BootSceneLoaded())
+    LevelAds::ShowBanner();
+    if (BootScene::Loaded())
     {
         _levelNumber = SaveBoxLoader::Load().levelIndex + 1;
         Initialize();
@@ -44,10 +53,10 @@ void LevelStartController::Start()
     }
     // Opened alone: remember the scene and go through the boot, which comes back to it.
     const std::string name = gameObject().scene().name();
-    const int index = Flintbox::Initialized() ? LevelPartners::LevelIndexByName(name) : -1;
+    const int index = Flintbox::Initialized() ? LevelManager::GetLevelIndexByName(std::string(name)) : -1;
     if (index >= 0)
         SaveBoxLoader::Update([index](SaveBox& aBox) { aBox.levelIndex = index; });
-    LevelPartners::LoadBootScene(name, index < 0);
+    BootScene::LoadAndReturnTo(name, index < 0);
 }
 
 void LevelStartController::Initialize()
@@ -57,7 +66,7 @@ void LevelStartController::Initialize()
         win->Initialize();
     if (LevelFailController* fail = FailController.Get())
         fail->Initialize();
-    LevelPartners::PlayMusic("GameMusic");
+    SoundManager::PlayMusic("GameMusic");
 }
 
 void LevelStartController::Activate()
@@ -76,16 +85,16 @@ void LevelStartController::Activate()
         return b;
     }();
 
-    LevelPartners::SwitchInLevelAdPlaces(box.levelIndex + 1);
+    LevelAds::SwitchInLevelPlaces(box.levelIndex + 1);
 
     LevelData& record = LevelDataLoader::LoadLevelByIndex(box.levelIndex);
     if (record.SceneName.empty())
     {
-        record.SceneName = LevelPartners::LevelNameByIndex(box.levelIndex);
+        record.SceneName = LevelManager::GetLevelNameByIndex(box.levelIndex);
         LevelDataLoader::SaveLevel(record);
     }
     if (GameObject* water = Water.Get())
-        water->SetActive(LevelPartners::ShowWater() == 1);
+        water->SetActive(GameConfig::Current().ShowWater == 1);
     TestDebugMode();
 
     gameObject().engine().SetTimeScale(TimeScale);
@@ -94,17 +103,21 @@ void LevelStartController::Activate()
     if (ILevelBanner* banner = LevelPartners::Banner())
         banner->Hide();
 
-    if (auto* settle = LevelPartners::Controller<TestFailController>())
+    if (auto* settle = ManagerControllers::GetController<TestFailController>())
         settle->Activate();
-    LevelPartners::ActivateEggControllers();
+    // The target eggs' controller first: it reads the good eggs' state only at the last target's death.
+    if (EggController* eggs = gameObject().engine().FindObjectOfType<EggController>())
+        eggs->Activate();
+    if (EggGoodController* good = gameObject().engine().FindObjectOfType<EggGoodController>())
+        good->Activate();
 
-    DrawController* draw = LevelPartners::Controller<DrawController>();
+    DrawController* draw = ManagerControllers::GetController<DrawController>();
     if (draw)
     {
         _lobbyHide = draw->EventLineStartDraw.Subscribe(this, [this] { LobbyHide(); });
         draw->Activate();
     }
-    WakeupItemController* wakeup = LevelPartners::Controller<WakeupItemController>();
+    WakeupItemController* wakeup = ManagerControllers::GetController<WakeupItemController>();
     if (wakeup)
         wakeup->Activate();
     // The level's tutorial decides what the player may do first; without one both are allowed at once.
@@ -123,13 +136,13 @@ void LevelStartController::Activate()
         hud->HideLinesCount();
         hud->IntializePaidInk();
     }
-    _outOfInk = LevelPartners::ShowPaidInk() > 0 && box.currentInkLenght <= 0.0f;
+    _outOfInk = GameConfig::Current().ShowPaidInk > 0 && box.currentInkLenght <= 0.0f;
     if (_outOfInk && draw)
         draw->SetAllowlDraw(false);
 
     StartRoutine(HalfSecondStep());
-    LevelPartners::LevelStarted(_levelNumber);
-    LevelPartners::PlayMusic("GameMusic");
+    StatsWrapper::LevelStarted(_levelNumber);
+    SoundManager::PlayMusic("GameMusic");
     EventLevelLoaded.Raise();
 }
 
@@ -154,7 +167,7 @@ Routine LevelStartController::HalfSecondStep()
 
 void LevelStartController::LobbyHide()
 {
-    if (DrawController* draw = LevelPartners::Controller<DrawController>(); draw && _lobbyHide)
+    if (DrawController* draw = ManagerControllers::GetController<DrawController>(); draw && _lobbyHide)
         draw->EventLineStartDraw.Unsubscribe(_lobbyHide);
     _lobbyHide = 0;
     if (ILevelBanner* banner = LevelPartners::Banner())
@@ -185,7 +198,7 @@ void LevelStartController::NextLevel()
     if (IWinScreen* win = LevelPartners::WinScreen())
         win->LoadNextLevel();
     else
-        LevelPartners::LoadLevel(SaveBoxLoader::Load().levelIndex);
+        LevelManager::ReplaceLevel(SaveBoxLoader::Load().levelIndex);
 }
 
 void LevelStartController::Update()

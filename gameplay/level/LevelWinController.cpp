@@ -9,10 +9,18 @@
 #include "gameplay/level/LevelStartController.h"
 #include "gameplay/level/TestFailController.h"
 
+#include "actors/eggs/EggGoodController.h"
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
+#include "shell/config/GameConfig.h"
+#include "shell/levels/LevelManager.h"
+#include "shell/presets/GameData.h"
+#include "shell/registry/ManagerControllers.h"
+#include "shell/sound/SoundManager.h"
+#include "shell/stats/StatsWrapper.h"
 
 #include <framework/A.h>
+#include <platform/core/Engine.h>
 
 #include <string>
 
@@ -21,7 +29,7 @@ using namespace platform;
 void LevelWinController::Initialize()
 {
     BaseLevelEdge::Initialize();
-    _levelEffectController = LevelPartners::Controller<LevelEffectController>();
+    _levelEffectController = ManagerControllers::GetController<LevelEffectController>();
 }
 
 void LevelWinController::Activate()
@@ -29,10 +37,10 @@ void LevelWinController::Activate()
     if (IsActive() || !MayEndLevel())
         return;
     BaseLevelEdge::Activate();
-    LevelPartners::ClearLevelResetCount();
-    if (DrawController* draw = LevelPartners::Controller<DrawController>())
+    GameData::LevelResetCount = 0;
+    if (DrawController* draw = ManagerControllers::GetController<DrawController>())
         draw->Deactivate();
-    if (TestFailController* settle = LevelPartners::Controller<TestFailController>())
+    if (TestFailController* settle = ManagerControllers::GetController<TestFailController>())
         settle->Deactivate();
     LevelFailController::CountFailRecurring = 0;
 
@@ -62,13 +70,14 @@ void LevelWinController::Activate()
     }
     if (LevelStartController* start = StartController.Get())
         start->Deactivate();
-    LevelPartners::GoodEggsLaugh();
+    if (EggGoodController* good = gameObject().engine().FindObjectOfType<EggGoodController>())
+        good->PlayEggLaunch();
     ShowEmoji();
-    LevelPartners::PlaySound("Win");
+    SoundManager::PlaySound("Win");
     StartRoutine(ShowWinLater());
 
     A::Log("LevelWinController curLevelNumber=" + std::to_string(finished + 1));
-    LevelPartners::LevelCompleted(finished + 1);
+    StatsWrapper::LevelCompleted(finished + 1);
 }
 
 Routine LevelWinController::ShowWinLater()
@@ -78,12 +87,12 @@ Routine LevelWinController::ShowWinLater()
     if (IWinScreen* win = LevelPartners::WinScreen())
         win->Show();
     else
-        LevelPartners::LoadLevel(SaveBoxLoader::Load().levelIndex);
+        LevelManager::ReplaceLevel(SaveBoxLoader::Load().levelIndex);
 }
 
 void LevelWinController::ShowEmoji()
 {
-    if (LevelPartners::ShowEmoji() != 1)
+    if (GameConfig::Current().ShowEmoji != 1)
         return;
     if (LevelEffectController* effects = _levelEffectController.Get())
         effects->ShowRandomEmoji();

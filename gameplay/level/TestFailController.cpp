@@ -9,6 +9,7 @@
 #include "gameplay/level/WakeupItemController.h"
 
 #include "shell/registry/UIManager.h"
+#include "shell/registry/ManagerControllers.h"
 
 #include <framework/A.h>
 #include <platform/core/Engine.h>
@@ -43,12 +44,12 @@ void TestFailController::Activate()
 
 DrawController* TestFailController::FindDrawController() const
 {
-    return LevelPartners::Controller<DrawController>();
+    return ManagerControllers::GetController<DrawController>();
 }
 
 WakeupItemController* TestFailController::FindWakeupItemController() const
 {
-    return LevelPartners::Controller<WakeupItemController>();
+    return ManagerControllers::GetController<WakeupItemController>();
 }
 
 void TestFailController::SubscribeReset()
@@ -86,13 +87,13 @@ void TestFailController::UnsubscribeReset(bool aOnDestroy)
 
 void TestFailController::ActivateWin()
 {
-    if (LevelWinController* win = LevelPartners::Controller<LevelWinController>())
+    if (LevelWinController* win = ManagerControllers::GetController<LevelWinController>())
         win->Activate();
 }
 
 void TestFailController::ActivateFail()
 {
-    if (LevelFailController* fail = LevelPartners::Controller<LevelFailController>())
+    if (LevelFailController* fail = ManagerControllers::GetController<LevelFailController>())
         fail->Activate();
 }
 

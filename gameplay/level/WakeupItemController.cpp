@@ -1,6 +1,6 @@
 #include "gameplay/level/WakeupItemController.h"
 
-#include "gameplay/partners/LevelPartners.h"
+#include "shell/sound/SoundManager.h"
 
 #include <platform/audio/AudioSource.h>
 #include <platform/core/Engine.h>
@@ -13,8 +13,8 @@ void WakeupItemController::Activate()
     _listItems.clear();
     for (ITapAction* item : gameObject().engine().FindObjectsOfType<ITapAction>())
         _listItems.emplace_back(item);
-    _soundWakeup = LevelPartners::Sound("Wakeup");
-    _soundWakeupMove = LevelPartners::Sound("WakeupMove");
+    _soundWakeup = SoundManager::Sound("Wakeup");
+    _soundWakeupMove = SoundManager::Sound("WakeupMove");
     for (const Ref<ITapAction>& entry : _listItems)
         if (ITapAction* item = entry.Get())
         {

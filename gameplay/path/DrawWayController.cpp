@@ -3,7 +3,7 @@
 #include "actors/ragdolls/Pendulums.h"
 #include "gameplay/draw/DrawPlane.h"
 #include "gameplay/draw/DrawPoint.h"
-#include "gameplay/partners/LevelPartners.h"
+#include "shell/registry/ManagerControllers.h"
 
 #include <framework/A.h>
 #include <platform/anim/Animator.h>
@@ -68,7 +68,7 @@ void DrawWayController::Start()
 void DrawWayController::Activate()
 {
     ActiveObject::Activate();
-    if (CursorController* cursor = LevelPartners::Controller<CursorController>())
+    if (CursorController* cursor = ManagerControllers::GetController<CursorController>())
         cursor->Activate();
     if (const GameObject* box = DrawPointBoxPrefab.Root())
         if (const DrawPoint* point = box->GetComponent<DrawPoint>(); point && point->Body.Get())
@@ -122,7 +122,7 @@ std::vector<Vector3> DrawWayController::PathPoints() const
 
 Vector3 DrawWayController::AxisPosition() const
 {
-    if (PendulumRagroll* pendulum = LevelPartners::Controller<PendulumRagroll>())
+    if (PendulumRagroll* pendulum = ManagerControllers::GetController<PendulumRagroll>())
         if (Transform* axis = pendulum->Axis())
             return axis->position();
     return _lastAllowedPoint;
@@ -144,11 +144,11 @@ void DrawWayController::Update()
     if (Input::GetMouseButtonUp(0))
     {
         if (_isStartDraw)
-            if (MoveController* mover = LevelPartners::Controller<MoveController>())
+            if (MoveController* mover = ManagerControllers::GetController<MoveController>())
                 mover->Activate();
         _isStartDraw = false;
         if (ShowCursor)
-            if (CursorController* cursor = LevelPartners::Controller<CursorController>())
+            if (CursorController* cursor = ManagerControllers::GetController<CursorController>())
                 cursor->HideCursor();
     }
 }
@@ -200,7 +200,7 @@ void DrawWayController::PlacePoint(const Vector3& aNextPoint)
         copy->transform().SetPosition(aNextPoint);
         copy->SetActive(false);
         if (ShowCursor)
-            if (CursorController* cursor = LevelPartners::Controller<CursorController>())
+            if (CursorController* cursor = ManagerControllers::GetController<CursorController>())
                 cursor->ShowCursor();
         EventStartDrawEvent.Raise();
     }
@@ -225,7 +225,7 @@ void DrawWayController::PlacePoint(const Vector3& aNextPoint)
             copy->SetActive(false);
         _isStartDraw = true;
         if (ShowCursor)
-            if (CursorController* cursor = LevelPartners::Controller<CursorController>())
+            if (CursorController* cursor = ManagerControllers::GetController<CursorController>())
                 cursor->NextFrame();
     }
     _drawPointsList.emplace_back(placed);

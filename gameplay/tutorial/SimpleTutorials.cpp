@@ -3,10 +3,10 @@
 #include "actors/base/ITapAction.h"
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/level/LevelFailController.h"
-#include "gameplay/partners/LevelPartners.h"
 #include "gameplay/tutorial/TutorialController.h"
 #include "shell/save/SaveBox.h"
 #include "shell/timing/Delay.h"
+#include "shell/registry/ManagerControllers.h"
 
 #include <platform/anim/Animator.h>
 #include <platform/data/FieldVisitor.h>
@@ -86,13 +86,13 @@ void TutorialDraw::Start()
     }
     if (anim)
         anim->SetSpeed(0.0f);
-    DrawController* draw = LevelPartners::Controller<DrawController>();
+    DrawController* draw = ManagerControllers::GetController<DrawController>();
     if (draw)
         draw->SetAllowlDraw(false);
     Delay::Second(*this, StartDelay, [this] {
         if (Animator* a = gameObject().GetComponent<Animator>())
             a->SetSpeed(SpeedAnim);
-        DrawController* d = LevelPartners::Controller<DrawController>();
+        DrawController* d = ManagerControllers::GetController<DrawController>();
         if (!d)
             return;
         d->SetAllowlDraw(true);
@@ -134,7 +134,7 @@ void TextTutorial::Start()
         if (GameObject* text = Text.Get())
             text->SetActive(true);
     });
-    if (DrawController* d = LevelPartners::Controller<DrawController>())
+    if (DrawController* d = ManagerControllers::GetController<DrawController>())
     {
         _draw = Ref<Component>(d);
         d->EventLineStartDraw.Subscribe(this, [this] {

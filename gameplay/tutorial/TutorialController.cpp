@@ -4,12 +4,12 @@
 
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/level/LevelFailController.h"
-#include "gameplay/partners/LevelPartners.h"
 #include "gameplay/level/WakeupItemController.h"
 #include "shell/config/GameConfig.h"
 #include "shell/presets/GameData.h"
 #include "shell/save/SaveBox.h"
 #include "shell/timing/Delay.h"
+#include "shell/registry/ManagerControllers.h"
 
 #include <platform/data/FieldVisitor.h>
 
@@ -54,8 +54,8 @@ bool TutorialController::ShouldShow(int aThreshold, int aFails, int aLevelNumber
 
 void TutorialController::Initialize()
 {
-    _drawController = LevelPartners::Controller<DrawController>();
-    _wakeupItemController = LevelPartners::Controller<WakeupItemController>();
+    _drawController = ManagerControllers::GetController<DrawController>();
+    _wakeupItemController = ManagerControllers::GetController<WakeupItemController>();
     _showing = false;
     _stepVisible = false;
     for (auto& item : TutotialItem)
@@ -138,9 +138,9 @@ void TutorialController::Show()
         return;
     }
     if (!_drawController)
-        _drawController = LevelPartners::Controller<DrawController>();
+        _drawController = ManagerControllers::GetController<DrawController>();
     if (!_wakeupItemController)
-        _wakeupItemController = LevelPartners::Controller<WakeupItemController>();
+        _wakeupItemController = ManagerControllers::GetController<WakeupItemController>();
     gameObject().SetActive(true);
     _showing = true;
     _stepVisible = false;

@@ -8,6 +8,7 @@
 #include "shell/presets/GameData.h"
 #include "shell/save/SaveBox.h"
 #include "shell/timing/Delay.h"
+#include "shell/registry/ManagerControllers.h"
 
 #include <framework/A.h>
 #include <platform/core/Engine.h>
@@ -61,7 +62,7 @@ void TutorialHintController::Show()
     view->Show();
     _hintSystem = Ref<Component>(hint);
     hint->EventClicked.Subscribe(this, [this] { Hide(); });
-    if (DrawController* draw = LevelPartners::Controller<DrawController>())
+    if (DrawController* draw = ManagerControllers::GetController<DrawController>())
     {
         _drawController = Ref<Component>(draw);
         draw->EventDrawPointCreated.Subscribe(this, [this] { Hide(); });

@@ -4,7 +4,6 @@
 #include "gameplay/challenge/ChallengeRoad.h"
 #include "gameplay/challenge/InGameHardController.h"
 #include "gameplay/level/LevelEffectController.h"
-#include "gameplay/partners/LevelPartners.h"
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 
@@ -13,6 +12,8 @@
 #include "shell/save/SaveBox.h"
 #include "shell/stats/InterPlaceTo.h"
 #include "shell/timing/Delay.h"
+#include "shell/registry/ManagerControllers.h"
+#include "shell/sound/SoundManager.h"
 
 #include <framework/A.h>
 #include <platform/core/Log.h>
@@ -81,10 +82,10 @@ void DebriefingHardController::Show()
     if (Text* text = TextReward.Get())
         text->SetText(std::to_string(_reward));
 
-    LevelPartners::PlaySound("LevelWin2");
-    if (LevelEffectController* effects = LevelPartners::Controller<LevelEffectController>())
+    SoundManager::PlaySound("LevelWin2");
+    if (LevelEffectController* effects = ManagerControllers::GetController<LevelEffectController>())
         effects->ShowWinEffect();
-    Delay::Second(*this, 1.0f, [] { LevelPartners::PlaySound("Wow"); });
+    Delay::Second(*this, 1.0f, [] { SoundManager::PlaySound("Wow"); });
 
     if (InGameHardController* hud = InGameHardController::Find())
     {
@@ -142,7 +143,7 @@ FlyingCoinsControllerCanvas* DebriefingHardController::Coins()
 
 void DebriefingHardController::Collect()
 {
-    LevelPartners::PlaySound("TakeTarget");
+    SoundManager::PlaySound("TakeTarget");
     const int coins = SaveBoxLoader::Load().coins; // the win edge saved the reward with the win
     Ref<CashBarCanvas> bar(CashBar.Get());
     Delay::Second(*this, 0.5f, [bar, coins] {
@@ -154,7 +155,7 @@ void DebriefingHardController::Collect()
         DebriefingHardController* screen = self.Get();
         if (!screen)
             return;
-        LevelPartners::PlaySound("GetPopupReward");
+        SoundManager::PlaySound("GetPopupReward");
         Delay::Second(*screen, 1.0f, [self] {
             if (DebriefingHardController* s = self.Get())
                 s->Continue();

@@ -2,7 +2,7 @@
 
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
-#include "meta/shop/catalogue/ShopLedger.h"
+#include "meta/catalogue/ShopLedger.h"
 #include "meta/widgets/MetaSound.h"
 #include "meta/widgets/RewardReadyTester.h"
 #include "shell/registry/UIManager.h"

@@ -7,7 +7,7 @@
 #include "meta/popups/GetHatPopupController.h"
 #include "meta/popups/HatRewardPlace.h"
 #include "meta/popups/KeyBar.h"
-#include "meta/shop/catalogue/ShopLedger.h"
+#include "meta/catalogue/ShopLedger.h"
 #include "meta/widgets/MetaSound.h"
 #include "shell/presets/GameData.h"
 #include "shell/registry/UIManager.h"

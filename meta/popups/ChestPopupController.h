@@ -8,7 +8,7 @@
 // left in the wardrobe gives a coin prize instead.
 #pragma once
 
-#include "meta/shop/catalogue/ShopPurchaserPreset.h"
+#include "meta/catalogue/ShopPurchaserPreset.h"
 #include "shell/util/NonrecurringRandom.h"
 #include "shell/ui/BaseControllerCanvas.h"
 #include "shell/ui/BaseViewCanvas.h"

@@ -2,7 +2,7 @@
 // check mark while selected; a click is handed to the purchase tab above it.
 #pragma once
 
-#include "meta/shop/catalogue/ShopPurchaserPreset.h"
+#include "meta/catalogue/ShopPurchaserPreset.h"
 
 #include <platform/core/Behaviour.h>
 #include <platform/core/Ref.h>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "actors/eggs/IHatProvider.h"
-#include "meta/shop/catalogue/WardrobeControler.h"
+#include "meta/catalogue/WardrobeControler.h"
 
 class WardrobeHats : public WardrobeControler, public IHatProvider
 {

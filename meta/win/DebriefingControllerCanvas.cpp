@@ -3,7 +3,7 @@
 #include "gameplay/hud/IHubPopup.h"
 #include "meta/popups/ChallengeUnlockedPopupController.h"
 #include "meta/popups/ChestPopupController.h"
-#include "meta/shop/catalogue/ShopPurchaserPreset.h"
+#include "meta/catalogue/ShopPurchaserPreset.h"
 
 #include "shell/timing/Delay.h"
 #include "meta/road/LevelLeave.h"

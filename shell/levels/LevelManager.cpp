@@ -9,6 +9,7 @@
 #include <framework/A.h>
 #include <framework/ZilEngine.h>
 #include <platform/core/GameObject.h>
+#include <platform/core/Log.h>
 #include <platform/core/Scene.h>
 #include <platform/data/FieldVisitor.h>
 #include <platform/data/SceneManager.h>
@@ -425,4 +426,24 @@ void LevelManager::VisitFields(platform::FieldVisitor& aVisitor)
 {
     aVisitor.Field("entityContainerName", entityContainerName);
     aVisitor.Field("setLoadedSceneAsActive", setLoadedSceneAsActive);
+}
+
+void LevelManager::ReplaceLevel(int aLevelIndex)
+{
+    if (LevelManager* levels = Current())
+    {
+        levels->UnloadCurrentAndLoad(aLevelIndex);
+        return;
+    }
+    platform::SceneManager* scenes = platform::SceneManager::Current();
+    const std::string name = GetLevelNameByIndex(aLevelIndex);
+    if (!scenes || name.empty() || !scenes->IsSceneInBuild(name))
+    {
+        platform::LogError("Level", "no level " + std::to_string(aLevelIndex) + " to load");
+        return;
+    }
+    for (int i = scenes->sceneCount() - 1; i >= 0; --i)
+        if (platform::Scene* scene = scenes->GetSceneAt(i); scene && scene->buildIndex() != 0)
+            scenes->UnloadSceneAsync(*scene);
+    scenes->LoadSceneAsync(name, platform::LoadSceneMode::Additive);
 }

@@ -73,6 +73,9 @@ public:
     LevelManager& LoadLevel(int aLevelIndex);
     LevelManager& UnloadCurrentAndLoad(const std::string& aLevelName);
     LevelManager& UnloadCurrentAndLoad(int aLevelIndex);
+    // The boot's manager unloads the current level and loads that one; a level scene opened without the
+    // boot swaps its scene on the scene manager directly. A level not in the build is one logged error.
+    static void ReplaceLevel(int aLevelIndex);
     // The scene level aLevelIndex was first played with, else the configured one (GetLevelSceneWithProgress).
     LevelManager& UnloadCurrentAndLoadWithProgress(int aLevelIndex);
     LevelManager& OnLoaded(LevelManagerDelegate aCallback);

@@ -43,6 +43,24 @@ IMusicController* SoundManager::GetMusicController()
     return _instatce->_musicController;
 }
 
+platform::AudioSource* SoundManager::Sound(std::string_view aName)
+{
+    ISoundController* sounds = GetSoundController();
+    return sounds ? sounds->GetSound(aName) : nullptr;
+}
+
+void SoundManager::PlaySound(std::string_view aName)
+{
+    if (ISoundController* sounds = GetSoundController())
+        sounds->Play(aName);
+}
+
+void SoundManager::PlayMusic(std::string_view aName)
+{
+    if (IMusicController* music = GetMusicController())
+        music->Play(aName);
+}
+
 void SoundManager::Initialize()
 {
     _musicController = TakePlayer<IMusicController>(IMusicControllerObject, _musicComponent, "music player");

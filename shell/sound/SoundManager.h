@@ -19,6 +19,8 @@
 #include <platform/core/GameObject.h>
 #include <platform/core/Ref.h>
 
+#include <string_view>
+
 class SoundManager : public platform::Component
 {
 public:
@@ -28,6 +30,10 @@ public:
     static SoundManager* Current() { return _instatce; }
     static ISoundController* GetSoundController();
     static IMusicController* GetMusicController();
+    // By name on the players, each a quiet no-op without its player.
+    static platform::AudioSource* Sound(std::string_view aName);
+    static void PlaySound(std::string_view aName);
+    static void PlayMusic(std::string_view aName);
 
     void Initialize();
 

@@ -7,6 +7,7 @@ and a hat place (a sprite renderer that stays off until a hat is handed over). R
 change; it always writes the same files. Usage: make_actor_templates.py [CONTENT_DIR].
 """
 import json
+import math
 import os
 import sys
 
@@ -281,6 +282,121 @@ def props():
     }
 
 
+# Layers of the level props: a glass fragment ends on 13 (taken targets, no longer a target).
+LINE_LAYER = 8
+EGG_LAYER = 9
+SOLID_LAYER = 10
+
+
+def glass():
+    """A pane that a hard enough hit shatters into twelve convex pieces (the mesh splitter). Held still in
+    the level's plane until it breaks; its fragments fall freely and push the bodies near it (lines, eggs,
+    loose props) a little."""
+    return {
+        "name": "Glass",
+        "layer": "Solid",
+        "transform": {"scale": [2.0, 0.25, 1.2]},
+        "components": [
+            BOX,
+            {"type": "Rigidbody", "fields": {"mass": 1.0, "isKinematic": True, "constraints": 56}},
+            {"type": "MeshRenderer", "fields": {"mesh": "Cube", "material": "presets/materials/Levels/Glass_8x1",
+                                                "color": [1, 1, 1, 0.8]}},
+            {"type": "MeshSplitter", "fields": {"pieces": 12, "seed": 1}},
+            {"type": "GlassObjects", "fields": {
+                "_allowCollision": True, "breakImpuls": 3.0, "breakVelocity": 1000.0, "cooldownTime": 0.5,
+                "PowerFragments": 2.0,
+                "FragmentImpulsMask": (1 << LINE_LAYER) | (1 << EGG_LAYER) | (1 << SOLID_LAYER)}},
+        ],
+    }
+
+
+def fan():
+    """A fan on a stone foot, blowing along its -x (to the left as placed) through its wind zone while on;
+    a tap on its button switches it. Off at the start."""
+    return {
+        "name": "Fan",
+        "components": [{"type": "Fan", "fields": {
+            "ButtonStart": "Button", "MouseTrigger": "Button", "WindTrigger": "Wind", "Force": 60.0,
+            "MatOff": [0.55, 0.55, 0.6, 1], "MatOn": [0.3, 0.9, 0.4, 1]}}],
+        "children": [
+            {"name": "Housing", "layer": "Solid", "transform": {"scale": [0.5, 1.4, 1.2]},
+             "components": [BOX, {"type": "MeshRenderer", "fields": {
+                 "mesh": "Cube", "material": "presets/materials/Levels/Metal_1x2", "color": [1, 1, 1, 1]}}]},
+            {"name": "Blades", "transform": {"position": [-0.3, 0, -0.1], "scale": [0.12, 1.2, 0.3]},
+             "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": [0.35, 0.38, 0.45, 1]}}]},
+            # The switch: a button on the housing's top.
+            {"name": "Button", "layer": "Solid", "transform": {"position": [0, 0.95, 0], "scale": [0.6, 0.5, 0.6]},
+             "components": [BOX, {"type": "MeshRenderer", "fields": {"mesh": "Sphere", "color": [0.55, 0.55, 0.6, 1]}},
+                            {"type": "MouseTrigger"}]},
+            {"name": "Wind", "active": False, "layer": "Ignore Raycast",
+             "transform": {"position": [-3.0, 0, 0], "scale": [5.5, 1.6, 2]},
+             "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1], "isTrigger": True}}]},
+        ],
+    }
+
+
+def gear():
+    """A gear wheel that catches whatever body touches it: the body becomes part of the gear and stays
+    where it touched."""
+    return {
+        "name": "Gear",
+        "layer": "Solid",
+        "transform": {"scale": [1.4, 1.4, 1.2]},
+        "components": [
+            {"type": "SphereCollider", "fields": {"radius": 0.5}},
+            {"type": "SphereCollider", "fields": {"radius": 0.62, "isTrigger": True}},
+            {"type": "Rigidbody", "fields": {"mass": 5.0, "isKinematic": True, "constraints": 56}},
+            {"type": "Gear", "fields": {"Images": "Images", "ChangePosOnStart": False}},
+            # Gears side by side never catch each other.
+            {"type": "GearChangeParentIgnor"},
+        ],
+        "children": [
+            {"name": "Images", "children": [
+                {"name": "Wheel", "transform": {"scale": [1, 1, 0.5]},
+                 "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "color": [0.62, 0.6, 0.55, 1]}}]},
+                {"name": "Hub", "transform": {"position": [0, 0, -0.3], "scale": [0.3, 0.3, 0.2]},
+                 "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "color": [0.3, 0.3, 0.33, 1]}}]},
+            ] + [
+                {"name": "Tooth %d" % (i + 1),
+                 "transform": {"position": [round(0.55 * math.cos(i * math.pi / 4), 4),
+                                            round(0.55 * math.sin(i * math.pi / 4), 4), 0],
+                               "rotation": [0, 0, i * 45], "scale": [0.22, 0.16, 0.4]},
+                 "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": [0.5, 0.48, 0.44, 1]}}]}
+                for i in range(8)
+            ]},
+        ],
+    }
+
+
+def port():
+    """A door on a spring hinge at its left end, locked shut (level, kinematic) until something calls its
+    "Activate": then it swings down and settles when it reaches its stop below the hinge."""
+    return {
+        "name": "Port",
+        "children": [
+            {"name": "Door", "layer": "Solid", "transform": {"position": [1.0, 0, 0], "scale": [2.0, 0.3, 1.2]},
+             "components": [
+                 BOX,
+                 {"type": "Rigidbody", "fields": {"mass": 6.0, "isKinematic": True, "constraints": 56}},
+                 {"type": "HingeJoint", "fields": {"anchor": [-0.5, 0, 0], "axis": [0, 0, 1], "useSpring": True,
+                                                   "spring": {"spring": 5.0, "damper": 1.0, "targetPosition": -90}}},
+                 {"type": "MeshRenderer", "fields": {"mesh": "Cube", "material": "presets/materials/Levels/Metal_8x1",
+                                                     "color": [1, 1, 1, 1]}},
+                 {"type": "Port", "fields": {"PhysicTrigger": "Stop", "myMeshRenderer": "Door/Look", "Lock": "Lock",
+                                             "OpenImpuls": 300.0}},
+             ],
+             "children": [{"name": "Look", "transform": {"position": [0, 0, -0.52], "scale": [0.96, 0.6, 0.02]},
+                           "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube",
+                                                                              "color": [0.75, 0.35, 0.3, 1]}}]}]},
+            {"name": "Lock", "transform": {"position": [1.8, 0, -0.7], "scale": [0.35, 0.45, 0.2]},
+             "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": [0.95, 0.78, 0.2, 1]}}]},
+            {"name": "Stop", "layer": "Ignore Raycast", "transform": {"position": [0, -1.6, 0], "scale": [0.6, 0.8, 1.2]},
+             "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1], "isTrigger": True}},
+                            {"type": "PhysicTrigger"}]},
+        ],
+    }
+
+
 def bubble():
     """The pooled ball of the ball levels: small, light, kept in the level's plane; the emitter tints it."""
     return {
@@ -519,6 +635,10 @@ def main():
     write(root, "eggs/EggGood", good_egg())
     for name, obj in props().items():
         write(root, "props/" + name, obj)
+    write(root, "props/Glass", glass())
+    write(root, "props/Fan", fan())
+    write(root, "props/Gear", gear())
+    write(root, "props/Port", port())
     write(root, "movers/MovingPlatform", moving_platform())
     write(root, "balls/Bubble", bubble())
     write(root, "ragdolls/RopeSegment", rope_segment())

@@ -1,6 +1,6 @@
 // A child process buys pens and opens chests on a real store file and is killed at a random moment; every
 // reopen must find the coins and the owned items consistent: coins are taken only together with the item.
-#include "meta/shop/catalogue/ShopLedger.h"
+#include "meta/catalogue/ShopLedger.h"
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
 

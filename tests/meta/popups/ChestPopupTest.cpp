@@ -9,7 +9,7 @@
 #include "meta/popups/GetHatPopupController.h"
 #include "meta/popups/HatRewardPlace.h"
 #include "meta/popups/KeyBar.h"
-#include "meta/shop/catalogue/ShopLedger.h"
+#include "meta/catalogue/ShopLedger.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"

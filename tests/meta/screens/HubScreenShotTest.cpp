@@ -8,7 +8,7 @@
 #include "meta/popups/Chest.h"
 #include "meta/popups/ChestPopupController.h"
 #include "meta/popups/SettingsControllerCanvas.h"
-#include "meta/shop/catalogue/ShopLedger.h"
+#include "meta/catalogue/ShopLedger.h"
 #include "meta/widgets/SwitchSystem.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/LevelData.h"

@@ -10,7 +10,7 @@
 #include "meta/popups/Chest.h"
 #include "meta/popups/ChestPopupController.h"
 #include "meta/popups/GetHatPopupController.h"
-#include "meta/shop/catalogue/ShopPurchaserPreset.h"
+#include "meta/catalogue/ShopPurchaserPreset.h"
 
 #include <platform/render/Camera.h>
 #include <platform/render/Graphics.h>

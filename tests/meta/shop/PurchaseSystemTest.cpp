@@ -5,8 +5,8 @@
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/shop/BasePurchaseSystem.h"
 #include "meta/shop/IconPurchaseInk.h"
-#include "meta/shop/catalogue/ShopLedger.h"
-#include "meta/shop/catalogue/ShopPurchaserPreset.h"
+#include "meta/catalogue/ShopLedger.h"
+#include "meta/catalogue/ShopPurchaserPreset.h"
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
 

@@ -1,7 +1,7 @@
-#include "meta/shop/catalogue/MetaCatalogueComponents.h"
+#include "meta/catalogue/MetaCatalogueComponents.h"
 
-#include "meta/shop/catalogue/ShopPurchaserPreset.h"
-#include "meta/shop/catalogue/WardrobeControler.h"
+#include "meta/catalogue/ShopPurchaserPreset.h"
+#include "meta/catalogue/WardrobeControler.h"
 
 #include <platform/data/ComponentRegistry.h>
 

@@ -1,6 +1,6 @@
-#include "meta/shop/catalogue/ShopPurchaserPreset.h"
+#include "meta/catalogue/ShopPurchaserPreset.h"
 
-#include "meta/shop/catalogue/ShopLedger.h"
+#include "meta/catalogue/ShopLedger.h"
 #include "shell/save/LevelData.h"
 
 #include <framework/ZilEnum.h>

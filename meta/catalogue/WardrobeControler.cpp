@@ -1,6 +1,6 @@
-#include "meta/shop/catalogue/WardrobeControler.h"
+#include "meta/catalogue/WardrobeControler.h"
 
-#include "meta/shop/catalogue/ShopPurchaserPreset.h"
+#include "meta/catalogue/ShopPurchaserPreset.h"
 #include "shell/presets/GameData.h"
 #include "shell/save/LevelData.h"
 

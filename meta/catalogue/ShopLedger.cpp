@@ -1,4 +1,4 @@
-#include "meta/shop/catalogue/ShopLedger.h"
+#include "meta/catalogue/ShopLedger.h"
 
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"

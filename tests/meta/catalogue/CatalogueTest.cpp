@@ -1,8 +1,8 @@
 // The catalogue's queries, the wardrobe's hat rotation and the one-step shop writes.
-#include "meta/shop/catalogue/MetaCatalogueComponents.h"
-#include "meta/shop/catalogue/ShopLedger.h"
-#include "meta/shop/catalogue/ShopPurchaserPreset.h"
-#include "meta/shop/catalogue/WardrobeControler.h"
+#include "meta/catalogue/MetaCatalogueComponents.h"
+#include "meta/catalogue/ShopLedger.h"
+#include "meta/catalogue/ShopPurchaserPreset.h"
+#include "meta/catalogue/WardrobeControler.h"
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
 
