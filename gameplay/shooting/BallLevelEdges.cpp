@@ -1,3 +1,4 @@
+#include "shell/registry/ManagerControllers.h"
 #include "gameplay/shooting/BallLevelEdges.h"
 
 #include "actors/base/PointerDetectors.h"
@@ -12,11 +13,19 @@
 #include "gameplay/shooting/LocationsController.h"
 #include "gameplay/shooting/ShootController.h"
 #include "meta/widgets/TextPopup.h"
+#include "gameplay/level/LevelAds.h"
+#include "shell/boot/BootScene.h"
+#include "shell/levels/LevelManager.h"
+#include "shell/registry/Menu.h"
 #include "shell/registry/UIManager.h"
+#include "shell/screens/gameover/GameOverController.h"
+#include "shell/sound/SoundManager.h"
+#include "shell/stats/StatsWrapper.h"
 #include "shell/save/SaveBox.h"
 #include "shell/timing/Delay.h"
 
 #include <framework/A.h>
+#include <framework/ZilEngine.h>
 #include <publisher_kit/Flintbox.h>
 #include <platform/core/Engine.h>
 #include <platform/core/GameObject.h>
@@ -44,7 +53,7 @@ IBallWinScreen* BallWinScreen()
 
 bool MainFailActive()
 {
-    const LevelFailController* fail = LevelPartners::Controller<LevelFailController>();
+    const LevelFailController* fail = ManagerControllers::GetController<LevelFailController>();
     return fail && fail->IsActive();
 }
 } // namespace
@@ -54,15 +63,15 @@ bool MainFailActive()
 void BaseBallLevelEdge::Initialize()
 {
     ActiveObject::Initialize();
-    BallWinController.Reset(LevelPartners::Controller<BallLevelWinController>());
-    BallStartController.Reset(LevelPartners::Controller<BallLevelStartController>());
-    BallFailController.Reset(LevelPartners::Controller<BallLevelFailController>());
+    BallWinController.Reset(ManagerControllers::GetController<BallLevelWinController>());
+    BallStartController.Reset(ManagerControllers::GetController<BallLevelStartController>());
+    BallFailController.Reset(ManagerControllers::GetController<BallLevelFailController>());
 }
 
 bool BaseBallLevelEdge::MayEndLevel() const
 {
-    const BallLevelWinController* win = LevelPartners::Controller<BallLevelWinController>();
-    const BallLevelFailController* fail = LevelPartners::Controller<BallLevelFailController>();
+    const BallLevelWinController* win = ManagerControllers::GetController<BallLevelWinController>();
+    const BallLevelFailController* fail = ManagerControllers::GetController<BallLevelFailController>();
     if ((win && win->IsActive()) || (fail && fail->IsActive()) || MainFailActive())
         return false;
     ILevelHud* hud = LevelPartners::Hud();
@@ -78,8 +87,8 @@ void BallLevelStartController::VisitFields(FieldVisitor& aVisitor)
 
 void BallLevelStartController::Start()
 {
-    LevelPartners::ShowBannerAd();
-    if (LevelPartners::BootSceneLoaded())
+    LevelAds::ShowBanner();
+    if (BootScene::Loaded())
     {
         _levelNumber = SaveBoxLoader::Load().levelIndex + 1;
         Initialize();
@@ -88,10 +97,10 @@ void BallLevelStartController::Start()
     }
     // Opened alone: remember the scene and go through the boot, which comes back to it.
     const std::string name = gameObject().scene().name();
-    const int index = Flintbox::Initialized() ? LevelPartners::LevelIndexByName(name) : -1;
+    const int index = Flintbox::Initialized() ? LevelManager::GetLevelIndexByName(std::string(name)) : -1;
     if (index >= 0)
         SaveBoxLoader::Update([index](SaveBox& aBox) { aBox.levelIndex = index; });
-    LevelPartners::LoadBootScene(name, index < 0);
+    BootScene::LoadAndReturnTo(name, index < 0);
 }
 
 void BallLevelStartController::Initialize()
@@ -118,20 +127,20 @@ void BallLevelStartController::Activate()
 
     if (LevelCamera* camera = LevelCamera::Find())
         camera->Activate();
-    if (TouchDetector* touch = LevelPartners::Controller<TouchDetector>())
+    if (TouchDetector* touch = ManagerControllers::GetController<TouchDetector>())
         touch->Activate();
-    if (LocationsController* locations = LevelPartners::Controller<LocationsController>())
+    if (LocationsController* locations = ManagerControllers::GetController<LocationsController>())
         locations->Activate();
     else
         A::Error("BallLevelStartController: the level has no location sequencer", "[BallLevel]");
-    if (BallLevelsIncomeController* income = LevelPartners::Controller<BallLevelsIncomeController>())
+    if (BallLevelsIncomeController* income = ManagerControllers::GetController<BallLevelsIncomeController>())
         income->Activate();
-    if (CoresGenerator* cores = LevelPartners::Controller<CoresGenerator>())
+    if (CoresGenerator* cores = ManagerControllers::GetController<CoresGenerator>())
     {
         cores->Initialize();
         cores->Activate();
     }
-    if (SideController* side = LevelPartners::Controller<SideController>())
+    if (SideController* side = ManagerControllers::GetController<SideController>())
         side->Initialize();
     if (ILevelTutorial* tutorial = LevelPartners::Tutorial())
         tutorial->Initialize();
@@ -145,16 +154,16 @@ void BallLevelStartController::Activate()
         hud->ShowCashbar(false);
         hud->HideLinesCount();
     }
-    if (ShootController* shoot = LevelPartners::Controller<ShootController>())
+    if (ShootController* shoot = ManagerControllers::GetController<ShootController>())
         _shootSubscription = shoot->EventShoot.Subscribe(this, [this] { OnFirstShoot(); });
-    LevelPartners::LevelStarted(_levelNumber > 0 ? _levelNumber : box.levelIndex + 1);
-    LevelPartners::PlayMusic("BossMusic");
+    StatsWrapper::LevelStarted(_levelNumber > 0 ? _levelNumber : box.levelIndex + 1);
+    SoundManager::PlayMusic("BossMusic");
     EventLevelLoaded.Raise();
 }
 
 void BallLevelStartController::OnFirstShoot()
 {
-    if (ShootController* shoot = LevelPartners::Controller<ShootController>())
+    if (ShootController* shoot = ManagerControllers::GetController<ShootController>())
         shoot->EventShoot.Unsubscribe(_shootSubscription);
     _shootSubscription = 0;
     if (ILevelBanner* lobby = LevelPartners::Banner())
@@ -172,12 +181,12 @@ void BallLevelStartController::Update()
 #if GAME_DEVELOPMENT
     if (IsActive() && Input::GetKeyDown(KeyCode::F))
     {
-        if (BallLevelFailController* fail = LevelPartners::Controller<BallLevelFailController>())
+        if (BallLevelFailController* fail = ManagerControllers::GetController<BallLevelFailController>())
             fail->Activate();
     }
     else if (IsActive() && Input::GetKeyDown(KeyCode::W))
     {
-        if (BallLevelWinController* win = LevelPartners::Controller<BallLevelWinController>())
+        if (BallLevelWinController* win = ManagerControllers::GetController<BallLevelWinController>())
             win->Activate();
     }
     if (Input::GetKeyDown(KeyCode::N))
@@ -204,9 +213,9 @@ void BallLevelWinController::Activate()
     const SaveBox box = SaveBoxLoader::Load();
     if (ILevelHud* hud = LevelPartners::Hud())
         hud->HideAll();
-    if (BallLevelStartController* start = LevelPartners::Controller<BallLevelStartController>())
+    if (BallLevelStartController* start = ManagerControllers::GetController<BallLevelStartController>())
         start->Deactivate();
-    LevelPartners::LevelCompleted(box.levelIndex + 1);
+    StatsWrapper::LevelCompleted(box.levelIndex + 1);
     Delay::Second(*this, kShowDelay, [] {
         if (IBallWinScreen* win = BallWinScreen())
             win->Show();
@@ -223,8 +232,14 @@ void BallLevelFailController::Activate()
     CountFailRecurring += 1;
     if (ILevelHud* hud = LevelPartners::Hud())
         hud->HideAll();
-    LevelPartners::LevelFailed(SaveBoxLoader::Load().levelIndex + 1);
-    Delay::Second(*this, kShowDelay, [] { LevelPartners::ShowGameOver(); });
+    StatsWrapper::LevelFailed(SaveBoxLoader::Load().levelIndex + 1);
+    Delay::Second(*this, kShowDelay, [] {
+        Menu* menu = ZilEngine::Get<Menu>();
+        if (GameOverController* gameOver = menu ? menu->Get<GameOverController>() : nullptr)
+            gameOver->Show();
+        else
+            A::Warning("BallLevelFailController: no game-over screen", "[BallLevel]");
+    });
 }
 
 // ---------------------------------------------------------------- BallLevelsIncomeController

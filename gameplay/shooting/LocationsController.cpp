@@ -1,3 +1,4 @@
+#include "shell/registry/ManagerControllers.h"
 #include "gameplay/shooting/LocationsController.h"
 
 #include "actors/shooting/Catapult.h"
@@ -43,7 +44,7 @@ void LocationsController::Activate()
             }
     _countLocations = static_cast<int>(_locationList.size());
     _levelCamera.Reset(LevelCamera::Find());
-    _shootController.Reset(LevelPartners::Controller<ShootController>());
+    _shootController.Reset(ManagerControllers::GetController<ShootController>());
     if (ShootController* shoot = _shootController.Get())
         shoot->Initialize();
     IndCurLocation -= 1;
@@ -123,10 +124,10 @@ void LocationsController::AllLocationCharacterslDied(Egg*)
     if (ShootController* shoot = _shootController.Get())
         shoot->Deactivate();
     Color flash(1, 1, 1, 1);
-    if (CoresGenerator* cores = LevelPartners::Controller<CoresGenerator>())
+    if (CoresGenerator* cores = ManagerControllers::GetController<CoresGenerator>())
         if (std::optional<Color> next = cores->GetNextCoreMaterial())
             flash = *next;
-    if (LevelEffectController* effects = LevelPartners::Controller<LevelEffectController>())
+    if (LevelEffectController* effects = ManagerControllers::GetController<LevelEffectController>())
         effects->ShowFlashCollorEffect(flash);
     if (IsLast())
         ActivateWin();
@@ -147,7 +148,7 @@ void LocationsController::OnCoreLocationDownReached()
 
 void LocationsController::ShowIncomePopup(const Vector3& aPosition)
 {
-    if (BallLevelsIncomeController* income = LevelPartners::Controller<BallLevelsIncomeController>())
+    if (BallLevelsIncomeController* income = ManagerControllers::GetController<BallLevelsIncomeController>())
         income->ShowPopup(aPosition);
     else
         A::Warning("LocationsController: the level has no income counter; the kill pays nothing",
@@ -156,19 +157,19 @@ void LocationsController::ShowIncomePopup(const Vector3& aPosition)
 
 bool LocationsController::IsLevelFailActive() const
 {
-    const BallLevelFailController* fail = LevelPartners::Controller<BallLevelFailController>();
+    const BallLevelFailController* fail = ManagerControllers::GetController<BallLevelFailController>();
     return fail && fail->IsActive();
 }
 
 bool LocationsController::IsWinActive() const
 {
-    const BallLevelWinController* win = LevelPartners::Controller<BallLevelWinController>();
+    const BallLevelWinController* win = ManagerControllers::GetController<BallLevelWinController>();
     return win && win->IsActive();
 }
 
 void LocationsController::ActivateWin()
 {
-    if (BallLevelWinController* win = LevelPartners::Controller<BallLevelWinController>())
+    if (BallLevelWinController* win = ManagerControllers::GetController<BallLevelWinController>())
         win->Activate();
     else
         A::Warning("LocationsController: the level has no ball-level win edge", "[LocationsController]");

@@ -1,3 +1,4 @@
+#include "shell/registry/ManagerControllers.h"
 #include "gameplay/shooting/ShootController.h"
 
 #include "actors/base/PointerDetectors.h"
@@ -96,14 +97,14 @@ void ShootController::Initialize()
         return;
     ActiveObject::Initialize();
     _levelCamera.Reset(LevelCamera::Find());
-    _locationsController.Reset(LevelPartners::Controller<LocationsController>());
+    _locationsController.Reset(ManagerControllers::GetController<LocationsController>());
     Engine& engine = gameObject().engine();
     _catapult.Reset(engine.FindObjectOfType<::Catapult>());
     if (::Catapult* catapult = _catapult.Get())
         catapult->Initialize();
     else
         A::Error("ShootController: the level has no catapult; nothing can be shot", "[ShootController]");
-    _coresGenerator.Reset(LevelPartners::Controller<CoresGenerator>());
+    _coresGenerator.Reset(ManagerControllers::GetController<CoresGenerator>());
     if (CoresGenerator* cores = _coresGenerator.Get())
     {
         cores->Initialize();
@@ -113,12 +114,12 @@ void ShootController::Initialize()
     }
     else
         A::Error("ShootController: the level has no core generator; nothing can be shot", "[ShootController]");
-    _touch.Reset(LevelPartners::Controller<TouchDetector>());
+    _touch.Reset(ManagerControllers::GetController<TouchDetector>());
     if (TouchDetector* touch = _touch.Get())
         _touchSubscription = touch->EventPointerDown.Subscribe(this, [this](PointerEventData& aEvent) { OnPointerDown(aEvent); });
     else
         A::Warning("ShootController: the level has no touch panel; only Space shoots", "[ShootController]");
-    _sideController.Reset(LevelPartners::Controller<SideController>());
+    _sideController.Reset(ManagerControllers::GetController<SideController>());
 }
 
 void ShootController::Activate(Location* aLocation)
@@ -286,7 +287,7 @@ Routine ShootController::TestFailLoop()
 {
     co_await Wait::Seconds(4.0f);
     auto winActive = [] {
-        const LevelWinController* win = LevelPartners::Controller<LevelWinController>();
+        const LevelWinController* win = ManagerControllers::GetController<LevelWinController>();
         return win && win->IsActive();
     };
     if (winActive())
@@ -305,7 +306,7 @@ Routine ShootController::TestFailLoop()
                 continue;
             }
         }
-        if (LevelFailController* fail = LevelPartners::Controller<LevelFailController>())
+        if (LevelFailController* fail = ManagerControllers::GetController<LevelFailController>())
             fail->Activate();
         co_return;
     }

@@ -1,3 +1,4 @@
+#include "shell/registry/ManagerControllers.h"
 #include "gameplay/tutorial/ShootingTutorials.h"
 
 #include "gameplay/partners/LevelPartners.h"
@@ -39,7 +40,7 @@ void ShootingTutorialBase::Start()
 
 void ShootingTutorialBase::Listen()
 {
-    ShootController* shoot = LevelPartners::Controller<ShootController>();
+    ShootController* shoot = ManagerControllers::GetController<ShootController>();
     if (!shoot)
     {
         A::Warning("Shooting tutorial on `" + gameObject().name() + "`: the level has no shooting", "[Tutorial]");

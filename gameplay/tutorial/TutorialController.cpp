@@ -98,7 +98,7 @@ std::pair<Component*, Event<>*> TutorialController::Source(TutorialEventId aId)
         return {wake, wake ? &wake->EventAllItemWakeuped : nullptr};
     case TutorialEventId::CoreLaunched:
     {
-        ShootController* shoot = LevelPartners::Controller<ShootController>();
+        ShootController* shoot = ManagerControllers::GetController<ShootController>();
         return {shoot, shoot ? &shoot->EventShoot : nullptr};
     }
     default:
