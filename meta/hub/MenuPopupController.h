@@ -26,6 +26,8 @@ namespace platform
 class GameObject;
 }
 class CashBarCanvas;
+class ChallengeLevelSystem;
+class SpecialLevelSystem;
 class ShopSystem;
 class StandartSelectorSystem;
 class SwitchButton;
@@ -40,10 +42,13 @@ class MenuPopupController : public BaseControllerCanvas, public IControllerUI, p
 public:
     // The HUD's buttons: the chosen tab alone, close buttons shown (the shop entry hides the button pad).
     void ShowHub(std::string_view aMainTab, std::function<void()> aOnClose) override;
+    bool TakeSelectionChanged() override;
     platform::Ref<platform::GameObject> LockPanel;
     platform::Ref<platform::GameObject> Transition;
     platform::Ref<SwitchSystem> MainSwitchSystem;
     platform::Ref<SwitchButton> SelectorSwitchButton;
+    platform::Ref<::ChallengeLevelSystem> ChallengeLevelSystem;
+    platform::Ref<::SpecialLevelSystem> SpecialLevelSystem;
     platform::Ref<::ShopSystem> ShopSystem;
     platform::Ref<::StandartSelectorSystem> StandartSelectorSystem;
     platform::Ref<::CashBarCanvas> CashBarCanvas;
@@ -79,6 +84,8 @@ public:
 private:
     void OnMainSwitched(const std::string& aName);
     void OnPlayLevel();
+    // A Challenge or Special tab launched aScene (it has recorded the level itself).
+    void OnLevelSelected(const std::string& aScene);
 
     platform::Ref<MenuPopupView> _view;
     std::function<void()> _callbackClose;

@@ -3,6 +3,7 @@
 // counter and the drawn-length meter after a line; the paid-ink bar; the ran-out-of-ink dialog. A few
 // pixel reads catch a screen that draws wrong.
 #include "../support/HudFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include "gameplay/hud/LinesCount.h"
 #include "gameplay/tutorial/TutorialController.h"
@@ -73,34 +74,13 @@ protected:
         }
     }
 
-    static std::filesystem::path ShotPath(const std::string& aName)
-    {
-        std::error_code ec;
-        std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-        if (ec || dir.empty())
-            dir = std::filesystem::temp_directory_path();
-        dir /= "screenshots";
-        std::filesystem::create_directories(dir, ec);
-        return dir / (aName + ".png");
-    }
 
-    void Save(const std::string& aName)
-    {
-        EXPECT_TRUE(platform::Graphics::WritePng(ShotPath(aName), kWidth, kHeight, platform::Graphics::ReadScreenPixels()));
-    }
+    void Save(const std::string& aName) { EXPECT_TRUE(shots::Save(aName, kWidth, kHeight)); }
 
     // Pixels of the box (x0..x1, y0..y1 in pixels, y up) within aTolerance of aColour.
     static int CountNear(int aX0, int aY0, int aX1, int aY1, platform::Color32 aColour, int aTolerance)
     {
-        const auto pixels = platform::Graphics::ReadScreenPixels();
-        int n = 0;
-        for (int y = aY0; y < aY1; ++y)
-            for (int x = aX0; x < aX1; ++x)
-            {
-                const platform::Color32 p = pixels[static_cast<std::size_t>(y * kWidth + x)];
-                n += std::abs(p.r - aColour.r) + std::abs(p.g - aColour.g) + std::abs(p.b - aColour.b) <= aTolerance;
-            }
-        return n;
+        return shots::CountNear(aX0, aY0, aX1, aY1, aColour, aTolerance, kWidth);
     }
 
     bool _graphics = false;

@@ -6,6 +6,8 @@
 // untouched. Each run also writes a
 // picture of frame 520 (the smash, or just after it), so it plays on the 450 x 800 screen of a window
 // while the scripts were taken on the 540 x 960 headless one, and the run ends with nothing to warn of.
+#include "tests/support/Screenshots.h"
+
 #include <platform/prefs/PreferenceStore.h>
 
 #include <gtest/gtest.h>
@@ -69,12 +71,7 @@ TEST_P(LevelsTest, TheScriptedSolutionWinsTheLevelThroughTheBoot)
     std::filesystem::create_directories(data);
     const std::string source = GAME_SOURCE_DIR;
     // Beside the test executable, in the build folder.
-    std::error_code ec;
-    std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    if (ec || shots.empty())
-        shots = std::filesystem::temp_directory_path();
-    shots /= "screenshots";
-    std::filesystem::create_directories(shots);
+    const std::filesystem::path shots = ::shots::Folder();
     // 20 s: the boot takes about 4 s, the strokes start at 6.8 s, a settle test ends within 8 s of the
     // last line.
     const std::string command = std::string(GAME_EXECUTABLE) + " --headless --content " + source + "/content" +

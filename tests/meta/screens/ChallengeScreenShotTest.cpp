@@ -1,6 +1,6 @@
 // The add-heart popup drawn headless at half a phone's size (screenshots/add_heart_popup.png beside the test
 // executable, for a person to look at); the pixel reads catch a popup that draws wrong.
-#include "../support/ScreenShots.h"
+#include "tests/support/Screenshots.h"
 #include "../support/WinScreenFixture.h"
 
 #include "meta/hearts/AddHeartPopupController.h"

@@ -1,7 +1,7 @@
 // The win screen drawn headless at half a phone's size: the needle over the dial, the claim and Next
 // buttons, the cross-promotion panel, and coins in flight to the counter. PNGs go next to the test
 // executable (screenshots/*.png) for a person to look at; the pixel reads catch a screen that draws wrong.
-#include "../support/ScreenShots.h"
+#include "tests/support/Screenshots.h"
 #include "../support/WinScreenFixture.h"
 
 #include "meta/coins/FlyingCoinsControllerCanvas.h"

@@ -28,8 +28,7 @@ struct BootShot
     }
     static bool Save(const std::string& aName)
     {
-        return platform::Graphics::WritePng(ShotWorld::ShotPath(aName), GraphicsUp::kWidth, GraphicsUp::kHeight,
-                                            platform::Graphics::ReadScreenPixels());
+        return shots::Save(aName, GraphicsUp::kWidth, GraphicsUp::kHeight);
     }
     void Draw()
     {

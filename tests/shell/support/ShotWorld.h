@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ScreenFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <platform/render/Camera.h>
 #include <platform/render/Graphics.h>
@@ -56,38 +57,18 @@ struct ShotWorld : GraphicsUp, ScreenWorld
         Frame(0.0f);
     }
 
-    static std::filesystem::path ShotPath(const std::string& aName)
-    {
-        std::error_code ec;
-        std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-        if (ec || dir.empty())
-            dir = std::filesystem::temp_directory_path();
-        dir /= "screenshots";
-        std::filesystem::create_directories(dir, ec);
-        return dir / (aName + ".png");
-    }
+    static std::filesystem::path ShotPath(const std::string& aName) { return shots::ShotPath(aName); }
 
     // Writes what the last frame showed.
-    bool Save(const std::string& aName)
-    {
-        return platform::Graphics::WritePng(ShotPath(aName), kWidth, kHeight, platform::Graphics::ReadScreenPixels());
-    }
+    bool Save(const std::string& aName) { return shots::Save(aName, kWidth, kHeight); }
 
     // Pixels in screen pixels, y up.
     static platform::Color32 Pixel(int aX, int aY) { return platform::Graphics::ReadScreenPixel(aX, aY); }
-    static int Distance(platform::Color32 a, platform::Color32 b)
-    {
-        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-    }
+    static int Distance(platform::Color32 a, platform::Color32 b) { return shots::Distance(a, b); }
     // How many pixels of the box (x0..x1, y0..y1, y up) lie within aTolerance of aColour.
     static int CountNear(int aX0, int aY0, int aX1, int aY1, platform::Color32 aColour, int aTolerance)
     {
-        const auto pixels = platform::Graphics::ReadScreenPixels();
-        int n = 0;
-        for (int y = aY0; y < aY1; ++y)
-            for (int x = aX0; x < aX1; ++x)
-                n += Distance(pixels[static_cast<std::size_t>(y * kWidth + x)], aColour) <= aTolerance ? 1 : 0;
-        return n;
+        return shots::CountNear(aX0, aY0, aX1, aY1, aColour, aTolerance, kWidth);
     }
 };
 
