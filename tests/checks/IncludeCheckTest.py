@@ -9,7 +9,7 @@ import tempfile
 
 ROOT = os.path.abspath(sys.argv[1])
 CHECK = os.path.join(ROOT, ".ci", "extra.d", "10-include-direction")
-FOLDERS = ("platform", "framework", "publisher_kit", "shell", "actors", "gameplay", "meta", "app")
+FOLDERS = ("platform", "framework", "publisher_kit", "shell", "actors", "gameplay", "meta", "templates", "app")
 SOURCES = (".h", ".hpp", ".cpp", ".c", ".inl")
 
 
@@ -36,6 +36,8 @@ FAULTS = [
     ("a ../ include", "gameplay/draw/DrawController.cpp", '#include "../level/LevelStartController.h"', "never with ../"),
     ("a tests/ include", "meta/win/DebriefingControllerCanvas.cpp", '#include "tests/support/TempDir.h"',
      "never includes tests/"),
+    ("a meta include of the template screens", "meta/win/DebriefingControllerCanvas.cpp",
+     '#include "templates/ingame/InGameController.h"', "(templates is not below it)"),
 ]
 
 failures = []
