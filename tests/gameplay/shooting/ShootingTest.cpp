@@ -12,6 +12,9 @@
 #include "gameplay/shooting/BallLevelEdges.h"
 #include "gameplay/shooting/LocationsController.h"
 #include "gameplay/shooting/ShootController.h"
+#include "gameplay/tutorial/ShootingTutorials.h"
+
+#include "shell/save/SaveBox.h"
 
 #include <platform/core/Log.h>
 #include <platform/data/Instantiate.h>
@@ -263,6 +266,47 @@ TEST_F(ShootingTest, ALocationWithoutAVoiceRangeStaysSilent)
     ShootAndFall();
     Seconds(1.0f);
     EXPECT_TRUE(log.Contains("PlayNextVoice")) << "a range plays voices";
+}
+
+TEST_F(ShootingTest, AShootingTutorialShowsItsHintAfterItsDelayAndEndsOnTheShotItWasWaitingFor)
+{
+    struct Case
+    {
+        int levelIndex;
+        bool shows;
+    };
+    for (const Case c : {Case{0, true}, Case{5, false}})
+    {
+        SCOPED_TRACE(c.levelIndex);
+        TearDown();
+        locations.clear();
+        eggs.clear();
+        shots = 0;
+        SetUp();
+        SaveBoxLoader::Update([&](SaveBox& aBox) { aBox.levelIndex = c.levelIndex; });
+        GameObject* tutorial = GameObject::Create("Tutorial", &stage->transform());
+        TutorialClickShoot* click = tutorial->AddComponent<TutorialClickShoot>();
+        GameObject* hint = GameObject::Create("Hand", &tutorial->transform());
+        GameObject* next = GameObject::Create("Next");
+        next->SetActive(false);
+        click->ActiveOnEnd = {Ref<GameObject>(), Ref<GameObject>(next)}; // an empty entry is skipped
+        Build({1, 1});
+        if (!c.shows)
+        {
+            EXPECT_FALSE(tutorial->activeSelf()) << "from level 6 on the tutorials stay off";
+            continue;
+        }
+        EXPECT_FALSE(hint->activeSelf()) << "the hint waits for its delay";
+        ASSERT_TRUE(shoot->TryShoot()); // before the 0.2 s delay: not seen
+        Seconds(0.3f);
+        EXPECT_TRUE(hint->activeSelf());
+        EXPECT_FALSE(next->activeSelf());
+        Seconds(2.5f); // the next location's core is ready
+        ASSERT_TRUE(shoot->TryShoot());
+        Frame();
+        EXPECT_TRUE(next->activeSelf()) << "the next member of the chain starts";
+        EXPECT_FALSE(click->IsAlive()) << "the ended tutorial removed itself";
+    }
 }
 
 } // namespace
