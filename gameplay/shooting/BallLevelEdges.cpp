@@ -215,6 +215,8 @@ void BallLevelWinController::Activate()
         hud->HideAll();
     if (BallLevelStartController* start = ManagerControllers::GetController<BallLevelStartController>())
         start->Deactivate();
+    if (BallLevelsIncomeController* income = ManagerControllers::GetController<BallLevelsIncomeController>())
+        income->HidePopups();
     StatsWrapper::LevelCompleted(box.levelIndex + 1);
     Delay::Second(*this, kShowDelay, [] {
         if (IBallWinScreen* win = BallWinScreen())
@@ -259,6 +261,13 @@ void BallLevelsIncomeController::Activate()
         _listPopup.emplace_back(popup);
     _indPopup = 0;
     _nextIncome = StartIncome;
+}
+
+void BallLevelsIncomeController::HidePopups()
+{
+    for (const Ref<TextPopup>& held : _listPopup)
+        if (TextPopup* popup = held.Get())
+            popup->gameObject().SetActive(false);
 }
 
 void BallLevelsIncomeController::ShowPopup(const Vector3& aPosition)

@@ -97,6 +97,8 @@ public:
 
     void Activate() override;
     void ShowPopup(const platform::Vector3& aPosition);
+    // The texts leave the screen with the level (the win screen shows the total).
+    void HidePopups();
 
     void VisitFields(platform::FieldVisitor& aVisitor) override;
 
