@@ -84,6 +84,18 @@ def music(seconds=8.0):
     return out
 
 
+def boss_music(seconds=8.0):
+    # The shooting levels' tune: minor chords and a driving bass, made to loop.
+    chords = [(220.0, 261.6, 329.6), (174.6, 220.0, 261.6), (196.0, 246.9, 293.7), (164.8, 207.7, 246.9)]
+    bar = seconds / len(chords)
+    out = []
+    for root in chords:
+        pad = mix(*[tone(f, f, bar, 0.1, (1.0, 0.4), 0.02, 0.1) for f in root])
+        pulse = concat(*[tone(root[0] / 2, root[0] / 2, bar / 4, 0.22, (1.0, 0.6), 0.005, 0.05) for _ in range(4)])
+        out.extend(mix(pad, pulse))
+    return out
+
+
 def voice(freq_start, freq_end, seconds, volume=0.45, vibrato=6.0, depth=0.04, seed=0):
     # A cartoon voice: a falling or rising tone with vibrato, a few harmonics and a breath of noise.
     n = int(seconds * RATE)
@@ -152,6 +164,7 @@ CLIPS = {
                                      *[partials((f, f * 1.5), 0.09, 0.4, 14.0) for f in (1568.0, 1760.0, 2093.0, 2349.3, 2637.0)]),
     "TakeStars": lambda: mix(tone(880, 1760, 0.3, 0.35, (1.0, 0.3), 0.005, 0.1), partials((2637.0, 3520.0), 0.4, 0.25, 9.0)),
     "GameMusic": music,
+    "BossMusic": boss_music,
     # Eggs: the crack, the splat, the pain cry, idle sobs, laughs.
     "SmashEgg": lambda: mix(noise(0.18, 0.7, 21, 0.6, 0.001, 0.08, 20.0), tone(2600, 1200, 0.03, 0.4, (1.0,), 0.001, 0.02)),
     "Sliz_2": lambda: noise(0.3, 0.45, 22, 0.04, 0.01, 0.12, 8.0),
