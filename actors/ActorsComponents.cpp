@@ -6,6 +6,7 @@
 #include "actors/balls/BallsGenerator.h"
 #include "actors/balls/AirBall.h"
 #include "actors/balls/Tubes.h"
+#include "actors/targets/TubeRagdoll.h"
 #include "actors/balls/StarsController.h"
 #include "actors/base/Activators.h"
 #include "actors/base/DynamicObject.h"

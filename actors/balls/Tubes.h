@@ -27,7 +27,6 @@ class AudioSource;
 class Collider;
 class MeshRenderer;
 }
-class GoldKey;
 
 class Tube : public ActiveObject
 {
@@ -118,32 +117,6 @@ public:
 
 private:
     std::vector<platform::Ref<Tube>> _tubeList;
-};
-
-// Shows a tube closed while golden keys beside it remain to be taken.
-class TubeRagdoll : public ActiveObject
-{
-public:
-    std::vector<platform::Ref<platform::MeshRenderer>> ListMeshes;
-    platform::Color MatOpen = platform::Color::white();
-    platform::Color MatClose = platform::Color(0.3f, 0.3f, 0.3f, 1.0f);
-
-    int KeysCount() const { return _keysCount; }
-    bool IsOpen() const { return _open; }
-
-    void Initialize() override;
-    void SetOpen();
-    void SetClose();
-
-    void Start() override;
-    void VisitFields(platform::FieldVisitor& aVisitor) override;
-
-private:
-    void OnKey(GoldKey* aKey);
-    void Paint(const platform::Color& aColor);
-
-    int _keysCount = 0;
-    bool _open = false;
 };
 
 // A glass that counts the bubbles lying in it every TestDelay seconds: CountFull friendly ones turn it into

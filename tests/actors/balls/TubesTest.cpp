@@ -8,6 +8,7 @@
 #include "actors/balls/Tubes.h"
 #include "actors/base/TransformData.h"
 #include "actors/targets/Targets.h"
+#include "actors/targets/TubeRagdoll.h"
 #include "shell/registry/ManagerControllers.h"
 
 #include <framework/ZilPool.h>
