@@ -4,6 +4,9 @@
 #include "actors/balls/BallHazards.h"
 #include "actors/balls/BallItems.h"
 #include "actors/balls/BallsGenerator.h"
+#include "actors/balls/AirBall.h"
+#include "actors/balls/Tubes.h"
+#include "actors/targets/TubeRagdoll.h"
 #include "actors/balls/StarsController.h"
 #include "actors/base/Activators.h"
 #include "actors/base/DynamicObject.h"
@@ -146,6 +149,13 @@ void RegisterActorsComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<BasketMarker>("BasketMarker");
     aRegistry.Register<BubbleItem>("BubbleItem");
     aRegistry.Register<BallsGenerator>("BallsGenerator");
+    aRegistry.Register<Tube>("Tube");
+    aRegistry.Register<TubeController>("TubeController");
+    aRegistry.Register<EnemyTubeController>("EnemyTubeController");
+    aRegistry.Register<TubeRagdoll>("TubeRagdoll");
+    aRegistry.Register<Cup>("Cup");
+    aRegistry.Register<AirBall>("AirBall");
+    aRegistry.Register<AirBallController>("AirBallController");
     aRegistry.Register<BallCar>("BallCar");
     aRegistry.Register<Spikes>("Spikes");
     aRegistry.Register<BubbleEnemyAction>("BubbleEnemyAction");
