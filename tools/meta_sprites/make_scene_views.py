@@ -44,6 +44,11 @@ def camera(name):
                                                           "backgroundColor": BACK}}]}
 
 
+# The level manager gathers a loaded scene's entities under "Stage"; these scenes have none, but an
+# empty root keeps the load quiet.
+STAGE = {"name": "Stage"}
+
+
 def ui_root(children):
     return {"name": "UI Root", "layer": "UI",
             "components": [{"type": "RectTransform"}, {"type": "UIRoot", "fields": {"manualHeight": 1792}}],
@@ -171,7 +176,7 @@ def shop_scene():
                                                                  image(WHITE, "UI/Meta/Coin")])]),
         no_money_box(),
     ])
-    return {"objects": [camera("Shop Camera"), ui_root([shop])]}
+    return {"objects": [camera("Shop Camera"), STAGE, ui_root([shop])]}
 
 
 # ---------------------------------------------------------------- level map
@@ -238,7 +243,7 @@ def selector_scene():
         obj("ScrollBar", [rect((1, 0.5), None, (-30, -60), (16, 1200)), image("#00000055", "UI/Meta/Round")],
             [obj("Fill", [stretch(), image(GOLD, type="Filled", fillMethod="Vertical", fillOrigin=0, fillAmount=0)])]),
     ])
-    return {"objects": [camera("Selector Camera"), ui_root([selector])]}
+    return {"objects": [camera("Selector Camera"), STAGE, ui_root([selector])]}
 
 
 # ---------------------------------------------------------------- boss progress

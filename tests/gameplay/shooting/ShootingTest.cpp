@@ -158,7 +158,7 @@ TEST_F(ShootingTest, OnlyASwingingCatapultShootsAndTheFreedCoreFliesOnItsMomentu
 TEST_F(ShootingTest, ACoreOutOfTheScreenAdvancesTheLocationAndTheNextCoreCannotBeShotInFlight)
 {
     Build({1, 1});
-    BaseCore* first = Core();
+    const Ref<BaseCore> first(Core()); // a handle: the core is destroyed on its way
     ASSERT_TRUE(shoot->TryShoot());
     for (int i = 0; i < 180 && row->IndCurLocation == 0; ++i)
         Frame();
@@ -168,8 +168,8 @@ TEST_F(ShootingTest, ACoreOutOfTheScreenAdvancesTheLocationAndTheNextCoreCannotB
     EXPECT_FALSE(shoot->TryShoot()) << "Space during the 0.25 s move does nothing";
     Seconds(0.6f);
     ASSERT_NE(Core(), nullptr);
-    EXPECT_NE(Core(), first);
-    EXPECT_FALSE(first->IsAlive()) << "the old core was removed when it arrived";
+    EXPECT_NE(Ref<BaseCore>(Core()).handle(), first.handle()) << "a new core";
+    EXPECT_FALSE(first.IsAlive()) << "the old core was removed when it arrived";
     EXPECT_NEAR(camera->transform().position().y, kStorey, 0.01f) << "the camera rose to the next location";
     EXPECT_NEAR(catapult->transform().position().y, kStorey + 4.6f, 0.01f);
     EXPECT_TRUE(shoot->TryShoot());
@@ -285,7 +285,7 @@ TEST_F(ShootingTest, AShootingTutorialShowsItsHintAfterItsDelayAndEndsOnTheShotI
         SetUp();
         SaveBoxLoader::Update([&](SaveBox& aBox) { aBox.levelIndex = c.levelIndex; });
         GameObject* tutorial = GameObject::Create("Tutorial", &stage->transform());
-        TutorialClickShoot* click = tutorial->AddComponent<TutorialClickShoot>();
+        const Ref<TutorialClickShoot> click(tutorial->AddComponent<TutorialClickShoot>());
         GameObject* hint = GameObject::Create("Hand", &tutorial->transform());
         GameObject* next = GameObject::Create("Next");
         next->SetActive(false);
@@ -305,7 +305,7 @@ TEST_F(ShootingTest, AShootingTutorialShowsItsHintAfterItsDelayAndEndsOnTheShotI
         ASSERT_TRUE(shoot->TryShoot());
         Frame();
         EXPECT_TRUE(next->activeSelf()) << "the next member of the chain starts";
-        EXPECT_FALSE(click->IsAlive()) << "the ended tutorial removed itself";
+        EXPECT_FALSE(click.IsAlive()) << "the ended tutorial removed itself";
     }
 }
 
