@@ -12,4 +12,6 @@ public:
     virtual ~IHubPopup() = default;
     // aMainTab: "Shop", "Challenge" or "Special"; inactive tabs hidden, close buttons shown.
     virtual void ShowHub(std::string_view aMainTab, std::function<void()> aOnClose) = 0;
+    // Whether the shop changed a pen or hat selection since the last call; the call clears it.
+    virtual bool TakeSelectionChanged() = 0;
 };

@@ -9,6 +9,7 @@
 #include <platform/ui/Graphic.h>
 
 #include "gameplay/draw/DrawController.h"
+#include "gameplay/draw/LevelDrawPreset.h"
 #include "gameplay/hints/HintPopupController.h"
 #include "gameplay/hints/HintSystem.h"
 #include "gameplay/hud/ISettingsPopup.h"
@@ -489,14 +490,41 @@ void InGameControllerCanvas::OnSettingsButton()
         LogWarning("HUD", "no settings popup is registered with UIManager");
         return;
     }
+    // Over the win screen the popup takes the screen's buttons and its automatic Next with it.
+    IWinScreen* win = _currentPlace == ShowPlace::InDebriefing ? UIManager::Get<IWinScreen>() : nullptr;
+    if (win)
+    {
+        win->ShowAllButtons(false);
+        win->CancelDelayedNext();
+    }
     Hide();
     DrawController* draw = ManagerControllers::GetController<DrawController>();
     const bool allowed = draw && draw->GetAllowlDraw();
     AllowDraw(false);
-    settings->ShowSettings([this, allowed] {
+    // A tutorial on screen would show through the popup and take its touches.
+    platform::Ref<platform::GameObject> tutorial;
+    if (ILevelTutorial* showing = Tutorial(); showing && showing->Showing())
+        if (auto* component = dynamic_cast<platform::Component*>(showing); component && component->gameObject().activeSelf())
+        {
+            tutorial = &component->gameObject();
+            tutorial.Get()->SetActive(false);
+        }
+    const bool overWin = win != nullptr;
+    settings->ShowSettings([this, allowed, tutorial, overWin] {
+        if (platform::GameObject* go = tutorial.Get())
+            go->SetActive(true);
         ShowInLastPlace();
         AllowDraw(allowed);
+        if (IWinScreen* screen = overWin ? UIManager::Get<IWinScreen>() : nullptr)
+            screen->ShowAllButtons(true);
     });
+}
+
+std::string InGameControllerCanvas::SelectedPen()
+{
+    const GameData* data = GameData::Current();
+    const LevelDrawPreset* pens = data ? data->LevelDraw<LevelDrawPreset>() : nullptr;
+    return pens ? pens->GetSelectedDraw() : std::string();
 }
 
 void InGameControllerCanvas::OnShopButton()
@@ -508,10 +536,17 @@ void InGameControllerCanvas::OnShopButton()
         return;
     }
     AllowDraw(false);
-    hub->ShowHub("Shop", [this] {
+    const std::string pen = SelectedPen();
+    hub->ShowHub("Shop", [this, pen] {
         Hide();
         ShowInLastPlace();
-        AllowDraw(true);
+        // A new pen or hat shows at once: the level starts again with it.
+        IHubPopup* shop = UIManager::Get<IHubPopup>();
+        const bool selected = shop && shop->TakeSelectionChanged();
+        if ((_currentPlace == ShowPlace::InLevel && SelectedPen() != pen) || selected)
+            ReloadScene();
+        else
+            AllowDraw(true);
     });
     if (*EntryPoint() != '\0')
         StatsWrapper::EntryPointToShop(EntryPoint(), SaveBoxLoader::Load().levelIndex + 1);

@@ -121,6 +121,8 @@ private:
     void OnSkipAnswer(uint32_t aToken, bool aEarned);
     void SetDrawProgressPosition(platform::GameObject* aPosition);
     ILevelTutorial* Tutorial() const;
+    // The shop id of the selected pen ("Empty" with none; empty without the pen table).
+    static std::string SelectedPen();
     void ShowCashbarValue();
     void TryShowChallengeTutorial();
     platform::Routine HideChallengeTutorialOnTouch(platform::Ref<platform::Component> aButton);

@@ -1,6 +1,7 @@
 #include "gameplay/level/LevelStartController.h"
 
 #include "gameplay/draw/DrawController.h"
+#include "gameplay/partners/IDeveloperPanel.h"
 #include "gameplay/partners/ILevelHud.h"
 #include "gameplay/partners/ILevelTutorial.h"
 #include "gameplay/partners/IWinScreen.h"
@@ -96,6 +97,15 @@ void LevelStartController::Activate()
     if (GameObject* water = Water.Get())
         water->SetActive(GameConfig::Current().ShowWater == 1);
     TestDebugMode();
+#if GAME_DEVELOPMENT
+    if (!_developerPanel.Get() && UIManager::Current())
+        if (IDeveloperPanel* panel = UIManager::Current()->FindController<IDeveloperPanel>())
+            if (auto* component = dynamic_cast<platform::Component*>(panel))
+            {
+                _developerPanel = component;
+                panel->EventDebugMode().Subscribe(this, [this] { TestDebugMode(); });
+            }
+#endif
 
     gameObject().engine().SetTimeScale(TimeScale);
     if (GameObject* canvas = Canvas.Get())
@@ -184,6 +194,8 @@ void LevelStartController::Deactivate()
 void LevelStartController::OnDestroy()
 {
     EventLevelLoaded.Unsubscribe(this);
+    if (auto* panel = dynamic_cast<IDeveloperPanel*>(_developerPanel.Get()))
+        panel->EventDebugMode().Unsubscribe(this);
 }
 
 void LevelStartController::TestDebugMode()

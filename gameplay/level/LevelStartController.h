@@ -49,4 +49,6 @@ private:
     int _levelNumber = 0;
     bool _outOfInk = false;
     platform::EventSubscription _lobbyHide = 0;
+    // The developer panel whose opening shows the level skip (development builds).
+    platform::Ref<platform::Component> _developerPanel;
 };

@@ -2,6 +2,7 @@
 
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/hub/StandartSelectorSystem.h"
+#include "meta/shop/BasePurchaseSystem.h"
 #include "meta/shop/ShopSystem.h"
 #include "meta/widgets/SwitchButton.h"
 #include "meta/widgets/SwitchComposit.h"
@@ -146,6 +147,13 @@ void MenuPopupController::ShowHub(std::string_view aMainTab, std::function<void(
     if (*tab == MainMenuTabId::Shop)
         ShowButtonPad(false);
     OnClose(std::move(aOnClose)).Show();
+}
+
+bool MenuPopupController::TakeSelectionChanged()
+{
+    const bool changed = BasePurchaseSystem::HasSelected;
+    BasePurchaseSystem::HasSelected = false;
+    return changed;
 }
 
 void MenuPopupController::OnMainSwitched(const std::string& aName)

@@ -40,6 +40,7 @@ class MenuPopupController : public BaseControllerCanvas, public IControllerUI, p
 public:
     // The HUD's buttons: the chosen tab alone, close buttons shown (the shop entry hides the button pad).
     void ShowHub(std::string_view aMainTab, std::function<void()> aOnClose) override;
+    bool TakeSelectionChanged() override;
     platform::Ref<platform::GameObject> LockPanel;
     platform::Ref<platform::GameObject> Transition;
     platform::Ref<SwitchSystem> MainSwitchSystem;

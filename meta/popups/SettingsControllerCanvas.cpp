@@ -1,5 +1,7 @@
 #include "meta/popups/SettingsControllerCanvas.h"
 
+#include "gameplay/hints/HintSystem.h"
+
 #include "gameplay/partners/IWinScreen.h"
 #include "shell/boot/BuildVersion.h"
 #include "shell/registry/UIManager.h"
@@ -209,7 +211,9 @@ void SettingsControllerCanvas::OnInvisibleDebugButton(const std::string& aDebugK
         if (platform::GameObject* go = button.Get())
             go->SetActive(true);
     DebugMode = true;
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.debugMode = true; });
     A::Log("SettingsControllerCanvas: developer panel open");
+    _eventDebugMode.Raise();
 #else
     (void)aDebugKey;
 #endif
@@ -260,6 +264,9 @@ void SettingsControllerCanvas::OnAddFreeHintButton()
 {
 #if GAME_DEVELOPMENT
     SaveBoxLoader::Update([](SaveBox& aBox) { aBox.freeHintCount += 5; });
+    // A hint button on screen shows the new count at once.
+    if (HintSystem* hint = platform::FindObjectOfType<HintSystem>(true))
+        hint->Show();
 #endif
 }
 

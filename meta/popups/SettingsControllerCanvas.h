@@ -9,6 +9,7 @@
 #pragma once
 
 #include "gameplay/hud/ISettingsPopup.h"
+#include "gameplay/partners/IDeveloperPanel.h"
 #include "shell/timing/PauseStack.h"
 #include "shell/ui/BaseControllerCanvas.h"
 #include "shell/ui/BaseViewCanvas.h"
@@ -31,10 +32,15 @@ class SettingsViewCanvas : public BaseViewCanvas
 {
 };
 
-class SettingsControllerCanvas : public BaseControllerCanvas, public IControllerUI, public ISettingsPopup
+class SettingsControllerCanvas : public BaseControllerCanvas,
+                                 public IControllerUI,
+                                 public ISettingsPopup,
+                                 public IDeveloperPanel
 {
 public:
     void ShowSettings(std::function<void()> aOnClose) override { OnClose(std::move(aOnClose)).Show(); }
+    // Raised when the developer panel opens, after debugMode is stored (development builds only).
+    platform::Event<>& EventDebugMode() override { return _eventDebugMode; }
     // The developer panel was opened in this run (never saved).
     static inline bool DebugMode = false;
 
@@ -78,6 +84,7 @@ private:
     void ReleasePause();
 
     platform::Ref<SettingsViewCanvas> _view;
+    platform::Event<> _eventDebugMode;
     std::function<void()> _nextCallback;
     std::string _debugCode;
     PauseStack::Token _pause = 0;

@@ -85,13 +85,13 @@ public:
     void Show() override;
     void Hide() override;
 
-    void CancelDelayedNext();
+    void CancelDelayedNext() override;
     // Also the win edge's development shortcut (IWinScreen).
     void LoadNextLevel() override;
     void OnButtonNext();
     void OnChallengeButtonNext();
     void OnChallengButtonClaim();
-    void ShowAllButtons(bool aShow);
+    void ShowAllButtons(bool aShow) override;
 
     // Tests and tools: whether the buttons are locked, whether the auto-Next timer runs, whether the
     // cross-promotion panel was chosen for this win.

@@ -78,9 +78,10 @@ TEST_F(AnalyticsTest, AnAttributionChangeReachesThePublisherAndTheSdkWithIdsReda
     const auto* sent = plugin.LastCall("SendEvent");
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->Arg("eventName"), "conversion_data");
-    EXPECT_EQ(nlohmann::json::parse(std::string(sent->Arg("context"))),
-              nlohmann::json::parse(R"({"adid":"feedfacefeedface","network":"NetworkX","campaign":"Spring",
-                 "adgroup":"ag","creative":"cr","trackerToken":"trk12345","currency":"EUR","cost":0.75})"));
+    // The text itself: the receiver reads the keys in this order.
+    EXPECT_EQ(std::string(sent->Arg("context")),
+              R"({"adid":"feedfacefeedface","network":"NetworkX","campaign":"Spring","adgroup":"ag",)"
+              R"("creative":"cr","trackerToken":"trk12345","currency":"EUR","cost":0.75})");
 
     ASSERT_EQ(EventNames(), std::vector<std::string>{"attribution_change"});
     const Params params = ParamsOf(analyticsSdk().Events()[0]);

@@ -117,11 +117,13 @@ def add_coins():
         label("NotReady", "No video right now", (0, -330), (600, 60), 30, "#C9CCDA"),
         close_x("AddCoinsPopupController"),
         obj("FlyFrom", [rect((0.5, 0.5), None, (0, 130), (10, 10))]),
+        # The ad button shows only while an ad can be watched; "No video right now" lies under it.
+        obj("Tester", [{"type": "RewardReadyTester", "fields": {"ObjectsShowHide": ["View/Card/ButtonAddCoins"]}}]),
     ])
     return screen("AddCoinsPopup", "AddCoinsPopupController", {
         "CoinsReward": 500, "TextTitle": "View/Card/Header/Caption", "TextAdNotReady": "View/Card/NotReady",
         "ButtonClose": "View/Card/ButtonClose", "ButtonAddCoins": "View/Card/ButtonAddCoins",
-        "CashBar": "View/CoinBar", "StartFlyCoinsPosition": "View/Card/FlyFrom"},
+        "CashBar": "View/CoinBar", "StartFlyCoinsPosition": "View/Card/FlyFrom", "RewardReadyTester": "View/Card/Tester"},
         "AddCoinsPopupView", [obj("Dim", [stretch(), image(DIM, raycast=True)]), body, coin_bar("View/CoinBar")], 45)
 
 
@@ -247,7 +249,9 @@ def chest_popup():
                                   "TextTapOpen": "View/TapText", "FlyingCoins": "FlyingCoins",
                                   "CoinsRewardList": [50, 60, 70, 80, 90, 100]}}], [
         obj("View", [stretch(), {"type": "ChestPopupView"}], view_children, active=False),
-        obj("Get3", [{"type": "Get3KeysSystem", "fields": {"ButtonGet3Keys": "View/Get3Keys", "AdImage": "View/Get3Keys/Ad"}}]),
+        obj("Get3", [{"type": "Get3KeysSystem", "fields": {"ButtonGet3Keys": "View/Get3Keys", "AdImage": "View/Get3Keys/Ad",
+                                                            "RewardReadyTester": "Get3"}},
+                     {"type": "RewardReadyTester", "fields": {"ObjectsShowHide": ["View/Get3Keys"]}}]),
         # The popup's own coin flight, after its view so the coins fly over the dimmer.
         obj("FlyingCoins", [stretch(), {"type": "FlyingCoinsControllerCanvas", "fields": {"CoinSound": "FlyingCoins/CoinSound"}}], [
             obj("CoinSound", [{"type": "AudioSource", "fields": {"clip": "Coin", "loop": False, "playOnAwake": False,

@@ -300,7 +300,8 @@ void AnalyticsService::OnAttributionChanged(const platform::AttributionRecord& a
     Guarded("Failure while handling attribution change",
             [&]
             {
-                nlohmann::json info = {
+                // The receiver reads the fields in this order: an ordered object keeps it in the text.
+                nlohmann::ordered_json info = {
                     {"adid", aAttribution.adid},
                     {"network", aAttribution.network},
                     {"campaign", aAttribution.campaign},
@@ -308,7 +309,8 @@ void AnalyticsService::OnAttributionChanged(const platform::AttributionRecord& a
                     {"creative", aAttribution.creative},
                     {"trackerToken", aAttribution.trackerToken},
                     {"currency", aAttribution.costCurrency},
-                    {"cost", aAttribution.costAmount ? nlohmann::json(*aAttribution.costAmount) : nlohmann::json()},
+                    {"cost", aAttribution.costAmount ? nlohmann::ordered_json(*aAttribution.costAmount)
+                                                     : nlohmann::ordered_json()},
                 };
                 Tolvaren::SendEvent("conversion_data", info.dump());
                 FirebaseEventBuilder::Handle("attribution_change", nullptr)

@@ -5,12 +5,17 @@
 
 #include "gameplay/hud/IChallengeButton.h"
 #include "gameplay/hud/IHubPopup.h"
+#include "gameplay/hud/ISettingsPopup.h"
+#include "gameplay/partners/ILevelTutorial.h"
+#include "gameplay/partners/IWinScreen.h"
 #include "gameplay/hud/LinesCount.h"
 #include "gameplay/hud/ScalePulse.h"
 
 #include <publisher_kit/analytics/GameEvents.h>
 
 #include <platform/ui/RectTransform.h>
+
+#include <utility>
 
 using namespace gameplay_test;
 
@@ -51,6 +56,8 @@ public:
         tabs.emplace_back(aMainTab);
         onClose = std::move(aOnClose);
     }
+    bool TakeSelectionChanged() override { return std::exchange(selectionChanged, false); }
+    bool selectionChanged = false;
     std::vector<std::string> tabs;
     std::function<void()> onClose;
 };
@@ -199,6 +206,110 @@ TEST_F(HudDoors, TheChallengeHandShowsOnItsLevelsUntilTheFirstTouch)
     }
     hud->ShowElementsInDebriefing();
     EXPECT_EQ(button->shown, 0) << "only in the level";
+}
+
+} // namespace
+
+namespace
+{
+
+class FakeWin : public platform::Behaviour, public IControllerUI, public IWinScreen
+{
+public:
+    void OnFlintboxInitialize() override {}
+    void Initialize() override {}
+    void Show() override {}
+    void Hide() override {}
+    void LoadNextLevel() override {}
+    void ShowAllButtons(bool aShow) override { buttons = aShow; }
+    void CancelDelayedNext() override { autoNext = false; }
+    bool buttons = true;
+    bool autoNext = true;
+};
+
+class FakeSettings : public platform::Behaviour, public IControllerUI, public ISettingsPopup
+{
+public:
+    void OnFlintboxInitialize() override {}
+    void Initialize() override {}
+    void Show() override {}
+    void Hide() override {}
+    void ShowSettings(std::function<void()> aOnClose) override { onClose = std::move(aOnClose); }
+    std::function<void()> onClose;
+};
+
+class FakeTutorial : public platform::Behaviour, public ILevelTutorial
+{
+public:
+    void Initialize() override {}
+    void Show() override {}
+    bool Showing() const override { return true; }
+};
+
+class HudScreens : public HudDoors
+{
+protected:
+    void Open(int aLevelIndex)
+    {
+        SaveBoxLoader::Update([&](SaveBox& aBox) { aBox.levelIndex = aLevelIndex; });
+        Flintbox::Services services;
+        services.ads = ads;
+        services.data = data;
+        Flintbox::MarkInitialized(std::move(services));
+        extraScreens = [this](platform::GameObject& aUiRoot) {
+            hub = platform::GameObject::Create("Hub", &aUiRoot.transform())->AddComponent<FakeHub>();
+            win = platform::GameObject::Create("Win", &aUiRoot.transform())->AddComponent<FakeWin>();
+            settings = platform::GameObject::Create("Settings", &aUiRoot.transform())->AddComponent<FakeSettings>();
+        };
+        Build();
+        hud->ShowElementsInLevel();
+    }
+    FakeWin* win = nullptr;
+    FakeSettings* settings = nullptr;
+};
+
+// Closing the shop starts the level again when a pen or hat selection changed, so the new one shows;
+// otherwise the level goes on where it was.
+TEST_F(HudScreens, ClosingTheShopReloadsTheLevelOnlyAfterASelectionChanged)
+{
+    data->config.ShowShopButton = 1;
+    Open(3);
+    hud->OnShopButton();
+    hub->onClose();
+    EXPECT_FALSE(hud->HasLoadScene());
+    EXPECT_TRUE(draw->GetAllowlDraw());
+
+    hud->OnShopButton();
+    hub->selectionChanged = true;
+    hub->onClose();
+    EXPECT_TRUE(hud->HasLoadScene()) << "the level reloads with the new selection";
+    EXPECT_FALSE(hub->selectionChanged) << "the flag is taken";
+}
+
+// Settings over the win screen: the screen's buttons go, its automatic Next is cancelled for good, a
+// showing tutorial is put away, and all but the Next timer come back on close.
+TEST_F(HudScreens, SettingsOverTheWinScreenPutItsButtonsAndTheTutorialAway)
+{
+    Open(3);
+    platform::GameObject* tutorial = platform::GameObject::Create("Tutorial");
+    tutorial->AddComponent<FakeTutorial>();
+    hud->ShowElementsInDebriefing();
+    hud->OnSettingsButton();
+    ASSERT_TRUE(settings->onClose);
+    EXPECT_FALSE(win->buttons);
+    EXPECT_FALSE(win->autoNext);
+    EXPECT_FALSE(tutorial->activeSelf());
+    settings->onClose();
+    EXPECT_TRUE(win->buttons);
+    EXPECT_FALSE(win->autoNext);
+    EXPECT_TRUE(tutorial->activeSelf());
+
+    // In the level the win screen is left alone.
+    win->autoNext = true;
+    hud->ShowElementsInLevel();
+    hud->OnSettingsButton();
+    EXPECT_TRUE(win->autoNext);
+    settings->onClose();
 }
 
 } // namespace

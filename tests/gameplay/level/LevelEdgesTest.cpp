@@ -9,7 +9,9 @@
 #include "gameplay/level/LevelWinController.h"
 #include "gameplay/level/TestFailController.h"
 #include "gameplay/level/WakeupItemController.h"
+#include "gameplay/partners/IDeveloperPanel.h"
 #include "shell/boot/DeveloperSwitches.h"
+#include "shell/registry/UIManager.h"
 
 #include <platform/core/Scene.h>
 #include <publisher_kit/InGameAdPlaces.h>
@@ -189,6 +191,37 @@ TEST_F(LevelEdgesTest, TheLevelSkipShowsFromTheStoredFlagOnlyInADevelopmentBuild
 }
 
 #if GAME_DEVELOPMENT
+class StubDeveloperPanel : public platform::Behaviour, public IControllerUI, public IDeveloperPanel
+{
+public:
+    void OnFlintboxInitialize() override {}
+    void Initialize() override {}
+    void Show() override {}
+    void Hide() override {}
+    platform::Event<>& EventDebugMode() override { return event; }
+    platform::Event<> event;
+};
+
+// The settings' developer panel opened over a running level shows its level skip at once; a destroyed
+// level leaves no handler behind.
+TEST_F(LevelEdgesTest, OpeningTheDeveloperPanelShowsTheLevelSkipAtOnce)
+{
+    GameObject* screens = GameObject::Create("UIManager");
+    auto* panel = GameObject::Create("Settings", &screens->transform())->AddComponent<StubDeveloperPanel>();
+    screens->AddComponent<UIManager>()->Initialize();
+    Build(1);
+    GameObject* button = GameObject::Create("Next Debug");
+    button->SetActive(false);
+    start->ButtonNextDebug = button;
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.debugMode = true; });
+    panel->event.Raise();
+    EXPECT_TRUE(button->activeSelf());
+    EXPECT_EQ(panel->event.Count(), 1u);
+    platform::Object::Destroy(start);
+    Frame();
+    EXPECT_EQ(panel->event.Count(), 0u);
+}
+
 // Development builds: F fails and W wins while the start edge is active; N wins and loads on at any time.
 TEST_F(LevelEdgesTest, DevelopmentKeysEndTheLevel)
 {

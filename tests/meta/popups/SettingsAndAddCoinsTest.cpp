@@ -2,6 +2,7 @@
 // add-coins popup (reward saved before the flight, tokens that retire late answers).
 #include "../support/MetaFixture.h"
 
+#include "gameplay/hints/HintSystem.h"
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/popups/AddCoinsPopupController.h"
 #include "shell/registry/UIManager.h"
@@ -203,6 +204,29 @@ TEST_F(PopupsTest, DeveloperPanelOpensOnlyInADevelopmentBuildAndOnlyForTheWholeC
     EXPECT_TRUE(digit.Get() == nullptr) << "a player build's view holds no code buttons";
 #endif
 }
+
+#if GAME_DEVELOPMENT
+// The panel's opening is stored and announced once; "+5 hints" shows on a hint button already on screen,
+// an inactive one included.
+TEST_F(PopupsTest, TheDeveloperPanelStoresDebugModeAndFiveHintsShowOnTheHintButton)
+{
+    SettingsControllerCanvas* settings = MakeSettings();
+    int raised = 0;
+    settings->EventDebugMode().Subscribe([&] { ++raised; });
+    auto* hint = GameObject::Create("Hint")->AddComponent<HintSystem>();
+    hint->gameObject().SetActive(false);
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.freeHintCount = 2; });
+    settings->Show();
+    for (const char* key : {"1", "2", "3", "4", "5"})
+        settings->OnInvisibleDebugButton(key);
+    EXPECT_TRUE(SaveBoxLoader::Load().debugMode);
+    EXPECT_EQ(raised, 1);
+    settings->OnAddFreeHintButton();
+    EXPECT_EQ(SaveBoxLoader::Load().freeHintCount, 7);
+    EXPECT_TRUE(hint->gameObject().activeSelf());
+    EXPECT_EQ(hint->FreeCount(), 7);
+}
+#endif
 
 TEST_F(PopupsTest, AddCoinsSavesTheRewardBeforeAnyCoinFlies)
 {

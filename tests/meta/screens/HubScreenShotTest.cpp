@@ -5,6 +5,8 @@
 #include "../support/WinScreenFixture.h"
 
 #include "meta/hub/MenuPopupController.h"
+#include "meta/popups/AddCoinsPopupController.h"
+#include "meta/popups/Get3KeysSystem.h"
 #include "meta/popups/Chest.h"
 #include "meta/popups/ChestPopupController.h"
 #include "meta/popups/SettingsControllerCanvas.h"
@@ -144,6 +146,28 @@ TEST_F(HubScreenShot, ChestPopupWithPrizes)
     Draw();
     Save("chest_popup");
     EXPECT_GT(CountNear(0, 0, kWidth, kHeight, kGold, 60), 800) << "the title, the keys and the prizes";
+}
+
+// The watch-an-ad buttons of the add-coins popup and of the chest's three keys show only while an ad is
+// ready, and come when one becomes ready under the open popup.
+TEST_F(HubScreenShot, AdButtonsShowOnlyWhileAnAdIsReady)
+{
+    auto* addCoins = Make<AddCoinsPopupController>("templates/meta/AddCoinsPopup");
+    auto* chest = Make<ChestPopupController>("templates/meta/ChestPopup");
+    ASSERT_TRUE(addCoins && chest);
+    const platform::GameObject* coinsButton = addCoins->ButtonAddCoins.Get();
+    const platform::GameObject* keysButton = chest->SystButtonGet3Keys.Get()->ButtonGet3Keys.Get();
+    ads->rewardedReady = false;
+    addCoins->Show();
+    chest->Show();
+    chest->SystButtonGet3Keys.Get()->Show(true, true);
+    Frames(2);
+    EXPECT_FALSE(coinsButton->activeSelf());
+    EXPECT_FALSE(keysButton->activeSelf());
+    ads->rewardedReady = true;
+    Seconds(1.1f);
+    EXPECT_TRUE(coinsButton->activeSelf());
+    EXPECT_TRUE(keysButton->activeSelf());
 }
 
 TEST_F(HubScreenShot, SettingsPopup)
