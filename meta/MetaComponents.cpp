@@ -1,5 +1,6 @@
 #include "meta/challenge/ChallengeScreens.h"
 #include "meta/challenge/ChallengeWidgets.h"
+#include "meta/challenge/ExtraLevelTabs.h"
 #include "meta/popups/ChallengeUnlockedPopupController.h"
 #include "meta/hearts/AddHeartPopupController.h"
 #include "meta/hearts/HeartBar.h"
@@ -105,6 +106,14 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<ButtonChallengeSystem>("ButtonChallengeSystem");
     aRegistry.Register<ChallengeButton>("ChallengeButton");
     aRegistry.Register<ChallengeProgressController>("ChallengeProgressController");
+    aRegistry.Register<ChallengeLevelSystem>("ChallengeLevelSystem");
+    aRegistry.Register<HardChallengeSelectorSystem>("HardChallengeSelectorSystem");
+    aRegistry.Register<EpicChallengeSelectorSystem>("EpicChallengeSelectorSystem");
+    aRegistry.Register<IconLevelChallenge>("IconLevelChallenge");
+    aRegistry.Register<SpecialLevelSystem>("SpecialLevelSystem");
+    aRegistry.Register<HardSpecialSelectorSystem>("HardSpecialSelectorSystem");
+    aRegistry.Register<EpicSpecialSelectorSystem>("EpicSpecialSelectorSystem");
+    aRegistry.Register<IconLevelSpecial>("IconLevelSpecial");
     aRegistry.Register<ChallengeUnlockedPopupController>("ChallengeUnlockedPopupController");
     aRegistry.Register<ChallengeUnlockedPopupView>("ChallengeUnlockedPopupView");
     aRegistry.Register<AddHeartPopupController>("AddHeartPopupController");

@@ -67,7 +67,12 @@ void HeartBar::Show()
         }
         double t = static_cast<double>((m - h + aBox.heartsPull) * d) - elapsed;
         if (t > d)
+        {
             t = std::fmod(t - d, static_cast<double>(d));
+            // On a period's boundary the next heart is a whole period away, not due at once.
+            if (t <= 0.0)
+                t = d;
+        }
         left = static_cast<float>(t);
         // The credited hearts and the pull are written in the same step, so they never part.
         _heartCount = std::clamp(h + earned - aBox.heartsPull, 0, m);

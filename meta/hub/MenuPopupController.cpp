@@ -1,5 +1,6 @@
 #include "meta/hub/MenuPopupController.h"
 
+#include "meta/challenge/ExtraLevelTabs.h"
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/hub/StandartSelectorSystem.h"
 #include "meta/shop/BasePurchaseSystem.h"
@@ -91,6 +92,10 @@ void MenuPopupController::OnFlintboxInitialize()
     }
     if (::StandartSelectorSystem* road = StandartSelectorSystem.Get())
         road->EvenPlayButtonClicked.Subscribe(this, [this] { OnPlayLevel(); });
+    if (::ChallengeLevelSystem* challenge = ChallengeLevelSystem.Get())
+        challenge->EventLevelSelected.Subscribe(this, [this](const std::string& aScene) { OnLevelSelected(aScene); });
+    if (::SpecialLevelSystem* special = SpecialLevelSystem.Get())
+        special->EventLevelSelected.Subscribe(this, [this](const std::string& aScene) { OnLevelSelected(aScene); });
 }
 
 void MenuPopupController::Show()
@@ -197,6 +202,26 @@ void MenuPopupController::OnPlayLevel()
     });
 }
 
+void MenuPopupController::OnLevelSelected(const std::string& aScene)
+{
+    if (!_active)
+        return;
+    SetActive(LockPanel, true);
+    SetActive(Transition, true);
+    A::Log("MenuPopupController launches the extra level `" + aScene + "`");
+    platform::Ref<MenuPopupController> self(this);
+    LevelLeave::CoverAndLoadScene(
+        "MenuPopupController", aScene,
+        [self] {
+            if (MenuPopupController* hub = self.Get())
+                hub->Hide();
+        },
+        [self] {
+            if (MenuPopupController* hub = self.Get())
+                SetActive(hub->Transition, false);
+        });
+}
+
 void MenuPopupController::Hide()
 {
     SetActive(LockPanel, false);
@@ -216,6 +241,8 @@ void MenuPopupController::VisitFields(platform::FieldVisitor& aVisitor)
     aVisitor.Field("Transition", Transition);
     aVisitor.Field("MainSwitchSystem", MainSwitchSystem);
     aVisitor.Field("SelectorSwitchButton", SelectorSwitchButton);
+    aVisitor.Field("ChallengeLevelSystem", ChallengeLevelSystem);
+    aVisitor.Field("SpecialLevelSystem", SpecialLevelSystem);
     aVisitor.Field("ShopSystem", ShopSystem);
     aVisitor.Field("StandartSelectorSystem", StandartSelectorSystem);
     aVisitor.Field("CashBarCanvas", CashBarCanvas);

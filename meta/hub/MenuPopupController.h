@@ -26,6 +26,8 @@ namespace platform
 class GameObject;
 }
 class CashBarCanvas;
+class ChallengeLevelSystem;
+class SpecialLevelSystem;
 class ShopSystem;
 class StandartSelectorSystem;
 class SwitchButton;
@@ -45,6 +47,8 @@ public:
     platform::Ref<platform::GameObject> Transition;
     platform::Ref<SwitchSystem> MainSwitchSystem;
     platform::Ref<SwitchButton> SelectorSwitchButton;
+    platform::Ref<::ChallengeLevelSystem> ChallengeLevelSystem;
+    platform::Ref<::SpecialLevelSystem> SpecialLevelSystem;
     platform::Ref<::ShopSystem> ShopSystem;
     platform::Ref<::StandartSelectorSystem> StandartSelectorSystem;
     platform::Ref<::CashBarCanvas> CashBarCanvas;
@@ -80,6 +84,8 @@ public:
 private:
     void OnMainSwitched(const std::string& aName);
     void OnPlayLevel();
+    // A Challenge or Special tab launched aScene (it has recorded the level itself).
+    void OnLevelSelected(const std::string& aScene);
 
     platform::Ref<MenuPopupView> _view;
     std::function<void()> _callbackClose;

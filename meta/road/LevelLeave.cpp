@@ -88,6 +88,30 @@ bool LoadScene(const char* aWho, const char* aScene)
     return true;
 }
 
+void CoverAndLoadScene(const char* aWho, const std::string& aScene, std::function<void()> aOnCovered,
+                       std::function<void()> aOnLoaded)
+{
+    std::string who(aWho);
+    Cover(aWho, [who, aScene, aOnCovered = std::move(aOnCovered), aOnLoaded = std::move(aOnLoaded)] {
+        if (aOnCovered)
+            aOnCovered();
+        LevelManager* levels = LevelManager::Current();
+        if (levels == nullptr)
+        {
+            A::Error(who + ": no level manager; the scene \"" + aScene + "\" is not loaded");
+            Uncover();
+            if (aOnLoaded)
+                aOnLoaded();
+            return;
+        }
+        levels->UnloadCurrentAndLoad(aScene).OnLoaded([aOnLoaded] {
+            Uncover();
+            if (aOnLoaded)
+                aOnLoaded();
+        });
+    });
+}
+
 ILevelHud* Hud()
 {
     return UIManager::Current() != nullptr ? UIManager::Get<ILevelHud>() : nullptr;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class ILevelHud;
 class RateUsController;
@@ -31,6 +32,12 @@ void CoverAndLoad(const char* aWho, int aLevelIndex, std::function<void()> aOnCo
 
 // Loads a scene that is not a level (the shop scene) behind the cover; false without a level manager.
 bool LoadScene(const char* aWho, const char* aScene);
+
+// The hub's launch of an extra level: covers, runs aOnCovered, replaces the current scene with aScene (a
+// scene missing from the build falls back to the saved standard level), lifts the cover and runs
+// aOnLoaded once it is in. Without a level manager: an error, aOnCovered, aOnLoaded and the cover lifted.
+void CoverAndLoadScene(const char* aWho, const std::string& aScene, std::function<void()> aOnCovered,
+                       std::function<void()> aOnLoaded);
 
 // The in-level HUD in the boot scene's UIManager, or null.
 ILevelHud* Hud();

@@ -6,6 +6,7 @@
 #include "meta/catalogue/ShopPurchaserPreset.h"
 
 #include "shell/timing/Delay.h"
+#include "meta/road/ExtraLevelRun.h"
 #include "meta/road/LevelLeave.h"
 #include "meta/widgets/MetaSound.h"
 #include "meta/win/WinRoadRules.h"
@@ -453,9 +454,9 @@ void DebriefingControllerCanvas::TestUnlockedChallengePopup()
     A::Log("DebriefingControllerCanvas TestUnlockedChallengePopup available=" + std::to_string(count) +
            " before=" + std::to_string(last));
     const int n = SaveBoxLoader::Load().levelIndex;
-    // The challenge tab's own shown-this-run flag joins here once the hub has the tab.
     const bool offer = n >= Config().StartChallengePopup &&
-                       (count > last || (_countLevelWinInSession >= 4 && !ChallengeUnlockedPopupController::HasShowed()));
+                       (count > last || (_countLevelWinInSession >= 4 && !ExtraLevelRun::ChallengeTabShowed &&
+                                         !ChallengeUnlockedPopupController::HasShowed()));
     ChallengeUnlockedPopupController* popup =
         offer && UIManager::Current() ? UIManager::Current()->FindController<ChallengeUnlockedPopupController>() : nullptr;
     if (!popup)

@@ -138,6 +138,11 @@ void StatsWrapper::EntryPointToChallenge(const std::string& aEntryPoint, int aLe
     TrackKitEvent(EntryPointToChallengeEvent(aEntryPoint, aLevelNum), "EntryPointToChallengeEvent");
 }
 
+void StatsWrapper::ChallengeLevel(const std::string& aLevelType, int aLevelNum, const std::string& aAction)
+{
+    TrackKitEvent(ChallengeLevelEvent(aLevelType, aLevelNum, aAction), "ChallengeLevelEvent");
+}
+
 void StatsWrapper::Spent(const std::string& aItemName, int aCost, const std::string& aCurrency)
 {
     for (ICurrencyTracker* tracker : State().currencyTrackers)

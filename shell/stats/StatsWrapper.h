@@ -76,6 +76,8 @@ public:
     // ready, or without its analytics service, they are dropped with a warning.
     static void EntryPointToShop(const std::string& aEntryPoint, int aLevelNum);
     static void EntryPointToChallenge(const std::string& aEntryPoint, int aLevelNum);
+    // The kit's extra-level action event ("Purchase", "ReplayOnFail", "ReplayOnWin") for one level of a list.
+    static void ChallengeLevel(const std::string& aLevelType, int aLevelNum, const std::string& aAction);
     static void Spent(const std::string& aItemName, int aCost, const std::string& aCurrency);
     static void SetUserProperty(const std::string& aKey, const std::string& aValue);
     static IAdapter* GetAdapter(AdapterId aAdapterId);

@@ -1,5 +1,6 @@
-// app/game from an empty data folder: the headless run ends "ok" on the first main level with the first
-// launch's values in the store; a second run counts the second session and opens the same level.
+// app/game from an empty data folder: the headless run ends "ok" on the start-up hub's placeholder scene
+// (the build's configuration switches the challenge hub on) with the first launch's values in the store,
+// the first hard and epic levels opened; a second run counts the second session and opens the hub again.
 #include "TempDir.h"
 
 #include <platform/prefs/PreferenceStore.h>
@@ -34,12 +35,12 @@ std::string RunGame(const std::filesystem::path& aData, bool aErrors = false)
 
 } // namespace
 
-TEST(BootRunTest, TwoHeadlessRunsFromAnEmptyFolderOpenTheFirstLevelAndCountTwoSessions)
+TEST(BootRunTest, TwoHeadlessRunsFromAnEmptyFolderOpenTheHubAndCountTwoSessions)
 {
     TempDir data;
     const std::string first = RunGame(data.Path(), true);
     EXPECT_EQ(first.find("can't fopen"), std::string::npos) << "textures looked up outside the content folder";
-    EXPECT_NE(first.find("game: scene Boot (ended on L_1), 600 frames, 0 errors"), std::string::npos) << first;
+    EXPECT_NE(first.find("game: scene Boot (ended on temp), 600 frames, 0 errors"), std::string::npos) << first;
     EXPECT_NE(first.find(", ok"), std::string::npos) << first;
     {
         auto store = platform::PreferenceStore::Open(data.Path() / "prefs.db");
@@ -48,9 +49,12 @@ TEST(BootRunTest, TwoHeadlessRunsFromAnEmptyFolderOpenTheFirstLevelAndCountTwoSe
         EXPECT_EQ(store->GetInt("hearts"), 6);
         EXPECT_EQ(store->GetInt("levelIndex"), 0);
         EXPECT_FALSE(store->GetString("lastOutInkDate").empty());
+        EXPECT_NE(store->GetString("hard_lvl_0").find("Open"), std::string::npos);
+        EXPECT_NE(store->GetString("epic_lvl_0").find("Open"), std::string::npos);
+        EXPECT_EQ(store->GetString("hard_lvl_1"), "") << "the others wait for the tabs";
     }
     const std::string second = RunGame(data.Path());
-    EXPECT_NE(second.find("game: scene Boot (ended on L_1), 600 frames, 0 errors"), std::string::npos) << second;
+    EXPECT_NE(second.find("game: scene Boot (ended on temp), 600 frames, 0 errors"), std::string::npos) << second;
     auto store = platform::PreferenceStore::Open(data.Path() / "prefs.db");
     EXPECT_EQ(store->GetInt("sessionsCount"), 2);
     EXPECT_EQ(store->GetInt("coins"), 200);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the hub's and the popups' view templates (content/templates/meta/): the hub popup with its level
-road and shop tabs, the settings, add-coins, chest and hat popups. Uses the builders of make_meta_views.py;
+road, shop, challenge and special tabs, the settings, add-coins, chest and hat popups. Uses the builders of make_meta_views.py;
 the same run always writes the same files."""
 import json
 import os
@@ -19,8 +19,8 @@ GREY = "#7A7F9A"
 
 
 def press(name, pos, size, color, caption, method, component, caption_size=48, anchor=(0.5, 0.5), argument=None,
-          children=None, face="UI/Meta/Round", active=True, invisible=False):
-    call = {"target": "", "component": component, "method": method}
+          children=None, face="UI/Meta/Round", active=True, invisible=False, target=""):
+    call = {"target": target, "component": component, "method": method}
     if argument is not None:
         call["argument"] = argument
     kids = []
@@ -312,14 +312,22 @@ def purchase_tab(base, kind, preset):
     ])
 
 
-def tab_button(base, caption, x, width=260, y=50, anchor=(0.5, 0)):
-    return obj("Button", [rect(anchor, None, (x, y), (width, 84)), image("#00000000", raycast=True),
-                          {"type": "Button", "fields": {"onClick": [{"target": base + "/Button", "component": "SwitchButton", "method": "OnButtonClick"}]}},
-                          {"type": "SwitchButton", "fields": {"EnabledContent": base + "/Button/On", "DisabledContent": base + "/Button/Off"}}], [
-        obj("Off", [stretch(), image(HEAD, "UI/Meta/Round")], [obj("Caption", [stretch(), text(caption, 40, "#C9CCDA", True)])]),
-        obj("On", [stretch(), image(GOLD, "UI/Meta/Round")], [obj("Caption", [stretch(), text(caption, 40, CARD, True)])],
+def tab_button(base, caption, x, width=260, y=50, anchor=(0.5, 0), component="SwitchButton", badge=False, size=40):
+    fields = {"EnabledContent": base + "/Button/On", "DisabledContent": base + "/Button/Off"}
+    kids = [
+        obj("Off", [stretch(), image(HEAD, "UI/Meta/Round")], [obj("Caption", [stretch(), text(caption, size, "#C9CCDA", True)])]),
+        obj("On", [stretch(), image(GOLD, "UI/Meta/Round")], [obj("Caption", [stretch(), text(caption, size, CARD, True)])],
             active=False),
-    ])
+    ]
+    if badge:
+        # The number of extra levels the player could open now.
+        fields["ImageCountLevel"] = base + "/Button/Badge"
+        fields["TextCountAvailableLevels"] = base + "/Button/Badge/Count"
+        kids.append(obj("Badge", [rect((1, 1), None, (-14, -10), (56, 56)), image("#D8433C", "UI/Meta/Disc")],
+                        [obj("Count", [stretch(), text("0", 24, WHITE, True)])], active=False))
+    return obj("Button", [rect(anchor, None, (x, y), (width, 84)), image("#00000000", raycast=True),
+                          {"type": "Button", "fields": {"onClick": [{"target": base + "/Button", "component": component, "method": "OnButtonClick"}]}},
+                          {"type": component, "fields": fields}], kids)
 
 
 SHOP = "View/Tabs/Shop/Panel"
@@ -340,15 +348,179 @@ def shop_tab():
     ], active=False)
 
 
+# ---------------------------------------------------------------- the extra levels' tabs
+
+EPIC = "#B0438F"
+MODE_LOOKS = {  # face colour, caption of the block
+    "Lock": ("#4B4F6E", "LOCK"),
+    "Close": ("#3E4585", ""),
+    "Open": (GREEN, "PLAY"),
+    "Failed": (ORANGE, "RETRY"),
+    "Passed": ("#3BB54A", "DONE"),
+}
+
+
+def level_icon(path, k, kind, accent):
+    """One icon of a column row: a tile per mode (the Close tile shows the price or the ad, the Open and
+    Failed tiles the reward) and the level number above them."""
+    icon = "%s/Icon%d" % (path, k + 1)
+    items, blocks = [], []
+    for mode, (colour, caption) in MODE_LOOKS.items():
+        block = icon + "/" + mode
+        kids = [obj("Tile", [stretch(), image(colour, "UI/Meta/Panel")])]
+        item = {"Mode": mode, "Icon": block}
+        if mode == "Lock":
+            kids.append(obj("Padlock", [rect((0.5, 0.5), None, (0, 6), (70, 70)), image("#2A2D48", "UI/Meta/Disc")],
+                            [obj("Mark", [stretch(), text("?", 34, "#9AA0C0", True)])]))
+            if kind == "challenge":
+                kids.append(obj("Reach", [rect((0.5, 0), None, (0, 30), (170, 40))], [
+                    obj("Caption", [rect((0.5, 0.5), None, (-22, 0), (110, 40)), text("LEVEL", 16, "#C9CCDA", True)]),
+                    obj("Value", [rect((0.5, 0.5), None, (48, 0), (60, 40)), text("1", 20, WHITE, True)])]))
+                item["ReachLevel"] = block + "/Reach/Value"
+        elif mode == "Close":
+            if kind == "challenge":
+                kids.append(obj("Price", [rect((0.5, 0), None, (0, 34), (160, 56)), image(GOLD, "UI/Meta/Round")], [
+                    obj("Coin", [rect((0, 0.5), None, (30, 0), (42, 42)), image(WHITE, "UI/Meta/Coin")]),
+                    obj("Value", [rect((0, 0), (1, 1), (22, 0), (-48, 0)), text("100", 24, CARD, True)])]))
+                item["Coins"] = block + "/Price/Value"
+                item["ImageCoin"] = block + "/Price/Coin"
+            else:
+                kids.append(obj("Ad", [rect((0.5, 0), None, (0, 34), (160, 56)), image(ORANGE, "UI/Meta/Round")], [
+                    obj("Coin", [rect((0, 0.5), None, (30, 0), (42, 42)), image(WHITE, "UI/Meta/Disc")]),
+                    obj("Mark", [rect((0, 0), (1, 1), (22, 0), (-48, 0)), text("AD", 24, WHITE, True)])]))
+                item["ImageCoin"] = block + "/Ad/Coin"
+        else:
+            kids.append(obj("Caption", [rect((0.5, 0), None, (0, 88), (170, 40)), text(caption, 22, WHITE, True)]))
+            if mode in ("Open", "Failed"):
+                kids.append(obj("Reward", [rect((0.5, 0), None, (0, 34), (160, 50))], [
+                    obj("Coin", [rect((0, 0.5), None, (30, 0), (40, 40)), image(WHITE, "UI/Meta/Coin")]),
+                    obj("Value", [rect((0, 0), (1, 1), (22, 0), (-48, 0)), text("30", 24, WHITE, True)])]))
+                item["Coins" if kind == "challenge" else "Reward"] = block + "/Reward/Value"
+                item["ImageCoin"] = block + "/Reward/Coin"
+            else:
+                kids.append(obj("Check", [rect((0.5, 0), None, (0, 30), (56, 56)), image(WHITE, "UI/Meta/Disc")],
+                                [obj("Mark", [stretch(), text("V", 26, "#3BB54A", True)])]))
+        blocks.append(obj(mode, [stretch()], kids, active=(mode == "Lock")))
+        items.append(item)
+    component = "IconLevelChallenge" if kind == "challenge" else "IconLevelSpecial"
+    number = obj("Number", [rect((0.5, 1), None, (0, -34), (84, 64)), image(accent, "UI/Meta/Disc")],
+                 [obj("Value", [stretch(), text("1", 28, WHITE, True)])])
+    return obj("Icon%d" % (k + 1), [
+        rect((0.5, 0.5), None, (-230 + 230 * k, 0), (200, 220)), image("#00000000", raycast=True),
+        {"type": "Button", "fields": {"onClick": [{"target": icon, "component": component, "method": "OnClick"}]}},
+        {"type": "BaseButton"},
+        {"type": component, "fields": {"ListIconLevelChallengeItem": items, "TextNumber": icon + "/Number/Value"}},
+    ], blocks + [number])
+
+
+def progress_bar(path, name, caption, y):
+    bar = path + "/" + name
+    return obj(name, [rect((0.5, 1), None, (0, y), (640, 110)),
+                      {"type": "ChallengeProgressController", "fields": {
+                          "ProgressContent": bar + "/Progress", "CompleteContent": bar + "/Complete",
+                          "Bar": bar + "/Progress/Back/Fill", "ProgressText": bar + "/Progress/Text"}}], [
+        obj("Progress", [stretch()], [
+            obj("Caption", [rect((0.5, 1), None, (0, -4), (640, 44)), text(caption, 22, "#C9CCDA", True)]),
+            obj("Back", [rect((0.5, 0), None, (0, 16), (560, 40)), image("#151833", "UI/Meta/Round")], [
+                obj("Fill", [stretch(4), image(GREEN, "UI/Meta/Round", type="Filled", fillMethod="Horizontal")])]),
+            obj("Text", [rect((0.5, 0), None, (0, 16), (300, 40)), text("0 / 0", 24, WHITE, True)]),
+        ]),
+        obj("Complete", [stretch()], [obj("Caption", [stretch(), text("ALL DONE!", 36, GOLD, True)])], active=False),
+    ])
+
+
+def column(path, kind, selector, accent, title, epic):
+    """One list's column: a scroll view whose content stacks the rows (built from Row at run time) and
+    the list's progress bar; the epic column also shows the hard list's progress while it waits."""
+    content = path + "/Scroll/Viewport/Content"
+    row = obj("Row", [rect((0.5, 1), None, (0, 0), (700, 240), (0.5, 1))],
+              [level_icon(content + "/Row", k, kind, accent) for k in range(3)])
+    fields = {"IconLinePrefab": content + "/Row", "ScrollRect": path + "/Scroll", "EaseScaleEffect": "OutElastic",
+              "StartScaleEffect": [0.8, 0.8, 0.8], "DelayEffect": 0.5, "MyProgress": content + "/Progress"}
+    if kind == "challenge":
+        fields.update({"ChallengesId": "EpicLevel" if epic else "HardLevel", "CashBarCanvas": "View/CoinBar",
+                       "HeartBar": "View/Tabs/Challenge/Panel/HeartBar"})
+    else:
+        fields["LevelId"] = "EpicLevel" if epic else "HardLevel"
+    kids = [obj("Scroll", [rect((0.5, 1), None, (0, -450), (760, 900), (0.5, 1)),
+                           {"type": "ScrollRect", "fields": {"content": content, "viewport": path + "/Scroll/Viewport",
+                                                             "horizontal": False, "vertical": True, "movementType": "Clamped"}}], [
+        obj("Viewport", [stretch()], [
+            obj("Content", [rect((0, 1), (1, 1), (0, 0), (0, 600), (0.5, 1)),
+                            {"type": "VerticalLayoutGroup", "fields": {"spacing": 24, "paddingTop": 10,
+                                                                       "childAlignment": "UpperCenter", "childControlWidth": False,
+                                                                       "fitHeightToContent": True}}],
+                [row, progress_bar(content, "Progress", "PASSED", 0)]),
+        ]),
+    ])]
+    if epic:
+        fields["HardProgress"] = path + "/HardProgress"
+        kids.append(progress_bar(path, "HardProgress", "WIN EVERY HARD LEVEL FIRST", -480))
+    if kind == "challenge" and not epic:
+        fields["Anim"] = path + "/Hand"
+        kids.append(obj("Hand", [rect((0.5, 1), None, (-170, -700), (110, 110)), image("#FFFFFFDD", "UI/Meta/Disc"),
+                                 {"type": "Animator"}], [obj("Mark", [stretch(), text("\u261D", 56, CARD, True)])],
+                        active=False))
+    return obj("Panel", [stretch(), {"type": selector, "fields": fields}], kids, active=False)
+
+
+def heart_bar(path):
+    bar = path + "/HeartBar"
+    return obj("HeartBar", [rect((0.5, 1), None, (190, -200), (330, 90)),
+                            {"type": "HeartBar", "fields": {
+                                "TextTimer": bar + "/Timer", "TextHeartCount": bar + "/Heart/Count",
+                                "TextMAX": bar + "/Max", "ButtonAddHeart": bar + "/Add", "CountdownTimer": bar,
+                                "RewardHeartCount": 1, "MaxHeartCount": 5}},
+                            {"type": "CountdownTimer", "fields": {"TimerText": bar + "/Timer"}}], [
+        obj("Pill", [stretch(), image("#00000077", "UI/Meta/Round")]),
+        obj("Heart", [rect((0, 0.5), None, (50, 0), (84, 84)), image("#D8433C", "UI/Meta/Disc")],
+            [obj("Count", [stretch(), text("5", 30, WHITE, True)])]),
+        obj("Timer", [rect((0.5, 0.5), None, (0, 0), (150, 70)), text("20:00", 30, WHITE, True)]),
+        obj("Max", [rect((0.5, 0.5), None, (0, 0), (150, 70)), text("MAX", 30, GOLD, True)], active=False),
+        press("Add", (-46, 0), (76, 76), GREEN, "+", "OnClickAddHeartButton", "HeartBar", 40, anchor=(1, 0.5),
+              face="UI/Meta/Disc", target=bar),
+    ])
+
+
+def extra_tab(name, kind, tab_type, selectors, title):
+    """The Challenge or Special panel: its title, its inner HardLevel / EpicLevel switch group and, on the
+    challenge tab, the heart bar."""
+    base = "View/Tabs/%s/Panel" % name
+    inner = base + "/Lists"
+    lists = []
+    for i, (list_name, caption, accent) in enumerate((("HardLevel", "HARD", "#D8433C"), ("EpicLevel", "EPIC", EPIC))):
+        path = inner + "/" + list_name
+        lists.append(obj(list_name, [stretch(), {"type": "SwitchComposit", "fields": {"Name": list_name}}], [
+            tab_button(path, caption, -150 + 300 * i, 280, -330, (0.5, 1)),
+            column(path + "/Panel", kind, selectors[i], accent, caption, i == 1),
+        ]))
+    fields = {"SwitchSystem": inner, "LockPanel": "View/Lock",
+              "SelectorSystemList": [inner + "/HardLevel/Panel", inner + "/EpicLevel/Panel"]}
+    kids = [label("Title", title, (0, -90), (700, 100), 64, GOLD, anchor=(0.5, 1))]
+    if kind == "challenge":
+        fields["HeartBar"] = base + "/HeartBar"
+        kids.append(heart_bar(base))
+    kids.append(obj("Lists", [stretch(), {"type": "SwitchSystem"}], lists))
+    return obj("Panel", [stretch(), {"type": tab_type, "fields": fields}], kids, active=False)
+
+
 def hub():
     # The hub's own backdrop shows behind both tabs, so the tab buttons of the other composite stay visible.
     road = {"template": "templates/meta/LevelRoadTab", "name": "Panel", "overrides": [
         {"path": "", "components": [{"type": "Image", "fields": {"color": "#1F255000"}}]}]}
     tabs = obj("Tabs", [stretch(), {"type": "SwitchSystem"}], [
         obj("Selector", [stretch(), {"type": "SwitchComposit", "fields": {"Name": "Selector"}}],
-            [road, tab_button("View/Tabs/Selector", "LEVELS", -150)]),
+            [road, tab_button("View/Tabs/Selector", "LEVELS", -309, 196, size=28)]),
         obj("Shop", [stretch(), {"type": "SwitchComposit", "fields": {"Name": "Shop"}}],
-            [shop_tab(), tab_button("View/Tabs/Shop", "SHOP", 150)]),
+            [shop_tab(), tab_button("View/Tabs/Shop", "SHOP", -103, 196, size=28)]),
+        obj("Challenge", [stretch(), {"type": "SwitchComposit", "fields": {"Name": "Challenge"}}],
+            [extra_tab("Challenge", "challenge", "ChallengeLevelSystem",
+                       ("HardChallengeSelectorSystem", "EpicChallengeSelectorSystem"), "CHALLENGE"),
+             tab_button("View/Tabs/Challenge", "VS", 103, 196, component="ChallengeButton", badge=True, size=28)]),
+        obj("Special", [stretch(), {"type": "SwitchComposit", "fields": {"Name": "Special"}}],
+            [extra_tab("Special", "special", "SpecialLevelSystem",
+                       ("HardSpecialSelectorSystem", "EpicSpecialSelectorSystem"), "SPECIAL"),
+             tab_button("View/Tabs/Special", "EXTRA", 309, 196, size=28)]),
     ])
     view_children = [
         obj("Back", [stretch(), image("#1F2550", raycast=True)]),
@@ -366,6 +538,8 @@ def hub():
                                 "LockPanel": "View/Lock", "MainSwitchSystem": "View/Tabs",
                                 "SelectorSwitchButton": "View/Tabs/Selector/Button",
                                 "ShopSystem": "View/Tabs/Shop/Panel", "StandartSelectorSystem": "View/Tabs/Selector/Panel",
+                                "ChallengeLevelSystem": "View/Tabs/Challenge/Panel",
+                                "SpecialLevelSystem": "View/Tabs/Special/Panel",
                                 "CashBarCanvas": "View/CoinBar", "ButtonExitShop": "View/ExitShop",
                                 "ButtonExitChallenge": "View/ExitChallenge", "BlackScreen": "View/Black",
                                 "ButtonPad": "View/Pad"}}], [

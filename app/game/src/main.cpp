@@ -182,6 +182,11 @@ int main(int argc, char** argv)
         std::optional<platform::Engine> engineHolder(std::in_place, settings);
         platform::Engine& engine = *engineHolder;
         auto* scenes = engine.AddModule(std::make_unique<platform::SceneManager>(library));
+        // Frame numbers of scene loads let a replay script be lined up with a level that a run reaches late.
+        scenes->sceneLoaded.Subscribe([&engine](platform::Scene& aScene, platform::LoadSceneMode) {
+            platform::LogInfo("game", "frame " + std::to_string(engine.frameCount()) + ": scene `" + aScene.name() +
+                                          "` loaded");
+        });
         ok = game::InstallModules(engine, modules);
         if (!headless && !game::HasWindow())
             platform::LogWarning("game", "no window could be opened; running without drawing");

@@ -95,6 +95,7 @@ TEST_F(HeartsTest, TheCatchUpCreditsWhatTheTimeEarned)
         {"3000 s: two hearts, 10:00 to the next", 2, 0, 3000, 4, 2, "10:00", false},
         {"2500 s: t = 1100 is not above D", 2, 0, 2500, 4, 2, "18:20", false},
         {"500 s: nothing yet, 11:40 to the first", 2, 0, 500, 2, 0, "11:40", false},
+        {"just spent: a whole period to the next, not a free heart", 3, 0, 0, 3, 0, "20:00", false},
         {"first start: the earliest date fills the bar", 6, 0, 1e12, 5, 5, "", false},
         {"clock back: credited hearts stay", 4, 2, 100, 4, 0, "20:00", true},
         {"a date in the future earns nothing", 3, 0, -5000, 3, 0, "20:00", true},
