@@ -94,12 +94,22 @@ void InGameControllerCanvas::Initialize()
     gameObject().SetActive(true);
     if (::HintSystem* hint = HintSystem.Get())
         hint->EventClicked.Subscribe(this, [this] { OnHintButtonClicked(); });
+    if (IChallengeButton* challenge = ChallengeWidget())
+        challenge->Clicked().Subscribe(this, [this] { OnChallengeButtonClicked(); });
+}
+
+IChallengeButton* InGameControllerCanvas::ChallengeWidget() const
+{
+    GameObject* object = ChallengeButton.Get();
+    return object ? object->GetComponent<IChallengeButton>() : nullptr;
 }
 
 void InGameControllerCanvas::OnDestroy()
 {
     if (::HintSystem* hint = HintSystem.Get())
         hint->EventClicked.Unsubscribe(this);
+    if (IChallengeButton* challenge = ChallengeWidget())
+        challenge->Clicked().Unsubscribe(this);
 }
 
 void InGameControllerCanvas::OnFlintboxInitialize()
@@ -254,7 +264,16 @@ void InGameControllerCanvas::Apply(ShowPlace aPlace, bool aAll)
     Set(SettingsButton, e.settings);
     Set(HomeButton, e.home);
     Set(LevelsButton, e.levels);
-    Set(ChallengeButton, e.challenge);
+    if (IChallengeButton* challenge = ChallengeWidget())
+    {
+        // The widget keeps its badge and pulse with its own visibility.
+        if (e.challenge)
+            challenge->Show();
+        else
+            challenge->Hide();
+    }
+    else
+        Set(ChallengeButton, e.challenge);
     Set(ShopButton, e.shop);
     Set(SpecialButton, e.special);
     Set(Cashbar, e.cashbar);

@@ -36,6 +36,8 @@ class InGameViewCanvas : public BaseViewCanvas
 {
 };
 
+class IChallengeButton;
+
 class InGameControllerCanvas : public BaseControllerCanvas,
                                public IControllerUI,
                                public ILevelHud
@@ -125,6 +127,7 @@ private:
     static std::string SelectedPen();
     void ShowCashbarValue();
     void TryShowChallengeTutorial();
+    IChallengeButton* ChallengeWidget() const;
     platform::Routine HideChallengeTutorialOnTouch(platform::Ref<platform::Component> aButton);
     // The analytics entry point of this arrangement ("Level", "Debriefing"; empty in the roller).
     const char* EntryPoint() const;

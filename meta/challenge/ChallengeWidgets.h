@@ -40,13 +40,14 @@ public:
     int AvailableChallengeLvlCount() const { return _available; }
     bool Pulsing() const { return _pulsing; }
 
-    void Show();
-    void Hide();
+    void Show() override;
+    void Hide() override;
     void UpdateVisual();
     void ShowTutorial() override;
     void HideTutorial() override;
     bool IsButtonChallengeActive() const;
     void OnChallengeButtonClick() { EventClicked.Raise(); }
+    platform::Event<>& Clicked() override { return EventClicked; }
 
     void Awake() override;
     void VisitFields(platform::FieldVisitor& aVisitor) override;

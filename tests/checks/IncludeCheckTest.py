@@ -9,7 +9,7 @@ import tempfile
 
 ROOT = os.path.abspath(sys.argv[1])
 CHECK = os.path.join(ROOT, ".ci", "extra.d", "10-include-direction")
-FOLDERS = ("platform", "framework", "publisher_kit", "shell", "actors", "gameplay", "meta", "app")
+FOLDERS = ("platform", "framework", "publisher_kit", "shell", "actors", "gameplay", "meta", "templates", "app")
 SOURCES = (".h", ".hpp", ".cpp", ".c", ".inl")
 
 

@@ -53,6 +53,19 @@ def round_button(name, anchor, pos, size, color, icon=None, caption=None, method
     return obj(name, comps, kids, active)
 
 
+def challenge_button():
+    # The challenge widget shows the openable extra levels in its badge, pulses after a wait and raises its
+    # click for the HUD.
+    path = "View/ButtonChallenge"
+    button = round_button("ButtonChallenge", (0, 0), (100, 160), (120, 120), RED, caption="VS",
+                          method="OnChallengeButtonClick", component="ButtonChallengeSystem", target=path,
+                          children=[badge("Badge", "0", GOLD, active=False)], active=False)
+    button["components"].append({"type": "ButtonChallengeSystem", "fields": {
+        "ImageCount": path + "/Badge", "TextNewLvlCount": path + "/Badge/Text", "ButtonChallenge": path,
+        "ButtonFlashDelay": 30}})
+    return button
+
+
 def pulsing(button):
     # The special button swells until it has been pressed once (the HUD switches the pulse).
     button["components"].append({"type": "ScalePulse", "fields": {"Scale": 1.1, "Period": 1.0}})
@@ -142,8 +155,7 @@ def hud():
                      children=[badge("Ad", "", BLUE)]),
         round_button("ButtonShop", (1, 0), (-100, 160), (120, 120), GOLD, caption="SHOP", method="OnShopButton",
                      active=False, caption_size=30),
-        round_button("ButtonChallenge", (0, 0), (100, 160), (120, 120), RED, caption="VS", method="OnChallengeButtonClicked",
-                     active=False),
+        challenge_button(),
         pulsing(round_button("ButtonSpecial", (0, 0), (100, 310), (120, 120), PURPLE, caption="EPIC",
                              method="OnSpecialButtonClicked", active=False, caption_size=30)),
         obj("Cashbar", [rect((0.5, 1), None, (0, -40), (260, 70)), image("#1E2140AA", "UI/Common/Bar")], [

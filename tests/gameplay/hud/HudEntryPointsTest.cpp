@@ -4,6 +4,7 @@
 #include "../support/HudFixture.h"
 
 #include "gameplay/hud/IChallengeButton.h"
+#include "meta/challenge/ChallengeWidgets.h"
 #include "gameplay/hud/IHubPopup.h"
 #include "gameplay/hud/ISettingsPopup.h"
 #include "gameplay/partners/ILevelTutorial.h"
@@ -156,14 +157,6 @@ TEST_F(HudDoors, AnAlreadyPressedSpecialButtonStaysStillAndTheCounterMovesAsideF
 namespace
 {
 
-class FakeChallengeButton : public platform::Behaviour, public IChallengeButton
-{
-public:
-    void ShowTutorial() override { ++shown; }
-    void HideTutorial() override { ++hidden; }
-    int shown = 0, hidden = 0;
-};
-
 TEST_F(HudDoors, TheCoinBarShowsTheSavedCoinsAndSitsLowerOnTheWinScreen)
 {
     data->config.ShowShopButton = 1;
@@ -187,25 +180,40 @@ TEST_F(HudDoors, TheChallengeHandShowsOnItsLevelsUntilTheFirstTouch)
         int levelIndex, wentToTab, shown;
     } cases[] = {{5, 0, 1}, {7, 0, 1}, {8, 0, 1}, {6, 0, 0}, {5, 1, 0}};
     Start(cases[0].levelIndex);
-    auto* button = hud->ChallengeButton->AddComponent<FakeChallengeButton>();
+    auto* button = hud->ChallengeButton->GetComponent<ButtonChallengeSystem>();
+    ASSERT_NE(button, nullptr) << "the HUD's challenge button carries its widget";
     for (const Case& c : cases)
     {
         SaveBoxLoader::Update([&](SaveBox& aBox) {
             aBox.levelIndex = c.levelIndex;
             aBox.hasGoChallengeTab = c.wentToTab;
         });
-        button->shown = button->hidden = 0;
         hud->ShowElementsInLevel();
-        EXPECT_EQ(button->shown, c.shown) << c.levelIndex << " " << c.wentToTab;
+        EXPECT_TRUE(button->gameObject().activeSelf());
+        EXPECT_EQ(button->TutorialShowing(), c.shown == 1) << c.levelIndex << " " << c.wentToTab;
         Frame(3);
-        EXPECT_EQ(button->hidden, 0) << "no touch yet";
+        EXPECT_EQ(button->TutorialShowing(), c.shown == 1) << "no touch yet";
         Pointer(platform::InputEvent::Type::PointerDown, {0, 0});
         Frame(1);
-        EXPECT_EQ(button->hidden, c.shown) << "the first touch hides it";
+        EXPECT_FALSE(button->TutorialShowing()) << "the first touch hides it";
         Pointer(platform::InputEvent::Type::PointerUp, {0, 0});
     }
     hud->ShowElementsInDebriefing();
-    EXPECT_EQ(button->shown, 0) << "only in the level";
+    EXPECT_FALSE(button->TutorialShowing()) << "only in the level";
+}
+
+TEST_F(HudDoors, TheChallengeWidgetsClickOpensTheHubOnItsTab)
+{
+    data->config.ShowChallenge = 1;
+    Start(3);
+    hud->ShowElementsInLevel();
+    auto* button = hud->ChallengeButton->GetComponent<ButtonChallengeSystem>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->gameObject().activeSelf());
+    button->OnChallengeButtonClick();
+    EXPECT_EQ(hub->tabs, std::vector<std::string>{"Challenge"});
+    hud->HideAll();
+    EXPECT_FALSE(button->gameObject().activeSelf());
 }
 
 } // namespace

@@ -21,7 +21,7 @@
 #include "gameplay/level/WakeupItemController.h"
 #include "gameplay/tutorial/TutorialHintController.h"
 #include "actors/ActorsComponents.h"
-#include "meta/widgets/MetaWidgetsComponents.h"
+#include "meta/MetaComponents.h"
 #include "shell/ShellComponents.h"
 #include "shell/presets/GameData.h"
 #include "shell/registry/ManagerControllers.h"
@@ -96,9 +96,10 @@ protected:
         platform::RegisterAnimComponents(_registry);
         platform::RegisterUiComponents(_registry);
         RegisterShellComponents(_registry);
-        RegisterMetaWidgetsComponents(_registry);
         RegisterActorsComponents(_registry);
         RegisterGameplayComponents(_registry);
+        // The boot's screens carry the meta-game's widgets (the challenge button's).
+        RegisterMetaComponents(_registry);
         platform::ComponentRegistry::SetCurrent(&_registry);
         _library = std::make_unique<platform::ContentLibrary>(std::filesystem::path(GAME_SOURCE_DIR) / "content",
                                                               _registry);
