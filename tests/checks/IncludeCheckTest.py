@@ -36,6 +36,8 @@ FAULTS = [
     ("a ../ include", "gameplay/draw/DrawController.cpp", '#include "../level/LevelStartController.h"', "never with ../"),
     ("a tests/ include", "meta/win/DebriefingControllerCanvas.cpp", '#include "tests/support/TempDir.h"',
      "never includes tests/"),
+    ("a meta include of the template screens", "meta/win/DebriefingControllerCanvas.cpp",
+     '#include "templates/ingame/InGameController.h"', "(templates is not below it)"),
 ]
 
 failures = []

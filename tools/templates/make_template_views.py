@@ -112,8 +112,8 @@ def in_game_view():
                               {"type": "ButtonsBar", "fields": {"container": "Buttons", "btnRestart": "Buttons/Restart",
                                                                 "btnSkip": "Buttons/Skip", "btnHome": "Buttons/Home"}}],
                   [button("Restart", "Buttons/Restart", None, (140, 140), (-300, 0), BLUE, icon="UI/Hud/Restart"),
-                   button("Skip", "Buttons/Skip", None, (140, 140), (300, 0), ORANGE, icon="UI/Hud/Skip"),
-                   button("Home", "Buttons/Home", None, (140, 140), (140, 0), GREEN, active=False, icon="UI/Hud/Gear")])
+                   button("Skip", "Buttons/Skip", None, (140, 140), (-140, 0), ORANGE, icon="UI/Hud/Skip"),
+                   button("Home", "Buttons/Home", None, (140, 140), (20, 0), GREEN, active=False, icon="UI/Hud/Gear")])
     top = obj("Top", [rect((800, 210), (0, TOP_Y)), {"type": "UIWidget"}], [cash, progress])
     # Over the dialogs (the coins land in its counter), below their title bars and clear of their bodies.
     return view("InGameView", {"top": "Top", "cashBar": "Top/Cash", "buttonsBar": "Buttons",
@@ -175,7 +175,8 @@ def toggle(name, path, caption, y):
               {"state": "Off", "togglePosition": -45, "backgroundAlpha": 0.35, "iconSpriteName": "UI/Common/Dot"}]
     return obj(name, [rect((560, 120), (0, y)), {"type": "UIWidget"}], [
         text_obj("Caption", caption, 48, (300, 100), (-120, 0), INK),
-        obj("Switch", [rect((190, 90), (170, 0)), sprite("UI/Common/Button", "#00000000"),
+        # A plain widget: its own alpha would carry on to the track and the knob.
+        obj("Switch", [rect((190, 90), (170, 0)), {"type": "UIWidget"},
                        {"type": "UIButtonTrigger", "fields": {"isAnimate": False}},
                        {"type": "SettingsToggle", "fields": {
                            "sprBackground": path + "/Switch/Track", "sprIcon": path + "/Switch/Icon",
