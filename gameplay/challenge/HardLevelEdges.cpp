@@ -51,6 +51,14 @@ ILevelBanner* Banner()
 {
     return UIManager::Current() ? UIManager::Current()->FindController<ILevelBanner>() : nullptr;
 }
+
+void HideBanners()
+{
+    if (ILevelBanner* banner = Banner())
+        banner->Hide();
+    if (IChallengeBanner* challenge = UIManager::Current() ? UIManager::Current()->FindController<IChallengeBanner>() : nullptr)
+        challenge->Hide();
+}
 } // namespace
 
 // ---------------------------------------------------------------- base
@@ -139,8 +147,7 @@ void HardLevelStartController::Activate()
         if (auto* over = UIManager::Current()->FindController<IChallengeGameOver>())
             over->HideGameOver();
     }
-    if (ILevelBanner* banner = Banner())
-        banner->Hide();
+    HideBanners();
 
     if (auto* settle = ManagerControllers::GetController<HardTestFailController>())
         settle->Activate();
@@ -191,8 +198,7 @@ void HardLevelStartController::LobbyHide()
     if (HardDrawController* draw = ManagerControllers::GetController<HardDrawController>(); draw && _lobbyHide)
         draw->EventLineStartDraw.Unsubscribe(_lobbyHide);
     _lobbyHide = 0;
-    if (ILevelBanner* banner = Banner())
-        banner->Hide();
+    HideBanners();
 }
 
 void HardLevelStartController::Deactivate()

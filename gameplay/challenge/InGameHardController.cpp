@@ -110,6 +110,8 @@ void InGameHardController::Hide()
 {
     if (ILevelBanner* banner = Screen<ILevelBanner>())
         banner->Hide();
+    if (IChallengeBanner* challenge = Screen<IChallengeBanner>())
+        challenge->Hide();
     if (InGameViewCanvas* view = _view.Get())
         view->Hide();
 }

@@ -3,6 +3,7 @@
 // Each Show and Hide cancels the other's pending step.
 #pragma once
 
+#include "gameplay/challenge/IChallengeScreens.h"
 #include "gameplay/partners/IWinScreen.h"
 #include "meta/hub/LevelDifficulty.h"
 #include "shell/registry/IControllerUI.h"
@@ -37,7 +38,7 @@ private:
     platform::Ref<LobbyViewCanvas> _view;
 };
 
-class LobbyHardController : public BaseControllerCanvas, public IControllerUI
+class LobbyHardController : public BaseControllerCanvas, public IControllerUI, public IChallengeBanner
 {
 public:
     platform::Vector2 StartPositionMovePanel{0.0f, 400.0f};

@@ -5,6 +5,7 @@
 #include "templates/ingame/FlyingCoinsController.h"
 #include "templates/ingame/InGameController.h"
 #include "templates/stick/TouchStickController.h"
+#include "templates/stick/TouchStickView.h"
 
 #include "shell/boot/BootScene.h"
 #include "shell/registry/Menu.h"
@@ -96,6 +97,8 @@ void DemoScreens::Start()
         bars->Show();
     if (TouchStickController* stick = screens::FindInMenu<TouchStickController>())
     {
+        if (TouchStickView* view = stick->View())
+            view->gameObject().SetActive(true);
         stick->SetEnable(true);
         stick->Show();
     }
@@ -109,6 +112,9 @@ void DemoScreens::OnDestroy()
     {
         stick->SetEnable(false);
         stick->Hide();
+        // Its touch area covers the screen: left active, it would take the next level's presses.
+        if (TouchStickView* view = stick->View())
+            view->gameObject().SetActive(false);
     }
     if (HealthBarController* bars = screens::FindInMenu<HealthBarController>())
         bars->Hide();

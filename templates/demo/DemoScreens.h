@@ -2,7 +2,8 @@
 // boot scene, which comes back to it. Loaded by the boot, it makes sure the Menu scenario holds the
 // template screens the demo drives (in the order they look each other up: HUD, flying coins, debriefing,
 // then health bars and touch stick; the ones already there stay), shows the HUD, the stick and the health
-// bars, and puts them away when the scene goes. The pools of its presets are made once per process (a
+// bars, and puts them away when the scene goes (the stick's view inactive, so that its touch area does not
+// take the presses of the level that follows). The pools of its presets are made once per process (a
 // restart of the scene finds them there). The screens stay in the Menu scenario, hidden, after it.
 // Main thread only.
 #pragma once

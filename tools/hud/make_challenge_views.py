@@ -2,8 +2,8 @@
 """Writes the challenge levels' screens for the boot scene's UI: the challenge HUD
 (content/templates/gameplay/InGameHardHud.json: level number and set, settings, shop and close buttons,
 the ink bar, the coin bar) and the challenge win and fail screens (content/templates/meta/DebriefingHard.json,
-GameOverHard.json) the add-heart popup and the challenge-unlocked popup (content/templates/meta/AddHeartPopup.json,
-ChallengeUnlockedPopup.json). Same look and units as the main HUD (make_hud_views.py). The same run always writes the
+GameOverHard.json), the add-heart popup, the challenge-unlocked popup and the challenge start banner
+(content/templates/meta/AddHeartPopup.json, ChallengeUnlockedPopup.json, LobbyHardBanner.json). Same look and units as the main HUD (make_hud_views.py). The same run always writes the
 same files."""
 import json
 import os
@@ -159,8 +159,17 @@ def challenge_unlocked_popup():
         children, "ChallengeUnlockedPopupView")
 
 
+def lobby_hard_banner():
+    # The challenge levels' start panel; it slides down from StartPositionMovePanel to where it is laid out.
+    panel = obj("Panel", [rect((0.5, 1), None, (0, -200), (520, 130)), image(RED, "UI/Meta/Round")], [
+        obj("Text", [stretch(), text("CHALLENGE! ", 56, WHITE, True)])])
+    return canvas_root("LobbyHardController", "LobbyHardController", {
+        "StartPositionMovePanel": [0, 200], "TargetMovePanel": "View/Panel", "TextLevel": "View/Panel/Text"}, 5,
+        [panel], "LobbyViewCanvas")
+
+
 def main():
-    for folder, name, fn in [("gameplay", "InGameHardHud", hard_hud), ("meta", "DebriefingHard", debriefing_hard),
+    for folder, name, fn in [("meta", "LobbyHardBanner", lobby_hard_banner), ("gameplay", "InGameHardHud", hard_hud), ("meta", "DebriefingHard", debriefing_hard),
                              ("meta", "GameOverHard", game_over_hard), ("meta", "AddHeartPopup", add_heart_popup),
                              ("meta", "ChallengeUnlockedPopup", challenge_unlocked_popup)]:
         with open(os.path.join(ROOT, folder, name + ".json"), "w") as f:

@@ -159,4 +159,16 @@ TEST(DemoRun, TheFinishLeadsThroughTheLeaderboardAndTheClaimedCoinsToTheNextLeve
     if (!::testing::Test::HasFailure())
         std::filesystem::remove_all(run.data);
 }
+
+TEST(DemoRun, TheLevelAfterTheDemoIsFreeOfTheStickTouchArea)
+{
+    const DemoOutcome run = PlayDemo("after", 2200, 2199);
+    ASSERT_TRUE(run.dump.is_object()) << run.log;
+    const nlohmann::json* stick = Find(run.dump, "Boot", "UI Root/TouchStickView(Clone)");
+    ASSERT_NE(stick, nullptr);
+    EXPECT_FALSE(stick->value("active", true)) << "the stick's screen-wide touch area would take the level's presses";
+    ExpectCleanRun(run);
+    if (!::testing::Test::HasFailure())
+        std::filesystem::remove_all(run.data);
+}
 #endif
