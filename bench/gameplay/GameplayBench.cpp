@@ -6,7 +6,8 @@
 // and 10 eggs on the ground below, after 6 s to settle. "ours" is one engine frame (exactly one fixed
 // step) plus the renderer's CPU build of that frame (culling, collecting, batching; the software
 // rasteriser's time is left out, a phone has a GPU for that); the baseline is one step of the same
-// physics world alone. Goal: ratio at most 1.5, no heap allocation in a steady frame.
+// physics world alone. Goal: ratio at most 1.5, no heap allocation in a steady frame (allocations inside
+// the software rasteriser are counted apart, as driver_allocs_frame).
 //
 // Launch: a stroke of 200 points placed by the drawing controller is launched (re-parented into one
 // body, colliders on, mass, detection mode) and the next physics step builds its compound; the baseline
@@ -101,25 +102,37 @@ struct LevelWorld
     }
 };
 
+// The software rasteriser compiles shader variants with LLVM inside our draw calls, now and then in a
+// steady frame; a phone's GPU driver is not that code, so its allocations are reported apart. Each world
+// opens its own GL context, and the driver may come back at another address.
+void LeaveOutTheSoftwareRasteriser()
+{
+    bench::LeaveOutLibraries({"libLLVM", "swrast_dri", "libgallium"});
+}
+
 void BM_LevelFrameOverPhysicsStep(benchmark::State& aState)
 {
     double ours = 0, physics = 0;
     long long allocations = 0, frameAllocations = 0, frames = 0, steadyAllocations = 0, steadyFrames = 0;
+    long long driverAllocations = 0;
     for (auto _ : aState)
     {
         aState.PauseTiming();
         auto world = std::make_unique<LevelWorld>();
         PhysicsWorld& bodies = PhysicsWorld::Of(world->boot->engine());
+        LeaveOutTheSoftwareRasteriser();
         aState.ResumeTiming();
         for (int i = 0; i < 200; ++i)
         {
             const long long before = bench::Allocations();
+            const long long driverBefore = bench::LeftOutAllocations();
             const auto t0 = Clock::now();
             world->boot->engine().RunFrame(kStep);
             const auto t1 = Clock::now();
             frameAllocations += bench::Allocations() - before;
             Graphics::RenderFrame();
             allocations += bench::Allocations() - before;
+            driverAllocations += bench::LeftOutAllocations() - driverBefore;
             if (i > 0) // the first frame of a fresh world sets up its renderers' state
             {
                 steadyAllocations += bench::Allocations() - before;
@@ -143,6 +156,7 @@ void BM_LevelFrameOverPhysicsStep(benchmark::State& aState)
     aState.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
     aState.counters["allocs_steady_frame"] = steadyFrames ? double(steadyAllocations) / double(steadyFrames) : 0.0;
     aState.counters["allocs_engine_frame"] = frames ? double(frameAllocations) / double(frames) : 0.0;
+    aState.counters["driver_allocs_frame"] = frames ? double(driverAllocations) / double(frames) : 0.0;
 }
 BENCHMARK(BM_LevelFrameOverPhysicsStep)->Unit(benchmark::kMillisecond)->Iterations(2);
 

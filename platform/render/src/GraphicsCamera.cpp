@@ -337,7 +337,9 @@ void DispatchVisibility()
         // The hooks may add, remove or destroy components; call through handles taken first.
         s.hookScratch.clear();
         const ComponentHook hook = change.visible ? HookOnBecameVisible : HookOnBecameInvisible;
-        for (Component* c : object->GetComponents<Component>())
+        s.componentScratch.clear();
+        object->GetComponents<Component>(s.componentScratch);
+        for (Component* c : s.componentScratch)
         {
             if (c->HasHook(hook))
             {

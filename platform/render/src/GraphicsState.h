@@ -100,6 +100,7 @@ struct GraphicsState
     std::vector<DynVertex> dynScratch;
     std::vector<VisibilityChange> visibilityChanges;
     std::vector<Ref<Component>> hookScratch;
+    std::vector<Component*> componentScratch;
     std::vector<Camera*> cameraScratch;
     FrameStats stats;
     Lighting lighting;

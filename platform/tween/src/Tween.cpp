@@ -81,18 +81,18 @@ struct SequenceItem
 {
     float at = 0.0f;
     std::uint32_t slot = kNone;
-    std::function<void()> callback;
+    TweenCallback callback;
     bool fired = false;
 };
 
 struct TweenManager::Callbacks
 {
     TweenGetter getter;
-    std::function<void()> onStart;
-    std::function<void()> onUpdate;
-    std::function<void()> onStepComplete;
-    std::function<void()> onComplete;
-    std::function<void()> onKill;
+    TweenCallback onStart;
+    TweenCallback onUpdate;
+    TweenCallback onStepComplete;
+    TweenCallback onComplete;
+    TweenCallback onKill;
     std::vector<SequenceItem> items;
 };
 
@@ -151,7 +151,7 @@ struct TweenManager::Impl
     }
 
     // Runs one callback; the deque keeps it in place even if the callback creates tweens.
-    static void Fire(std::function<void()>& aCallback)
+    static void Fire(TweenCallback& aCallback)
     {
         if (aCallback)
             aCallback();
@@ -641,14 +641,14 @@ Tween& Tween::SetAutoKill(bool aAutoKill)
     return *this;
 }
 
-Tween& Tween::OnStart(std::function<void()> aCallback)
+Tween& Tween::OnStart(TweenCallback aCallback)
 {
     TWEEN_GUARD(*this)
     impl.C(_slot).onStart = std::move(aCallback);
     return *this;
 }
 
-Tween& Tween::OnUpdate(std::function<void()> aCallback)
+Tween& Tween::OnUpdate(TweenCallback aCallback)
 {
     TWEEN_GUARD(*this)
     s.hasUpdate = static_cast<bool>(aCallback);
@@ -656,21 +656,21 @@ Tween& Tween::OnUpdate(std::function<void()> aCallback)
     return *this;
 }
 
-Tween& Tween::OnStepComplete(std::function<void()> aCallback)
+Tween& Tween::OnStepComplete(TweenCallback aCallback)
 {
     TWEEN_GUARD(*this)
     impl.C(_slot).onStepComplete = std::move(aCallback);
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> aCallback)
+Tween& Tween::OnComplete(TweenCallback aCallback)
 {
     TWEEN_GUARD(*this)
     impl.C(_slot).onComplete = std::move(aCallback);
     return *this;
 }
 
-Tween& Tween::OnKill(std::function<void()> aCallback)
+Tween& Tween::OnKill(TweenCallback aCallback)
 {
     TWEEN_GUARD(*this)
     impl.C(_slot).onKill = std::move(aCallback);
@@ -788,7 +788,7 @@ Tween& Tween::PrependInterval(float aSeconds)
     return *this;
 }
 
-Tween& Tween::InsertCallback(float aAtSeconds, std::function<void()> aCallback)
+Tween& Tween::InsertCallback(float aAtSeconds, TweenCallback aCallback)
 {
     TWEEN_GUARD(*this)
     if (!impl.CanBuild(_slot, "InsertCallback"))
@@ -802,7 +802,7 @@ Tween& Tween::InsertCallback(float aAtSeconds, std::function<void()> aCallback)
     return *this;
 }
 
-Tween& Tween::AppendCallback(std::function<void()> aCallback)
+Tween& Tween::AppendCallback(TweenCallback aCallback)
 {
     TWEEN_GUARD(*this)
     return InsertCallback(s.duration, std::move(aCallback));
@@ -1015,7 +1015,7 @@ void TweenManager::Reserve(int aCount)
 
 // ---- Facade ----
 
-Tween Tweens::Float(float aFrom, float aTo, float aDuration, std::function<void(float)> aOnUpdate)
+Tween Tweens::Float(float aFrom, float aTo, float aDuration, InlineFunction<void(float)> aOnUpdate)
 {
     return TweenManager::Current().Create(
         [aFrom](TweenValue& v)
@@ -1032,7 +1032,7 @@ Tween Tweens::Float(float aFrom, float aTo, float aDuration, std::function<void(
         TweenValue(aTo, 0, 0, 0), aDuration);
 }
 
-Tween Tweens::DelayedCall(float aDelay, std::function<void()> aCallback)
+Tween Tweens::DelayedCall(float aDelay, TweenCallback aCallback)
 {
     Tween t = TweenManager::Current().Create(nullptr, nullptr, TweenValue(0.0f), 0.0f);
     t.SetDelay(aDelay).OnComplete(std::move(aCallback));

@@ -5,6 +5,7 @@
 
 #include "templates/health/HealthBarController.h"
 #include "templates/health/HealthBarView.h"
+#include "templates/stick/CrossChair.h"
 #include "templates/stick/TouchStickController.h"
 #include "templates/stick/TouchStickView.h"
 #include "templates/tutorials/Tutorials.h"
@@ -231,4 +232,23 @@ TEST(Tutorials, ATapHandWithoutARotationDurationIsRefusedAndOneCycleLastsTwoStep
     EXPECT_NEAR(platform::EulerAngles(hand->transform().localRotation()).z, 30.0f, 3.5f) << "tilted after one step";
     w.Frames(10, 0.05f);
     EXPECT_NEAR(platform::EulerAngles(hand->transform().localRotation()).z, 0.0f, 3.5f) << "back after the second";
+}
+
+TEST(CrossChair, AShotThrowsTheItemsOutAndTheyReturnAlongTheCurve)
+{
+    TemplatesWorld w;
+    platform::GameObject* go = platform::GameObject::Create("Cross");
+    auto* cross = go->AddComponent<CrossChair>();
+    platform::GameObject* arm = platform::GameObject::Create("Arm");
+    cross->animationCurve = Linear();
+    cross->animationTime = 0.2f;
+    cross->items = {CrossChair::Item{&arm->transform(), {0, 10, 0}, {0, 30, 0}}};
+    cross->ShotAnimation();
+    EXPECT_FLOAT_EQ(arm->transform().localPosition().y, 30.0f);
+    w.Frames(5, 0.02f);
+    EXPECT_GT(arm->transform().localPosition().y, 10.0f);
+    EXPECT_LT(arm->transform().localPosition().y, 30.0f);
+    w.Frames(10, 0.02f);
+    EXPECT_FLOAT_EQ(arm->transform().localPosition().y, 10.0f);
+    EXPECT_FALSE(cross->IsAnimate());
 }

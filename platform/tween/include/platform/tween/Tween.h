@@ -27,6 +27,7 @@
 // a frame that creates no tween allocates nothing.
 #pragma once
 
+#include "platform/core/InlineFunction.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Ease.h"
@@ -39,6 +40,10 @@
 
 namespace platform
 {
+
+// Tween callbacks keep their captures in place (see InlineFunction): a tween restarted every few frames
+// costs no heap allocation.
+using TweenCallback = InlineFunction<void()>;
 
 class TweenManager;
 
@@ -83,11 +88,11 @@ public:
     // When false, a completed tween stays (inactive for updates) until killed; it can be restarted.
     Tween& SetAutoKill(bool aAutoKill);
 
-    Tween& OnStart(std::function<void()> aCallback);
-    Tween& OnUpdate(std::function<void()> aCallback);
-    Tween& OnStepComplete(std::function<void()> aCallback);
-    Tween& OnComplete(std::function<void()> aCallback);
-    Tween& OnKill(std::function<void()> aCallback);
+    Tween& OnStart(TweenCallback aCallback);
+    Tween& OnUpdate(TweenCallback aCallback);
+    Tween& OnStepComplete(TweenCallback aCallback);
+    Tween& OnComplete(TweenCallback aCallback);
+    Tween& OnKill(TweenCallback aCallback);
 
     Tween& Pause();
     Tween& Play();
@@ -105,8 +110,8 @@ public:
     Tween& Insert(float aAtSeconds, Tween aTween);
     Tween& AppendInterval(float aSeconds);
     Tween& PrependInterval(float aSeconds);
-    Tween& AppendCallback(std::function<void()> aCallback);
-    Tween& InsertCallback(float aAtSeconds, std::function<void()> aCallback);
+    Tween& AppendCallback(TweenCallback aCallback);
+    Tween& InsertCallback(float aAtSeconds, TweenCallback aCallback);
 
     // Seconds of one loop (without delay), or with every loop (-1 for endless).
     float Duration(bool aIncludeLoops = false) const;
@@ -133,8 +138,8 @@ private:
 using TweenValue = Vector4;
 // Both return false when the target is gone; the tween then ends silently (the getter runs once, when
 // the tween starts, so a target destroyed during the delay is caught there).
-using TweenSetter = std::function<bool(const TweenValue&)>;
-using TweenGetter = std::function<bool(TweenValue&)>;
+using TweenSetter = InlineFunction<bool(const TweenValue&)>;
+using TweenGetter = InlineFunction<bool(TweenValue&)>;
 
 class TweenManager
 {
@@ -233,9 +238,9 @@ public:
             detail::ToTweenValue(aEnd), aDuration);
     }
     // A free float from aFrom to aTo; aOnUpdate gets every new value.
-    static Tween Float(float aFrom, float aTo, float aDuration, std::function<void(float)> aOnUpdate);
+    static Tween Float(float aFrom, float aTo, float aDuration, InlineFunction<void(float)> aOnUpdate);
     // A tween with no value that only waits aDelay seconds and then calls aCallback.
-    static Tween DelayedCall(float aDelay, std::function<void()> aCallback);
+    static Tween DelayedCall(float aDelay, TweenCallback aCallback);
     static Tween Sequence();
 
     static int Kill(const void* aTarget, bool aComplete = false);
