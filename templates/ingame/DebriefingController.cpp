@@ -89,7 +89,7 @@ void DebriefingController::RemovedFromEngine()
 
 void DebriefingController::Show()
 {
-    if (!HideUI() && !(GameData::Current() && GameData::Current()->HideInterstitial) && Flintbox::Initialized())
+    if (!(GameData::Current() && GameData::Current()->HideInterstitial) && Flintbox::Initialized())
         Flintbox::Ads().ShowInterstitial(kInterBetween, [](bool) {});
     _inGame = screens::FindInMenu<InGameController>();
     ShowRateUs();
