@@ -38,6 +38,15 @@
 #include "meta/hub/StandartSelectorSystem.h"
 #include "meta/widgets/BaseButton.h"
 #include "meta/widgets/MetaWidgetsComponents.h"
+#include "meta/scenes/IconLevel.h"
+#include "meta/scenes/IconPurchaser.h"
+#include "meta/scenes/ScreenshotsController.h"
+#include "meta/scenes/ScrollTargetPerformer.h"
+#include "meta/scenes/SelectorController.h"
+#include "meta/scenes/ShopController.h"
+#include "meta/scenes/SwipeScroller.h"
+#include "meta/scenes/TabsController.h"
+#include "meta/win/BonusProgressController.h"
 #include "meta/win/CrossPromo.h"
 #include "meta/win/DebriefingBackground.h"
 #include "meta/win/DebriefingControllerCanvas.h"
@@ -96,6 +105,25 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<LobbyViewCanvas>("LobbyViewCanvas");
     aRegistry.Register<ProgressIconLevel>("ProgressIconLevel");
     aRegistry.Register<StandartSelectorSystem>("StandartSelectorSystem");
+
+    aRegistry.Register<TabButton>("TabButton");
+    aRegistry.Register<TabsController>("TabsController");
+    aRegistry.Register<ScrollTargetPerformer>("ScrollTargetPerformer");
+    aRegistry.Register<IconPurchaser>("IconPurchaser");
+    aRegistry.Register<ShopController>("ShopController");
+    aRegistry.Register<ShopUIController>("ShopUIController");
+    aRegistry.Register<StartShop>("StartShop");
+    aRegistry.Register<IconLevel>("IconLevel");
+    aRegistry.Register<SwipeScroller>("SwipeScroller");
+    aRegistry.Register<SwipeUIScroller>("SwipeUIScroller");
+    aRegistry.Register<SelectorController>("SelectorController");
+    aRegistry.Register<SelectorUIController>("SelectorUIController");
+    aRegistry.Register<StartSelectorController>("StartSelectorController");
+    aRegistry.Register<BonusProgressController>("BonusProgressController");
+    aRegistry.Register<BonusProgressView>("BonusProgressView");
+#if GAME_DEVELOPMENT
+    aRegistry.Register<ScreenshotsController>("ScreenshotsController");
+#endif
 
     aRegistry.Register<CrossPromo>("CrossPromo");
     aRegistry.Register<DebriefingBackground>("DebriefingBackground");

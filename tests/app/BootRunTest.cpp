@@ -1,6 +1,7 @@
 // app/game from an empty data folder: the headless run ends "ok" on the start-up hub's placeholder scene
-// (the build's configuration switches the challenge hub on) with the first launch's values in the store,
+// (the challenge hub on, the menu and the map's first showing off: HubFirstConfig.h) with the first launch's values in the store,
 // the first hard and epic levels opened; a second run counts the second session and opens the hub again.
+#include "HubFirstConfig.h"
 #include "TempDir.h"
 
 #include <platform/prefs/PreferenceStore.h>
@@ -38,6 +39,7 @@ std::string RunGame(const std::filesystem::path& aData, bool aErrors = false)
 TEST(BootRunTest, TwoHeadlessRunsFromAnEmptyFolderOpenTheHubAndCountTwoSessions)
 {
     TempDir data;
+    WriteHubFirstConfig(data.Path());
     const std::string first = RunGame(data.Path(), true);
     EXPECT_EQ(first.find("can't fopen"), std::string::npos) << "textures looked up outside the content folder";
     EXPECT_NE(first.find("game: scene Boot (ended on temp), 600 frames, 0 errors"), std::string::npos) << first;

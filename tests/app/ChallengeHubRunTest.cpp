@@ -7,6 +7,7 @@
 // The solution (tests/levels/Hard_1.input.json) is timed from the frame the level loads in a --scene run;
 // it is moved to the frame the level loads behind the hub, which a run with the taps alone measures (the
 // headless runs are deterministic: fixed frame delta, seeded random source).
+#include "HubFirstConfig.h"
 #include "TempDir.h"
 
 #include <platform/prefs/PreferenceStore.h>
@@ -91,6 +92,7 @@ TEST(ChallengeHubRunTest, AHardLevelReplayedFromTheHubIsWonAndTheHubComesBack)
 
     // First run: the Challenge tab, the free first play of Hard_1, the game left inside the level.
     TempDir data;
+    WriteHubFirstConfig(data.Path());
     nlohmann::json taps = nlohmann::json::array();
     Tap(taps, 300, kTabX, kTabY);
     Tap(taps, 330, kIconX, kIconY);
@@ -109,6 +111,7 @@ TEST(ChallengeHubRunTest, AHardLevelReplayedFromTheHubIsWonAndTheHubComesBack)
 
     // The same taps replay Hard_1 for a heart; measured on a copy, so the real run starts from the same store.
     TempDir probe;
+    WriteHubFirstConfig(probe.Path());
     std::filesystem::copy_file(data.Path() / "prefs.db", probe.Path() / "prefs.db");
     const std::string probeLog = RunGame("--frames 600 --log-level info --input \"" + (data / "taps.json").string() +
                                      "\" --data-dir \"" + probe.Path().string() + "\"");

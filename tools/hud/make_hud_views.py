@@ -120,7 +120,9 @@ def hud():
         obj("Fill", [stretch(4), image(GREEN, "UI/Common/Bar", type="Filled", fillMethod="Horizontal")]),
         obj("Limit3", [rect((0.6, 0.5), None, (0, 0), (6, 56)), image(WHITE)]),
         obj("Limit2", [rect((0.3, 0.5), None, (0, 0), (6, 56)), image(WHITE)]),
-        label("Percent", "100%", (0, 0), (200, 56), 34, WHITE),
+        # The meter only shows: a tap on a prop under it must reach the prop.
+        obj("Percent", [rect((0.5, 0.5), None, (0, 0), (200, 56)), dict(text("100%", 34, WHITE), fields=dict(
+            text("100%", 34, WHITE)["fields"], raycastTarget=False))]),
         stars,
     ], active=False)
     ink = obj("PaidInk", [rect((0.5, 1), None, (0, top), (480, 64)), {"type": "PaidInkController", "fields": {
