@@ -157,6 +157,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> aComponent, Componen
     Component* c = aComponent.get();
     c->_gameObject = this;
     c->_hooks = aHooks;
+    _componentHooks |= aHooks;
     _components.push_back(std::move(aComponent));
     Engine::Impl& im = _engine->impl();
     if (_marked)

@@ -180,7 +180,7 @@ void World::DeliverSide(int aKind, const PairEntry& aPair, const PairEntry* aRun
             continue;
         // The handles were taken from game objects: a live one still names that object.
         auto* go = static_cast<GameObject*>(Object::Resolve(objects[k]));
-        if (!go || !go->activeInHierarchy())
+        if (!go || (go->componentHooks() & hook) == 0 || !go->activeInHierarchy())
             continue;
         for (std::size_t i = 0; i < go->componentCount(); ++i)
         {

@@ -160,6 +160,9 @@ public:
 
     // Every component, in order, the Transform first (marked ones included; check IsAlive).
     size_t componentCount() const { return _components.size(); }
+    // The hooks of every component ever attached here, together. It only grows, so a clear bit means no
+    // component of this object has that hook: a module raising it can skip the object without a scan.
+    ComponentHookMask componentHooks() const { return _componentHooks; }
     Component* GetComponentAt(size_t aIndex) const
     {
         return aIndex < _components.size() ? _components[aIndex].get() : nullptr;
@@ -187,6 +190,7 @@ private:
     Scene* _scene;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
+    ComponentHookMask _componentHooks = 0;
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
