@@ -4,6 +4,9 @@
 #include "actors/balls/BallHazards.h"
 #include "actors/balls/BallItems.h"
 #include "actors/balls/BallsGenerator.h"
+#include "actors/balls/AirBall.h"
+#include "actors/balls/Tubes.h"
+#include "actors/targets/TubeRagdoll.h"
 #include "actors/balls/StarsController.h"
 #include "actors/base/Activators.h"
 #include "actors/base/DynamicObject.h"
@@ -46,6 +49,9 @@
 #include "actors/ragdolls/Pendulums.h"
 #include "actors/ragdolls/Ragdolls.h"
 #include "actors/ragdolls/Rope.h"
+#include "actors/shooting/Zombies.h"
+#include "actors/shooting/Catapult.h"
+#include "actors/shooting/Cores.h"
 #include "actors/targets/Targets.h"
 #include "actors/movers/MoveController.h"
 #include "actors/movers/MoveRigidbody.h"
@@ -143,6 +149,13 @@ void RegisterActorsComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<BasketMarker>("BasketMarker");
     aRegistry.Register<BubbleItem>("BubbleItem");
     aRegistry.Register<BallsGenerator>("BallsGenerator");
+    aRegistry.Register<Tube>("Tube");
+    aRegistry.Register<TubeController>("TubeController");
+    aRegistry.Register<EnemyTubeController>("EnemyTubeController");
+    aRegistry.Register<TubeRagdoll>("TubeRagdoll");
+    aRegistry.Register<Cup>("Cup");
+    aRegistry.Register<AirBall>("AirBall");
+    aRegistry.Register<AirBallController>("AirBallController");
     aRegistry.Register<BallCar>("BallCar");
     aRegistry.Register<Spikes>("Spikes");
     aRegistry.Register<BubbleEnemyAction>("BubbleEnemyAction");
@@ -160,6 +173,25 @@ void RegisterActorsComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<Segment>("Segment");
     aRegistry.Register<Rope>("Rope");
     aRegistry.Register<PicRope>("PicRope");
+    aRegistry.Register<Zombie>("Zombie");
+    aRegistry.Register<Zombie2>("Zombie2");
+    aRegistry.Register<PartZombie>("PartZombie");
+    aRegistry.Register<Hostage>("Hostage");
+    aRegistry.Register<RagdollController>("RagdollController");
+    // catapults and cores
+    aRegistry.Register<Catapult>("Catapult");
+    aRegistry.Register<Cable>("Cable");
+    aRegistry.Register<CatapultLocated>("CatapultLocated");
+    aRegistry.Register<CameraPosition>("CameraPosition");
+    aRegistry.Register<ConsrtainsTrigger>("ConsrtainsTrigger");
+    aRegistry.Register<ArrowControl>("ArrowControl");
+    aRegistry.Register<CoreMetall>("CoreMetall");
+    aRegistry.Register<CoreBomb>("CoreBomb");
+    aRegistry.Register<CoreFire>("CoreFire");
+    aRegistry.Register<CoresGenerator>("CoresGenerator");
+    aRegistry.Register<CoreSlot>("CoreSlot");
+    aRegistry.Register<CoreImpulsTrigger>("CoreImpulsTrigger");
+    aRegistry.Register<RopeCore>("RopeCore");
     aRegistry.Register<PartRagdoll>("PartRagdoll");
     aRegistry.Register<MaleRagdoll>("MaleRagdoll");
     aRegistry.Register<Ragdoll>("Ragdoll");

@@ -1,3 +1,7 @@
+#include "gameplay/shooting/BallLevelEdges.h"
+#include "gameplay/shooting/LocationsController.h"
+#include "gameplay/shooting/ShootController.h"
+#include "gameplay/tutorial/ShootingTutorials.h"
 #include "gameplay/GameplayComponents.h"
 
 #include "gameplay/challenge/HardDrawController.h"
@@ -121,4 +125,16 @@ void RegisterGameplayComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<TextTutorial>("TextTutorial");
     aRegistry.Register<TutorialHintController>("TutorialHintController");
     aRegistry.Register<TutorialHintView>("TutorialHintView");
+    // shooting levels
+    aRegistry.Register<ShootController>("ShootController");
+    aRegistry.Register<SideController>("SideController");
+    aRegistry.Register<LocationsController>("LocationsController");
+    aRegistry.Register<BallLevelStartController>("BallLevelStartController");
+    aRegistry.Register<BallLevelWinController>("BallLevelWinController");
+    aRegistry.Register<BallLevelFailController>("BallLevelFailController");
+    aRegistry.Register<BallLevelsIncomeController>("BallLevelsIncomeController");
+    aRegistry.Register<Tutorial>("Tutorial");
+    aRegistry.Register<TutorialClickShoot>("TutorialClickShoot");
+    aRegistry.Register<TutorialPatapultSwing>("TutorialPatapultSwing");
+    aRegistry.Register<TutorialWaitCamMove>("TutorialWaitCamMove");
 }

@@ -53,6 +53,7 @@
 #include "meta/win/DebriefingViewCanvas.h"
 #include "meta/win/ReachLevelProgress.h"
 #include "meta/win/RollerEnlarger.h"
+#include "meta/win/DebriefingBonusController.h"
 #include "meta/win/RollerEnlargerController.h"
 #include "meta/win/SkipSystem.h"
 #include "meta/win/Stopwatch.h"
@@ -153,6 +154,8 @@ void RegisterMetaComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<RollerEnlarger>("RollerEnlarger");
     aRegistry.Register<RollerEnlargerController>("RollerEnlargerController");
     aRegistry.Register<RollerEnlargerView>("RollerEnlargerView");
+    aRegistry.Register<DebriefingBonusController>("DebriefingBonusController");
+    aRegistry.Register<DebriefingBonusView>("DebriefingBonusView");
     aRegistry.Register<SkipSystem>("SkipSystem");
     aRegistry.Register<Stopwatch>("Stopwatch");
     aRegistry.Register<VideoPlayerController>("VideoPlayerController");

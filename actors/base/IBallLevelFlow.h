@@ -10,6 +10,8 @@ public:
     // The catch is complete: the settle test and the drawing stop; the win edge follows.
     virtual void StopLevelForWin() = 0;
     virtual void ActivateLevelWin() = 0;
+    // A cup filled with an enemy bubble, or a balloon left without balls.
+    virtual void ActivateLevelFail() = 0;
     // A prop is being turned (true) or was let go (false): drawing is blocked and a cursor shown meanwhile.
     virtual void SetTurning(bool aTurning) = 0;
 };

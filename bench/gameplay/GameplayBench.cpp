@@ -32,12 +32,25 @@
 #include <platform/render/Graphics.h>
 
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <vector>
 
 namespace
 {
 using namespace platform;
+
+// Heap bytes in use (glibc; elsewhere the figure reads 0).
+double HeapInUse()
+{
+#if defined(__GLIBC__)
+    return static_cast<double>(mallinfo2().uordblks);
+#else
+    return 0.0;
+#endif
+}
 using Clock = std::chrono::steady_clock;
 
 constexpr float kStep = 0.02f;
@@ -263,6 +276,61 @@ void BM_LaunchOverRawCompound(benchmark::State& aState)
     aState.counters["launch_ms"] = launches ? 1000.0 * launchOnly / double(launches) : 0.0;
 }
 BENCHMARK(BM_LaunchOverRawCompound)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// A long stroke with no paid ink to end it: the points past the level's pool, what each costs in heap, and
+// the release (the launch and the frame that builds the body, then the frame after). Goal: a point costs
+// a small fraction of the 12 KB it once did, and the release grows linearly with the points.
+void BM_LongStrokeRelease(benchmark::State& aState)
+{
+    const int points = static_cast<int>(aState.range(0));
+    double launchFrame = 0, nextFrame = 0, bytes = 0;
+    long long runs = 0;
+    for (auto _ : aState)
+    {
+        aState.PauseTiming();
+        auto boot = std::make_unique<gameplay_test::BootPartners>();
+        boot->StartLevel("L_1", 0, "");
+        boot->Frames(2);
+        auto* draw = ManagerControllers::GetController<DrawController>();
+        draw->DrawCount = 2;
+        const double heapBefore = HeapInUse();
+        // Back and forth over one patch of the screen, as a player scribbling without lifting the finger.
+        draw->FirstMouseButtonDown({-3.0f, 0.0f, 0});
+        Vector2 at{-3.0f, 0.0f};
+        float dx = 0.05f, dy = 0.3f;
+        while (static_cast<int>(draw->CurDrawPointsList().size()) + 1 < points)
+        {
+            at.x += dx;
+            if (at.x > 3.0f || at.x < -3.0f)
+            {
+                dx = -dx;
+                at.y += dy;
+                if (at.y > 4.0f || at.y < 0.0f)
+                    dy = -dy;
+            }
+            draw->DrawTowards({at.x, at.y, 0});
+        }
+        bytes += HeapInUse() - heapBefore;
+        aState.ResumeTiming();
+        const auto t0 = Clock::now();
+        draw->DrawLineLaunch();
+        boot->engine().RunFrame(kStep);
+        const auto t1 = Clock::now();
+        boot->engine().RunFrame(kStep);
+        const auto t2 = Clock::now();
+        launchFrame += std::chrono::duration<double>(t1 - t0).count();
+        nextFrame += std::chrono::duration<double>(t2 - t1).count();
+        ++runs;
+        aState.PauseTiming();
+        boot.reset();
+        aState.ResumeTiming();
+    }
+    aState.counters["bytes_per_point"] = runs ? bytes / double(runs) / double(points) : 0.0;
+    aState.counters["release_ms"] = runs ? 1000.0 * launchFrame / double(runs) : 0.0;
+    aState.counters["next_frame_ms"] = runs ? 1000.0 * nextFrame / double(runs) : 0.0;
+    aState.counters["release_us_per_point"] = runs ? 1.0e6 * launchFrame / double(runs) / double(points) : 0.0;
+}
+BENCHMARK(BM_LongStrokeRelease)->Arg(3000)->Arg(17000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -137,6 +137,7 @@ void LevelStep(benchmark::State& aState, const char* aLevel)
 }
 BENCHMARK_CAPTURE(LevelStep, L_10, "L_10")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(LevelStep, Stages_3, "Stages_3")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LevelStep, Props_3, "Props_3")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 BENCHMARK_MAIN();

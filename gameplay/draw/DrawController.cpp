@@ -372,12 +372,24 @@ void DrawController::PlacePoint(const Vector3& aPoint)
     if (!point)
         return;
     GameObject& go = point->gameObject();
-    go.transform().SetParent(DrawParent.Get());
-    go.transform().SetPosition(aPoint);
+    if (isFirst)
+    {
+        go.transform().SetParent(DrawParent.Get());
+        go.transform().SetPosition(aPoint);
+    }
+    else
+    {
+        // Straight under the line's body: the launch then has nothing to move, and a long stroke never
+        // piles thousands of points under one parent to be taken out of it one by one.
+        go.transform().SetPosition(aPoint);
+        if (GameObject* first = _firstDrawPoint.Get())
+            go.transform().SetParent(&first->transform(), true);
+    }
     go.SetActive(true);
     if (isFirst)
     {
         _firstDrawPoint = &go;
+        _strokeStart = point;
         _hasStartDrawing = true;
         _currentLineBody = point->rigidbody();
     }
@@ -467,11 +479,16 @@ void DrawController::DrawLineLaunch()
     if (_hasMouseDown && _isStartDraw && first)
     {
         first->SetActive(true);
+        // The points already hang under the line's body (PlacePoint); only their colliders switch on.
+        // Walking the points rather than the body's whole tree keeps a merged stroke from walking the
+        // earlier line again.
+        for (Collider* c : first->GetComponents<Collider>())
+            c->SetEnabled(true);
+        if (DrawPoint* start = _strokeStart.Get())
+            start->EnableColliders();
         for (const Ref<DrawPoint>& p : _curDrawPointsList)
             if (DrawPoint* point = p.Get())
-                point->transform().SetParent(&first->transform(), true);
-        for (Collider* c : first->GetComponentsInChildren<Collider>(true))
-            c->SetEnabled(true);
+                point->EnableColliders();
         if (DrawPoint* last = _lastDrawPoint.Get())
             last->CrerateFaceCollider();
         if (auto* body = first->GetComponent<Rigidbody>())
@@ -505,4 +522,5 @@ void DrawController::EndStroke()
     _hasMouseDown = false;
     _mouseUpImitation = false;
     _currentLineBody.Reset();
+    _strokeStart.Reset();
 }

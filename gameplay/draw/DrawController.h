@@ -139,6 +139,8 @@ private:
     std::vector<platform::Ref<DrawPoint>> _pullDrawPoints;
     std::vector<platform::Ref<DrawPoint>> _pullFirstDrawPoints;
     platform::Ref<platform::GameObject> _firstDrawPoint;
+    platform::Ref<DrawPoint> _strokeStart; // this stroke's own start point, also after a merge
+
     float _minInterval = 0.1f;
     std::vector<platform::Vector3> _points;
     std::vector<platform::Collider*> _overlaps;

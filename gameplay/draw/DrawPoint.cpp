@@ -16,6 +16,23 @@ void DrawPoint::Awake()
 {
     _lineRenderer = GetComponent<LineRenderer>();
     _rigidbody = GetComponent<Rigidbody>();
+    _collider = GetComponent<Collider>();
+    int colliders = 0;
+    for (std::size_t i = 0; i < gameObject().componentCount(); ++i)
+        if (dynamic_cast<Collider*>(gameObject().GetComponentAt(i)))
+            ++colliders;
+    _onlyCollider = colliders == 1;
+}
+
+void DrawPoint::EnableColliders()
+{
+    if (Collider* c = _collider.Get(); c && _onlyCollider)
+    {
+        c->SetEnabled(true);
+        return;
+    }
+    for (Collider* c : GetComponents<Collider>())
+        c->SetEnabled(true);
 }
 
 void DrawPoint::VisitFields(FieldVisitor& aVisitor)

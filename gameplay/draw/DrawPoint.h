@@ -15,6 +15,7 @@
 
 namespace platform
 {
+class Collider;
 class LineRenderer;
 class Rigidbody;
 } // namespace platform
@@ -41,11 +42,17 @@ public:
     // Adds a sphere collider of radius 0.5 to the Face object (the last point of a launched line).
     void CrerateFaceCollider();
     void RemoveLineRender();
+    // Switches on the colliders of this point's own object (the line's later points hang under the start
+    // point, so its children are not its own).
+    void EnableColliders();
 
     platform::Rigidbody* rigidbody() const;
 
 private:
     platform::Ref<platform::LineRenderer> _lineRenderer;
     platform::Ref<platform::Rigidbody> _rigidbody;
+    // The pen templates give a point one collider: that case needs no search at launch.
+    platform::Ref<platform::Collider> _collider;
+    bool _onlyCollider = false;
     bool _allowOutsideBlastForce = true;
 };

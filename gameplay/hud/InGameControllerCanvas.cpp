@@ -323,6 +323,13 @@ void InGameControllerCanvas::ShowElementsInRoller()
     Apply(ShowPlace::InRoller, true);
 }
 
+void InGameControllerCanvas::ShowReset(bool aVisible)
+{
+    if (aVisible)
+        Show();
+    Set(RestartButton, aVisible);
+}
+
 void InGameControllerCanvas::ShowInLastPlace()
 {
     Apply(_currentPlace, true);

@@ -79,7 +79,8 @@ public:
     void ShowElementsInLevel() override;
     void ShowElementsInDebriefing() override;
     void ShowCashbar(bool aVisible) override;
-    void ShowElementsInRoller();
+    void ShowElementsInRoller() override;
+    void ShowReset(bool aVisible) override;
     void ShowInLastPlace();
     void HideAll() override;
     void ShowPaidInk(bool aVisible) override;

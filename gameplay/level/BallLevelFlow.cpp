@@ -1,6 +1,7 @@
 #include "gameplay/level/BallLevelFlow.h"
 
 #include "gameplay/draw/DrawController.h"
+#include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/LevelWinController.h"
 #include "gameplay/level/TestFailController.h"
 #include "shell/registry/ManagerControllers.h"
@@ -36,6 +37,12 @@ void BallLevelFlow::ActivateLevelWin()
 {
     if (LevelWinController* win = ManagerControllers::GetController<LevelWinController>())
         win->Activate();
+}
+
+void BallLevelFlow::ActivateLevelFail()
+{
+    if (LevelFailController* fail = ManagerControllers::GetController<LevelFailController>())
+        fail->Activate();
 }
 
 void BallLevelFlow::SetTurning(bool aTurning)

@@ -18,6 +18,7 @@ public:
 
     void StopLevelForWin() override;
     void ActivateLevelWin() override;
+    void ActivateLevelFail() override;
     void SetTurning(bool aTurning) override;
 
     void Start() override;

@@ -43,4 +43,8 @@ public:
     // The win screens: their arrangement of the HUD, and its coin bar on or off.
     virtual void ShowElementsInDebriefing() = 0;
     virtual void ShowCashbar(bool aVisible) = 0;
+    // The roller screen's arrangement.
+    virtual void ShowElementsInRoller() {}
+    // The shooting levels: the HUD shown with its restart button alone (after HideAll).
+    virtual void ShowReset(bool /*aVisible*/) {}
 };

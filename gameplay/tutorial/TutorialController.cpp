@@ -1,5 +1,7 @@
 #include "gameplay/tutorial/TutorialController.h"
 
+#include "gameplay/shooting/ShootController.h"
+
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/WakeupItemController.h"
@@ -94,8 +96,13 @@ std::pair<Component*, Event<>*> TutorialController::Source(TutorialEventId aId)
         return {wake, wake ? &wake->EventItemWakeuped : nullptr};
     case TutorialEventId::AllWakeuped:
         return {wake, wake ? &wake->EventAllItemWakeuped : nullptr};
+    case TutorialEventId::CoreLaunched:
+    {
+        ShootController* shoot = ManagerControllers::GetController<ShootController>();
+        return {shoot, shoot ? &shoot->EventShoot : nullptr};
+    }
     default:
-        return {nullptr, nullptr}; // Empty, DrawlineTriggered; no shooting controller in main levels
+        return {nullptr, nullptr}; // Empty, DrawlineTriggered
     }
 }
 

@@ -127,6 +127,15 @@ void HudShowElementsInDebriefing()
     }
 }
 
+void HudShowElementsInRoller()
+{
+    if (ILevelHud* hud = Hud())
+    {
+        hud->ShowElementsInRoller();
+        hud->ShowCashbar(false);
+    }
+}
+
 void HudHideAll()
 {
     if (ILevelHud* hud = Hud())

@@ -44,6 +44,8 @@ ILevelHud* Hud();
 // The HUD's win-screen arrangement without its coin bar (the win screen counts the coins on its own).
 void HudShowElementsInDebriefing();
 void HudHideAll();
+// The HUD's roller arrangement (the roller screen).
+void HudShowElementsInRoller();
 // The ink left in the HUD's meter; without a HUD the saved ink.
 float CurInkLength();
 // Plays the ink-refill overlay up to aInkLength (it saves the new budget) and runs aOnComplete once it is

@@ -61,7 +61,7 @@ void RollerEnlargerController::Show()
     _left = false;
     _paid = false;
     ++_claimToken;
-    LevelLeave::HudShowElementsInDebriefing();
+    LevelLeave::HudShowElementsInRoller();
     if (::CoinsPanel* panel = CoinsPanel.Get())
         panel->SetRewardValue(static_cast<float>(WinRoadRules::PaidCoins(_defaultReward)));
     if (CashBarCanvas* bar = CashBar.Get())

@@ -128,6 +128,24 @@ void Flintbox::LogWarning(std::string_view aMessage)
 void Flintbox::LogError(std::string_view aMessage, std::exception_ptr aException)
 {
     platform::Log(platform::LogLevel::Error, "Flintbox", aMessage);
+    // The failure itself also goes to the exception report.
+    if (aException)
+        if (platform::Engine* engine = platform::Engine::Current())
+        {
+            std::string text = "unknown exception";
+            try
+            {
+                std::rethrow_exception(aException);
+            }
+            catch (const std::exception& e)
+            {
+                text = e.what();
+            }
+            catch (...)
+            {
+            }
+            engine->ReportException(std::string(aMessage) + ": " + text);
+        }
     if (const Services* ready = Ready(); ready && ready->analytics)
     {
         ready->analytics->TrackEvent(

@@ -475,10 +475,8 @@ void Tolvaren::LogCallback(const std::string& aText, const std::string& aStackTr
     {
         return;
     }
-    // Forward unless the last report was under 5 s ago during a frame that itself took 5 s or more: in
-    // practice nearly every exception entry goes out.
-    const float now = platform::Time::unscaledTime();
-    if (!(now - _lastExceptionReport > 5.0f || platform::Time::unscaledDeltaTime() < 5.0f))
+    const double now = ExceptionClock ? ExceptionClock() : static_cast<double>(platform::Time::unscaledTime());
+    if (_lastExceptionReport && now - *_lastExceptionReport < kExceptionSpacing)
     {
         return;
     }
@@ -497,8 +495,18 @@ void Tolvaren::LogCallback(const std::string& aText, const std::string& aStackTr
     }
 }
 
-void Tolvaren::OnEnable() {}
-void Tolvaren::OnDisable() {}
+// The exception entries of the engine's log reach the report while the client is enabled.
+void Tolvaren::OnEnable()
+{
+    gameObject().engine().EventException().Subscribe(this, [this](const std::string& aText, const std::string& aStackTrace) {
+        LogCallback(aText, aStackTrace, LogKind::Exception);
+    });
+}
+
+void Tolvaren::OnDisable()
+{
+    gameObject().engine().EventException().Unsubscribe(this);
+}
 
 void Tolvaren::OnDestroy()
 {

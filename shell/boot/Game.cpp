@@ -190,15 +190,32 @@ void Game::Update()
 {
     if (!_started)
         return;
-    ZilEngine::Execute();
-    FpsMonitor::Execute();
+    // The loop's last line of defence: one failing system costs its frame, not the game, and is reported.
+    try
+    {
+        ZilEngine::Execute();
+        FpsMonitor::Execute();
+    }
+    catch (const std::exception& e)
+    {
+        A::Error(std::string("uncaught exception: ") + e.what(), kSender);
+        gameObject().engine().ReportException(e.what());
+    }
 }
 
 void Game::FixedUpdate()
 {
     if (!_started)
         return;
-    ZilEngine::ExecuteFixed();
+    try
+    {
+        ZilEngine::ExecuteFixed();
+    }
+    catch (const std::exception& e)
+    {
+        A::Error(std::string("uncaught exception: ") + e.what(), kSender);
+        gameObject().engine().ReportException(e.what());
+    }
 }
 
 void Game::InitializeSystems()

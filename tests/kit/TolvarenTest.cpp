@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <stdexcept>
 
 namespace
 {
@@ -159,6 +160,47 @@ TEST_F(TolvarenClient, ExceptionEntriesBecomeExceptionReports)
     EXPECT_EQ(last.eventName, "unity_exception");
     const auto report = nlohmann::ordered_json::parse(last.context);
     EXPECT_EQ(report.dump(), R"js({"scene":"Untitled","exception":"NullReference","stackTrace":"at Egg.Smash()"})js");
+}
+
+// Failures caught at the top (the game loop, the kit's error path) reach the exception report, at most
+// one per five seconds; the report carries the scene and the failure, never the client's token.
+TEST_F(TolvarenClient, CaughtFailuresReachTheExceptionReportAtMostOncePerFiveSeconds)
+{
+    StartClient();
+    double now = 100.0;
+    Tolvaren::instance->ExceptionClock = [&now] { return now; };
+    const auto reports = [this] {
+        std::vector<std::string> contexts;
+        for (const auto& e : plugin.Events())
+            if (e.eventName == "unity_exception")
+                contexts.push_back(e.context);
+        return contexts;
+    };
+    engine->ReportException("vector::at out of range");
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_EQ(reports().back(), R"js({"scene":"Untitled","exception":"vector::at out of range","stackTrace":""})js");
+
+    now += 4.9;
+    Flintbox::LogError("Failure while tracking", std::make_exception_ptr(std::runtime_error("bad handler")));
+    EXPECT_EQ(reports().size(), 1u) << "under five seconds after the last";
+    now += 0.2;
+    Flintbox::LogError("Failure while tracking", std::make_exception_ptr(std::runtime_error("bad handler")));
+    ASSERT_EQ(reports().size(), 2u);
+    EXPECT_NE(reports().back().find("Failure while tracking: bad handler"), std::string::npos);
+    Flintbox::LogError("no failure object", nullptr);
+    now += 10.0;
+    Flintbox::LogError("still none", nullptr);
+    EXPECT_EQ(reports().size(), 2u) << "an error without a failure is no exception";
+
+    for (const auto& e : plugin.Events())
+        for (const std::string* field : {&e.context, &e.source, &e.campaign, &e.deviceId})
+            EXPECT_EQ(field->find("test-bearer-token"), std::string::npos) << e.eventName;
+
+    // A client switched off hears nothing.
+    Tolvaren::instance->gameObject().SetActive(false);
+    engine->ReportException("late");
+    EXPECT_EQ(reports().size(), 2u);
+    Tolvaren::instance->gameObject().SetActive(true);
 }
 
 TEST_F(TolvarenClient, AttributionWaitsForTheClientAndIsSaved)

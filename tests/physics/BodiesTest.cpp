@@ -445,3 +445,50 @@ TEST_F(PhysicsTest, InvalidInputIsRefusedWithAnErrorAndTheBodyStaysValid)
 }
 
 } // namespace physics_test
+
+namespace physics_test
+{
+namespace
+{
+// A drawn line is one body of small spheres in a row (0.25 across, as the pen points are). Falling at 10
+// units/s it moves 0.2 per step: less than a sphere plus a thin board, but enough to carry a sphere's
+// centre past the board's middle, where a plain contact pushes it out on the far side; Bullet's own sweep
+// covers convex bodies only. The board must hold it, whatever its thickness, and the line must come to
+// rest on it rather than be stopped short above it.
+TEST_F(PhysicsTest, AFastLineNeverPassesThroughAThinStaticBoard)
+{
+    for (const float thickness : {0.3f, 0.1f, 0.05f, 0.02f, 0.005f})
+        for (const float tilt : {0.0f, 15.0f})
+            for (const float speed : {10.0f, 25.0f})
+            {
+                SCOPED_TRACE("thickness " + std::to_string(thickness) + ", tilt " + std::to_string(tilt) +
+                             ", speed " + std::to_string(speed));
+                GameObject* board = Box("Board", Vector3(0.0f), Vector3(6.0f, thickness, 2.0f), false);
+                GameObject* line = Make("Line", Vector3(0.0f, 1.0f, 0.0f));
+                line->transform().SetRotation(platform::Euler(0.0f, 0.0f, tilt));
+                for (int i = 0; i < 11; ++i)
+                {
+                    GameObject* point = Make("Point", Vector3(0.0f), &line->transform());
+                    point->transform().SetLocalPosition(Vector3(-1.0f + 0.2f * static_cast<float>(i), 0.0f, 0.0f));
+                    point->AddComponent<SphereCollider>()->SetRadius(0.125f);
+                }
+                auto* body = line->AddComponent<Rigidbody>();
+                body->SetMass(11.0f);
+                body->SetConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
+                                     RigidbodyConstraints::FreezeRotationY);
+                body->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+                body->SetVelocity(Vector3(0.0f, -speed, 0.0f));
+                Steps(60);
+                const Vector3 at = body->worldCenterOfMass();
+                EXPECT_GT(at.y, 0.0f) << "the line fell through the board";
+                if (std::fabs(at.x) < 2.5f) // still over the board (a tilted line slides)
+                {
+                    EXPECT_LT(at.y, 0.5f * thickness + 0.4f) << "the line hangs above the board";
+                }
+                Object::DestroyImmediate(line);
+                Object::DestroyImmediate(board);
+            }
+}
+
+} // namespace
+} // namespace physics_test

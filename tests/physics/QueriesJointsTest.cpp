@@ -31,6 +31,11 @@ TEST_F(PhysicsTest, OverlapSphereIsNearestFirstAndHonoursMaskAndTriggers)
     EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0.0f), 3.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore)),
               (std::vector<std::string>{"Inside", "Near", "OtherLayer", "Far"}));
     EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0.0f), 3.0f, 1u << 9)), (std::vector<std::string>{"OtherLayer"}));
+    // A layer changed between two queries of one frame: the second sees the new layer.
+    other->SetLayer(10);
+    EXPECT_TRUE(Physics::OverlapSphere(Vector3(0.0f), 3.0f, 1u << 9).empty());
+    EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0.0f), 3.0f, 1u << 10)), (std::vector<std::string>{"OtherLayer"}));
+    other->SetLayer(9);
     EXPECT_TRUE(Physics::OverlapSphere(Vector3(0.0f, 10.0f, 0.0f), 1.0f).empty());
     // Moved this frame: seen where it is now.
     near->transform().SetPosition(Vector3(0.0f, 50.0f, 0.0f));

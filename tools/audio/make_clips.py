@@ -84,6 +84,18 @@ def music(seconds=8.0):
     return out
 
 
+def boss_music(seconds=8.0):
+    # The shooting levels' tune: minor chords and a driving bass, made to loop.
+    chords = [(220.0, 261.6, 329.6), (174.6, 220.0, 261.6), (196.0, 246.9, 293.7), (164.8, 207.7, 246.9)]
+    bar = seconds / len(chords)
+    out = []
+    for root in chords:
+        pad = mix(*[tone(f, f, bar, 0.1, (1.0, 0.4), 0.02, 0.1) for f in root])
+        pulse = concat(*[tone(root[0] / 2, root[0] / 2, bar / 4, 0.22, (1.0, 0.6), 0.005, 0.05) for _ in range(4)])
+        out.extend(mix(pad, pulse))
+    return out
+
+
 def voice(freq_start, freq_end, seconds, volume=0.45, vibrato=6.0, depth=0.04, seed=0):
     # A cartoon voice: a falling or rising tone with vibrato, a few harmonics and a breath of noise.
     n = int(seconds * RATE)
@@ -139,6 +151,9 @@ CLIPS = {
     "Wow": lambda: mix(voice(420, 760, 0.45, 0.4, seed=61), tone(840, 1520, 0.45, 0.15, (1.0,), 0.02, 0.15)),
     "FreeRefill": lambda: concat(*[tone(f, f, 0.1, 0.45, (1.0, 0.5), 0.004, 0.05) for f in (784.0, 988.0, 1175.0, 1568.0)]),
     "Coin": lambda: partials((2093.0, 3136.0), 0.12, 0.3, 18.0),
+    # The ink-refill overlay: the bottle's whoosh in, one glug of the fill (repeated at a falling pitch).
+    "BottleMove": lambda: mix(noise(0.4, 0.35, 71, 0.05, 0.05, 0.2, 4.0), tone(300, 900, 0.35, 0.2, (1.0,), 0.02, 0.1)),
+    "InkRefill": lambda: tone(520, 300, 0.12, 0.45, (1.0, 0.4), 0.004, 0.05),
     # Rewards: the popups' paid reward, a level icon or challenge opening, the two chests, the stars taken.
     "GetPopupReward": lambda: mix(concat(*[tone(f, f, 0.09, 0.4, (1.0, 0.4), 0.003, 0.04) for f in (1046.5, 1318.5, 1568.0)]),
                                   partials((2093.0, 3136.0), 0.5, 0.2, 6.0)),
@@ -149,6 +164,7 @@ CLIPS = {
                                      *[partials((f, f * 1.5), 0.09, 0.4, 14.0) for f in (1568.0, 1760.0, 2093.0, 2349.3, 2637.0)]),
     "TakeStars": lambda: mix(tone(880, 1760, 0.3, 0.35, (1.0, 0.3), 0.005, 0.1), partials((2637.0, 3520.0), 0.4, 0.25, 9.0)),
     "GameMusic": music,
+    "BossMusic": boss_music,
     # Eggs: the crack, the splat, the pain cry, idle sobs, laughs.
     "SmashEgg": lambda: mix(noise(0.18, 0.7, 21, 0.6, 0.001, 0.08, 20.0), tone(2600, 1200, 0.03, 0.4, (1.0,), 0.001, 0.02)),
     "Sliz_2": lambda: noise(0.3, 0.45, 22, 0.04, 0.01, 0.12, 8.0),

@@ -599,6 +599,27 @@ def target_coin():
     }
 
 
+def core_metall():
+    """The catapult's metal core: a heavy ball kept in the level's plane, kinematic until the catapult lets it
+    swing (its hinge is added at run time)."""
+    return {
+        "name": "CoreMetall",
+        "layer": "Solid",
+        "transform": {"scale": [0.9, 0.9, 0.9]},
+        "components": [
+            {"type": "SphereCollider", "fields": {"radius": 0.5}},
+            {"type": "Rigidbody", "fields": {"mass": 6, "isKinematic": True, "constraints": 56,
+                                             "collisionDetectionMode": "ContinuousDynamic"}},
+            {"type": "MeshRenderer", "fields": {"mesh": "Sphere", "color": [0.62, 0.66, 0.74, 1]}},
+            {"type": "CoreMetall"},
+        ],
+        "children": [
+            {"name": "Shine", "transform": {"position": [-0.18, 0.2, -0.42], "scale": [0.3, 0.3, 0.1]},
+             "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "color": [1, 1, 1, 0.7]}}]},
+        ],
+    }
+
+
 def write(root, rel, obj):
     path = os.path.join(root, "templates", "actors", rel + ".json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -626,6 +647,7 @@ def main():
     write(root, "ragdolls/PendulumRagroll", pendulum_ragdoll())
     write(root, "ragdolls/Pendulum", rope_pendulum())
     write(root, "targets/TargetCoin", target_coin())
+    write(root, "shooting/CoreMetall", core_metall())
     print("make_actor_templates: written under", os.path.join(root, "templates", "actors"))
 
 

@@ -206,10 +206,25 @@ def ran_out():
                        "RanOutInkDialogView")
 
 
+def scaled(o, k):
+    o["transform"] = {"scale": [k, k, 1]}
+    return o
+
+
 def refill_overlay():
+    # The bottle's flash when it is full: a quick swell and back (its place in the layout has scale 1).
+    flash = {"name": "FlashBottle", "length": 0.4, "loop": False, "tracks": [
+        {"property": axis, "curve": {"keys": [
+            {"time": 0, "value": 1, "inTangent": 0.0, "outTangent": 0.0},
+            {"time": 0.15, "value": 1.15, "inTangent": 0.0, "outTangent": 0.0},
+            {"time": 0.4, "value": 1, "inTangent": 0.0, "outTangent": 0.0}]}} for axis in ("ScaleX", "ScaleY")]}
     children = [
         obj("Background", [stretch(-20), image("#00000000", raycast=True)]),
-        obj("Bottle", [rect((0.5, 0.5), None, (0, 160), (320, 320))], [
+        # Where the bar and the bottle enter, and how big they grow there before they fly to their places.
+        scaled(obj("StartBarPosition", [rect((0.5, 0.5), None, (0, -520), (10, 10))]), 0.6),
+        scaled(obj("StartBottlePosition", [rect((0.5, 0.5), None, (0, 480), (10, 10))]), 1.3),
+        obj("Bottle", [rect((0.5, 0.5), None, (0, 160), (320, 320)),
+                       {"type": "Animator", "fields": {"states": [flash]}}], [
             obj("Back", [stretch(), image("#C9D3F2", "UI/Hud/Bottle")]),
             obj("Fill", [stretch(10), image(INKBLUE, "UI/Hud/Bottle", type="Filled", fillMethod="Vertical")])]),
         filled_bar("Bar", (0, -90), (520, 70), INKBLUE, anchor=(0.5, 0.5), children=[
@@ -218,7 +233,11 @@ def refill_overlay():
         label("TextFull", "FULL!", (0, -200), (600, 90), 72, GOLD),
     ]
     fields = {"TextProgress": "View/Bar/Progress", "FillBar": "View/Bar/Fill", "FillBottle": "View/Bottle/Fill",
-              "Background": "View/Background", "TextFull": "View/TextFull", "TextRefill": "View/TextRefill"}
+              "Background": "View/Background", "TextFull": "View/TextFull", "TextRefill": "View/TextRefill",
+              "StartBarPosition": "View/StartBarPosition", "StartBottlePosition": "View/StartBottlePosition",
+              "Bar": "View/Bar", "Bottle": "View/Bottle", "BottleAnimator": "View/Bottle",
+              "EaseMoveBar": "OutCubic", "EaseMoveBottle": "OutBack", "DurationMoveBar": 0.5,
+              "DurationMoveBottle": 0.6}
     return canvas_root("InklRefillController", "InklRefillController", fields, 31, children, "InkRefillViewCanvas")
 
 

@@ -391,11 +391,12 @@ def tutorial_object(tutorial):
             steps.append({"tutorial": "Stage/Tutorial/" + step, "startDelay": 0.4 if i == 0 else 0.0,
                           "EventToHide": "DrawStart", "EventToOver": "DrawOver"})
         else:
+            # A tap on an item wakes it; a shot ("shot", a tap anywhere on a shooting level) fires the core.
             x, y = data
             ring = guide_dot("Ring", x, y, 2.2, 0.45)
             children.append({"name": step, "active": False, "children": [ring, hand(x, y)]})
             steps.append({"tutorial": "Stage/Tutorial/" + step, "startDelay": 0.4 if i == 0 else 0.0,
-                          "EventToHide": "Empty", "EventToOver": "Wakeup"})
+                          "EventToHide": "Empty", "EventToOver": "CoreLaunched" if kind == "shot" else "Wakeup"})
     fails = 0 if tutorial else 3
     return {
         "name": "Tutorial",

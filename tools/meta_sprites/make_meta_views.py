@@ -212,6 +212,128 @@ def win_screen():
     ], [videos, view, coins])
 
 
+def coin_bar(path):
+    return obj("CoinBar", [
+        rect((1, 1), None, (-150, -110), (240, 84)),
+        {"type": "CashBarCanvas", "fields": {"Text": path + "/CoinBar/Value", "CoinImage": path + "/CoinBar/Coin",
+                                               "animateSpeed": 4}},
+    ], [
+        obj("Pill", [stretch(), image("#00000077", "UI/Meta/Round")]),
+        obj("Coin", [rect((0, 0.5), None, (40, 0), (76, 76)), image(WHITE, "UI/Meta/Coin")]),
+        obj("Value", [rect((0, 0), (1, 1), (30, 0), (-80, 0)), text("0", 46, WHITE, True)]),
+    ])
+
+
+def coins_panel(path, pos):
+    """The counting reward number: a coin and the amount, which runs down as the coins fly off."""
+    return obj("Reward", [rect((0.5, 0.5), None, pos, (460, 140)),
+                          {"type": "CoinsPanel", "fields": {"TextRewardValue": path + "/Reward/Value",
+                                                            "CoinsImage": path + "/Reward/Coin"}}], [
+        obj("Coin", [rect((0.5, 0.5), None, (-120, 0), (120, 120)), image(WHITE, "UI/Meta/Coin")]),
+        obj("Value", [rect((0.5, 0.5), None, (60, 0), (240, 140)), text("0", 110, GOLD, True, "MiddleLeft")]),
+    ])
+
+
+def flying_coins():
+    return obj("FlyingCoins", [stretch(), {"type": "FlyingCoinsControllerCanvas", "fields": {
+        "CoinSound": "FlyingCoins/CoinSound"}}], [
+        obj("CoinSound", [{"type": "AudioSource", "fields": {"clip": "Coin", "loop": False, "playOnAwake": False,
+                                                              "volume": 0.5}}]),
+        obj("View", [stretch(), {"type": "FlyingCoinsViewCanvas", "fields": {
+            "coins": [{"prefab": "templates/meta/FlyingCoin", "quantity": 60}],
+            "coinsContainerRef": "FlyingCoins/View"}}]),
+    ])
+
+
+def ad_claim_extra(value="0"):
+    return [
+        obj("Ad", [rect((0, 0.5), None, (64, 0), (70, 70)), image("#FFFFFF", "UI/Meta/Disc")],
+            [obj("Mark", [stretch(), text("AD", 26, "#E8661F", True)])]),
+        obj("Coin", [rect((1, 0.5), None, (-70, 0), (70, 70)), image(WHITE, "UI/Meta/Coin")]),
+        obj("Value", [rect((0, 0), (1, 1), (10, 0), (-80, 0)), text(value, 64, WHITE, True)]),
+    ]
+
+
+def ball_win_screen():
+    """The shooting levels' win screen: the coins the level earned, doubled by an ad, then the next level.
+    The shop scene is not in the build, so the view holds no shop button."""
+    view_path = "View"
+    card = obj("Card", [rect((0.5, 0.5), None, (0, 60), (740, 620)), image("#2D3266", "UI/Meta/Panel")], [
+        obj("Header", [rect((0.5, 1), None, (0, -24), (560, 92), (0.5, 1)), image("#3E4585", "UI/Meta/Round")],
+            [obj("Caption", [stretch(), text("COINS EARNED", 50, WHITE, True)])]),
+        coins_panel(view_path + "/Card", (0, 40)),
+        label("Hint", "Watch an ad to double them", (0, -150), (640, 60), 34, "#C9CCE8", bold=False),
+    ])
+    claim = button("ButtonClame", (0, -370), (520, 150), "#F08A24", None, "OnButtonClaim",
+                   component="DebriefingBonusController", extra_children=ad_claim_extra("x2"))
+    next_button = obj("ButtonNext", [rect((0.5, 0.5), None, (0, -540), (360, 100)), image("#00000000", raycast=True),
+                                     {"type": "Button", "fields": {"onClick": [
+                                         {"target": "", "component": "DebriefingBonusController",
+                                          "method": "OnButtonNext"}]}},
+                                     {"type": "BaseButton"}],
+                      [obj("Caption", [stretch(), text("Next  >", 56, WHITE, True)])])
+    view = obj("View", [stretch(), {"type": "DebriefingBonusView"}], [
+        obj("Background", [stretch(), image("#151A36D9")]),
+        obj("Rays", [rect((0.5, 1), None, (0, -330), (1100, 1100)), image("#FFD84A66", "UI/Meta/Rays")]),
+        obj("WinText", [rect((0.5, 1), None, (0, -250), (800, 120)), text("BONUS LEVEL!", 56, GOLD, True)]),
+        obj("TextLevel", [rect((0.5, 1), None, (0, -345), (600, 70)), text("level 1", 46, "#DDE0FF", True)]),
+        coin_bar(view_path),
+        card,
+        claim,
+        next_button,
+    ], active=False)
+    return obj("DebriefingBonusController", [
+        stretch(),
+        {"type": "Canvas", "fields": {"sortingOrder": 21}},
+        {"type": "DebriefingBonusController", "fields": {
+            "ButtonNext": "View/ButtonNext",
+            "ButtonClame": "View/ButtonClame",
+            "CoinsPanel": "View/Card/Reward",
+            "TextLevel": "View/TextLevel",
+            "WinText": "View/WinText",
+            "CashBar": "View/CoinBar",
+            "FlyingCoins": "FlyingCoins"}},
+    ], [view, flying_coins()])
+
+
+def roller_screen():
+    """The reward roller screen the ball-level win screen opens on the levels the roller rule picks."""
+    card = obj("Card", [rect((0.5, 0.5), None, (0, 30), (740, 740)), image("#2D3266", "UI/Meta/Panel")], [
+        obj("Header", [rect((0.5, 1), None, (0, -24), (520, 92), (0.5, 1)), image("#3E4585", "UI/Meta/Round")],
+            [obj("Caption", [stretch(), text("SPIN IT UP", 50, WHITE, True)])]),
+        coins_panel("View/Card", (0, 165)),
+        dial(),
+    ])
+    claim = button("ButtonClaim", (0, -450), (520, 150), "#F08A24", None, "OnButtonClaim",
+                   component="RollerEnlargerController", extra_children=ad_claim_extra())
+    next_button = obj("ButtonNext", [rect((0.5, 0.5), None, (0, -600), (360, 90)), image("#00000000", raycast=True),
+                                     {"type": "Button", "fields": {"onClick": [
+                                         {"target": "", "component": "RollerEnlargerController",
+                                          "method": "OnButtonNext"}]}},
+                                     {"type": "BaseButton"}],
+                      [obj("Caption", [stretch(), text("No, thanks", 44, "#C9CCE8", False)])], active=False)
+    view = obj("View", [stretch(), {"type": "RollerEnlargerView"}], [
+        obj("Background", [stretch(), image("#151A36D9")]),
+        obj("Rays", [rect((0.5, 1), None, (0, -330), (1100, 1100)), image("#FFD84A66", "UI/Meta/Rays")]),
+        coin_bar("View"),
+        card,
+        claim,
+        next_button,
+    ], active=False)
+    return obj("RollerEnlargerController", [
+        stretch(),
+        {"type": "Canvas", "fields": {"sortingOrder": 22}},
+        {"type": "RollerEnlargerController", "fields": {
+            "RollerEnlarger": "View/Card/Roller",
+            "CoinsPanel": "View/Card/Reward",
+            "ButtonClaimRewardText": "View/ButtonClaim/Value",
+            "ButtonClaim": "View/ButtonClaim",
+            "ButtonNext": "View/ButtonNext",
+            "CashBar": "View/CoinBar",
+            "FlyingCoins": "FlyingCoins"}},
+    ], [view, flying_coins()])
+
+
 def lobby():
     """The level-start banner: "LEVEL n" on a pill, or the difficulty badge."""
     def pill(name, colour, active=True):
@@ -290,6 +412,10 @@ def main():
     with open(os.path.join(OUT, "LobbyBanner.json"), "w") as f:
         json.dump(lobby(), f, indent=1)
         f.write("\n")
+    for name, view in (("BallWinScreen", ball_win_screen()), ("RollerScreen", roller_screen())):
+        with open(os.path.join(OUT, name + ".json"), "w") as f:
+            json.dump(view, f, indent=1)
+            f.write("\n")
     with open(os.path.join(OUT, "WinScreen.json"), "w") as f:
         json.dump(win_screen(), f, indent=1)
         f.write("\n")

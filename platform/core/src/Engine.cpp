@@ -755,6 +755,11 @@ bool Engine::isPaused() const
 {
     return _impl->paused;
 }
+void Engine::ReportException(std::string_view aText, std::string_view aStackTrace)
+{
+    _eventException.Raise(std::string(aText), std::string(aStackTrace));
+}
+
 void Engine::RequestQuit()
 {
     _impl->quit = true;

@@ -107,6 +107,11 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view aTa
     return out;
 }
 
+namespace
+{
+std::uint64_t gLayerChanges = 0;
+} // namespace
+
 void GameObject::SetLayer(int aLayer)
 {
     if (aLayer < 0 || aLayer > 31)
@@ -114,7 +119,14 @@ void GameObject::SetLayer(int aLayer)
         LogError(Path(), "layer " + std::to_string(aLayer) + " is outside 0..31; kept " + std::to_string(_layer));
         return;
     }
+    if (aLayer != _layer)
+        ++gLayerChanges;
     _layer = aLayer;
+}
+
+std::uint64_t GameObject::LayerChanges()
+{
+    return gLayerChanges;
 }
 
 void GameObject::SetActive(bool aActive)

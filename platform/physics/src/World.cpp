@@ -154,8 +154,7 @@ World::World(Engine* aEngine) : _engine(aEngine)
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _config.get());
+    _world = std::make_unique<StepWorld>(*this, _dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _filter = std::make_unique<FilterCallback>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(GlobalSettings().gravity);

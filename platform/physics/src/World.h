@@ -201,6 +201,23 @@ void RetireRecord(Rec& aRec, std::vector<Rec*>& aLive, std::vector<std::unique_p
     aRec.index = -1;
 }
 
+// Bullet's world with the step's own additions just before the bodies move (see World::BeforeIntegrate).
+class StepWorld final : public btDiscreteDynamicsWorld
+{
+public:
+    StepWorld(World& aOwner, btDispatcher* aDispatcher, btBroadphaseInterface* aBroadphase,
+              btConstraintSolver* aSolver, btCollisionConfiguration* aConfig)
+        : btDiscreteDynamicsWorld(aDispatcher, aBroadphase, aSolver, aConfig), _owner(aOwner)
+    {
+    }
+
+protected:
+    void integrateTransforms(btScalar aDt) override;
+
+private:
+    World& _owner;
+};
+
 class World
 {
 public:
@@ -272,6 +289,15 @@ public:
 
 private:
     friend struct FilterCallback;
+    friend class StepWorld;
+
+    // Between the solver and the move, on the velocities the bodies are about to move with: a fast
+    // compound body that would carry a part through a thin static collider moves only up to the touch
+    // (Bullet's own continuous collision covers convex bodies only).
+    void BeforeIntegrate(float aDt);
+    void AfterIntegrate();
+    // The fraction of this step's motion a compound body may move, 1 when nothing thin is in the way.
+    float CompoundSweep(BodyRec& aRec, const btTransform& aTo);
 
     void ResolveOwner(ColliderRec& aRec);
     BodyRec* ActiveBodyOn(const GameObject& aObject);
@@ -313,7 +339,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btDbvtBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<StepWorld> _world;
     std::unique_ptr<btOverlapFilterCallback> _filter;
 
     std::vector<ColliderRec*> _colliders; // alive
@@ -352,8 +378,19 @@ private:
     std::vector<std::pair<ColliderRec*, float>> _queryFound;
     std::vector<btVector3> _queryNormals;
     std::vector<std::size_t> _queryOrder;
+    // Bodies held back by the compound sweep in this step, with the velocities to give back after the move.
+    struct HeldBody
+    {
+        btRigidBody* body;
+        btVector3 linear;
+        btVector3 angular;
+    };
+    std::vector<HeldBody> _held;
+    std::vector<btCollisionObject*> _sweepCandidates;
+    btManifoldArray _sweepManifolds;
     ColliderRec* _dying = nullptr; // the collider whose exits are being delivered as it goes away
 
+    std::uint64_t _seenLayerChanges = ~std::uint64_t(0);
     std::uint32_t _nextSerial = 1;
     float _lastDt = 0.02f;
     std::int64_t _steps = 0;

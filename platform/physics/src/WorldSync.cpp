@@ -226,7 +226,11 @@ void World::PushTransforms()
             BuildShape(*c);
         UpdateColliderObject(*c);
     }
-    // Run-time layer changes: cheap to check, and they must reach the broadphase before the next step.
+    // Run-time layer changes must reach the broadphase before the next step and the next query; only
+    // looked for when some object's layer changed, since a query can come for every drawn sample.
+    if (GameObject::LayerChanges() == _seenLayerChanges)
+        return;
+    _seenLayerChanges = GameObject::LayerChanges();
     for (ColliderRec* c : _colliders)
     {
         if (!c->active || !c->component || !c->validShape)
@@ -261,6 +265,165 @@ void World::ApplySpringsAndDrag(float aDt)
                 body.setAngularVelocity(body.getAngularVelocity() * (1.0f / (1.0f + angularDrag * aDt)));
         }
     }
+}
+
+void StepWorld::integrateTransforms(btScalar aDt)
+{
+    _owner.BeforeIntegrate(float(aDt));
+    btDiscreteDynamicsWorld::integrateTransforms(aDt);
+    _owner.AfterIntegrate();
+}
+
+namespace
+{
+// Static, responding colliders whose box overlaps the swept box and whose filter lets the body hit them.
+struct StaticCandidates final : btBroadphaseAabbCallback
+{
+    std::vector<btCollisionObject*>& out;
+    int group;
+    int mask;
+    StaticCandidates(std::vector<btCollisionObject*>& aOut, int aGroup, int aMask) : out(aOut), group(aGroup), mask(aMask) {}
+    bool process(const btBroadphaseProxy* aProxy) override
+    {
+        auto* o = static_cast<btCollisionObject*>(aProxy->m_clientObject);
+        if (o->getUserIndex() == int(ObjectKind::Collider) && o->isStaticObject() && o->hasContactResponse() &&
+            (aProxy->m_collisionFilterGroup & mask) != 0 && (group & aProxy->m_collisionFilterMask) != 0)
+            out.push_back(o);
+        return true;
+    }
+};
+
+// How deep a static collider is along a world direction: 0 for a surface (a triangle mesh).
+float DepthAlong(const btCollisionObject& aObject, const btVector3& aNormal)
+{
+    const btCollisionShape* shape = aObject.getCollisionShape();
+    if (!shape->isConvex())
+        return 0.0f;
+    const auto* convex = static_cast<const btConvexShape*>(shape);
+    const btVector3 n = aNormal * aObject.getWorldTransform().getBasis(); // into the object's frame
+    return (convex->localGetSupportingVertex(n) - convex->localGetSupportingVertex(-n)).dot(n);
+}
+} // namespace
+
+void World::BeforeIntegrate(float aDt)
+{
+    _held.clear();
+    for (BodyRec* b : _bodyOrder)
+    {
+        // A carried body's velocity holds its carrier's too; it moves with it.
+        if (!b->inWorld || b->kinematic || !b->component || b->carried)
+            continue;
+        btRigidBody& body = *b->body;
+        if (!body.isActive() || body.getInvMass() <= 0)
+            continue;
+        if (!b->compound || b->ccdRadius <= 0 ||
+            b->component->collisionDetectionMode() == CollisionDetectionMode::Discrete)
+            continue;
+        btTransform to;
+        body.predictIntegratedTransform(aDt, to);
+        const float fraction = CompoundSweep(*b, to);
+        if (fraction >= 1.0f)
+            continue;
+        // Moved only up to the touch, it meets the collider's near face in the next step's contacts; the
+        // velocity it keeps is the solver's, so the landing bounces and slides as any other.
+        _held.push_back({&body, body.getLinearVelocity(), body.getAngularVelocity()});
+        body.setLinearVelocity(body.getLinearVelocity() * fraction);
+        body.setAngularVelocity(body.getAngularVelocity() * fraction);
+    }
+}
+
+void World::AfterIntegrate()
+{
+    for (const HeldBody& h : _held)
+    {
+        h.body->setLinearVelocity(h.linear);
+        h.body->setAngularVelocity(h.angular);
+    }
+    _held.clear();
+}
+
+float World::CompoundSweep(BodyRec& aRec, const btTransform& aTo)
+{
+    btRigidBody& body = *aRec.body;
+    const btCompoundShape& shape = *aRec.compound;
+    const btTransform& from = body.getWorldTransform();
+    // No part can move as far as the thinnest part's radius: the contacts hold it.
+    btVector3 centre;
+    btScalar radius = 0;
+    shape.getBoundingSphere(centre, radius);
+    const btScalar turn = (aTo.getRotation() * from.getRotation().inverse()).getAngle();
+    const btScalar reach = (aTo.getOrigin() - from.getOrigin()).length() +
+                           std::min(turn, SIMD_2_PI - turn) * (centre.length() + radius);
+    if (reach < aRec.ccdRadius)
+        return 1.0f;
+    btVector3 lo, hi, lo2, hi2;
+    shape.getAabb(from, lo, hi);
+    shape.getAabb(aTo, lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+    _sweepCandidates.clear();
+    StaticCandidates collect(_sweepCandidates, aRec.group, aRec.mask);
+    _world->getBroadphase()->aabbTest(lo, hi, collect);
+    // A collider the body already touches is left to the contacts, as Bullet leaves it for convex bodies.
+    btOverlappingPairCache* pairs = _world->getPairCache();
+    std::erase_if(_sweepCandidates, [&](btCollisionObject* aOther) {
+        btBroadphasePair* pair = pairs->findPair(body.getBroadphaseHandle(), aOther->getBroadphaseHandle());
+        if (!pair || !pair->m_algorithm)
+            return false;
+        _sweepManifolds.resize(0);
+        pair->m_algorithm->getAllContactManifolds(_sweepManifolds);
+        for (int i = 0; i < _sweepManifolds.size(); ++i)
+            if (_sweepManifolds[i]->getNumContacts() > 0)
+                return true;
+        return false;
+    });
+    if (_sweepCandidates.empty())
+        return 1.0f;
+    float best = 1.0f;
+    for (int i = 0; i < shape.getNumChildShapes(); ++i)
+    {
+        const ColliderRec* part = ColliderOfShape(shape.getChildShape(i));
+        if (!part || part->ccdRadius <= 0)
+            continue;
+        const btTransform a = from * shape.getChildTransform(i);
+        const btTransform z = aTo * shape.getChildTransform(i);
+        const btVector3 d = z.getOrigin() - a.getOrigin();
+        if (d.length2() < part->ccdRadius * part->ccdRadius)
+            continue;
+        // A sphere a little smaller than the part, as Bullet sweeps convex bodies: the part stops just
+        // inside the face, where a contact forms and pushes it back out on the side it came from.
+        btSphereShape probe(0.8f * part->ccdRadius);
+        btVector3 plo = a.getOrigin(), phi = a.getOrigin();
+        plo.setMin(z.getOrigin());
+        phi.setMax(z.getOrigin());
+        plo -= btVector3(part->ccdRadius, part->ccdRadius, part->ccdRadius);
+        phi += btVector3(part->ccdRadius, part->ccdRadius, part->ccdRadius);
+        for (btCollisionObject* other : _sweepCandidates)
+        {
+            const btBroadphaseProxy* proxy = other->getBroadphaseHandle();
+            if (!TestAabbAgainstAabb2(plo, phi, proxy->m_aabbMin, proxy->m_aabbMax))
+                continue;
+            const auto* rec = static_cast<const ColliderRec*>(other->getUserPointer());
+            if (rec && !LayersCollide(part->layer, rec->layer))
+                continue;
+            btCollisionWorld::ClosestConvexResultCallback hit(a.getOrigin(), z.getOrigin());
+            btCollisionWorld::objectQuerySingle(&probe, a, z, other, other->getCollisionShape(),
+                                                other->getWorldTransform(), hit, 0);
+            if (!hit.hasHit() || hit.m_closestHitFraction >= best)
+                continue;
+            const btVector3 n = hit.m_hitNormalWorld;
+            const btScalar into = -d.dot(n);
+            if (into <= 0)
+                continue;
+            // Only a move that would end past the collider's middle needs holding back: short of it, the
+            // contact pushes the part out the way it came, as it does for any landing.
+            const btScalar past = (1.0f - hit.m_closestHitFraction) * into;
+            if (past <= 0.5f * (DepthAlong(*other, n) + probe.getRadius()))
+                continue;
+            best = hit.m_closestHitFraction;
+        }
+    }
+    return best;
 }
 
 void World::Step(float aDt)

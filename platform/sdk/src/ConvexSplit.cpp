@@ -4,15 +4,29 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <random>
+#include <cstdint>
 
 namespace platform
 {
 namespace
 {
 
-// Uniform in [0, 1) from the raw engine output, so the numbers do not depend on the standard library.
-float Unit(std::mt19937& aRandom)
+// A small seeded generator (splitmix64): a break needs a dozen numbers, and a large engine's seeding
+// would cost more than the cuts. Its own, so the numbers do not depend on the standard library.
+struct SplitRandom
+{
+    std::uint64_t state;
+    std::uint32_t operator()()
+    {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
+    }
+};
+
+// Uniform in [0, 1).
+float Unit(SplitRandom& aRandom)
 {
     return static_cast<float>(aRandom() >> 8) * (1.0f / 16777216.0f);
 }
@@ -382,11 +396,38 @@ float Length2(const Vector3& aV)
     return glm::dot(aV, aV);
 }
 
+// Grows with the angle of (x, y) around the origin like atan2, without the trigonometry: enough to order
+// a polygon's corners.
+float PseudoAngle(float aX, float aY)
+{
+    const float sum = std::abs(aX) + std::abs(aY);
+    if (sum <= 0.0f)
+    {
+        return 0.0f;
+    }
+    const float r = aY / sum;
+    return aX < 0.0f ? 2.0f - r : (aY < 0.0f ? 4.0f + r : r);
+}
+
 // One pass over the faces gives both sides of a cut: the part with dot(n, x) <= offset and the rest,
 // sharing the cut face. Either is empty when the plane misses the solid.
-void Cut(const ConvexSolid& aSolid, const Vector3& aNormal, float aOffset, float eps, ConvexSolid& aBelow,
-         ConvexSolid& aAbove)
+//
+// With aTake the faces the plane misses are moved out of aSolid rather than copied (the caller replaces
+// aSolid by the two sides); when the cut fails they are moved back, so aSolid is whole again.
+void Cut(ConvexSolid& aSolid, const Vector3& aNormal, float aOffset, float eps, ConvexSolid& aBelow,
+         ConvexSolid& aAbove, bool aTake = false)
 {
+    struct Moved
+    {
+        std::size_t from;
+        bool above;
+        std::size_t to;
+    };
+    std::vector<Moved> moved;
+    if (aTake)
+    {
+        moved.reserve(aSolid.faces.size());
+    }
     aBelow.faces.clear();
     aAbove.faces.clear();
     aBelow.faces.reserve(aSolid.faces.size() + 1);
@@ -423,8 +464,9 @@ void Cut(const ConvexSolid& aSolid, const Vector3& aNormal, float aOffset, float
             aFace.push_back(aPoint);
         }
     };
-    for (const auto& face : aSolid.faces)
+    for (std::size_t f = 0; f < aSolid.faces.size(); ++f)
     {
+        auto& face = aSolid.faces[f];
         const std::size_t n = face.size();
         bool below = false, above = false;
         for (std::size_t i = 0; i < n; ++i)
@@ -442,13 +484,18 @@ void Cut(const ConvexSolid& aSolid, const Vector3& aNormal, float aOffset, float
                     addCap(face[i]);
                 }
             }
-            if (below)
+            if (below || above)
             {
-                aBelow.faces.push_back(face);
-            }
-            else if (above)
-            {
-                aAbove.faces.push_back(face);
+                ConvexSolid& side = below ? aBelow : aAbove;
+                if (aTake)
+                {
+                    moved.push_back({f, above, side.faces.size()});
+                    side.faces.push_back(std::move(face));
+                }
+                else
+                {
+                    side.faces.push_back(face);
+                }
             }
             continue;
         }
@@ -500,7 +547,7 @@ void Cut(const ConvexSolid& aSolid, const Vector3& aNormal, float aOffset, float
         const std::size_t count = std::min<std::size_t>(cap.size(), sorted.size());
         for (std::size_t i = 0; i < count; ++i)
         {
-            sorted[i] = {std::atan2(glm::dot(cap[i] - mid, w), glm::dot(cap[i] - mid, u)), cap[i]};
+            sorted[i] = {PseudoAngle(glm::dot(cap[i] - mid, u), glm::dot(cap[i] - mid, w)), cap[i]};
         }
         std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(count),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -515,6 +562,10 @@ void Cut(const ConvexSolid& aSolid, const Vector3& aNormal, float aOffset, float
     if (aBelow.faces.size() < 4 || aAbove.faces.size() < 4)
     {
         // The plane only grazed the solid: one side is all of it.
+        for (const Moved& m : moved)
+        {
+            aSolid.faces[m.from] = std::move((m.above ? aAbove : aBelow).faces[m.to]);
+        }
         aBelow.faces.clear();
         aAbove.faces.clear();
     }
@@ -524,20 +575,24 @@ void Cut(const ConvexSolid& aSolid, const Vector3& aNormal, float aOffset, float
 ConvexPiece MakePiece(ConvexSolid&& aSolid)
 {
     ConvexPiece piece;
+    // Relative to the corners' mean, so single precision is plenty for a piece.
     const Vector3 c = VertexMean(aSolid);
-    double volume = 0.0;
-    glm::dvec3 sum(0.0);
+    float volume = 0.0f;
+    Vector3 sum(0.0f);
     for (const auto& face : aSolid.faces)
     {
+        const Vector3 a = face[0] - c;
         for (std::size_t i = 1; i + 1 < face.size(); ++i)
         {
-            const double v = std::abs(glm::dot(face[0] - c, glm::cross(face[i] - c, face[i + 1] - c))) / 6.0;
+            const Vector3 b = face[i] - c;
+            const Vector3 d = face[i + 1] - c;
+            const float v = std::abs(glm::dot(a, glm::cross(b, d))) * (1.0f / 6.0f);
             volume += v;
-            sum += glm::dvec3((c + face[0] + face[i] + face[i + 1]) * 0.25f) * v;
+            sum += (a + b + d) * (0.25f * v);
         }
     }
-    piece.volume = static_cast<float>(volume);
-    piece.centroid = volume > 0.0 ? Vector3(sum / volume) : c;
+    piece.volume = volume;
+    piece.centroid = volume > 0.0f ? c + sum / volume : c;
     piece.solid = std::move(aSolid);
     return piece;
 }
@@ -596,7 +651,7 @@ std::vector<ConvexPiece> SplitConvex(const ConvexSolid& aSolid, const Vector3& a
         hit = centre + (hit - centre) * 0.8f;
     }
 
-    std::mt19937 random(aSeed);
+    SplitRandom random{aSeed};
     auto randomNormal = [&]()
     {
         for (;;)
@@ -627,7 +682,7 @@ std::vector<ConvexPiece> SplitConvex(const ConvexSolid& aSolid, const Vector3& a
         {
             largest = pieces[i].volume > pieces[largest].volume ? i : largest;
         }
-        const ConvexPiece& piece = pieces[largest];
+        ConvexPiece& piece = pieces[largest];
         const Vector3 through = cut == 0 ? hit : piece.centroid;
         Vector3 ray = piece.centroid - hit;
         if (pane)
@@ -647,7 +702,10 @@ std::vector<ConvexPiece> SplitConvex(const ConvexSolid& aSolid, const Vector3& a
                 normal = glm::normalize(base + normal * (failures == 0 ? 0.35f : 1.0f));
             }
         }
-        Cut(piece.solid, normal, glm::dot(normal, through), eps, below, above);
+        // A cut through a piece's centre leaves at least about four ninths of it on either side, so it
+        // can take the piece's faces; the first cut, through the hit, may still be refused for a sliver.
+        const bool take = cut > 0;
+        Cut(piece.solid, normal, glm::dot(normal, through), eps, below, above, take);
         if (below.faces.empty())
         {
             ++failures;
@@ -655,7 +713,7 @@ std::vector<ConvexPiece> SplitConvex(const ConvexSolid& aSolid, const Vector3& a
         }
         ConvexPiece a = MakePiece(std::move(below));
         ConvexPiece b = MakePiece(std::move(above));
-        if (a.volume < whole * 0.01f || b.volume < whole * 0.01f)
+        if (!take && (a.volume < whole * 0.01f || b.volume < whole * 0.01f))
         {
             ++failures;
             below = ConvexSolid{};

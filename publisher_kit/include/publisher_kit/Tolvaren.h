@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,6 +126,10 @@ public:
         Error,
         Exception,
     };
+    // At most one report per kExceptionSpacing seconds of ExceptionClock (the unscaled game clock unless
+    // set): a failure repeated every frame sends one report, not sixty a second.
+    static constexpr double kExceptionSpacing = 5.0;
+    std::function<double()> ExceptionClock;
     void LogCallback(const std::string& aText, const std::string& aStackTrace, LogKind aKind);
 
     static void LoadSettingsFile();
@@ -148,7 +153,7 @@ private:
     platform::Routine ConversionRoutine(std::map<std::string, std::string> aDictionary, std::string aConversionData);
     static void IncomeEvent(const char* aName, int aAmount, int aTotal, const std::string& aPlace);
 
-    float _lastExceptionReport = -1.0e9f;
+    std::optional<double> _lastExceptionReport;
 };
 
 // The plugin's static entry points, reached only through the client.

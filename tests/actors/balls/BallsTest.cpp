@@ -34,6 +34,7 @@ public:
     std::vector<std::string> calls;
     void StopLevelForWin() override { calls.emplace_back("stop"); }
     void ActivateLevelWin() override { calls.emplace_back("win"); }
+    void ActivateLevelFail() override { calls.emplace_back("fail"); }
     void SetTurning(bool aTurning) override { calls.emplace_back(aTurning ? "turn" : "free"); }
 };
 

@@ -144,4 +144,30 @@ TEST_F(HudShot, ThePaidInkBarAndTheRanOutOfInkDialog)
     EXPECT_LT(CountNear(0, 0, 60, 60, platform::Color32{204, 235, 247, 255}, 30), 100) << "the level is dimmed";
 }
 
+// The refill overlay as the player meets it: the bottle flying in from the top, then both filling.
+TEST_F(HudShot, TheRefillOverlayFliesInAndFills)
+{
+    data->config.ShowPaidInk = 1;
+    data->config.ShowSpecialLevels = 0;
+    SaveBoxLoader::Update([](SaveBox& aBox) {
+        aBox.levelIndex = 3;
+        aBox.currentInkLenght = 20;
+        aBox.allInkLenght = 100;
+    });
+    KitReady();
+    Build([&](platform::GameObject& aStage) { Level(aStage); });
+    camera->backgroundColor = platform::Color(0.8f, 0.92f, 0.97f, 1.0f);
+    hud->IntializePaidInk();
+    hud->ShowElementsInLevel();
+    Draw();
+    overlay->Show();
+    Draw(static_cast<int>(1.65f / kDelta));
+    Save("ink_refill_flight");
+    Draw(static_cast<int>(1.9f / kDelta));
+    Save("ink_refill_filling");
+    EXPECT_TRUE(overlay->Refilling());
+    EXPECT_GT(CountNear(100, 350, kWidth - 100, 750, kInkBlue, 60), 3000) << "the bottle's ink";
+    overlay->Hide();
+}
+
 } // namespace

@@ -8,6 +8,10 @@
 #include "gameplay/ink/RefillWait.h"
 #include "shell/presets/InkLenghtPreset.h"
 
+#include <platform/ui/RectTransform.h>
+
+#include <glm/geometric.hpp>
+
 using namespace gameplay_test;
 using namespace std::chrono_literals;
 
@@ -165,6 +169,76 @@ TEST_F(RanOutInk, TwoDialogsClosedOutOfOrderGiveTimeBackOnlyAtTheLast)
     EXPECT_FLOAT_EQ(platform::Time::timeScale(), 0.0f);
     dialog->Hide();
     EXPECT_FLOAT_EQ(platform::Time::timeScale(), 0.8f);
+}
+
+// The overlay's choreography, step by step on the first show: the bar and the bottle start at nothing at
+// their start places, grow there, fly to their places in the layout and fill; "FULL!" springs back to its
+// own size while the bottle flashes; a later show runs 0.7 times as long; Hide puts everything back.
+TEST_F(RanOutInk, TheRefillOverlayGrowsFliesFillsAndFlashesInOrder)
+{
+    platform::Transform& bar = overlay->Bar.Get()->transform();
+    platform::Transform& bottle = overlay->Bottle.Get()->transform();
+    platform::Transform& barStart = overlay->StartBarPosition.Get()->transform();
+    platform::Transform& bottleStart = overlay->StartBottlePosition.Get()->transform();
+    platform::GameObject& full = *overlay->TextFull.Get();
+    // A show and a hide lay the view out and leave everything in its place.
+    overlay->Show();
+    overlay->Hide();
+    InklRefillController::CountShowed = 0;
+    const platform::Vector3 barEnd = bar.position(), bottleEnd = bottle.position();
+    const platform::Vector3 fullScale = full.transform().localScale();
+    ASSERT_GT(glm::distance(bottleEnd, bottleStart.position()), 1.0f) << "the bottle has somewhere to fly";
+    const auto near = [](const platform::Vector3& aA, const platform::Vector3& aB) { return glm::distance(aA, aB) < 1e-3f; };
+
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.currentInkLenght = 40; });
+    overlay->Show();
+    EXPECT_TRUE(near(bar.position(), barStart.position()));
+    EXPECT_TRUE(near(bottle.position(), bottleStart.position()));
+    EXPECT_TRUE(near(bottle.localScale(), platform::Vector3(0.0f)));
+    EXPECT_EQ(overlay->TextProgress.Get()->text, "33%") << "40 of 120, rounded down";
+    EXPECT_FALSE(full.activeSelf());
+
+    // 0-1 s the background darkens, 1-1.5 s they grow at the start places, 1.5-2.1 s they fly, 2.6-4.6 s
+    // they fill, 4.6-5.6 s FULL! springs in, at 6.6 s the refill is over.
+    Seconds(1.25f);
+    EXPECT_TRUE(near(bottle.position(), bottleStart.position())) << "still growing where it entered";
+    EXPECT_GT(bottle.localScale().x, 0.1f);
+    EXPECT_LT(bottle.localScale().x, 1.2f * bottleStart.localScale().x);
+
+    Seconds(0.95f);
+    EXPECT_TRUE(near(bottle.position(), bottleEnd));
+    EXPECT_TRUE(near(bottle.localScale(), platform::Vector3(1.0f)));
+    EXPECT_TRUE(near(bar.position(), barEnd));
+    EXPECT_TRUE(overlay->TextRefill.Get()->activeSelf());
+    EXPECT_FALSE(overlay->Refilling());
+
+    Seconds(1.5f);
+    EXPECT_TRUE(overlay->Refilling());
+    EXPECT_GT(overlay->FillBottle.Get()->fillAmount(), 0.4f);
+    EXPECT_LT(overlay->FillBottle.Get()->fillAmount(), 1.0f);
+
+    Seconds(1.05f);
+    EXPECT_FALSE(overlay->Refilling());
+    EXPECT_TRUE(full.activeSelf());
+    EXPECT_FALSE(overlay->TextRefill.Get()->activeSelf());
+    EXPECT_TRUE(overlay->BottleAnimator.Get()->IsInState("FlashBottle"));
+    Seconds(1.0f);
+    EXPECT_TRUE(near(full.transform().localScale(), fullScale));
+    EXPECT_EQ(overlay->TextProgress.Get()->text, "100%");
+    EXPECT_FLOAT_EQ(SaveBoxLoader::Load().currentInkLenght, 40.0f) << "not over before its last second";
+    Seconds(1.05f);
+    EXPECT_FLOAT_EQ(SaveBoxLoader::Load().currentInkLenght, 100.0f) << "RefillOver saved the new budget";
+
+    overlay->Hide();
+    EXPECT_TRUE(near(bottle.position(), bottleEnd)) << "back in the layout for the next show";
+    // The second show: every step 0.7 times as long, 6.6 s becoming 4.62 s.
+    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.currentInkLenght = 40; });
+    overlay->Show();
+    Seconds(4.5f);
+    EXPECT_FLOAT_EQ(SaveBoxLoader::Load().currentInkLenght, 40.0f);
+    Seconds(0.2f);
+    EXPECT_FLOAT_EQ(SaveBoxLoader::Load().currentInkLenght, 100.0f);
+    overlay->Hide();
 }
 
 TEST(PauseStackRules, ReleasingTwiceOrAnUnknownTokenChangesNothing)

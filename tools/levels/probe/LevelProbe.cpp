@@ -25,6 +25,10 @@
 #include "gameplay/level/LevelStartController.h"
 #include "gameplay/level/LevelWinController.h"
 #include "actors/balls/BallsGenerator.h"
+#include "actors/eggs/Egg.h"
+#include "gameplay/shooting/BallLevelEdges.h"
+#include "gameplay/shooting/LocationsController.h"
+#include "gameplay/shooting/ShootController.h"
 #include "gameplay/level/WakeupItem.h"
 #include "shell/levels/LevelLoader.h"
 #include "shell/levels/LevelManager.h"
@@ -34,6 +38,7 @@
 #include <platform/core/GameObject.h>
 #include <platform/core/Log.h>
 #include <platform/core/Random.h>
+#include <platform/core/Scene.h>
 #include <platform/core/Transform.h>
 #include <platform/data/ComponentRegistry.h>
 #include <platform/data/ContentLibrary.h>
@@ -152,6 +157,7 @@ public:
     {
         _subscription = LevelStartController::EventLevelLoaded.Subscribe([this] { OnLevelStarted(); });
         _hardSubscription = HardLevelStartController::EventLevelLoaded.Subscribe([this] { OnLevelStarted(); });
+        _ballSubscription = BallLevelStartController::EventLevelLoaded.Subscribe([this] { OnLevelStarted(); });
         if (!_scenes.LoadScene(aLevel))
             return false;
         for (int frame = 1; frame <= kStartFrames * 2; ++frame)
@@ -173,6 +179,7 @@ public:
     {
         LevelStartController::EventLevelLoaded.Unsubscribe(_subscription);
         HardLevelStartController::EventLevelLoaded.Unsubscribe(_hardSubscription);
+        BallLevelStartController::EventLevelLoaded.Unsubscribe(_ballSubscription);
     }
 
     // The frame (counted from the level's start) of the solution's first input; random tries begin
@@ -216,9 +223,13 @@ public:
             _engine.RunFrame(kDelta);
             const ActiveObject* win = _win.Get();
             const ActiveObject* fail = _fail.Get();
+            const ActiveObject* mainFail = _mainFail.Get();
             if (win && win->IsActive())
-                return Outcome::Won;
-            if (fail && fail->IsActive())
+            {
+                // A shooting level always ends on its win edge: it is won when no target egg is left.
+                return !_shooting || LivingEggs(aLevel) == 0 ? Outcome::Won : Outcome::Failed;
+            }
+            if ((fail && fail->IsActive()) || (mainFail && mainFail->IsActive()))
                 return Outcome::Failed;
         }
         return Outcome::Undecided;
@@ -233,13 +244,34 @@ private:
         return levels && levels->IsLevelLoaded() && (!levels->Loader() || !levels->Loader()->IsBusy());
     }
 
-    // The level that has just started holds the one active start edge (a main or a challenge level's);
-    // its win and fail edges are watched.
+    // Target eggs of the level scene still whole (the screens' egg previews do not count).
+    int LivingEggs(const std::string& aLevel) const
+    {
+        int living = 0;
+        for (const Egg* egg : _engine.FindObjectsOfType<Egg>(true))
+            if (!egg->HasDied() && egg->IsAlive() && egg->gameObject().scene().name() == aLevel)
+                ++living;
+        return living;
+    }
+
+    // The level that has just started holds the one active start edge (a main, a challenge or a shooting
+    // level's); its win and fail edges are watched (a shooting level's metal core fails through the main
+    // fail edge).
     void OnLevelStarted()
     {
         ++_starts;
         _win = {};
         _fail = {};
+        _mainFail = {};
+        _shooting = false;
+        for (BallLevelStartController* start : _engine.FindObjectsOfType<BallLevelStartController>())
+            if (start->IsActive())
+            {
+                _win = start->BallWinController.Get();
+                _fail = start->BallFailController.Get();
+                _mainFail = _engine.FindObjectOfType<LevelFailController>();
+                _shooting = true;
+            }
         for (LevelStartController* start : _engine.FindObjectsOfType<LevelStartController>())
             if (start->IsActive())
             {
@@ -259,6 +291,9 @@ private:
     SaveBox _saved;
     platform::EventSubscription _subscription = 0;
     platform::EventSubscription _hardSubscription = 0;
+    platform::EventSubscription _ballSubscription = 0;
+    platform::Ref<ActiveObject> _mainFail;
+    bool _shooting = false;
     int _starts = 0;
     platform::Ref<ActiveObject> _win;
     platform::Ref<ActiveObject> _fail;
@@ -293,6 +328,10 @@ public:
             const Vector3 p = item->transform().position();
             _items.push_back({p.x, p.y});
         }
+        // A shooting level: one tap a location fires its core, anywhere on the screen.
+        if (platform::FindObjectOfType<ShootController>())
+            if (const auto* locations = platform::FindObjectOfType<LocationsController>())
+                _shots = std::max(1, locations->LocationCount());
         // A ball emitter waits for its tap as a tap-to-wake item does.
         for (BallsGenerator* emitter : platform::FindObjectsOfType<BallsGenerator>())
         {
@@ -306,6 +345,19 @@ public:
     Try Make(int aLead)
     {
         Try t;
+        if (_shots > 0)
+        {
+            // Taps at random moments: the first within a swing or so of the solution's first, each later one
+            // 40 to 300 frames after the one before; now and then one more than the locations.
+            int frame = std::max(30, aLead - 120) + Uniform(0, 240);
+            const int count = _shots + (Chance(0.25f) ? 1 : 0);
+            for (int i = 0; i < count; ++i)
+            {
+                t.taps.push_back({RandomPoint(), frame});
+                frame += Uniform(40, 300);
+            }
+            return t;
+        }
         int strokes = _items.empty() ? Uniform(1, _lines) : Uniform(0, _lines);
         int frame = aLead + Uniform(0, 60);
         for (const Vector2& item : _items)
@@ -452,6 +504,7 @@ private:
     AreaDrawController* _areas = nullptr;
     AreaNonDrawController* _nonDraw = nullptr;
     int _lines = 1;
+    int _shots = 0;
     std::vector<Vector2> _items;
 };
 

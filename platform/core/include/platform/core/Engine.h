@@ -52,6 +52,7 @@
 // order of adding. Main thread only.
 #pragma once
 
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -277,6 +278,12 @@ public:
     void RequestQuit();
     bool quitRequested() const;
 
+    // ---- exception entries of the log ----
+    // An exception caught at a top level (the game loop, the kit's error path), which the caller has
+    // logged already: raised on EventException with its text and stack trace, on the calling thread.
+    void ReportException(std::string_view aText, std::string_view aStackTrace = {});
+    Event<const std::string&, const std::string&>& EventException() { return _eventException; }
+
     // ---- diagnostics ----
     size_t runningRoutineCount() const;
     size_t liveComponentCount(ComponentHook aHook) const; // size of the Update / FixedUpdate / LateUpdate list
@@ -289,6 +296,7 @@ private:
 
     std::unique_ptr<Impl> _impl;
     std::vector<std::unique_ptr<IEngineModule>> _modules;
+    Event<const std::string&, const std::string&> _eventException;
 };
 
 // Free facades over the current engine.

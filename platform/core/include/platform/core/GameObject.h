@@ -12,6 +12,8 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 
@@ -46,6 +48,9 @@ public:
     // 0..31; other values are refused with a logged error.
     int layer() const { return _layer; }
     void SetLayer(int aLayer);
+    // Counts every layer change of any object: a system that mirrors layers checks this instead of
+    // walking all its objects each time it looks.
+    static std::uint64_t LayerChanges();
 
     bool activeSelf() const { return _activeSelf; }
     bool activeInHierarchy() const { return _activeInHierarchy; }
