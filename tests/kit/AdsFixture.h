@@ -3,6 +3,7 @@
 #pragma once
 
 #include "KitFixture.h"
+#include "../support/RecordingAnalytics.h"
 
 #include <publisher_kit/AdsService.h>
 #include <publisher_kit/ApplovinMax.h>
@@ -32,37 +33,6 @@ public:
     const ::SessionTracking& SessionTracking() const override { return record.sessionTracking; }
     const ::AnrWatchdogConfig& AnrWatchdogConfig() const override { return record.anrWatchdog; }
     const ::CmpConfig& CmpConfig() const override { return record.cmp; }
-};
-
-// Records every tracked event with its class, in order.
-class RecordingAnalytics : public IAnalyticsService
-{
-public:
-    struct Entry
-    {
-        std::type_index type;
-        std::shared_ptr<const IAnalyticsEvent> event;
-    };
-    std::vector<Entry> events;
-
-    template <class T> std::vector<const T*> Of() const
-    {
-        std::vector<const T*> out;
-        for (const Entry& e : events)
-            if (e.type == typeid(T))
-                out.push_back(static_cast<const T*>(e.event.get()));
-        return out;
-    }
-    template <class T> size_t Count() const { return Of<T>().size(); }
-
-    void RegisterEventHandler(std::shared_ptr<const IAnalyticsEventHandler>) override {}
-
-protected:
-    void TrackEventOfType(std::type_index aType, std::shared_ptr<const IAnalyticsEvent> aEvent,
-                          AnalyticsExtender) override
-    {
-        events.push_back({aType, std::move(aEvent)});
-    }
 };
 
 // A plain component to host routines and the ad slots.

@@ -1,4 +1,5 @@
 #include "KitFixture.h"
+#include "../support/RecordingAnalytics.h"
 
 #include <publisher_kit/AppStoreService.h>
 #include <publisher_kit/DataService.h>
@@ -28,25 +29,6 @@ TEST_F(KitTest, ServiceGettersRefuseUseBeforeTheKitIsReady)
     EXPECT_EQ(Flintbox::UA().GetCampaignType(), CampaignType::Organic) << "the UA service answers at any time";
 }
 
-namespace
-{
-class RecordingAnalytics : public IAnalyticsService
-{
-public:
-    std::vector<std::string> messages;
-
-    void RegisterEventHandler(std::shared_ptr<const IAnalyticsEventHandler>) override {}
-
-protected:
-    void TrackEventOfType(std::type_index aType, std::shared_ptr<const IAnalyticsEvent> aEvent,
-                          AnalyticsExtender) override
-    {
-        if (aType == typeid(FlintboxExceptionEvent))
-            messages.push_back(static_cast<const FlintboxExceptionEvent&>(*aEvent).Message());
-    }
-};
-} // namespace
-
 TEST_F(KitTest, LogErrorReachesAnalyticsOnlyOnceTheKitIsReady)
 {
     auto analytics = std::make_shared<RecordingAnalytics>();
@@ -57,7 +39,10 @@ TEST_F(KitTest, LogErrorReachesAnalyticsOnlyOnceTheKitIsReady)
     Flintbox::MarkInitialized({nullptr, nullptr, analytics, nullptr});
     Flintbox::LogError("late", std::make_exception_ptr(std::runtime_error("x")));
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 2u);
-    EXPECT_EQ(analytics->messages, std::vector<std::string>{"late"});
+    std::vector<std::string> messages;
+    for (const FlintboxExceptionEvent* e : analytics->Of<FlintboxExceptionEvent>())
+        messages.push_back(e->Message());
+    EXPECT_EQ(messages, std::vector<std::string>{"late"});
 }
 
 TEST(FlintboxClock, SecondsSinceTheStartOfYearOne)

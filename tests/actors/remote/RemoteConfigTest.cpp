@@ -1,7 +1,7 @@
 // The egg rules the remote configuration changes: the fragments' wait (MaxFrailty) and the idle voices'
 // timings and cry speed (PrefSound), with the kit marked ready on a data service the test owns.
 #include "../support/ActorsFixture.h"
-#include "tests/shell/support/FakeDataService.h"
+#include "tests/support/FakeDataService.h"
 
 #include "actors/eggs/Egg.h"
 #include "actors/eggs/EggController.h"
@@ -24,7 +24,7 @@ protected:
     {
         ActorsFixture::SetUp();
         Flintbox::ResetForTests();
-        _data = std::make_shared<shelltest::FakeDataService>();
+        _data = std::make_shared<FakeDataService>();
         Flintbox::Services services;
         services.data = _data;
         Flintbox::MarkInitialized(services);
@@ -38,7 +38,7 @@ protected:
     }
     FlintboxConfig& config() { return _data->config; }
 
-    std::shared_ptr<shelltest::FakeDataService> _data;
+    std::shared_ptr<FakeDataService> _data;
 };
 
 TEST_F(RemoteConfig, AnyMaxFrailtyButOneWaitsTheSmashDelay)

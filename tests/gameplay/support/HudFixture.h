@@ -29,8 +29,8 @@
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
 #include "shell/timing/PauseStack.h"
-#include "tests/shell/support/FakeDataService.h"
-#include "tests/shell/support/FakeAdsService.h"
+#include "tests/support/FakeDataService.h"
+#include "tests/support/FakeAdsService.h"
 
 #include <publisher_kit/Flintbox.h>
 
@@ -66,10 +66,10 @@
 namespace gameplay_test
 {
 
-using FakeAds = shelltest::FakeAdsService;
+using FakeAds = FakeAdsService;
 
 // The kit's data service with a configuration the test owns.
-using FakeData = shelltest::FakeDataService;
+using FakeData = FakeDataService;
 
 class HudFixture : public ::testing::Test
 {

@@ -9,7 +9,7 @@
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
 #include "shell/timing/PauseStack.h"
-#include "tests/shell/support/FakeDataService.h"
+#include "tests/support/FakeDataService.h"
 
 #include <limits>
 
@@ -55,7 +55,7 @@ protected:
         }
     }
 
-    std::shared_ptr<shelltest::FakeDataService> data = std::make_shared<shelltest::FakeDataService>();
+    std::shared_ptr<FakeDataService> data = std::make_shared<FakeDataService>();
 };
 
 TEST_F(ChallengeWidgetsTest, TheHudButtonShowsTheCountAndPulsesAfterItsDelay)

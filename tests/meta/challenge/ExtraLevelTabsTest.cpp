@@ -20,7 +20,7 @@
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
 #include "shell/timing/PauseStack.h"
-#include "tests/shell/support/FakeDataService.h"
+#include "tests/support/FakeDataService.h"
 
 #include <publisher_kit/analytics/GameEvents.h>
 #include <platform/core/Log.h>
@@ -227,7 +227,7 @@ protected:
     }
 
     platform::ManualWallClock clock;
-    std::shared_ptr<shelltest::FakeDataService> data = std::make_shared<shelltest::FakeDataService>();
+    std::shared_ptr<FakeDataService> data = std::make_shared<FakeDataService>();
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
     UIManager* ui_ = nullptr;
     AddCoinsPopupController* addCoins = nullptr;

@@ -7,7 +7,7 @@
 #include "meta/hearts/HeartBar2.h"
 #include "meta/widgets/CountdownTimer.h"
 #include "shell/registry/UIManager.h"
-#include "tests/shell/support/FakeDataService.h"
+#include "tests/support/FakeDataService.h"
 #include "shell/save/SaveBox.h"
 #include "shell/timing/PauseStack.h"
 
@@ -244,7 +244,7 @@ protected:
         HeartsTest::SetUp();
         Flintbox::Services services;
         services.ads = ads;
-        services.data = std::make_shared<shelltest::FakeDataService>();
+        services.data = std::make_shared<FakeDataService>();
         Flintbox::MarkInitialized(std::move(services));
         GameObject* manager = GameObject::Create("UIManager");
         auto* ui = manager->AddComponent<UIManager>();

@@ -14,7 +14,7 @@
 #include "meta/widgets/TextBox.h"
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
-#include "tests/shell/support/FakeAdsService.h"
+#include "tests/support/FakeAdsService.h"
 
 #include <platform/core/Engine.h>
 #include <platform/core/GameObject.h>
@@ -87,7 +87,7 @@ std::shared_ptr<platform::Preset> Catalogue(const std::vector<std::pair<Purchase
     platform::ComponentRegistry::SetCurrent(&registry);
     platform::Engine engine;
     platform::AddTweenModule(engine);
-    auto ads = std::make_shared<shelltest::FakeAdsService>();
+    auto ads = std::make_shared<FakeAdsService>();
     Flintbox::Services services;
     services.ads = ads;
     Flintbox::MarkInitialized(std::move(services));

@@ -7,7 +7,7 @@
 #include "meta/win/BonusProgressController.h"
 #include "shell/presets/GameData.h"
 #include "shell/save/SaveBox.h"
-#include "tests/shell/support/FakeDataService.h"
+#include "tests/support/FakeDataService.h"
 
 #include <platform/data/ComponentRegistry.h>
 
@@ -38,7 +38,7 @@ protected:
         MetaTest::TearDown();
     }
 
-    std::shared_ptr<shelltest::FakeDataService> data = std::make_shared<shelltest::FakeDataService>();
+    std::shared_ptr<FakeDataService> data = std::make_shared<FakeDataService>();
 };
 
 TEST_F(BossAndToolsTest, TheBarFillsOneStepTowardsTheNextBossAndAFullBarOpensTheMedal)

@@ -9,7 +9,7 @@
 #include "meta/scenes/SwipeScroller.h"
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
-#include "tests/shell/support/FakeDataService.h"
+#include "tests/support/FakeDataService.h"
 
 #include <platform/core/Transform.h>
 #include <platform/input/Input.h>
@@ -96,7 +96,7 @@ protected:
     IconLevel& Icon(int aIndex) { return *map->Icons().at(static_cast<size_t>(aIndex)); }
     static bool On(const platform::Ref<GameObject>& aPart) { return aPart.Get() && aPart.Get()->activeSelf(); }
 
-    std::shared_ptr<shelltest::FakeDataService> data = std::make_shared<shelltest::FakeDataService>();
+    std::shared_ptr<FakeDataService> data = std::make_shared<FakeDataService>();
     platform::Transform* root = nullptr;
     SwipeScroller* scroller = nullptr;
     SelectorController* map = nullptr;

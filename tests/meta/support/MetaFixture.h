@@ -4,7 +4,7 @@
 #pragma once
 
 #include "meta/MetaComponents.h"
-#include "tests/shell/support/FakeAdsService.h"
+#include "tests/support/FakeAdsService.h"
 #include "tests/support/RecordingSounds.h"
 
 #include <publisher_kit/Flintbox.h>
@@ -40,7 +40,7 @@
 namespace metatest
 {
 
-using FakeAds = shelltest::FakeAdsService;
+using FakeAds = FakeAdsService;
 
 class MetaTest : public ::testing::Test
 {

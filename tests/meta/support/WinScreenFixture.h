@@ -17,7 +17,7 @@
 #include "shell/screens/rateus/RateUsController.h"
 #include "shell/screens/rateus/RateUsView.h"
 #include "shell/ui/TransitionController.h"
-#include "tests/shell/support/FakeDataService.h"
+#include "tests/support/FakeDataService.h"
 #include "tests/shell/support/ScreenFixture.h"
 
 #include <framework/ZilDelayed.h>
@@ -32,7 +32,7 @@ namespace metatest
 {
 
 // The kit's data service with a configuration the test owns.
-using FakeData = shelltest::FakeDataService;
+using FakeData = FakeDataService;
 
 // The store's in-app review, counted.
 class RecordingAppStore : public IAppStoreService

@@ -72,7 +72,7 @@ TEST_F(StatsTest, EventsBeforeReadinessAreReplayedInOrderOnTheFrameTheKitIsReady
     EXPECT_TRUE(StatsWrapper::IsReady());
     EXPECT_EQ(StatsWrapper::PendingCount(), 0u);
     // Only the level events reach the kit, in the order tracked.
-    ASSERT_EQ(analytics->eventTypes,
+    ASSERT_EQ(analytics->Types(),
               (std::vector<std::type_index>{typeid(LevelStartEvent), typeid(LevelFailEvent)}));
     EXPECT_EQ(analytics->Of<LevelStartEvent>()[0]->Level, 5);
     EXPECT_FALSE(analytics->Of<LevelFailEvent>()[0]->Progress.has_value());

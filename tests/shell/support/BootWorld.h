@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ShellFixture.h"
+#include "tests/support/RecordingAnalytics.h"
 
 #include "shell/boot/Game.h"
 #include "shell/presets/GameData.h"
@@ -52,36 +53,6 @@
 
 namespace shelltest
 {
-
-// Records what reaches the kit's analytics.
-class RecordingAnalytics : public IAnalyticsService
-{
-public:
-    std::vector<std::type_index> registered;
-    std::vector<std::shared_ptr<const IAnalyticsEvent>> events;
-    std::vector<std::type_index> eventTypes;
-
-    void RegisterEventHandler(std::shared_ptr<const IAnalyticsEventHandler> aHandler) override
-    {
-        registered.emplace_back(typeid(*aHandler));
-    }
-    template <class T> std::vector<const T*> Of() const
-    {
-        std::vector<const T*> found;
-        for (const auto& e : events)
-            if (auto* typed = dynamic_cast<const T*>(e.get()))
-                found.push_back(typed);
-        return found;
-    }
-
-protected:
-    void TrackEventOfType(std::type_index aType, std::shared_ptr<const IAnalyticsEvent> aEvent,
-                          AnalyticsExtender) override
-    {
-        eventTypes.push_back(aType);
-        events.push_back(std::move(aEvent));
-    }
-};
 
 // Logger lines with their kind.
 class BootConsole : public ZilLogConsole

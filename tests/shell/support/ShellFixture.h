@@ -4,7 +4,7 @@
 // reset. Optional: a content folder with a scene manager (OpenContent) for scene loading tests.
 #pragma once
 
-#include "tests/shell/support/FakeDataService.h"
+#include "tests/support/FakeDataService.h"
 #include "tests/support/TempDir.h"
 
 #include "shell/ShellComponents.h"

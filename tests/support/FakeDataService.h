@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-namespace shelltest
-{
-
 // The kit's data service with a configuration the test owns.
 class FakeDataService : public IDataService
 {
@@ -37,4 +34,3 @@ private:
     ::CmpConfig _cmp;
 };
 
-} // namespace shelltest

@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-namespace shelltest
-{
-
 class FakeAdsService : public IAdsService
 {
 public:
@@ -55,4 +52,3 @@ public:
     }
 };
 
-} // namespace shelltest
