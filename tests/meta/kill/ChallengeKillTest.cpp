@@ -1,6 +1,6 @@
 // A child process wins challenge levels (the real win edge) and spends and earns hearts (the real heart
-// bar) on a real store file and is killed at a random moment; every reopen must find a state the player
-// reached: the coins are the start plus the rewards of exactly the levels saved as won, and the hearts
+// bar) on a real store file and is killed after a random number of its wins (it reports each one); every
+// reopen must find a state the player reached: the coins are the start plus the rewards of exactly the levels saved as won, and the hearts
 // are in range with the refill period saved with them.
 #include "actors/base/ActiveObject.h"
 #include "gameplay/challenge/ChallengeDataLoaderWrapper.h"
@@ -17,11 +17,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
-#include <thread>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -39,7 +37,7 @@ int Reward(int aIndex)
     return aIndex + 1;
 }
 
-[[noreturn]] void Play(const std::filesystem::path& aFile, unsigned aSeed)
+[[noreturn]] void Play(const std::filesystem::path& aFile, unsigned aSeed, int aWins)
 {
     platform::SetMinimumLogLevel(platform::LogLevel::Error);
     platform::PreferenceStore store(aFile);
@@ -69,6 +67,8 @@ int Reward(int aIndex)
         win->Activate();
         win->StopAllRoutines();
         win->Deactivate();
+        const char byte = 1;
+        (void)!::write(aWins, &byte, 1);
         if (random() % 2 == 0)
             bar->AddHeart(-1, "spend");
         if (random() % 5 == 0)
@@ -104,12 +104,24 @@ TEST(ChallengeKillTest, CoinsAndHeartsMatchAStateThePlayerReachedWhereverTheProc
             platform::PlayerPrefs::SetCurrent(nullptr);
         }
 
+        int wins[2];
+        ASSERT_EQ(::pipe(wins), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0)
-            Play(file, static_cast<unsigned>(round) * 7919u + 3u);
-        std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 20000));
+        {
+            ::close(wins[0]);
+            Play(file, static_cast<unsigned>(round) * 7919u + 3u, wins[1]);
+        }
+        ::close(wins[1]);
+        // Counted by the child's reports, not by a clock, so a slow machine still dies inside the play;
+        // the child goes on while this side wakes up, so the kill lands anywhere after win k.
+        const int reported = static_cast<int>(random() % 40);
+        char byte = 0;
+        for (int k = 0; k < reported; ++k)
+            ASSERT_EQ(::read(wins[0], &byte, 1), 1) << "the child stopped playing";
         ::kill(child, SIGKILL);
+        ::close(wins[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
