@@ -6,6 +6,7 @@
 #include "meta/shop/IconPurchaseInk.h"
 #include "meta/catalogue/ShopLedger.h"
 #include "meta/catalogue/ShopPurchaserPreset.h"
+#include "meta/catalogue/ShopSelection.h"
 #include "meta/widgets/MetaSound.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/LevelData.h"
@@ -184,31 +185,10 @@ void BasePurchaseSystem::SetIconSelectMode(IconPurchaseInk& aIcon)
 {
     const ShopPurchaserPreset* catalogue = Catalogue();
     const bool multi = catalogue && catalogue->AllowMultiSelect;
-    const bool was = aIcon.HasSelected;
-    std::vector<std::pair<PurchaseId, bool>> changes;
-    if (multi)
-    {
-        if (GetCountsSelectedIcon() <= 1 && was)
-        {
-            A::Log("Хрен тебе!");
-            return;
-        }
-        aIcon.SetSelected(!was);
-        changes.emplace_back(aIcon.PurchaseId, !was);
-    }
-    else
-    {
-        if (was)
-            return;
-        for (IconPurchaseInk* icon : _listIcons)
-            if (icon != &aIcon && icon->HasSelected)
-            {
-                icon->SetSelected(false);
-                changes.emplace_back(icon->PurchaseId, false);
-            }
-        aIcon.SetSelected(true);
-        changes.emplace_back(aIcon.PurchaseId, true);
-    }
+    const auto changes = TapSelection(aIcon, _listIcons, multi,
+                                      [](IconPurchaseInk& aShown, bool aOn) { aShown.SetSelected(aOn); });
+    if (changes.empty())
+        return;
     HasSelected = true;
     ShopLedger::SaveSelection(changes);
 }
