@@ -111,8 +111,12 @@ def balloon(name, x, y, count, colour="#FF5A5F", radius=0.9, koef=0.02):
              "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "color": colour}}]},
             {"name": "Knot", "transform": {"position": [0, -1.0, 0], "scale": [0.25, 0.2, 0.4]},
              "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": colour}}]},
-            {"name": "String", "transform": {"position": [0, -1.9, 0.2], "scale": [0.04, 1.6, 0.04]},
+            # Tied to a peg on the ground.
+            {"name": "String", "transform": {"position": [0, round(-1.0 - (y + 5.0) / 2, 3), 0.2],
+                                             "scale": [0.04, round(y + 5.0, 3), 0.04]},
              "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": "#F4F1DE"}}]},
+            {"name": "Peg", "transform": {"position": [0, round(-6.0 - y + 0.1, 3), 0.2], "scale": [0.3, 0.25, 0.3]},
+             "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": "#6B4F3A"}}]},
         ],
     }
 
@@ -211,7 +215,7 @@ def tube_2():
     cx, cy = 0.3, -3.0
     scene = tube_level(1, [
         tube("Tube", -2.8, 4.4, FRIEND_COLOURS, delay=3),
-        tube("Dark Tube", 2.8, 4.4, ENEMY_COLOURS, enemy=True, delay=3),
+        tube("Dark Tube", 2.8, 4.1, ENEMY_COLOURS, enemy=True, delay=3),
         spikes("Drain Left", -3.0, -5.75, 2.6),
         spikes("Drain Right", 3.2, -5.75, 2.4),
         cup("Cup", cx, cy, "#2EC4B6"),
@@ -245,8 +249,8 @@ def air_2():
     # Two tubes pour at the sides and the balloon floats between them: only one line, so it must catch both
     # streams at once and meet under the balloon.
     scene = tube_level(1, [
-        tube("Tube Left", -3.0, 4.4, FRIEND_COLOURS),
-        tube("Tube Right", 3.0, 4.4, ["#3A86FF", "#FFB400", "#2EC4B6"]),
+        tube("Tube Left", -2.9, 4.1, FRIEND_COLOURS),
+        tube("Tube Right", 2.9, 4.1, ["#3A86FF", "#FFB400", "#2EC4B6"]),
         spikes("Drain Left", -3.0, -5.75, 3.0),
         spikes("Drain Right", 3.0, -5.75, 3.0),
         balloon("Balloon", 0.0, -0.6, 50, colour="#3A86FF"),
