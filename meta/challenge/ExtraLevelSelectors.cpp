@@ -335,18 +335,7 @@ void BaseChallengeSelectorSystem::OpenIconByCoins(IconLevelChallenge& aIcon)
 
 void BaseChallengeSelectorSystem::ShowAddCoinsPopup()
 {
-    AddCoinsPopupController* popup = FromUi<AddCoinsPopupController>();
-    if (!popup)
-    {
-        A::Warning("BaseChallengeSelectorSystem: no add-coins popup");
-        return;
-    }
-    platform::Ref<::CashBarCanvas> bar = CashBarCanvas;
-    popup->OnClose([popup, bar](bool aEarned) {
-        if (aEarned && bar.Get())
-            bar.Get()->SetUpdateValueTo(static_cast<float>(SaveBoxLoader::Load().coins));
-        popup->Hide();
-    }).Show();
+    AddCoinsPopupController::OfferCoins("BaseChallengeSelectorSystem", CashBarCanvas);
 }
 
 void BaseChallengeSelectorSystem::ShowAddHeartPopup()

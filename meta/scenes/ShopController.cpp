@@ -1,5 +1,6 @@
 #include "meta/scenes/ShopController.h"
 
+#include "meta/widgets/SetActive.h"
 #include "meta/coins/CoinsController.h"
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 #include "meta/road/LevelLeave.h"
@@ -41,12 +42,6 @@ constexpr const char* kSender = "[ShopController]";
 constexpr float kAdFallbackSeconds = 2.0f;
 constexpr float kHomeUnlockSeconds = 0.7f;
 constexpr int kRewardFlyingCoins = 30;
-
-void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
-}
 
 void SetActive(const platform::Ref<platform::Transform>& aObject, bool aActive)
 {

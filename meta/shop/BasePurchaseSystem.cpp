@@ -1,5 +1,6 @@
 #include "meta/shop/BasePurchaseSystem.h"
 
+#include "meta/widgets/SetActive.h"
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 #include "meta/popups/AddCoinsPopupController.h"
@@ -23,15 +24,6 @@
 
 #include <algorithm>
 #include <platform/tween/TweenShortcuts.h>
-
-namespace
-{
-void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
-}
-} // namespace
 
 const ShopPurchaserPreset* BasePurchaseSystem::Catalogue() const
 {
@@ -120,18 +112,7 @@ void BasePurchaseSystem::OnEventIconSelected(IconPurchaseInk& aIcon)
     if (box.coins < aIcon.Price)
     {
         A::Log("бабла не хватает");
-        AddCoinsPopupController* popup = UIManager::Current() ? UIManager::Get<AddCoinsPopupController>() : nullptr;
-        if (!popup)
-        {
-            A::Warning("BasePurchaseSystem: no add-coins popup");
-            return;
-        }
-        platform::Ref<::CashBarCanvas> bar = CashBarCanvas;
-        popup->OnClose([popup, bar](bool aEarned) {
-            if (aEarned && bar.Get())
-                bar.Get()->SetUpdateValueTo(static_cast<float>(SaveBoxLoader::Load().coins));
-            popup->Hide();
-        }).Show();
+        AddCoinsPopupController::OfferCoins("BasePurchaseSystem", CashBarCanvas);
         return;
     }
 

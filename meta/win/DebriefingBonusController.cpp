@@ -1,5 +1,6 @@
 #include "meta/win/DebriefingBonusController.h"
 
+#include "meta/widgets/SetActive.h"
 #include "gameplay/shooting/BallLevelEdges.h"
 #include "meta/road/LevelLeave.h"
 #include "meta/widgets/MetaSound.h"
@@ -34,12 +35,6 @@ bool DebriefingBonusController::UseRoller(int aLevelNumber, int aShowRoller, int
         return true;
     // A step of 0 has no multiples: only the level s itself.
     return aLevelNumber > aShowRoller && aStepRoller != 0 && (aLevelNumber - aShowRoller) % aStepRoller == 0;
-}
-
-void DebriefingBonusController::SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
 }
 
 void DebriefingBonusController::Awake()

@@ -1,5 +1,6 @@
 #include "meta/win/DebriefingControllerCanvas.h"
 
+#include "meta/widgets/SetActive.h"
 #include "meta/road/LevelLeave.h"
 #include "meta/widgets/MetaSound.h"
 #include "meta/win/WinRoadRules.h"
@@ -64,12 +65,6 @@ const FlintboxConfig& DebriefingControllerCanvas::Config()
 bool DebriefingControllerCanvas::ChallengeLayout() const
 {
     return Config().ShowChallenge > 0;
-}
-
-void DebriefingControllerCanvas::SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
 }
 
 void DebriefingControllerCanvas::Awake()

@@ -123,7 +123,6 @@ private:
     void HudHideAll();
     CashBarCanvas* TargetCashBar() const;
     FlyingCoinsControllerCanvas* Coins();
-    static void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive);
     void Warn(const char* aWhat);
 
     platform::Ref<DebriefingViewCanvas> _view;

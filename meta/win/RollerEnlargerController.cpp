@@ -1,5 +1,6 @@
 #include "meta/win/RollerEnlargerController.h"
 
+#include "meta/widgets/SetActive.h"
 #include "meta/road/LevelLeave.h"
 #include "meta/win/WinRoadRules.h"
 #include "shell/save/SaveBox.h"
@@ -12,12 +13,6 @@
 #include <platform/data/FieldVisitor.h>
 
 #include <string>
-
-void RollerEnlargerController::SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
-}
 
 void RollerEnlargerController::Awake()
 {
