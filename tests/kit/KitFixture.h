@@ -61,7 +61,8 @@ protected:
         Tolvaren::ResetForTests();
         TolvarenRemoteConfig::ResetForTests();
         TolvarenLocalization::Reset();
-        TolvarenLocalization::SystemLanguage = [] { return TolvarenLanguages::English; };
+        TolvarenLocalization::SystemLanguage = &TolvarenLocalization::DeviceLanguage;
+        TolvarenLocalization::NativeLanguageCode = [] { return std::string(); };
         Flintbox::SettingsSource = [this] { return settingsText; };
         TolvarenRemoteConfig::BuildCopySource = [this](const std::string& aName) -> std::optional<std::string> {
             if (aName == buildCopyName && buildCopy)
