@@ -192,10 +192,3 @@ void GameData::VisitFields(platform::FieldVisitor& aVisitor)
     aVisitor.Field("HideBanner", HideBanner);
 }
 
-void GameData::ResetStaticsForTests()
-{
-    LastSceneLoaded = "Menu";
-    LoadLevelByLastScene = false;
-    FirstLevelWithTwoLines = 0;
-    LevelResetCount = 0;
-}
