@@ -135,7 +135,7 @@ TEST_F(LevelEdgesTest, TheStartSwitchesTheLevelsAdPlacesOnFromTheConfiguredLevel
     Flintbox::MarkInitialized(std::move(services));
     Build(3);
     EXPECT_TRUE(adPlace->activeSelf());
-    Flintbox::ResetForTests();
+    ResetKitFacade();
 }
 
 TEST_F(LevelEdgesTest, TheWinSavesProgressAtOnceAndStarsOnlyRise)

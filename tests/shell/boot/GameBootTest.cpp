@@ -499,7 +499,7 @@ TEST(GameBootTest, AFailingSystemIsReportedAtMostOncePerFiveSecondsAndTheGameGoe
     EXPECT_EQ(counter->frames, frames + 30);
     EXPECT_EQ(w.TopScene(), "L_1");
 
-    Tolvaren::ResetForTests();
+    ResetKitClient();
     TolvarenRemoteConfig::BuildCopySource = nullptr;
     platform::DataFolder::Set({});
 }
