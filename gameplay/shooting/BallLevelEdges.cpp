@@ -13,7 +13,7 @@
 #include "gameplay/shooting/LocationsController.h"
 #include "gameplay/shooting/ShootController.h"
 #include "meta/widgets/TextPopup.h"
-#include "gameplay/level/LevelAds.h"
+#include "gameplay/level/BaseLevelEdge.h"
 #include "gameplay/level/LevelOpening.h"
 #include "shell/registry/Menu.h"
 #include "shell/registry/UIManager.h"
@@ -85,7 +85,7 @@ void BallLevelStartController::VisitFields(FieldVisitor& aVisitor)
 
 void BallLevelStartController::Start()
 {
-    LevelAds::ShowBanner();
+    BaseLevelEdge::ShowStartBanner();
     if (!LevelOpening::BootedOrReturn(gameObject()))
         return;
     _levelNumber = SaveBoxLoader::Load().levelIndex + 1;
