@@ -101,8 +101,6 @@ public:
     bool AutoNextPending() const { return _delayedNextLevelLaunch.IsRunning(); }
     bool CrossPromoChosen() const { return _crossPromoShown; }
     float AutoNextSeconds() const { return _autoNextSeconds; }
-    // The whole process's rate-us guard (tests start a new "process").
-    static void ResetSessionForTests();
 
     void Awake() override;
     void FixedUpdate() override;
@@ -142,5 +140,4 @@ private:
     platform::RoutineHandle _delayedNextLevelLaunch;
     platform::RoutineHandle _delayedCallLockUI;
     WinRoad _road{*this};
-    static inline bool _isRateUsTryShowedInSession = false;
 };
