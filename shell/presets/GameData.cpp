@@ -155,10 +155,3 @@ void GameData::VisitFields(platform::FieldVisitor& aVisitor)
     aVisitor.Field("HideBanner", HideBanner);
 }
 
-void GameData::ResetStaticsForTests()
-{
-    LastSceneLoaded = "Menu";
-    LoadLevelByLastScene = false;
-    FirstLevelWithTwoLines = 0;
-    LevelResetCount = 0;
-}

@@ -80,9 +80,6 @@ public:
     void OnDestroy() override;
     void VisitFields(platform::FieldVisitor& aVisitor) override;
 
-    // Back to the defaults of the static state (tests).
-    static void ResetStaticsForTests();
-
 private:
     static inline GameData* _current = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "KitStatics.h"
 #include "KitFixture.h"
 #include "../support/RecordingAnalytics.h"
 
@@ -58,18 +59,18 @@ TEST(FlintboxClock, SecondsSinceTheStartOfYearOne)
 TEST_F(KitTest, SettingsComeFromTheResourceAndTheEnvironment)
 {
     settingsText = R"({"android":{"googlePlay":{"tolvarenGameId":"g1","applovin":{"sdkKey":"k"}}},"appToken":"t"})";
-    Flintbox::ResetForTests();
+    ResetKitFacade();
     EXPECT_EQ(Flintbox::CurrentPlatformSettings().tolvarenGameId, "g1");
     EXPECT_EQ(Flintbox::CurrentPlatformSettings().applovin.sdkKey, "k");
     EXPECT_EQ(Flintbox::Settings().appToken, "t");
 
     ::setenv("FLINTBOX_APP_TOKEN", "from-env", 1);
-    Flintbox::ResetForTests();
+    ResetKitFacade();
     EXPECT_EQ(Flintbox::Settings().appToken, "from-env");
     ::unsetenv("FLINTBOX_APP_TOKEN");
 
     settingsText = "{broken";
-    Flintbox::ResetForTests();
+    ResetKitFacade();
     platform::LogCapture log;
     EXPECT_EQ(Flintbox::CurrentPlatformSettings().tolvarenGameId, "");
     EXPECT_TRUE(log.Contains("Flintbox/Settings", platform::LogLevel::Error));

@@ -1,5 +1,6 @@
 // The level edges: the start edge's order and saves, the win edge's saves, and that only one of win and
 // fail ends a level.
+#include "tests/support/GameStatics.h"
 #include "../support/LevelFixture.h"
 
 #include "actors/eggs/EggController.h"
@@ -129,7 +130,7 @@ TEST_F(LevelEdgesTest, TheWinSavesProgressAtOnceAndStarsOnlyRise)
     EXPECT_FALSE(start->IsActive());
     EXPECT_FALSE(draw->IsActive());
     // Written in the step that decided it, before the win screen or any delay.
-    LevelDataLoader::ResetCacheForTests();
+    ReadRecordsAgain();
     const SaveBox box = SaveBoxLoader::Load();
     EXPECT_EQ(box.levelIndex, 4);
     EXPECT_TRUE(box.readyForOpen);
