@@ -62,7 +62,8 @@ protected:
         ResetKitClient();
         ResetKitRemote();
         TolvarenLocalization::Reset();
-        TolvarenLocalization::SystemLanguage = [] { return TolvarenLanguages::English; };
+        TolvarenLocalization::SystemLanguage = &TolvarenLocalization::DeviceLanguage;
+        TolvarenLocalization::NativeLanguageCode = [] { return std::string(); };
         Flintbox::SettingsSource = [this] { return settingsText; };
         TolvarenRemoteConfig::BuildCopySource = [this](const std::string& aName) -> std::optional<std::string> {
             if (aName == buildCopyName && buildCopy)

@@ -167,6 +167,38 @@ TEST_F(Localization, LookupWithPlaceholdersAndLanguageChoice)
     EXPECT_EQ(TolvarenLocalization::GetLocalizedText("dup"), "") << "rows missing from the new table stay, with no Hindi text";
 }
 
+// The language comes from the device's information: its English name, Hungarian under either spelling,
+// a name outside the numbering as Unknown (then English, or Hindi by the native code).
+TEST_F(Localization, TheLanguageIsTheDevicesOwn)
+{
+    const std::string table = R"([{"code":"k","en":"hello","ru":"privet","fr":"salut","hi":"namaste"}])";
+    struct Case
+    {
+        std::string device;
+        std::string nativeCode;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Russian", "", "privet"},
+        {"French", "", "salut"},
+        {"Hungarian", "", "hello"},
+        {"Klingon", "", "hello"},
+        {"Klingon", "hi", "namaste"},
+    };
+    for (const Case& c : cases)
+    {
+        device.systemLanguage = c.device;
+        TolvarenLocalization::SystemLanguage = &TolvarenLocalization::DeviceLanguage;
+        TolvarenLocalization::NativeLanguageCode = [code = c.nativeCode] { return code; };
+        ASSERT_TRUE(TolvarenRemoteConfig::ApplyDocument(R"({"localization":)" + table + "}"));
+        EXPECT_EQ(TolvarenLocalization::GetLocalizedText("k"), c.expected) << c.device << " " << c.nativeCode;
+    }
+    EXPECT_EQ(TolvarenLocalization::LanguageFromName("Hungarian"), TolvarenLanguages::Hugarian);
+    EXPECT_EQ(TolvarenLocalization::LanguageFromName("Hugarian"), TolvarenLanguages::Hugarian);
+    EXPECT_EQ(TolvarenLocalization::LanguageFromName("ChineseTraditional"), TolvarenLanguages::ChineseTraditional);
+    EXPECT_EQ(TolvarenLocalization::LanguageFromName(""), TolvarenLanguages::Unknown);
+}
+
 TEST_F(KitTest, ReviewFlowRequestsThenLaunchesAndStopsOnError)
 {
     auto& review = platform::Sdk::StandIns().review;

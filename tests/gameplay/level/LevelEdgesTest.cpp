@@ -14,7 +14,11 @@
 #include "shell/boot/DeveloperSwitches.h"
 #include "shell/registry/UIManager.h"
 
+#include "tests/support/FakeAdsService.h"
+#include "tests/support/FakeDataService.h"
+
 #include <platform/core/Scene.h>
+#include <publisher_kit/Flintbox.h>
 #include <publisher_kit/InGameAdPlaces.h>
 
 namespace gameplay_test
@@ -117,6 +121,21 @@ TEST_F(LevelEdgesTest, TheStartEdgeActivatesInOrderAndSavesTheLevelStarted)
     // A second activation does nothing.
     start->Activate();
     EXPECT_EQ(gOrder.size(), 5u);
+}
+
+// The start follows the kit's rule for the in-level ad places: on from the configured level number on,
+// the level number being the saved index + 1 (index 3 is level 4).
+TEST_F(LevelEdgesTest, TheStartSwitchesTheLevelsAdPlacesOnFromTheConfiguredLevel)
+{
+    auto data = std::make_shared<FakeDataService>();
+    data->config.ShowAdinmoInLevel = 4;
+    Flintbox::Services services;
+    services.data = data;
+    services.ads = std::make_shared<FakeAdsService>();
+    Flintbox::MarkInitialized(std::move(services));
+    Build(3);
+    EXPECT_TRUE(adPlace->activeSelf());
+    ResetKitFacade();
 }
 
 TEST_F(LevelEdgesTest, TheWinSavesProgressAtOnceAndStarsOnlyRise)
