@@ -1,7 +1,9 @@
 #include "CoreFixture.h"
-
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
+#include "ObjectRegistry.h"
+
+#include <algorithm>
 
 namespace coretest
 {
@@ -343,14 +345,14 @@ TEST_F(CoreTest, RefsCompareByIdentityAndHash)
 TEST_F(CoreTest, HandlesOfAReusedSlotNeverMatchPastThirtyTwoBitsOfGenerations)
 {
     // Slots are reused last-in-first-out, so one slot can see billions of objects in a long session.
-    Object::SetNextGenerationForTests(0xFFFFFFFFull);
+    ObjectRegistry::NextGeneration() = std::max<uint64_t>(ObjectRegistry::NextGeneration(), 0xFFFFFFFFull);
     GameObject* a = engine.CreateGameObject("A");
     Ref<GameObject> ra(a);
     const ObjectHandle old = a->handle();
     const int64_t oldId = a->GetInstanceID();
     Object::DestroyImmediate(a);
     // The same slot, a generation 2^32 later: equal in its low 32 bits.
-    Object::SetNextGenerationForTests(old.generation + (1ull << 32));
+    ObjectRegistry::NextGeneration() = old.generation + (1ull << 32);
     GameObject* c = engine.CreateGameObject("C");
     // The object or its transform takes the freed slot.
     const Object* reuser = c->handle().index == old.index ? static_cast<Object*>(c) : &c->transform();

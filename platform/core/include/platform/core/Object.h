@@ -53,9 +53,6 @@ public:
     // Resolves a handle; null when destroyed or never existed.
     static Object* Resolve(ObjectHandle aHandle);
 
-    // Tests only: the generation the next object gets (they reach past 32 bits without creating 2^32 objects).
-    static void SetNextGenerationForTests(uint64_t aGeneration);
-
 private:
     friend class ObjectRegistry;
     ObjectHandle _handle;
