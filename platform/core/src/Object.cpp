@@ -9,6 +9,12 @@
 namespace platform
 {
 
+namespace detail
+{
+const ObjectSlot* gObjectSlots = nullptr;
+std::size_t gObjectSlotCount = 0;
+} // namespace detail
+
 void UnregisterObject(Object& aObject)
 {
     ObjectRegistry::Unregister(aObject);
@@ -22,16 +28,6 @@ Object::Object()
 Object::~Object()
 {
     ObjectRegistry::Unregister(*this);
-}
-
-bool Object::IsAlive() const
-{
-    return ObjectRegistry::Resolve(_handle) == this;
-}
-
-Object* Object::Resolve(ObjectHandle aHandle)
-{
-    return ObjectRegistry::Resolve(aHandle);
 }
 
 namespace

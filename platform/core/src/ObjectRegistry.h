@@ -15,11 +15,7 @@ namespace platform
 class ObjectRegistry
 {
 public:
-    struct Slot
-    {
-        Object* object = nullptr;
-        uint64_t generation = 0; // 0: empty
-    };
+    using Slot = detail::ObjectSlot;
 
     static uint64_t& NextGeneration()
     {
@@ -52,6 +48,8 @@ public:
         {
             index = static_cast<uint32_t>(slots.size());
             slots.push_back({});
+            detail::gObjectSlots = slots.data();
+            detail::gObjectSlotCount = slots.size();
         }
         slots[index].object = &aObject;
         slots[index].generation = NextGeneration()++;
@@ -68,16 +66,6 @@ public:
         // The next object in this slot takes a later generation, so an old handle never resolves to it.
         slots[h.index].generation = 0;
         Free().push_back(h.index);
-    }
-
-    static Object* Resolve(ObjectHandle aHandle)
-    {
-        const auto& slots = Slots();
-        // An empty slot holds generation 0 and no object, so no extra test is needed for it.
-        if (aHandle.index == 0 || aHandle.index >= slots.size())
-            return nullptr;
-        const Slot& s = slots[aHandle.index];
-        return s.generation == aHandle.generation ? s.object : nullptr;
     }
 };
 

@@ -25,6 +25,21 @@ struct ObjectHandle
     constexpr uint64_t Packed() const { return generation; }
 };
 
+class Object;
+
+namespace detail
+{
+// The registry's slot table (Object.cpp owns it), read inline: contact delivery and every Ref resolve
+// handles by the million per second.
+struct ObjectSlot
+{
+    Object* object = nullptr;
+    uint64_t generation = 0; // 0: empty
+};
+extern const ObjectSlot* gObjectSlots;
+extern std::size_t gObjectSlotCount;
+} // namespace detail
+
 class Object
 {
 public:
@@ -38,7 +53,7 @@ public:
     int64_t GetInstanceID() const { return static_cast<int64_t>(_handle.Packed()); }
 
     // False once Destroy or DestroyImmediate was called on this object (or an owner of it).
-    bool IsAlive() const;
+    bool IsAlive() const { return Resolve(_handle) == this; }
 
     // Marks aObject (a game object with its children and components, or one component) as destroyed at once
     // and removes it at the end of the frame, running OnDisable (if enabled) then OnDestroy (if awoken) for each
@@ -57,6 +72,15 @@ private:
     friend class ObjectRegistry;
     ObjectHandle _handle;
 };
+
+inline Object* Object::Resolve(ObjectHandle aHandle)
+{
+    // An empty slot holds generation 0 and no object, so no extra test is needed for it.
+    if (aHandle.index == 0 || aHandle.index >= detail::gObjectSlotCount)
+        return nullptr;
+    const detail::ObjectSlot& s = detail::gObjectSlots[aHandle.index];
+    return s.generation == aHandle.generation ? s.object : nullptr;
+}
 
 } // namespace platform
 
