@@ -81,10 +81,17 @@ const char* kDocument = R"({"game_config":{"Levels":["L_1","L_2"],"StartDelay":2
 class RemoteConfigFetch : public KitTest
 {
 protected:
-    void Fetch()
+    // The bound the client gives the download.
+    static constexpr std::chrono::milliseconds kClientTimeout = TolvarenRemoteConfig::Request{}.timeout;
+
+    // Runs the download to its end. Unless told otherwise the download's bound is far past what a loaded
+    // or emulated machine needs on the loopback, so only the test of the client's own bound sees it.
+    void Fetch(std::chrono::milliseconds aTimeout = std::chrono::seconds(60))
     {
+        TolvarenRemoteConfig::Request request = RemoteRequest();
+        request.timeout = aTimeout;
         platform::GameObject* host = platform::GameObject::Create("Host");
-        host->AddComponent<Host>()->StartRoutine(TolvarenRemoteConfig::RemoteConfigRoutine(RemoteRequest()));
+        host->AddComponent<Host>()->StartRoutine(TolvarenRemoteConfig::RemoteConfigRoutine(std::move(request)));
         ASSERT_TRUE(RunUntil([] { return TolvarenRemoteConfig::initialized; }, 5000));
     }
     std::filesystem::path CachePath() const { return dataDir / "GameConfig_egg-test_1.2.3"; }
@@ -188,7 +195,7 @@ TEST_F(RemoteConfigFetch, ServerThatNeverAnswersTimesOutAfterFiveSecondsWhileFra
 
     const auto start = std::chrono::steady_clock::now();
     const int64_t framesBefore = engine->frameCount();
-    Fetch();
+    Fetch(kClientTimeout);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     EXPECT_GE(seconds, 4.9);
