@@ -9,9 +9,10 @@
 // physics world alone. Goal: ratio at most 1.5, no heap allocation in a steady frame (allocations inside
 // the software rasteriser are counted apart, as driver_allocs_frame).
 //
-// Launch: a stroke of 200 points placed by the drawing controller is launched (re-parented into one
-// body, colliders on, mass, detection mode) and the next physics step builds its compound; the baseline
-// builds a compound of the same 200 spheres, its body, adds it and steps once, in raw Bullet. On each
+// Launch: a stroke of 200 points placed by the drawing controller is launched (colliders on, mass,
+// detection mode) and the next physics step builds its compound; the baseline builds the same compound
+// (the same 201 spheres, one shape each, the same mass split, centre of mass and inertia, the children's
+// tree), its body, adds it and steps once, in raw Bullet. On each
 // side a step of the same world without the new line is taken off, so the ratio compares the launches,
 // not the level's world with an empty one. Goal: ratio at most 1.5.
 #include "tests/gameplay/support/BootPartners.h"
@@ -173,7 +174,9 @@ void BM_LevelFrameOverPhysicsStep(benchmark::State& aState)
 }
 BENCHMARK(BM_LevelFrameOverPhysicsStep)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// 200 spheres of the pen's radius along the same zigzag, in one compound, launched in raw Bullet.
+// The same compound in raw Bullet: a sphere of the pen's radius at every point and the face sphere on the
+// last one, uniform density, children moved into the centre-of-mass frame and their tree built once they
+// sit there, the body's axes held as the line's are (in the drawing plane), swept as a fast line is.
 struct RawWorld
 {
     btDefaultCollisionConfiguration config;
@@ -193,40 +196,87 @@ struct RawWorld
     }
     ~RawWorld() { world.removeCollisionObject(&ground); }
 
-    double Step()
-    {
-        const auto t0 = Clock::now();
-        world.stepSimulation(kStep, 0, kStep);
-        return std::chrono::duration<double>(Clock::now() - t0).count();
-    }
+    void Step() { world.stepSimulation(kStep, 0, kStep); }
 
-    double Launch(const std::vector<btVector3>& aPoints)
+    // Builds, adds and steps the line's body; returns it so that the caller takes it out untimed.
+    std::unique_ptr<btRigidBody> Launch(const std::vector<btVector3>& aPoints, float aRadius, float aMass,
+                                        std::vector<std::unique_ptr<btSphereShape>>& aShapes,
+                                        std::unique_ptr<btCompoundShape>& aCompound)
     {
-        const auto t0 = Clock::now();
-        btSphereShape sphere(0.125f);
-        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(aPoints.size()));
-        for (const btVector3& p : aPoints)
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), p - aPoints.front()), &sphere);
-        std::vector<btScalar> masses(aPoints.size(), 30.0f / static_cast<float>(aPoints.size()));
+        const int n = static_cast<int>(aPoints.size()) + 1;
+        const btVector3 origin = aPoints.front();
+        aShapes.reserve(static_cast<std::size_t>(n));
+        aCompound = std::make_unique<btCompoundShape>(false, n);
+        for (int i = 0; i < n; ++i)
+        {
+            const btVector3& at = i + 1 < n ? aPoints[static_cast<std::size_t>(i)] : aPoints.back();
+            aShapes.push_back(std::make_unique<btSphereShape>(aRadius));
+            aCompound->addChildShape(btTransform(btQuaternion::getIdentity(), at - origin), aShapes.back().get());
+        }
+        btAlignedObjectArray<btScalar> masses;
+        masses.resize(n);
+        for (int i = 0; i < n; ++i)
+            masses[i] = aMass / static_cast<float>(n);
         btTransform principal;
         btVector3 inertia;
-        compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(30.0f, nullptr, compound.get(), inertia);
-        info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), aPoints.front()) * principal;
-        btRigidBody body(info);
-        body.setCcdMotionThreshold(0.125f);
-        body.setCcdSweptSphereRadius(0.1f);
-        world.addRigidBody(&body);
+        aCompound->calculatePrincipalAxisTransform(&masses[0], principal, inertia);
+        const btTransform inv = principal.inverse();
+        for (int i = 0; i < n; ++i)
+            aCompound->updateChildTransform(i, inv * aCompound->getChildTransform(i), false);
+        aCompound->recalculateLocalAabb();
+        aCompound->createAabbTreeFromChildren();
+        btRigidBody::btRigidBodyConstructionInfo info(aMass, nullptr, aCompound.get(), inertia);
+        info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), origin) * principal;
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setLinearFactor(btVector3(1, 1, 0));
+        body->setAngularFactor(btVector3(0, 0, 1));
+        body->setCcdMotionThreshold(aRadius);
+        body->setCcdSweptSphereRadius(0.8f * aRadius);
+        world.addRigidBody(body.get());
         world.stepSimulation(kStep, 0, kStep);
-        const auto t1 = Clock::now();
-        world.removeRigidBody(&body);
-        return std::chrono::duration<double>(t1 - t0).count();
+        return body;
     }
 };
 
+// Each measured region is its own function, so a callgrind profile of this benchmark reads the four
+// costs directly (inclusive instructions of each).
+[[gnu::noinline]] void OurLaunch(DrawController& aDraw, PhysicsWorld& aBodies, double& aLaunchOnly)
+{
+    const auto t0 = Clock::now();
+    aDraw.DrawLineLaunch();
+    aLaunchOnly += std::chrono::duration<double>(Clock::now() - t0).count();
+    aBodies.Step(kStep);
+}
+
+[[gnu::noinline]] void OurPlainStep(PhysicsWorld& aBodies)
+{
+    aBodies.Step(kStep);
+}
+
+[[gnu::noinline]] void RawPlainStep(RawWorld& aWorld)
+{
+    aWorld.Step();
+}
+
+[[gnu::noinline]] std::unique_ptr<btRigidBody> RawLaunch(RawWorld& aWorld, const std::vector<btVector3>& aPoints,
+                                                         std::vector<std::unique_ptr<btSphereShape>>& aShapes,
+                                                         std::unique_ptr<btCompoundShape>& aCompound)
+{
+    // The pen's sphere (radius 0.5 at the point's scale 0.25) and the line's mass of 30.
+    return aWorld.Launch(aPoints, 0.125f, 30.0f, aShapes, aCompound);
+}
+
+template <class F>
+double Seconds(F&& aWork)
+{
+    const auto t0 = Clock::now();
+    aWork();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
 void BM_LaunchOverRawCompound(benchmark::State& aState)
 {
-    double ours = 0, raw = 0, launchOnly = 0, plain = 0, rawPlain = 0;
+    double ours = 0, raw = 0, plain = 0, rawPlain = 0, launchOnly = 0;
     long long launches = 0;
     gameplay_test::BootPartners boot;
     boot.StartLevel("L_1", 0, "");
@@ -234,36 +284,42 @@ void BM_LaunchOverRawCompound(benchmark::State& aState)
     auto* draw = ManagerControllers::GetController<DrawController>();
     PhysicsWorld& bodies = PhysicsWorld::Of(boot.engine());
     RawWorld bare;
+    std::vector<btVector3> points;
+    std::vector<std::unique_ptr<btSphereShape>> rawShapes;
+    std::unique_ptr<btCompoundShape> rawCompound;
     for (auto _ : aState)
     {
         aState.PauseTiming();
         draw->DrawCount = 2;
         DrawStroke(*draw, {-3.0f, 2.0f}, 200, 6.0f);
-        std::vector<btVector3> points;
+        points.clear();
+        // The start point first: it holds the line's body, and the bridge point hangs under it.
+        GameObject* line = &draw->CurDrawPointsList().front()->transform().parent()->gameObject();
+        const Vector3 start = line->transform().position();
+        points.emplace_back(start.x, start.y, start.z);
         for (const auto& p : draw->CurDrawPointsList())
         {
             const Vector3 at = p->transform().position();
             points.emplace_back(at.x, at.y, at.z);
         }
-        // The bridge point hangs under the start point, which holds the line's body.
-        GameObject* line = &draw->CurDrawPointsList().front()->transform().parent()->gameObject();
         // One step of each world without the new line: what both pay anyway is taken off below.
-        const auto tPlain = Clock::now();
-        bodies.Step(kStep);
-        plain += std::chrono::duration<double>(Clock::now() - tPlain).count();
-        rawPlain += bare.Step();
+        plain += Seconds([&] { OurPlainStep(bodies); });
+        rawPlain += Seconds([&] { RawPlainStep(bare); });
         aState.ResumeTiming();
-        const auto t0 = Clock::now();
-        draw->DrawLineLaunch();
-        const auto tLaunched = Clock::now();
-        bodies.Step(kStep);
-        const auto t1 = Clock::now();
-        launchOnly += std::chrono::duration<double>(tLaunched - t0).count();
-        raw += bare.Launch(points);
-        ours += std::chrono::duration<double>(t1 - t0).count();
+        ours += Seconds([&] { OurLaunch(*draw, bodies, launchOnly); });
+        std::unique_ptr<btRigidBody> body;
+        raw += Seconds([&] { body = RawLaunch(bare, points, rawShapes, rawCompound); });
         ++launches;
         aState.PauseTiming();
+        // Taking the line away is not part of a launch: on both sides it is done and its memory freed
+        // here (our world frees a removed collider's record two steps later).
+        bare.world.removeRigidBody(body.get());
+        body.reset();
+        rawCompound.reset();
+        rawShapes.clear();
         Object::DestroyImmediate(line);
+        bodies.Step(kStep);
+        bodies.Step(kStep);
         aState.ResumeTiming();
     }
     // The launch's own cost on each side: launch and step less a step without the new line.
@@ -274,6 +330,7 @@ void BM_LaunchOverRawCompound(benchmark::State& aState)
     aState.counters["raw_ms"] = launches ? 1000.0 * rawLaunch / double(launches) : 0.0;
     // The launch step alone, before the physics step builds the compound.
     aState.counters["launch_ms"] = launches ? 1000.0 * launchOnly / double(launches) : 0.0;
+    aState.counters["points"] = double(points.size());
 }
 BENCHMARK(BM_LaunchOverRawCompound)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -192,6 +192,14 @@ struct RawScene
     void Step() { world.stepSimulation(kDt, 0, kDt); }
 };
 
+// The timed step is its own function, so a callgrind profile reads the measured steps of each world
+// (inclusive instructions) apart from the scene building and the warm-up.
+template <class Scene>
+[[gnu::noinline]] void MeasuredStep(Scene& aScene)
+{
+    aScene.Step();
+}
+
 template <class Scene>
 void RunSteps(benchmark::State& aState)
 {
@@ -201,7 +209,7 @@ void RunSteps(benchmark::State& aState)
     int steps = 0;
     for (auto _ : aState)
     {
-        scene->Step();
+        MeasuredStep(*scene);
         if (++steps == kMeasuredSteps)
         {
             aState.PauseTiming();

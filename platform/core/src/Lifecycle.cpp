@@ -230,8 +230,10 @@ void EngineImpl::RemoveObjectTree(Engine::Impl& aImpl, GameObject& aObject)
     Transform* t = aObject._transform;
     if (Transform* parent = t->_parent)
     {
+        // A child appears once: the search ends at it (children of a removed tree go from the front).
         auto& siblings = parent->_children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
+        if (const auto at = std::find(siblings.begin(), siblings.end(), t); at != siblings.end())
+            siblings.erase(at);
         t->_parent = nullptr;
         if (!parent->gameObject()._marked)
             NotifyChildrenChanged(parent->gameObject());

@@ -288,8 +288,13 @@ void Transform::SetParentInternal(Transform* aParent, bool aWorldPositionStays, 
     Transform* oldParent = _parent;
     if (oldParent)
     {
+        // A child appears once. The newest child is the one most often moved on at once (made under a
+        // pool's parent, then placed), so the back is looked at first; otherwise the search stops at it.
         auto& siblings = oldParent->_children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        if (!siblings.empty() && siblings.back() == this)
+            siblings.pop_back();
+        else if (const auto at = std::find(siblings.begin(), siblings.end(), this); at != siblings.end())
+            siblings.erase(at);
     }
     else
         EngineImpl::RemoveRoot(self.scene(), self);

@@ -221,7 +221,10 @@ void World::RebuildBody(BodyRec& aRec)
             continue;
         }
         const btQuaternion q = colliderPose.getRotation();
-        const btVector3 p = ToBt(ct.TransformPoint(center)) + quatRotate(q, c->hullOffset);
+        // Most parts (a line's points) sit on their object's origin: no point to transform, no offset.
+        btVector3 p = center == Vector3(0.0f) ? colliderPose.getOrigin() : ToBt(ct.TransformPoint(center));
+        if (!c->hullOffset.isZero())
+            p += quatRotate(q, c->hullOffset);
         c->local = invObj * btTransform(q, p);
         if (c->trigger)
         {

@@ -126,9 +126,14 @@ void World::SetOwner(ColliderRec& aRec, BodyRec* aOwner)
         return;
     if (BodyRec* old = aRec.owner)
     {
+        // Swap-removed: the rebuild orders the members by serial, and a line taken away one collider at
+        // a time must not shift the whole list for each.
         auto it = std::find(old->members.begin(), old->members.end(), &aRec);
         if (it != old->members.end())
-            old->members.erase(it);
+        {
+            *it = old->members.back();
+            old->members.pop_back();
+        }
         old->dirty = true;
         _dirtyBodies.push_back(old);
     }

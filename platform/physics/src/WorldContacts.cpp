@@ -182,10 +182,11 @@ void World::DeliverSide(int aKind, const PairEntry& aPair, const PairEntry* aRun
         auto* go = static_cast<GameObject*>(Object::Resolve(objects[k]));
         if (!go || (go->componentHooks() & hook) == 0 || !go->activeInHierarchy())
             continue;
+        // A dead component's handle resolves to nothing when it is called below.
         for (std::size_t i = 0; i < go->componentCount(); ++i)
         {
             Component* comp = go->GetComponentAt(i);
-            if (comp && comp->HasHook(hook) && comp->IsAlive())
+            if (comp && comp->HasHook(hook))
                 _receivers.push_back(comp->handle());
         }
     }
@@ -240,14 +241,19 @@ void World::DeliverSide(int aKind, const PairEntry& aPair, const PairEntry* aRun
             record.contacts = std::span<const ContactPoint>(_contactScratch.data(), _contactScratch.size());
         }
     }
+    // The other collider is looked up again only after a hook ran: that hook may have destroyed it.
+    bool hookRan = false;
     for (const ObjectHandle h : _receivers)
     {
         auto* comp = static_cast<Component*>(Object::Resolve(h));
         if (!comp || !comp->isActiveAndEnabled())
             continue;
+        if (hookRan)
+            otherCollider = other == _dying ? other->component : other->self.Get();
+        hookRan = true;
         if (trigger)
         {
-            Collider* o = other == _dying ? other->component : other->self.Get();
+            Collider* o = otherCollider;
             if (!o)
                 return;
             if (aKind == 0)
@@ -259,7 +265,7 @@ void World::DeliverSide(int aKind, const PairEntry& aPair, const PairEntry* aRun
         }
         else
         {
-            record.collider = other == _dying ? other->component : other->self.Get();
+            record.collider = otherCollider;
             if (aKind == 0)
                 comp->OnCollisionExit(record);
             else if (aKind == 1)
