@@ -178,9 +178,10 @@ void EggSmashSystem::LaunchFragments(const Vector3& aExplosionPosition)
         body->AddExplosionForce(body->mass() * kFragmentForcePerMass, aExplosionPosition, kFragmentRadius,
                                 kFragmentUpwards, ForceMode::Force);
         // A random tumble. As a torque of up to 500 it would give a light fragment a spin far past its cap
-        // for the whole first step (the cap applies only after it), enough to fling it through the
-        // player's line; as a spin it starts within the cap. It turns about the view axis; x and y are
-        // still drawn so the random sequence every other user sees stays as it was.
+        // for the whole first step, enough to fling it through the player's line; as a spin it starts
+        // within the cap (the template's fragments also keep to it inside every step). It turns about the
+        // view axis, the only one the plane leaves them; x and y are still drawn so the random sequence
+        // every other user sees stays as it was.
         const int x = Random::Range(-500, 500);
         const int y = Random::Range(-500, 500);
         const int z = Random::Range(-500, 500);

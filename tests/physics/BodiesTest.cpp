@@ -492,3 +492,73 @@ TEST_F(PhysicsTest, AFastLineNeverPassesThroughAThinStaticBoard)
 
 } // namespace
 } // namespace physics_test
+
+namespace physics_test
+{
+namespace
+{
+// A shell fragment: a light flat box (0.05 kg, 0.18 x 0.14 x 0.07) on the ground, on the picture's plane,
+// with a drawn line lying across it. Its inertia is about 2e-4, so a torque of 500 over one step would
+// spin it at some 45000 rad/s; Bullet only limits the turn to a quarter of a circle per step, and a box
+// turning that far inside a contact is thrown out of it, kicking the line away. With its spin capped in
+// the step it turns at most cap * dt and barely moves, however the spin is given.
+TEST_F(PhysicsTest, AFragmentThatCapsItsSpinInTheStepCannotBeFlungByIt)
+{
+    constexpr RigidbodyConstraints kPlane =
+        RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationY;
+    constexpr float kCap = 7.0f;
+    enum class Spin { Torque, TorqueImpulse, Velocity };
+    for (const Spin spin : {Spin::Torque, Spin::TorqueImpulse, Spin::Velocity})
+    {
+        SCOPED_TRACE("spin given as " + std::to_string(int(spin)));
+        GameObject* ground = Ground();
+        GameObject* piece = Box("Piece", Vector3(0.0f, 0.07f, 0.0f), Vector3(0.18f, 0.14f, 0.07f), true, 0.05f);
+        auto* rb = piece->GetComponent<Rigidbody>();
+        rb->SetAngularDrag(0.5f);
+        rb->SetConstraints(kPlane);
+        rb->SetMaxAngularVelocity(kCap);
+        rb->SetCapSpinInStep(true);
+        GameObject* line = Box("Line", Vector3(0.0f, 0.19f, 0.0f), Vector3(3.0f, 0.1f, 0.25f), true, 1.0f);
+        auto* lineBody = line->GetComponent<Rigidbody>();
+        lineBody->SetConstraints(kPlane);
+        Steps(5); // settled into contact
+        const Vector3 start = piece->transform().position();
+        const Quaternion startTurn = piece->transform().rotation();
+        const Vector3 lineStart = lineBody->worldCenterOfMass();
+        switch (spin)
+        {
+        case Spin::Torque: rb->AddTorque(Vector3(500.0f, 500.0f, 500.0f), ForceMode::Force); break;
+        case Spin::TorqueImpulse: rb->AddTorque(Vector3(0.0f, 0.0f, 10.0f), ForceMode::Impulse); break;
+        case Spin::Velocity: rb->SetAngularVelocity(Vector3(0.0f, 0.0f, 500.0f)); break;
+        }
+        Steps(1);
+        const Quaternion q = piece->transform().rotation() * glm::inverse(startTurn);
+        const float turned = 2.0f * std::acos(std::min(1.0f, std::fabs(q.w)));
+        EXPECT_LE(turned, kCap * kDt * 1.01f);
+        EXPECT_LT(glm::length(piece->transform().position() - start), 0.05f);
+        Steps(50);
+        EXPECT_LT(glm::length(lineBody->worldCenterOfMass() - lineStart), 0.3f) << "the line was kicked away";
+        EXPECT_GT(piece->transform().position().y, 0.0f) << "the piece went into the ground";
+        Object::DestroyImmediate(line);
+        Object::DestroyImmediate(piece);
+        Object::DestroyImmediate(ground);
+    }
+}
+
+// Only bodies that ask for it are held inside the step: any other body keeps the spin the solver gives it
+// for the step's move (a jointed limb, a fan's box), and is capped after the step as before.
+TEST_F(PhysicsTest, ABodyThatDoesNotCapItsSpinInTheStepTurnsWithTheSolversSpin)
+{
+    Physics::SetGravity(Vector3(0.0f));
+    GameObject* ball = Ball("Ball", Vector3(0.0f));
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetMaxAngularVelocity(5.0f);
+    rb->AddTorque(Vector3(0.0f, 0.0f, 2.0f), ForceMode::Impulse); // inertia 0.1: 20 rad/s
+    Steps(1);
+    const Quaternion q = ball->transform().rotation();
+    EXPECT_NEAR(2.0f * std::acos(std::min(1.0f, std::fabs(q.w))), 20.0f * kDt, 1e-3f);
+    EXPECT_NEAR(glm::length(rb->angularVelocity()), 5.0f, 1e-3f);
+}
+
+} // namespace
+} // namespace physics_test

@@ -103,26 +103,35 @@ def face(index, spread, pupil, mouth_width, brow_tilt):
     return face_obj, mouth_obj
 
 
+FRAGMENTS_Z = 0.3
+
+
 def fragments(color, count=7):
     out = []
     import math
     for i in range(count):
         a = 2 * math.pi * i / count
-        # Spaced on a ring so that no two start inside each other.
+        # Spaced on a ring so that no two start inside each other, and held to a plane of their own just
+        # behind the lines' (lines reach 0.125 from it; props and the ground reach 0.6): they rest on the
+        # ground and the props but never wedge under a line, which would keep it rocking and the level from
+        # settling.
         x, y = 0.3 * math.cos(a), 0.02 + 0.36 * math.sin(a)
-        piece = mesh("Piece_%d" % i, "Sphere", color, position=(round(x, 3), round(y, 3), -0.1),
+        piece = mesh("Piece_%d" % i, "Sphere", color, position=(round(x, 3), round(y, 3), FRAGMENTS_Z),
                      scale=(0.26, 0.2, 0.1), rotation=(0, 0, round(math.degrees(a), 1)), active=False)
         piece["components"] += [
             {"type": "BoxCollider", "fields": {"size": [0.7, 0.7, 0.7]}},
-            {"type": "Rigidbody", "fields": {"mass": 0.05, "angularDrag": 0.5}},
+            # On the picture's plane, as lines are, and spinning no faster than the cap inside the step: a
+            # light piece thrown with a tumble would otherwise be flung through a line or the ground.
+            {"type": "Rigidbody", "fields": {"mass": 0.05, "angularDrag": 0.5, "constraints": PLANE_BODY,
+                                             "capSpinInStep": True}},
             # Flying shell never cracks or breaks another egg.
             {"type": "MarkerDontSmashEgg"},
         ]
         out.append(piece)
-    yolk = mesh("Yolk", "Sphere", YOLK, position=(0, -0.02, -0.05), scale=(0.2, 0.16, 0.16), active=False)
+    yolk = mesh("Yolk", "Sphere", YOLK, position=(0, -0.02, FRAGMENTS_Z), scale=(0.2, 0.16, 0.16), active=False)
     yolk["components"] += [
         {"type": "SphereCollider", "fields": {"radius": 0.4}},
-        {"type": "Rigidbody", "fields": {"mass": 0.08}},
+        {"type": "Rigidbody", "fields": {"mass": 0.08, "constraints": PLANE_BODY, "capSpinInStep": True}},
         {"type": "MarkerDontSmashEgg"},
     ]
     out.append(yolk)
@@ -179,7 +188,7 @@ def target_egg():
         "layer": "Egg",
         "components": [
             {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.0}},
-            {"type": "Rigidbody", "fields": {"mass": 0.5, "angularDrag": 0.2}},
+            {"type": "Rigidbody", "fields": {"mass": 0.5, "angularDrag": 0.2, "constraints": PLANE_BODY}},
             {"type": "Egg", "fields": {
                 "Faces": ["Visual/Face_0", "Visual/Face_1", "Visual/Face_2"], "HatSprite": "Visual/Hat"}},
         ],
@@ -232,7 +241,7 @@ def good_egg():
         "layer": "Egg",
         "components": [
             {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.0}},
-            {"type": "Rigidbody", "fields": {"mass": 0.5, "angularDrag": 0.2}},
+            {"type": "Rigidbody", "fields": {"mass": 0.5, "angularDrag": 0.2, "constraints": PLANE_BODY}},
             {"type": "EggGood", "fields": {"SmehSounds": ["Smeh_1", "Smeh_2", "Smeh_3"]}},
         ],
         "children": [

@@ -420,6 +420,7 @@ void Rigidbody::VisitFields(FieldVisitor& aVisitor)
     aVisitor.Field("constraints", bits);
     _constraints = RigidbodyConstraints(bits & std::uint32_t(RigidbodyConstraints::FreezeAll));
     aVisitor.Field("maxAngularVelocity", _maxAngularVelocity);
+    aVisitor.Field("capSpinInStep", _capSpinInStep);
 }
 
 void Rigidbody::Awake()

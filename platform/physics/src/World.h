@@ -212,6 +212,7 @@ public:
     }
 
 protected:
+    void predictUnconstraintMotion(btScalar aDt) override;
     void integrateTransforms(btScalar aDt) override;
 
 private:
@@ -291,7 +292,11 @@ private:
     friend struct FilterCallback;
     friend class StepWorld;
 
-    // Between the solver and the move, on the velocities the bodies are about to move with: a fast
+    // Before the contacts are solved: a body that caps its spin in the step gets the spin this step's
+    // torque would give it, held to its cap, so the solver works with the spin it will really have.
+    void BeforeSolve(float aDt);
+    // Between the solver and the move, on the velocities the bodies are about to move with: a body that
+    // caps its spin in the step is held to its cap again (a contact may have spun it), and a fast
     // compound body that would carry a part through a thin static collider moves only up to the touch
     // (Bullet's own continuous collision covers convex bodies only).
     void BeforeIntegrate(float aDt);

@@ -267,6 +267,12 @@ void World::ApplySpringsAndDrag(float aDt)
     }
 }
 
+void StepWorld::predictUnconstraintMotion(btScalar aDt)
+{
+    _owner.BeforeSolve(float(aDt));
+    btDiscreteDynamicsWorld::predictUnconstraintMotion(aDt);
+}
+
 void StepWorld::integrateTransforms(btScalar aDt)
 {
     _owner.BeforeIntegrate(float(aDt));
@@ -305,6 +311,40 @@ float DepthAlong(const btCollisionObject& aObject, const btVector3& aNormal)
 }
 } // namespace
 
+namespace
+{
+void HoldSpin(btRigidBody& aBody, float aMax)
+{
+    const btVector3 w = aBody.getAngularVelocity();
+    if (w.length2() > aMax * aMax)
+        aBody.setAngularVelocity(w * (aMax / w.length()));
+}
+} // namespace
+
+void World::BeforeSolve(float aDt)
+{
+    for (BodyRec* b : _bodyOrder)
+    {
+        if (!b->inWorld || b->kinematic || !b->component || b->carried || !b->component->capSpinInStep())
+            continue;
+        btRigidBody& body = *b->body;
+        if (!body.isActive() || body.getInvMass() <= 0)
+            continue;
+        // The solver adds the torque's spin itself, unbounded; folded into the velocity here, it is bounded
+        // before any contact sees it. The force stays for the solver.
+        const btVector3 torque = body.getTotalTorque();
+        if (!torque.fuzzyZero())
+        {
+            const btVector3 force = body.getTotalForce();
+            body.setAngularVelocity(body.getAngularVelocity() +
+                                    (body.getInvInertiaTensorWorld() * torque) * aDt * body.getAngularFactor());
+            body.clearForces();
+            body.applyCentralForce(force);
+        }
+        HoldSpin(body, b->component->maxAngularVelocity());
+    }
+}
+
 void World::BeforeIntegrate(float aDt)
 {
     _held.clear();
@@ -316,6 +356,8 @@ void World::BeforeIntegrate(float aDt)
         btRigidBody& body = *b->body;
         if (!body.isActive() || body.getInvMass() <= 0)
             continue;
+        if (b->component->capSpinInStep())
+            HoldSpin(body, b->component->maxAngularVelocity());
         if (!b->compound || b->ccdRadius <= 0 ||
             b->component->collisionDetectionMode() == CollisionDetectionMode::Discrete)
             continue;

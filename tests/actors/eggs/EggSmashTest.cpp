@@ -246,6 +246,67 @@ TEST_F(EggDrop, AHeavyCrateFromThreeMetresBreaksTheEgg)
     EXPECT_EQ(_deaths, 1);
 }
 
+// A crate that lands off the picture's plane pushes the egg back and breaks it there. The egg and its
+// fragments stay on the plane, as lines do (nothing drifts behind the ground and falls below the level),
+// the fragments come to rest on the ground rather than in or under it, and none is flung by its launch
+// spin: no piece moves further in one step than the launch push can carry it.
+TEST_F(EggDrop, TheEggAndItsFragmentsStayOnThePlayPlane)
+{
+    Egg& egg = MakeEgg({0, 0.5f, 0});
+    egg.SwingOnStart = false;
+    egg.Init();
+    Run(1.6f);
+    std::vector<Ref<Rigidbody>> pieces;
+    for (Rigidbody* body : egg.transform().Find("Fragments")->gameObject().GetComponentsInChildren<Rigidbody>(true))
+        if (&body->gameObject() != &egg.gameObject())
+            pieces.emplace_back(body);
+    ASSERT_EQ(pieces.size(), 8u);
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform().SetPosition({0.15f, 3.15f, 0.3f});
+    crate->transform().SetLocalScale({0.3f, 0.3f, 0.3f});
+    crate->AddComponent<BoxCollider>();
+    crate->AddComponent<Rigidbody>()->SetMass(3.0f);
+    Ref<Egg> ref(&egg);
+    std::vector<Vector3> last(pieces.size());
+    std::vector<float> launchZ(pieces.size(), 0.0f);
+    float eggZ = 0.0f;
+    float farthestStep = 0.0f;
+    bool launched = false;
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        _engine->RunFrame(kFrame);
+        if (ref.IsAlive())
+        {
+            eggZ = std::max(eggZ, std::fabs(ref->transform().position().z));
+            continue;
+        }
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+        {
+            ASSERT_TRUE(pieces[i].IsAlive());
+            const Vector3 at = pieces[i]->transform().position();
+            if (!launched)
+                launchZ[i] = at.z;
+            else
+                farthestStep = std::max(farthestStep, glm::length(at - last[i]));
+            last[i] = at;
+        }
+        launched = true;
+    }
+    ASSERT_TRUE(launched) << "the crate did not break the egg";
+    EXPECT_LT(eggZ, 1e-3f) << "the egg was pushed off the plane";
+    // The push: 350 N/kg for one step from at most 0.4 below the piece, some 7 m/s, 0.14 a step.
+    EXPECT_LT(farthestStep, 0.25f);
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+    {
+        SCOPED_TRACE(pieces[i]->gameObject().name());
+        const Vector3 at = pieces[i]->transform().position();
+        EXPECT_NEAR(at.z, launchZ[i], 1e-3f);
+        EXPECT_GT(at.y, 0.0f) << "the piece is in or under the ground";
+        const Quaternion q = pieces[i]->transform().rotation();
+        EXPECT_LT(std::fabs(q.x) + std::fabs(q.y), 1e-3f) << "the piece turned out of the plane";
+    }
+}
+
 TEST_F(EggDrop, ALightCrateSetDownGentlyOnlyCracksIt)
 {
     Ref<Egg> egg = DropOnEgg(0.02f, 1.06f);

@@ -121,16 +121,30 @@ INSTANTIATE_TEST_SUITE_P(Main, LevelsTest, ::testing::ValuesIn(LevelCases("main"
 INSTANTIATE_TEST_SUITE_P(Hard, LevelsTest, ::testing::ValuesIn(LevelCases("hard")), CaseName);
 INSTANTIATE_TEST_SUITE_P(Epic, LevelsTest, ::testing::ValuesIn(LevelCases("epic")), CaseName);
 
-// The random source moves egg fragments (their launch spin) and sounds: a solution that wins on one seed
-// must win on every seed. A few seeds per main level keep the table fast; seed 1 once lost L_10 to a
-// fragment spinning through the player's line.
-class LevelSeedsTest : public ::testing::TestWithParam<std::tuple<std::string, int>>
+// The random source moves egg fragments (their launch spin), bees and sounds: a solution that wins on one
+// seed must win on every seed, on every list. Seed 1 once lost L_10 to a fragment spinning through the
+// player's line. Six seeds a level, about 300 runs of under a second each: ten took 96 s of the suite at
+// four jobs, too much for the sanitizer build; wider sweeps are run by hand.
+constexpr int kSeeds = 6;
+
+std::vector<std::tuple<LevelCase, int>> SeedCases()
+{
+    std::vector<std::tuple<LevelCase, int>> cases;
+    for (const char* list : {"main", "hard", "epic"})
+        for (const LevelCase& level : LevelCases(list))
+            for (int seed = 1; seed <= kSeeds; ++seed)
+                cases.emplace_back(level, seed);
+    return cases;
+}
+
+class LevelSeedsTest : public ::testing::TestWithParam<std::tuple<LevelCase, int>>
 {
 };
 
 TEST_P(LevelSeedsTest, TheScriptedSolutionWinsOnEverySeed)
 {
-    const auto& [scene, seed] = GetParam();
+    const auto& [level, seed] = GetParam();
+    const std::string& scene = level.name;
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() /
         ("gameplay_seeds_" + scene + "_" + std::to_string(seed) + "_" + std::to_string(::getpid()));
@@ -144,16 +158,23 @@ TEST_P(LevelSeedsTest, TheScriptedSolutionWinsOnEverySeed)
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     auto prefs = platform::PreferenceStore::Open(data / "prefs.db");
     ASSERT_TRUE(prefs);
-    EXPECT_EQ(prefs->GetInt("levelIndex", -1), 1) << scene << " lost on seed " << seed << "; see " << (data / "run.log");
+    if (level.list == "main")
+        EXPECT_EQ(prefs->GetInt("levelIndex", -1), 1) << scene << " lost on seed " << seed << "; see " << (data / "run.log");
+    else
+    {
+        const std::string key = (level.list == "hard" ? "hard_lvl_" : "epic_lvl_") + std::to_string(level.index);
+        const auto record = nlohmann::json::parse(prefs->GetString(key, "{}"), nullptr, false);
+        EXPECT_EQ(record.is_object() ? record.value("LevelMode", "") : "", "Passed")
+            << scene << " lost on seed " << seed << "; see " << (data / "run.log");
+    }
     prefs.reset();
     if (!HasFailure())
         std::filesystem::remove_all(data);
 }
 
-INSTANTIATE_TEST_SUITE_P(Main, LevelSeedsTest,
-                         ::testing::Combine(::testing::ValuesIn(LevelList("main")), ::testing::Values(1, 2, 3)),
-                         [](const ::testing::TestParamInfo<std::tuple<std::string, int>>& aInfo) {
-                             return std::get<0>(aInfo.param) + "_seed" + std::to_string(std::get<1>(aInfo.param));
+INSTANTIATE_TEST_SUITE_P(Lists, LevelSeedsTest, ::testing::ValuesIn(SeedCases()),
+                         [](const ::testing::TestParamInfo<std::tuple<LevelCase, int>>& aInfo) {
+                             return std::get<0>(aInfo.param).name + "_seed" + std::to_string(std::get<1>(aInfo.param));
                          });
 #endif
 

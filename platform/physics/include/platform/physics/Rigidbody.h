@@ -10,7 +10,11 @@
 // simulation at the next step or query (its colliders go with it, or to the body above when they stay).
 //
 // Drag works in the engine's form: each step v *= 1 / (1 + drag * dt) (angular the same with
-// angularDrag); Bullet's own damping is off. Angular speed is capped at maxAngularVelocity.
+// angularDrag); Bullet's own damping is off. Angular speed is capped at maxAngularVelocity after each
+// step. A body with capSpinInStep (off by default) is held to that cap inside the step as well, before
+// the contacts are solved and again before the move, so a spin it gets in the step (a torque, a contact)
+// never carries it further than the cap allows; it is meant for small, light, free pieces (shell
+// fragments), not for jointed bodies, whose spin is the solver's answer to their joints.
 // A body sleeps only after it has been nearly still (below 0.01 m/s and 0.02 rad/s) for 2 s, so a body
 // slower than 0.1 is still awake and reads its true speed; a sleeping body reads zero velocity.
 // Every force, velocity change, teleport or kinematic switch wakes it.
@@ -56,6 +60,8 @@ public:
     void SetCollisionDetectionMode(CollisionDetectionMode aMode);
     float maxAngularVelocity() const { return _maxAngularVelocity; }
     void SetMaxAngularVelocity(float aMax);
+    bool capSpinInStep() const { return _capSpinInStep; }
+    void SetCapSpinInStep(bool aCap) { _capSpinInStep = aCap; }
 
     Vector3 velocity() const;
     void SetVelocity(const Vector3& aVelocity);
@@ -116,6 +122,7 @@ private:
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
     CollisionDetectionMode _detection = CollisionDetectionMode::Discrete;
     float _maxAngularVelocity = 7.0f;
+    bool _capSpinInStep = false;
     phys::BodyRec* _rec = nullptr;
 };
 
