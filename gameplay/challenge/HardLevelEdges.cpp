@@ -20,6 +20,7 @@
 #include "shell/save/SaveBox.h"
 #include "shell/save/SaveEnums.h"
 #include "shell/stats/StatsWrapper.h"
+#include "gameplay/level/EndLevelKeys.h"
 #include "shell/boot/BootScene.h"
 #include "shell/config/GameConfig.h"
 #include "shell/registry/ManagerControllers.h"
@@ -217,16 +218,8 @@ void HardLevelStartController::Update()
 #if GAME_DEVELOPMENT
 void HardLevelStartController::ReadDevelopmentKeys()
 {
-    if (IsActive() && Input::GetKeyDown(KeyCode::F))
-    {
-        if (HardLevelFailController* fail = FailController.Get())
-            fail->Activate();
-    }
-    else if (IsActive() && Input::GetKeyDown(KeyCode::W))
-    {
-        if (HardLevelWinController* win = WinController.Get())
-            win->Activate();
-    }
+    if (IsActive())
+        ReadEndLevelKeys(FailController.Get(), WinController.Get());
     if (Input::GetKeyDown(KeyCode::R))
         if (InGameHardController* hud = InGameHardController::Find())
             hud->OnRestartButton();

@@ -2,43 +2,32 @@
 
 #include "gameplay/hud/IChallengeButton.h"
 #include "gameplay/hud/ScalePulse.h"
-#include "shell/stats/StatsWrapper.h"
 
 #include <platform/input/Input.h>
 #include <platform/ui/RectTransform.h>
 #include <platform/ui/Graphic.h>
 
 #include "gameplay/draw/DrawController.h"
-#include "gameplay/draw/LevelDrawPreset.h"
 #include "gameplay/hints/HintPopupController.h"
 #include "gameplay/hints/HintSystem.h"
-#include "gameplay/hud/ISettingsPopup.h"
-#include "gameplay/hud/IHubPopup.h"
 #include "gameplay/hud/LinesCount.h"
 #include "gameplay/ink/DrawProgress.h"
 #include "gameplay/ink/PaidInkController.h"
 #include "gameplay/partners/IWinScreen.h"
 #include "gameplay/level/LevelFailController.h"
-#include "gameplay/level/LevelStartController.h"
 #include "gameplay/level/LevelWinController.h"
 #include "gameplay/level/WakeupItemController.h"
 #include "gameplay/tutorial/TutorialHintController.h"
 #include "shell/config/GameConfig.h"
 #include "shell/presets/GameData.h"
-#include "shell/boot/SceneNames.h"
-#include "shell/levels/LevelManager.h"
-#include "shell/registry/Menu.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
-#include "shell/stats/InterPlaceTo.h"
 #include "shell/stats/RewardPlaceTo.h"
 #include "shell/timing/Delay.h"
-#include "shell/ui/TransitionController.h"
 #include "shell/registry/ManagerControllers.h"
 
 #include <framework/A.h>
-#include <framework/ZilEngine.h>
 #include <platform/core/Engine.h>
 #include <platform/core/Log.h>
 #include <platform/data/FieldVisitor.h>
@@ -48,24 +37,10 @@ using namespace platform;
 
 namespace
 {
-constexpr float kTransitionDelay = 0.25f;
-
-TransitionController* Transition()
-{
-    Menu* menu = ZilEngine::Get<Menu>();
-    return menu ? menu->Get<TransitionController>() : nullptr;
-}
-
 template <class T> void HideScreen()
 {
     if (auto* screen = dynamic_cast<IControllerUI*>(UIManager::Current() ? UIManager::Current()->FindController<T>() : nullptr))
         screen->Hide();
-}
-
-void AllowDraw(bool aAllow)
-{
-    if (DrawController* draw = ManagerControllers::GetController<DrawController>())
-        draw->SetAllowlDraw(aAllow);
 }
 } // namespace
 
@@ -351,98 +326,11 @@ void InGameControllerCanvas::ShowPaidInk(bool aVisible)
         ink->Hide();
 }
 
-// ---------------------------------------------------------------- scene changes
-
-void InGameControllerCanvas::OnRestartButton()
-{
-    if (_hasLoadScene)
-        return;
-    EventResetPressedEvent.Raise();
-    if (!(GameData::Current() && GameData::Current()->HideInterstitial) && Flintbox::Initialized())
-        Flintbox::Ads().ShowInterstitial(InterPlaceTo::String(InterPlace::LevelRestart), [](bool) {});
-    if (_currentPlace == ShowPlace::InDebriefing)
-        SaveBoxLoader::Update([](SaveBox& aBox) { aBox.levelIndex = std::max(0, aBox.levelIndex - 1); });
-    GameData::LevelResetCount += 1;
-    ReloadScene();
-}
-
-void InGameControllerCanvas::ReloadScene()
-{
-    if (_hasLoadScene)
-        return;
-    _hasLoadScene = true;
-    HideAll();
-    Hide();
-    HideScreen<IWinScreen>();
-    HideScreen<ILevelBanner>();
-    if (LevelStartController* start = ManagerControllers::GetController<LevelStartController>())
-        start->Deactivate();
-    LevelManager* levels = LevelManager::Current();
-    LoadScene(levels ? levels->LastScene() : std::string());
-}
-
-void InGameControllerCanvas::LoadScene(const std::string& aScene)
-{
-    Ref<InGameControllerCanvas> self(this);
-    auto finish = [self] {
-        if (InGameControllerCanvas* hud = self.Get())
-            hud->_hasLoadScene = false;
-    };
-    auto load = [self, aScene, finish] {
-        LevelManager* levels = LevelManager::Current();
-        if (!levels || aScene.empty())
-        {
-            LogWarning("HUD", "no level manager: the level is reloaded without it");
-            if (self.Get())
-                LevelManager::ReplaceLevel(SaveBoxLoader::Load().levelIndex);
-            finish();
-            return;
-        }
-        levels->UnloadCurrentAndLoad(aScene).OnLoaded([finish] {
-            if (TransitionController* transition = Transition())
-                transition->Hide();
-            finish();
-        });
-    };
-    if (TransitionController* transition = Transition())
-    {
-        transition->OnShowComplete(load).Show(kTransitionDelay);
-        return;
-    }
-    LogWarning("HUD", "no transition screen: the scene changes uncovered");
-    Delay::Second(*this, kTransitionDelay, load, true);
-}
-
-bool InGameControllerCanvas::BeginLeaving()
-{
-    if (_hasLoadScene)
-        return false;
-    _hasLoadScene = true;
-    Hide();
-    HideAll();
-    HideScreen<IWinScreen>();
-    return true;
-}
-
-void InGameControllerCanvas::OnHomeButton()
-{
-    if (BeginLeaving())
-        LoadScene(SceneNames::Menu);
-}
-
-void InGameControllerCanvas::OnLevelsButton()
-{
-    if (!BeginLeaving())
-        return;
-    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.selectorOpenFromButton = true; });
-    LoadScene(SceneNames::Selector);
-}
-
 // ---------------------------------------------------------------- skip and hint
 
 void InGameControllerCanvas::OnSkipButton()
 {
-    if (_hasLoadScene)
+    if (_navigation.HasLoadScene())
         return;
     HideAll();
     const uint32_t token = ++_skipToken;
@@ -466,7 +354,7 @@ void InGameControllerCanvas::OnSkipButton()
 
 void InGameControllerCanvas::OnSkipAnswer(uint32_t aToken, bool aEarned)
 {
-    if (aToken != _skipToken || _hasLoadScene)
+    if (aToken != _skipToken || _navigation.HasLoadScene())
     {
         LogInfo("HUD", "a late skip ad answer pays nothing");
         return;
@@ -502,122 +390,6 @@ void InGameControllerCanvas::OnHintButtonClicked()
     }
     if (ILevelTutorial* tutorial = Tutorial())
         tutorial->Show();
-}
-
-// ---------------------------------------------------------------- screens of the meta-game
-
-void InGameControllerCanvas::OnSettingsButton()
-{
-    if (_hasLoadScene)
-        return;
-    ISettingsPopup* settings = UIManager::Get<ISettingsPopup>();
-    if (!settings)
-    {
-        LogWarning("HUD", "no settings popup is registered with UIManager");
-        return;
-    }
-    // Over the win screen the popup takes the screen's buttons and its automatic Next with it.
-    IWinScreen* win = _currentPlace == ShowPlace::InDebriefing ? UIManager::Get<IWinScreen>() : nullptr;
-    if (win)
-    {
-        win->ShowAllButtons(false);
-        win->CancelDelayedNext();
-    }
-    Hide();
-    DrawController* draw = ManagerControllers::GetController<DrawController>();
-    const bool allowed = draw && draw->GetAllowlDraw();
-    AllowDraw(false);
-    // A tutorial on screen would show through the popup and take its touches.
-    platform::Ref<platform::GameObject> tutorial;
-    if (ILevelTutorial* showing = Tutorial(); showing && showing->Showing())
-        if (auto* component = dynamic_cast<platform::Component*>(showing); component && component->gameObject().activeSelf())
-        {
-            tutorial = &component->gameObject();
-            tutorial.Get()->SetActive(false);
-        }
-    const bool overWin = win != nullptr;
-    settings->ShowSettings([this, allowed, tutorial, overWin] {
-        if (platform::GameObject* go = tutorial.Get())
-            go->SetActive(true);
-        ShowInLastPlace();
-        AllowDraw(allowed);
-        if (IWinScreen* screen = overWin ? UIManager::Get<IWinScreen>() : nullptr)
-            screen->ShowAllButtons(true);
-    });
-}
-
-std::string InGameControllerCanvas::SelectedPen()
-{
-    const GameData* data = GameData::Current();
-    const LevelDrawPreset* pens = data ? data->LevelDraw<LevelDrawPreset>() : nullptr;
-    return pens ? pens->GetSelectedDraw() : std::string();
-}
-
-void InGameControllerCanvas::OnShopButton()
-{
-    IHubPopup* hub = UIManager::Get<IHubPopup>();
-    if (!hub)
-    {
-        LogWarning("HUD", "no hub popup is registered with UIManager: no shop");
-        return;
-    }
-    AllowDraw(false);
-    const std::string pen = SelectedPen();
-    hub->ShowHub("Shop", [this, pen] {
-        Hide();
-        ShowInLastPlace();
-        // A new pen or hat shows at once: the level starts again with it.
-        IHubPopup* shop = UIManager::Get<IHubPopup>();
-        const bool selected = shop && shop->TakeSelectionChanged();
-        if ((_currentPlace == ShowPlace::InLevel && SelectedPen() != pen) || selected)
-            ReloadScene();
-        else
-            AllowDraw(true);
-    });
-    if (*EntryPoint() != '\0')
-        StatsWrapper::EntryPointToShop(EntryPoint(), SaveBoxLoader::Load().levelIndex + 1);
-}
-
-void InGameControllerCanvas::OnChallengeButtonClicked()
-{
-    IHubPopup* hub = UIManager::Get<IHubPopup>();
-    if (!hub)
-    {
-        LogWarning("HUD", "no hub popup is registered with UIManager: no challenge tab");
-        return;
-    }
-    Hide();
-    AllowDraw(false);
-    hub->ShowHub("Challenge", [this] {
-        ShowInLastPlace();
-        AllowDraw(true);
-    });
-    // In the win screen the index already points past the won level, whose number is sent.
-    const int levelIndex = SaveBoxLoader::Load().levelIndex;
-    if (*EntryPoint() != '\0')
-        StatsWrapper::EntryPointToChallenge(EntryPoint(),
-                                            _currentPlace == ShowPlace::InDebriefing ? levelIndex : levelIndex + 1);
-}
-
-void InGameControllerCanvas::OnSpecialButtonClicked()
-{
-    IHubPopup* hub = UIManager::Get<IHubPopup>();
-    if (!hub)
-    {
-        LogWarning("HUD", "no hub popup is registered with UIManager: no special tab");
-        return;
-    }
-    SaveBoxLoader::Update([](SaveBox& aBox) { aBox.hasClickOnHardButton = 1; });
-    if (::ScalePulse* pulse = SpecialButtonPulse.Get())
-        pulse->SetEnabled(false);
-    Hide();
-    AllowDraw(false);
-    hub->ShowHub("Special", [this] {
-        ShowInLastPlace();
-        AllowDraw(true);
-    });
-    if (*EntryPoint() != '\0')
-        StatsWrapper::EntryPointToChallenge(EntryPoint(), SaveBoxLoader::Load().levelIndex + 1);
 }
 
 // ---------------------------------------------------------------- level pass-through

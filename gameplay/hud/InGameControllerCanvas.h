@@ -2,14 +2,15 @@
 // lives for the whole run: restart, skip and hint buttons, the lines counter, the drawn-length meter and
 // the ink bar, plus home / levels / settings / shop / challenge / special buttons whose screens come with
 // the meta-game. It shows one of three arrangements (ShowPlace), each element gated by the remote switches
-// (HudRules), owns the scene reloads of restart, home and levels (HasLoadScene guards them: a double tap
-// starts one change), and forwards every pen point to the meter and the ink bar.
+// (HudRules), and forwards every pen point to the meter and the ink bar. Where its buttons lead (scene
+// changes, the meta-game's screens) is HudNavigation's.
 //
 // The skip button asks for a rewarded ad ("reward_ingame_skip_level") and wins the level when it pays;
 // the arrangement comes back when it fails, or after 2 s of game time when it does not answer (a later
 // answer pays nothing). Main thread only.
 #pragma once
 
+#include "gameplay/hud/HudNavigation.h"
 #include "gameplay/hud/HudRules.h"
 #include "gameplay/partners/ILevelHud.h"
 #include "gameplay/partners/ILevelTutorial.h"
@@ -63,7 +64,7 @@ public:
     // The lines counter's x when the shop or challenge button is on (the buttons take the middle).
     static constexpr float kLinesCountShiftedX = 65.0f;
 
-    bool HasLoadScene() const override { return _hasLoadScene; }
+    bool HasLoadScene() const override { return _navigation.HasLoadScene(); }
     ShowPlace CurrentPlace() const { return _currentPlace; }
     bool ViewShown() const;
     // The elements the last arrangement asked for.
@@ -86,16 +87,16 @@ public:
     void ShowPaidInk(bool aVisible) override;
 
     // Buttons.
-    void OnRestartButton() override;
+    void OnRestartButton() override { _navigation.OnRestartButton(); }
     void OnSkipButton();
     void OnHintButtonClicked();
-    void OnHomeButton();
-    void OnLevelsButton();
-    void OnSettingsButton();
-    void OnShopButton();
-    void OnChallengeButtonClicked();
-    void OnSpecialButtonClicked();
-    void ReloadScene() override;
+    void OnHomeButton() { _navigation.OnHomeButton(); }
+    void OnLevelsButton() { _navigation.OnLevelsButton(); }
+    void OnSettingsButton() { _navigation.OnSettingsButton(); }
+    void OnShopButton() { _navigation.OnShopButton(); }
+    void OnChallengeButtonClicked() { _navigation.OnChallengeButtonClicked(); }
+    void OnSpecialButtonClicked() { _navigation.OnSpecialButtonClicked(); }
+    void ReloadScene() override { _navigation.ReloadScene(); }
 
     // Level pass-through.
     void OnDrawIteration() override;
@@ -115,17 +116,14 @@ public:
     void VisitFields(platform::FieldVisitor& aVisitor) override;
 
 private:
+    friend class HudNavigation;
+
     void Apply(ShowPlace aPlace, bool aAll);
     HudSwitches Switches() const;
     void Set(platform::Ref<platform::GameObject>& aButton, bool aVisible);
-    void LoadScene(const std::string& aScene);
-    // Hides the HUD and the win screen for a scene change; false while one is already under way.
-    bool BeginLeaving();
     void OnSkipAnswer(uint32_t aToken, bool aEarned);
     void SetDrawProgressPosition(platform::GameObject* aPosition);
     ILevelTutorial* Tutorial() const;
-    // The shop id of the selected pen ("Empty" with none; empty without the pen table).
-    static std::string SelectedPen();
     void ShowCashbarValue();
     void TryShowChallengeTutorial();
     IChallengeButton* ChallengeWidget() const;
@@ -136,7 +134,7 @@ private:
     platform::Ref<InGameViewCanvas> _view;
     ShowPlace _currentPlace = ShowPlace::InLevel;
     HudElements _elements;
-    bool _hasLoadScene = false;
+    HudNavigation _navigation{*this};
     bool _hidePaidInkOn_1_Level = false;
     bool _hideUI = false;
     int _levelNumber = 1;

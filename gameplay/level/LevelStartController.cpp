@@ -17,7 +17,8 @@
 #include "shell/registry/UIManager.h"
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
-#include "shell/boot/BootScene.h"
+#include "gameplay/level/EndLevelKeys.h"
+#include "gameplay/level/LevelOpening.h"
 #include "shell/config/GameConfig.h"
 #include "shell/levels/LevelManager.h"
 #include "shell/registry/ManagerControllers.h"
@@ -45,19 +46,11 @@ void LevelStartController::VisitFields(FieldVisitor& aVisitor)
 void LevelStartController::Start()
 {
     ShowStartBanner();
-    if (BootScene::Loaded())
-    {
-        _levelNumber = SaveBoxLoader::Load().levelIndex + 1;
-        Initialize();
-        Activate();
+    if (!LevelOpening::BootedOrReturn(gameObject()))
         return;
-    }
-    // Opened alone: remember the scene and go through the boot, which comes back to it.
-    const std::string name = gameObject().scene().name();
-    const int index = Flintbox::Initialized() ? LevelManager::GetLevelIndexByName(std::string(name)) : -1;
-    if (index >= 0)
-        SaveBoxLoader::Update([index](SaveBox& aBox) { aBox.levelIndex = index; });
-    BootScene::LoadAndReturnTo(name, index < 0);
+    _levelNumber = SaveBoxLoader::Load().levelIndex + 1;
+    Initialize();
+    Activate();
 }
 
 void LevelStartController::Initialize()
@@ -223,16 +216,8 @@ void LevelStartController::Update()
 #if GAME_DEVELOPMENT
 void LevelStartController::ReadDevelopmentKeys()
 {
-    if (IsActive() && Input::GetKeyDown(KeyCode::F))
-    {
-        if (LevelFailController* fail = FailController.Get())
-            fail->Activate();
-    }
-    else if (IsActive() && Input::GetKeyDown(KeyCode::W))
-    {
-        if (LevelWinController* win = WinController.Get())
-            win->Activate();
-    }
+    if (IsActive())
+        ReadEndLevelKeys(FailController.Get(), WinController.Get());
     if (Input::GetKeyDown(KeyCode::N))
     {
         if (LevelWinController* win = WinController.Get())

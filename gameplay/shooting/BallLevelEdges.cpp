@@ -14,8 +14,7 @@
 #include "gameplay/shooting/ShootController.h"
 #include "meta/widgets/TextPopup.h"
 #include "gameplay/level/BaseLevelEdge.h"
-#include "shell/boot/BootScene.h"
-#include "shell/levels/LevelManager.h"
+#include "gameplay/level/LevelOpening.h"
 #include "shell/registry/Menu.h"
 #include "shell/registry/UIManager.h"
 #include "shell/screens/gameover/GameOverController.h"
@@ -26,7 +25,6 @@
 
 #include <framework/A.h>
 #include <framework/ZilEngine.h>
-#include <publisher_kit/Flintbox.h>
 #include <platform/core/Engine.h>
 #include <platform/core/GameObject.h>
 #include <platform/core/Scene.h>
@@ -88,19 +86,11 @@ void BallLevelStartController::VisitFields(FieldVisitor& aVisitor)
 void BallLevelStartController::Start()
 {
     BaseLevelEdge::ShowStartBanner();
-    if (BootScene::Loaded())
-    {
-        _levelNumber = SaveBoxLoader::Load().levelIndex + 1;
-        Initialize();
-        Activate();
+    if (!LevelOpening::BootedOrReturn(gameObject()))
         return;
-    }
-    // Opened alone: remember the scene and go through the boot, which comes back to it.
-    const std::string name = gameObject().scene().name();
-    const int index = Flintbox::Initialized() ? LevelManager::GetLevelIndexByName(std::string(name)) : -1;
-    if (index >= 0)
-        SaveBoxLoader::Update([index](SaveBox& aBox) { aBox.levelIndex = index; });
-    BootScene::LoadAndReturnTo(name, index < 0);
+    _levelNumber = SaveBoxLoader::Load().levelIndex + 1;
+    Initialize();
+    Activate();
 }
 
 void BallLevelStartController::Initialize()

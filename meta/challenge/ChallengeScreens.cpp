@@ -1,5 +1,6 @@
 #include "meta/challenge/ChallengeScreens.h"
 
+#include "meta/widgets/SetActive.h"
 #include "gameplay/challenge/ChallengeDataLoaderWrapper.h"
 #include "gameplay/challenge/ChallengeRoad.h"
 #include "gameplay/challenge/InGameHardController.h"
@@ -23,15 +24,6 @@
 #include <string>
 
 using namespace platform;
-
-namespace
-{
-void SetActive(const Ref<GameObject>& aObject, bool aActive)
-{
-    if (GameObject* object = aObject.Get())
-        object->SetActive(aActive);
-}
-} // namespace
 
 // ---------------------------------------------------------------- win screen
 

@@ -1,5 +1,6 @@
 #include "meta/challenge/ChallengeWidgets.h"
 
+#include "meta/widgets/SetActive.h"
 #include "shell/presets/GameData.h"
 
 #include <platform/anim/Animator.h>
@@ -11,15 +12,6 @@
 #include <string>
 
 using namespace platform;
-
-namespace
-{
-void SetActive(const Ref<GameObject>& aObject, bool aActive)
-{
-    if (GameObject* object = aObject.Get())
-        object->SetActive(aActive);
-}
-} // namespace
 
 // ---------------------------------------------------------------- HUD button
 

@@ -70,7 +70,7 @@ platform::Vector2 ExtraLevelIcon::GetCoinsTarget() const
 
 // ---------------------------------------------------------------- challenge icon
 
-void IconLevelChallenge::IconLevelChallengeItem::VisitFields(platform::FieldVisitor& aVisitor)
+void IconLevelChallengeItem::VisitFields(platform::FieldVisitor& aVisitor)
 {
     aVisitor.Field("Mode", Mode, kLevelAdditionalNames);
     aVisitor.Field("Icon", Icon);
@@ -107,39 +107,9 @@ void IconLevelChallenge::OnClick()
     EventSelected.Raise(this);
 }
 
-platform::GameObject* IconLevelChallenge::ModeIcon(LevelAdditionalId aMode) const
-{
-    for (const IconLevelChallengeItem& item : ListIconLevelChallengeItem)
-        if (item.Mode == aMode)
-            return item.Icon.Get();
-    return nullptr;
-}
-
-platform::Transform* IconLevelChallenge::CloseCoin() const
-{
-    for (const IconLevelChallengeItem& item : ListIconLevelChallengeItem)
-        if (item.Mode == LevelAdditionalId::Close && item.ImageCoin.Get())
-            return &item.ImageCoin.Get()->transform();
-    return nullptr;
-}
-
-std::vector<platform::GameObject*> IconLevelChallenge::AllIcons() const
-{
-    std::vector<platform::GameObject*> icons;
-    for (const IconLevelChallengeItem& item : ListIconLevelChallengeItem)
-        icons.push_back(item.Icon.Get());
-    return icons;
-}
-
-void IconLevelChallenge::VisitFields(platform::FieldVisitor& aVisitor)
-{
-    aVisitor.Field("ListIconLevelChallengeItem", ListIconLevelChallengeItem);
-    aVisitor.Field("TextNumber", TextNumber);
-}
-
 // ---------------------------------------------------------------- special icon
 
-void IconLevelSpecial::IconLevelSpecialItem::VisitFields(platform::FieldVisitor& aVisitor)
+void IconLevelSpecialItem::VisitFields(platform::FieldVisitor& aVisitor)
 {
     aVisitor.Field("Mode", Mode, kLevelAdditionalNames);
     aVisitor.Field("Icon", Icon);
@@ -165,34 +135,4 @@ void IconLevelSpecial::OnClick()
     A::Log("IconLevelSpecial OnClick()");
     MetaSound::Play("ButtonTap");
     EventSelected.Raise(this);
-}
-
-platform::GameObject* IconLevelSpecial::ModeIcon(LevelAdditionalId aMode) const
-{
-    for (const IconLevelSpecialItem& item : ListIconLevelChallengeItem)
-        if (item.Mode == aMode)
-            return item.Icon.Get();
-    return nullptr;
-}
-
-platform::Transform* IconLevelSpecial::CloseCoin() const
-{
-    for (const IconLevelSpecialItem& item : ListIconLevelChallengeItem)
-        if (item.Mode == LevelAdditionalId::Close && item.ImageCoin.Get())
-            return &item.ImageCoin.Get()->transform();
-    return nullptr;
-}
-
-std::vector<platform::GameObject*> IconLevelSpecial::AllIcons() const
-{
-    std::vector<platform::GameObject*> icons;
-    for (const IconLevelSpecialItem& item : ListIconLevelChallengeItem)
-        icons.push_back(item.Icon.Get());
-    return icons;
-}
-
-void IconLevelSpecial::VisitFields(platform::FieldVisitor& aVisitor)
-{
-    aVisitor.Field("ListIconLevelChallengeItem", ListIconLevelChallengeItem);
-    aVisitor.Field("TextNumber", TextNumber);
 }

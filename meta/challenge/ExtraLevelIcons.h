@@ -2,7 +2,7 @@
 //
 // ExtraLevelIcon: what both kinds share: the mode last shown, the level's place and scene, the blocks'
 // switching, the endless ping-pong after an opening (real time, ended by the next Show) and the coin
-// picture of the Close block that bought coins fly to.
+// picture of the Close block that bought coins fly to; ExtraLevelIconOf finds them in the kind's blocks.
 // IconLevelChallenge (the challenge tab): levels opened with coins; shows the reach level, the price and
 // the reward. IconLevelSpecial (the special tab): levels opened by a rewarded ad; shows the reward.
 // A tap plays "ButtonTap" and raises the kind's static EventSelected; every selector of that kind hears
@@ -54,22 +54,58 @@ protected:
     int _inkLength = 0;
 };
 
-class IconLevelChallenge : public ExtraLevelIcon
+// What both kinds do with their list of content blocks; TItem has Mode, Icon and ImageCoin.
+template <class TItem> class ExtraLevelIconOf : public ExtraLevelIcon
 {
 public:
-    struct IconLevelChallengeItem
+    std::vector<TItem> ListIconLevelChallengeItem;
+
+    void VisitFields(platform::FieldVisitor& aVisitor) override
     {
-        LevelAdditionalId Mode = LevelAdditionalId::Lock;
-        platform::Ref<platform::GameObject> Icon;
-        platform::Ref<platform::Text> Coins;
-        platform::Ref<platform::Text> ReachLevel;
-        platform::Ref<platform::Image> ImageCoin;
-        void VisitFields(platform::FieldVisitor& aVisitor);
-    };
+        aVisitor.Field("ListIconLevelChallengeItem", ListIconLevelChallengeItem);
+        aVisitor.Field("TextNumber", TextNumber);
+    }
 
+protected:
+    platform::GameObject* ModeIcon(LevelAdditionalId aMode) const override
+    {
+        for (const TItem& item : ListIconLevelChallengeItem)
+            if (item.Mode == aMode)
+                return item.Icon.Get();
+        return nullptr;
+    }
+
+    platform::Transform* CloseCoin() const override
+    {
+        for (const TItem& item : ListIconLevelChallengeItem)
+            if (item.Mode == LevelAdditionalId::Close && item.ImageCoin.Get())
+                return &item.ImageCoin.Get()->transform();
+        return nullptr;
+    }
+
+    std::vector<platform::GameObject*> AllIcons() const override
+    {
+        std::vector<platform::GameObject*> icons;
+        for (const TItem& item : ListIconLevelChallengeItem)
+            icons.push_back(item.Icon.Get());
+        return icons;
+    }
+};
+
+struct IconLevelChallengeItem
+{
+    LevelAdditionalId Mode = LevelAdditionalId::Lock;
+    platform::Ref<platform::GameObject> Icon;
+    platform::Ref<platform::Text> Coins;
+    platform::Ref<platform::Text> ReachLevel;
+    platform::Ref<platform::Image> ImageCoin;
+    void VisitFields(platform::FieldVisitor& aVisitor);
+};
+
+class IconLevelChallenge : public ExtraLevelIconOf<IconLevelChallengeItem>
+{
+public:
     static platform::Event<IconLevelChallenge*> EventSelected;
-
-    std::vector<IconLevelChallengeItem> ListIconLevelChallengeItem;
 
     int ReachLevel() const { return _reachLevel; }
     int Price() const { return _price; }
@@ -78,44 +114,30 @@ public:
     void OnClick();
 
     void Awake() override;
-    void VisitFields(platform::FieldVisitor& aVisitor) override;
-
-protected:
-    platform::GameObject* ModeIcon(LevelAdditionalId aMode) const override;
-    platform::Transform* CloseCoin() const override;
-    std::vector<platform::GameObject*> AllIcons() const override;
 
 private:
     int _reachLevel = 0;
     int _price = 0;
 };
 
-class IconLevelSpecial : public ExtraLevelIcon
+struct IconLevelSpecialItem
+{
+    LevelAdditionalId Mode = LevelAdditionalId::Lock;
+    platform::Ref<platform::GameObject> Icon;
+    platform::Ref<platform::Text> Reward;
+    platform::Ref<platform::Image> ImageCoin;
+    void VisitFields(platform::FieldVisitor& aVisitor);
+};
+
+class IconLevelSpecial : public ExtraLevelIconOf<IconLevelSpecialItem>
 {
 public:
-    struct IconLevelSpecialItem
-    {
-        LevelAdditionalId Mode = LevelAdditionalId::Lock;
-        platform::Ref<platform::GameObject> Icon;
-        platform::Ref<platform::Text> Reward;
-        platform::Ref<platform::Image> ImageCoin;
-        void VisitFields(platform::FieldVisitor& aVisitor);
-    };
-
     static platform::Event<IconLevelSpecial*> EventSelected;
-
-    std::vector<IconLevelSpecialItem> ListIconLevelChallengeItem;
 
     void SetData(int aIndex, const std::string& aPlayLevel, int aReward, int aInkLength);
     void OnClick();
 
     void Awake() override;
-    void VisitFields(platform::FieldVisitor& aVisitor) override;
-
-protected:
-    platform::GameObject* ModeIcon(LevelAdditionalId aMode) const override;
-    platform::Transform* CloseCoin() const override;
-    std::vector<platform::GameObject*> AllIcons() const override;
 };
 
 // The text form of the modes and lists in the views.

@@ -193,6 +193,31 @@ void MoveLast(const platform::Ref<ChallengeProgressController>& aProgress)
     if (ChallengeProgressController* progress = aProgress.Get())
         progress->transform().SetAsLastSibling();
 }
+
+// The epic columns wait for the hard list: true once every hard level is Passed (aHardProgress hides);
+// before, aHardProgress shows (passed, total).
+bool HardListPassed(ChallengeProgressController* aHardProgress)
+{
+    const GameData::HardLevelsProgress hard = GameData::TestHardLevelComplete();
+    if (hard.allPassed)
+    {
+        if (aHardProgress)
+            aHardProgress->Hide();
+        return true;
+    }
+    if (aHardProgress)
+        aHardProgress->Show(static_cast<float>(hard.passed), static_cast<float>(hard.total));
+    return false;
+}
+
+// An epic column before the hard list is passed: no icons, no progress of its own.
+template <class TIcon> void HideColumn(const std::vector<TIcon*>& aIcons, ChallengeProgressController* aProgress)
+{
+    for (TIcon* icon : aIcons)
+        icon->Hide();
+    if (aProgress)
+        aProgress->Hide();
+}
 } // namespace
 
 // ---------------------------------------------------------------- challenge columns
@@ -310,18 +335,7 @@ void BaseChallengeSelectorSystem::OpenIconByCoins(IconLevelChallenge& aIcon)
 
 void BaseChallengeSelectorSystem::ShowAddCoinsPopup()
 {
-    AddCoinsPopupController* popup = FromUi<AddCoinsPopupController>();
-    if (!popup)
-    {
-        A::Warning("BaseChallengeSelectorSystem: no add-coins popup");
-        return;
-    }
-    platform::Ref<::CashBarCanvas> bar = CashBarCanvas;
-    popup->OnClose([popup, bar](bool aEarned) {
-        if (aEarned && bar.Get())
-            bar.Get()->SetUpdateValueTo(static_cast<float>(SaveBoxLoader::Load().coins));
-        popup->Hide();
-    }).Show();
+    AddCoinsPopupController::OfferCoins("BaseChallengeSelectorSystem", CashBarCanvas);
 }
 
 void BaseChallengeSelectorSystem::ShowAddHeartPopup()
@@ -410,17 +424,7 @@ const std::vector<ChallengeLevelData>& EpicChallengeSelectorSystem::ConfigList()
 
 bool EpicChallengeSelectorSystem::TestHardLevelComplete()
 {
-    const GameData::HardLevelsProgress hard = GameData::TestHardLevelComplete();
-    ChallengeProgressController* progress = HardProgress.Get();
-    if (hard.allPassed)
-    {
-        if (progress)
-            progress->Hide();
-        return true;
-    }
-    if (progress)
-        progress->Show(static_cast<float>(hard.passed), static_cast<float>(hard.total));
-    return false;
+    return HardListPassed(HardProgress.Get());
 }
 
 void EpicChallengeSelectorSystem::ShowIcons()
@@ -430,10 +434,7 @@ void EpicChallengeSelectorSystem::ShowIcons()
         ShowReachedIcons();
         return;
     }
-    for (IconLevelChallenge* icon : _listIcons)
-        icon->Hide();
-    if (ChallengeProgressController* progress = MyProgress.Get())
-        progress->Hide();
+    HideColumn(_listIcons, MyProgress.Get());
 }
 
 void EpicChallengeSelectorSystem::VisitFields(platform::FieldVisitor& aVisitor)
@@ -579,17 +580,7 @@ const std::vector<ChallengeLevelData>& EpicSpecialSelectorSystem::ConfigList() c
 
 bool EpicSpecialSelectorSystem::TestHardLevelComplete()
 {
-    const GameData::HardLevelsProgress hard = GameData::TestHardLevelComplete();
-    ChallengeProgressController* progress = HardProgress.Get();
-    if (hard.allPassed)
-    {
-        if (progress)
-            progress->Hide();
-        return true;
-    }
-    if (progress)
-        progress->Show(static_cast<float>(hard.passed), static_cast<float>(hard.total));
-    return false;
+    return HardListPassed(HardProgress.Get());
 }
 
 void EpicSpecialSelectorSystem::ShowIcons()
@@ -600,10 +591,7 @@ void EpicSpecialSelectorSystem::ShowIcons()
         ShowInOrder(m == 2 || m == 3 ? LevelAdditionalId::Close : LevelAdditionalId::Open);
         return;
     }
-    for (IconLevelSpecial* icon : _listIcons)
-        icon->Hide();
-    if (ChallengeProgressController* progress = MyProgress.Get())
-        progress->Hide();
+    HideColumn(_listIcons, MyProgress.Get());
 }
 
 void EpicSpecialSelectorSystem::VisitFields(platform::FieldVisitor& aVisitor)

@@ -1,5 +1,6 @@
 #include "meta/hearts/AddHeartPopupController.h"
 
+#include "meta/widgets/SetActive.h"
 #include "meta/hearts/HeartBar.h"
 #include "meta/widgets/AdReadiness.h"
 #include "meta/widgets/CountdownTimer.h"
@@ -14,15 +15,6 @@
 #include <publisher_kit/Flintbox.h>
 
 using namespace platform;
-
-namespace
-{
-void SetActive(const Ref<GameObject>& aObject, bool aActive)
-{
-    if (GameObject* object = aObject.Get())
-        object->SetActive(aActive);
-}
-} // namespace
 
 void AddHeartPopupController::Awake()
 {

@@ -1,5 +1,6 @@
 #include "meta/hub/MainMenuController.h"
 
+#include "meta/widgets/SetActive.h"
 #include "meta/popups/SettingsControllerCanvas.h"
 #include "meta/road/LevelLeave.h"
 #include "shell/presets/GameData.h"
@@ -30,11 +31,6 @@ int ShowShopButtonSetting()
     }
 }
 
-void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
-}
 } // namespace
 
 void MainMenuController::Awake()

@@ -1,5 +1,6 @@
 #include "meta/hub/MenuPopupController.h"
 
+#include "meta/widgets/SetActive.h"
 #include "meta/challenge/ExtraLevelTabs.h"
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/hub/StandartSelectorSystem.h"
@@ -18,15 +19,6 @@
 
 #include <algorithm>
 #include <string>
-
-namespace
-{
-void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
-}
-} // namespace
 
 void MenuPopupController::Awake()
 {

@@ -1,5 +1,6 @@
 #include "meta/popups/AddCoinsPopupController.h"
 
+#include "meta/widgets/SetActive.h"
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 #include "meta/catalogue/ShopLedger.h"
@@ -15,15 +16,6 @@
 #include <platform/data/FieldVisitor.h>
 #include <platform/ui/Graphic.h>
 #include <publisher_kit/Flintbox.h>
-
-namespace
-{
-void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
-}
-} // namespace
 
 void AddCoinsPopupController::Awake()
 {
@@ -41,6 +33,21 @@ AddCoinsPopupController& AddCoinsPopupController::SetData(const std::string& aTi
     if (platform::Text* title = TextTitle.Get())
         title->SetText(aTitleText);
     return *this;
+}
+
+void AddCoinsPopupController::OfferCoins(const char* aWho, platform::Ref<CashBarCanvas> aBar)
+{
+    AddCoinsPopupController* popup = UIManager::Current() ? UIManager::Get<AddCoinsPopupController>() : nullptr;
+    if (!popup)
+    {
+        A::Warning(std::string(aWho) + ": no add-coins popup");
+        return;
+    }
+    popup->OnClose([popup, aBar](bool aEarned) {
+        if (aEarned && aBar.Get())
+            aBar.Get()->SetUpdateValueTo(static_cast<float>(SaveBoxLoader::Load().coins));
+        popup->Hide();
+    }).Show();
 }
 
 AddCoinsPopupController& AddCoinsPopupController::OnClose(std::function<void(bool)> aCallback)

@@ -50,6 +50,9 @@ public:
     AddCoinsPopupController& OnClose(std::function<void(bool)> aCallback);
     // The coin counter's plus button: "Want More Coins?", hidden once closed, then aOnOver.
     void OpenAddCoins(std::function<void(bool)> aOnOver) override;
+    // A shop column short of coins: the registered popup, hidden once closed; after a paid ad aBar counts
+    // up to the new balance. Without the popup one warning from aWho, and nothing opens.
+    static void OfferCoins(const char* aWho, platform::Ref<CashBarCanvas> aBar);
 
     void OnFlintboxInitialize() override {}
     void Initialize() override;

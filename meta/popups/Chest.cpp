@@ -1,5 +1,6 @@
 #include "meta/popups/Chest.h"
 
+#include "meta/widgets/SetActive.h"
 #include "meta/popups/ChestPopupController.h"
 
 #include "shell/timing/Delay.h"
@@ -16,12 +17,6 @@
 
 namespace
 {
-void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
-}
-
 // How far the "+coins" label rises, in canvas units.
 constexpr float kLabelRise = 70.0f;
 } // namespace

@@ -1,5 +1,6 @@
 #include "meta/popups/ChestPopupController.h"
 
+#include "meta/widgets/SetActive.h"
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 #include "meta/popups/Chest.h"
@@ -28,16 +29,6 @@
 #include <publisher_kit/Flintbox.h>
 
 #include <algorithm>
-
-namespace
-{
-
-void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
-}
-} // namespace
 
 void ChestPopupController::Awake()
 {

@@ -1,18 +1,10 @@
 #include "meta/popups/HatRewardPlace.h"
 
+#include "meta/widgets/SetActive.h"
 #include <platform/core/GameObject.h>
 #include <platform/data/FieldVisitor.h>
 #include <platform/ui/Graphic.h>
 #include <platform/ui/UiTweens.h>
-
-namespace
-{
-void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
-}
-} // namespace
 
 void HatRewardPlace::Show()
 {

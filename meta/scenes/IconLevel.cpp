@@ -1,5 +1,6 @@
 #include "meta/scenes/IconLevel.h"
 
+#include "meta/widgets/SetActive.h"
 #include "meta/hub/LevelStars.h"
 #include "meta/scenes/SelectorController.h"
 
@@ -9,15 +10,6 @@
 #include <platform/data/FieldVisitor.h>
 #include <platform/tween/TweenShortcuts.h>
 #include <platform/ui/Graphic.h>
-
-namespace
-{
-void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
-}
-} // namespace
 
 void IconLevel::SetData(int aIndLevel, const std::string& aNameLevel, std::shared_ptr<platform::Sprite> aSpriteLevel,
                         int aStarsCount, bool aIsOpen, bool aIsSkiped, bool aIsPassed, bool aCurrent, int /*aScores*/)

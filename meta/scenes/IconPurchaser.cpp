@@ -1,5 +1,6 @@
 #include "meta/scenes/IconPurchaser.h"
 
+#include "meta/widgets/SetActive.h"
 #include "meta/scenes/ShopController.h"
 
 #include <framework/A.h>
@@ -18,12 +19,6 @@ const platform::EnumEntry<PurchaserMode> kModeNames[] = {
     {"Open", PurchaserMode::Open},
     {"Bought", PurchaserMode::Bought},
 };
-
-void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
-}
 
 std::string ModeText(PurchaserMode aMode)
 {

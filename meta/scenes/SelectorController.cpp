@@ -1,5 +1,6 @@
 #include "meta/scenes/SelectorController.h"
 
+#include "meta/widgets/SetActive.h"
 #include "meta/popups/SettingsControllerCanvas.h"
 #include "meta/road/LevelLeave.h"
 #include "meta/scenes/IconLevel.h"
@@ -30,12 +31,6 @@ namespace
 {
 constexpr const char* kSender = "[SelectorController]";
 constexpr float kLeaveDelaySeconds = 0.25f;
-
-void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
-}
 
 // The map leaves once, 0.25 s after the choice, for the standard level of aIndex.
 void LeaveFor(platform::Component& aHost, const char* aWho, int aIndex)

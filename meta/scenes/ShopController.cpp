@@ -1,5 +1,6 @@
 #include "meta/scenes/ShopController.h"
 
+#include "meta/widgets/SetActive.h"
 #include "meta/coins/CoinsController.h"
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 #include "meta/road/LevelLeave.h"
@@ -8,6 +9,7 @@
 #include "meta/scenes/TabsController.h"
 #include "meta/catalogue/ShopLedger.h"
 #include "meta/catalogue/ShopPurchaserPreset.h"
+#include "meta/catalogue/ShopSelection.h"
 #include "meta/widgets/TextBox.h"
 #include "shell/boot/SceneNames.h"
 #include "shell/config/GameConfig.h"
@@ -40,12 +42,6 @@ constexpr const char* kSender = "[ShopController]";
 constexpr float kAdFallbackSeconds = 2.0f;
 constexpr float kHomeUnlockSeconds = 0.7f;
 constexpr int kRewardFlyingCoins = 30;
-
-void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
-}
 
 void SetActive(const platform::Ref<platform::Transform>& aObject, bool aActive)
 {
@@ -338,32 +334,10 @@ void ShopController::PurchaserBuy(IconPurchaser& aIcon, const std::string& /*aUn
 void ShopController::SetIconSelectMode(IconPurchaser& aIcon)
 {
     const bool multi = _currentPurchaserPreset && _currentPurchaserPreset->AllowMultiSelect;
-    const bool was = aIcon.HasSelected;
-    std::vector<std::pair<PurchaseId, bool>> changes;
-    if (multi)
-    {
-        if (GetCountsSelectedIcon() <= 1 && was)
-        {
-            A::Log("Хрен тебе!");
-            return;
-        }
-        aIcon.SetSelectStatus(!was);
-        changes.emplace_back(aIcon.PurchaseId, !was);
-    }
-    else
-    {
-        if (was)
-            return;
-        for (IconPurchaser* icon : _listIcons)
-            if (icon != &aIcon && icon->HasSelected)
-            {
-                icon->SetSelectStatus(false);
-                changes.emplace_back(icon->PurchaseId, false);
-            }
-        aIcon.SetSelectStatus(true);
-        changes.emplace_back(aIcon.PurchaseId, true);
-    }
-    ShopLedger::SaveSelection(changes);
+    const auto changes = TapSelection(aIcon, _listIcons, multi,
+                                      [](IconPurchaser& aShown, bool aOn) { aShown.SetSelectStatus(aOn); });
+    if (!changes.empty())
+        ShopLedger::SaveSelection(changes);
 }
 
 void ShopController::SetAllIconsUnselect()

@@ -1,11 +1,13 @@
 #include "meta/shop/BasePurchaseSystem.h"
 
+#include "meta/widgets/SetActive.h"
 #include "meta/coins/CashBarCanvas.h"
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 #include "meta/popups/AddCoinsPopupController.h"
 #include "meta/shop/IconPurchaseInk.h"
 #include "meta/catalogue/ShopLedger.h"
 #include "meta/catalogue/ShopPurchaserPreset.h"
+#include "meta/catalogue/ShopSelection.h"
 #include "meta/widgets/MetaSound.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/LevelData.h"
@@ -22,15 +24,6 @@
 
 #include <algorithm>
 #include <platform/tween/TweenShortcuts.h>
-
-namespace
-{
-void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
-}
-} // namespace
 
 const ShopPurchaserPreset* BasePurchaseSystem::Catalogue() const
 {
@@ -119,18 +112,7 @@ void BasePurchaseSystem::OnEventIconSelected(IconPurchaseInk& aIcon)
     if (box.coins < aIcon.Price)
     {
         A::Log("бабла не хватает");
-        AddCoinsPopupController* popup = UIManager::Current() ? UIManager::Get<AddCoinsPopupController>() : nullptr;
-        if (!popup)
-        {
-            A::Warning("BasePurchaseSystem: no add-coins popup");
-            return;
-        }
-        platform::Ref<::CashBarCanvas> bar = CashBarCanvas;
-        popup->OnClose([popup, bar](bool aEarned) {
-            if (aEarned && bar.Get())
-                bar.Get()->SetUpdateValueTo(static_cast<float>(SaveBoxLoader::Load().coins));
-            popup->Hide();
-        }).Show();
+        AddCoinsPopupController::OfferCoins("BasePurchaseSystem", CashBarCanvas);
         return;
     }
 
@@ -184,31 +166,10 @@ void BasePurchaseSystem::SetIconSelectMode(IconPurchaseInk& aIcon)
 {
     const ShopPurchaserPreset* catalogue = Catalogue();
     const bool multi = catalogue && catalogue->AllowMultiSelect;
-    const bool was = aIcon.HasSelected;
-    std::vector<std::pair<PurchaseId, bool>> changes;
-    if (multi)
-    {
-        if (GetCountsSelectedIcon() <= 1 && was)
-        {
-            A::Log("Хрен тебе!");
-            return;
-        }
-        aIcon.SetSelected(!was);
-        changes.emplace_back(aIcon.PurchaseId, !was);
-    }
-    else
-    {
-        if (was)
-            return;
-        for (IconPurchaseInk* icon : _listIcons)
-            if (icon != &aIcon && icon->HasSelected)
-            {
-                icon->SetSelected(false);
-                changes.emplace_back(icon->PurchaseId, false);
-            }
-        aIcon.SetSelected(true);
-        changes.emplace_back(aIcon.PurchaseId, true);
-    }
+    const auto changes = TapSelection(aIcon, _listIcons, multi,
+                                      [](IconPurchaseInk& aShown, bool aOn) { aShown.SetSelected(aOn); });
+    if (changes.empty())
+        return;
     HasSelected = true;
     ShopLedger::SaveSelection(changes);
 }

@@ -1,5 +1,6 @@
 #include "meta/widgets/SwitchButton.h"
 
+#include "meta/widgets/SetActive.h"
 #include <platform/data/FieldVisitor.h>
 
 namespace
@@ -14,12 +15,6 @@ const platform::EnumEntry<SwitchButtonModeId> kModeNames[] = {
 void SwitchButton::Awake()
 {
     RegisterMessage("OnButtonClick", [this] { OnButtonClick(); });
-}
-
-void SwitchButton::SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
 }
 
 void SwitchButton::Initialize()

@@ -30,6 +30,5 @@ public:
     void VisitFields(platform::FieldVisitor& aVisitor) override;
 
 private:
-    static void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive);
     platform::Event<ISwitchButton*> _eventClick;
 };

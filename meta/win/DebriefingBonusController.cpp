@@ -1,5 +1,7 @@
 #include "meta/win/DebriefingBonusController.h"
 
+#include "meta/coins/RewardFlight.h"
+#include "meta/widgets/SetActive.h"
 #include "gameplay/shooting/BallLevelEdges.h"
 #include "meta/road/LevelLeave.h"
 #include "meta/widgets/MetaSound.h"
@@ -36,12 +38,6 @@ bool DebriefingBonusController::UseRoller(int aLevelNumber, int aShowRoller, int
     return aLevelNumber > aShowRoller && aStepRoller != 0 && (aLevelNumber - aShowRoller) % aStepRoller == 0;
 }
 
-void DebriefingBonusController::SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
-}
-
 void DebriefingBonusController::Awake()
 {
     RegisterMessage("OnButtonNext", [this] { OnButtonNext(); });
@@ -65,19 +61,7 @@ void DebriefingBonusController::Initialize()
         A::Error("DebriefingBonusController: no DebriefingBonusView below " + gameObject().Path());
     gameObject().SetActive(true);
     if (FlyingCoinsControllerCanvas* coins = FlyingCoins.Get())
-    {
-        coins->EventCoinSpawn.Subscribe(this, [this] {
-            if (_shown)
-                if (::CoinsPanel* panel = CoinsPanel.Get())
-                    panel->SetRewardValue(0.0f);
-        });
-        coins->EventCoinCollect.Subscribe(this, [this] {
-            if (!_shown)
-                return;
-            if (CashBarCanvas* bar = CashBar.Get())
-                bar->SetValue(static_cast<int>(bar->UpdateValueTo()) + _denomination);
-        });
-    }
+        RewardFlight::Follow(*coins, *this, [this] { return _shown; }, CoinsPanel, CashBar, _denomination);
 }
 
 void DebriefingBonusController::Show()
@@ -253,12 +237,8 @@ void DebriefingBonusController::Collect()
             leave();
             return;
         }
-        const int amount = screen->CoinsPanel.Get() ? screen->CoinsPanel->RewardValue() / _denomination : 0;
-        const platform::Vector3 from =
-            screen->CoinsPanel.Get() ? screen->CoinsPanel->GetCoinsImagePosition() : screen->transform().position();
-        const platform::Vector3 to = bar ? bar->GetCoinPosition() : from;
         // A burst of no coins completes on the next frame, so a level that earned nothing still leaves.
-        coins->SpawnCoins(amount, from, to).OnComplete(leave);
+        RewardFlight::Fly(*coins, screen->CoinsPanel.Get(), bar, _denomination, screen->transform().position(), leave);
     });
 }
 

@@ -92,7 +92,6 @@ private:
     void Collect();
     // The reward and the level step, written once, fresh, in the step that decides them.
     void Pay();
-    static void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive);
 
     platform::Ref<DebriefingBonusView> _view;
     int _defaultReward = 50;

@@ -1,21 +1,12 @@
 #include "meta/win/DebriefingControllerCanvas.h"
 
-#include "gameplay/hud/IHubPopup.h"
-#include "meta/popups/ChallengeUnlockedPopupController.h"
-#include "meta/popups/ChestPopupController.h"
-#include "meta/catalogue/ShopPurchaserPreset.h"
-
-#include "shell/timing/Delay.h"
-#include "meta/road/ExtraLevelRun.h"
+#include "meta/widgets/SetActive.h"
 #include "meta/road/LevelLeave.h"
 #include "meta/widgets/MetaSound.h"
 #include "meta/win/WinRoadRules.h"
-#include "shell/presets/GameData.h"
-#include "shell/presets/InkLenghtPreset.h"
-#include "shell/levels/LevelManager.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/SaveBox.h"
-#include "shell/stats/StatsWrapper.h"
+#include "shell/timing/Delay.h"
 
 #include <framework/A.h>
 #include <publisher_kit/Flintbox.h>
@@ -84,12 +75,6 @@ bool DebriefingControllerCanvas::ChallengeLayout() const
     return Config().ShowChallenge > 0;
 }
 
-void DebriefingControllerCanvas::SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
-}
-
 void DebriefingControllerCanvas::Awake()
 {
     RegisterMessage("OnButtonNext", [this] { OnButtonNext(); });
@@ -121,7 +106,7 @@ void DebriefingControllerCanvas::Initialize()
 
 void DebriefingControllerCanvas::OnFlintboxInitialize()
 {
-    _lastCountAvailableChallenge = GameData::GetCountAvailableChallengeLevel();
+    _road.RememberAvailableChallenges();
     if (::CrossPromo* promo = CrossPromo.Get())
         promo->Initialize();
     if (DebriefingBackground* background = Background.Get())
@@ -416,7 +401,7 @@ void DebriefingControllerCanvas::ClaimAnswered(uint32_t aToken, bool aEarned)
     CollectReward(ButtonChallengClame.Get(), kCoinsAfterClaim);
 }
 
-// ---------------------------------------------------------------- coins and leaving
+// ---------------------------------------------------------------- coins
 
 void DebriefingControllerCanvas::CollectReward(platform::GameObject* aButton, int aAmount)
 {
@@ -438,7 +423,7 @@ void DebriefingControllerCanvas::CollectReward(platform::GameObject* aButton, in
         if (screen == nullptr)
             return;
         if (challenge)
-            screen->TestUnlockedChallengePopup();
+            screen->_road.TestUnlockedChallengePopup();
         else
             screen->LoadNextLevel();
     };
@@ -454,149 +439,9 @@ void DebriefingControllerCanvas::CollectReward(platform::GameObject* aButton, in
     flying->SpawnCoins(aAmount, from, to).OnComplete(next);
 }
 
-void DebriefingControllerCanvas::TestUnlockedChallengePopup()
-{
-    const int count = GameData::GetCountAvailableChallengeLevel();
-    const int last = _lastCountAvailableChallenge;
-    _lastCountAvailableChallenge = count;
-    A::Log("DebriefingControllerCanvas TestUnlockedChallengePopup available=" + std::to_string(count) +
-           " before=" + std::to_string(last));
-    const int n = SaveBoxLoader::Load().levelIndex;
-    const bool offer = n >= Config().StartChallengePopup &&
-                       (count > last || (_countLevelWinInSession >= 4 && !ExtraLevelRun::ChallengeTabShowed &&
-                                         !ChallengeUnlockedPopupController::HasShowed()));
-    ChallengeUnlockedPopupController* popup =
-        offer && UIManager::Current() ? UIManager::Current()->FindController<ChallengeUnlockedPopupController>() : nullptr;
-    if (!popup)
-    {
-        if (offer)
-            A::Warning("DebriefingControllerCanvas: no challenge-unlocked popup; the win goes on");
-        LoadNextLevel();
-        return;
-    }
-    platform::Ref<DebriefingControllerCanvas> self(this);
-    platform::Ref<ChallengeUnlockedPopupController> popupRef(popup);
-    popup->OnOver([self, popupRef, n](bool aGo) {
-        if (ChallengeUnlockedPopupController* p = popupRef.Get())
-            p->Hide();
-        DebriefingControllerCanvas* screen = self.Get();
-        if (!screen)
-            return;
-        if (!aGo)
-        {
-            screen->LoadNextLevel();
-            return;
-        }
-        IHubPopup* hub = UIManager::Current() ? UIManager::Current()->FindController<IHubPopup>() : nullptr;
-        if (!hub)
-            screen->LoadNextLevel();
-        else
-            hub->ShowHub("Challenge", [self] {
-                // The next level's start hides this screen under the transition.
-                if (DebriefingControllerCanvas* s = self.Get())
-                    s->LoadNextLevel();
-            });
-        StatsWrapper::EntryPointToChallenge("ChallengePopup", n);
-    }).Show();
-}
-
 void DebriefingControllerCanvas::LoadNextLevel()
 {
-    if (HasLoadLevel)
-        return;
-    HasLoadLevel = true;
-    LevelLeave::ResetFailCount();
-    HudHideAll();
-    ShowAllButtons(false);
-    SaveInkLeft();
-    const GameData* data = GameData::Current();
-    const ShopPurchaserPreset* wardrobe = data ? data->ShopWardrobe<ShopPurchaserPreset>() : nullptr;
-    const bool hasHat = wardrobe != nullptr && wardrobe->GetNonBoughtPurchaserExist();
-    A::Log(std::string("DebriefingControllerCanvas LoadNextLevel hasHat=") + (hasHat ? "True" : "False"));
-    const FlintboxConfig& config = Config();
-    if (WinRoadRules::ShowChest(config.ShowShopButton, config.ShowChestPopup, config.IntervalChestPopup, hasHat,
-                                _winLevelNumber))
-    {
-        if (ChestPopupController* chest = UIManager::Current() ? UIManager::Get<ChestPopupController>() : nullptr)
-        {
-            // The chest popup replaces this screen; its texts and promotion video must not show through.
-            Hide();
-            platform::Ref<DebriefingControllerCanvas> self(this);
-            chest->OnOver([self] {
-                if (DebriefingControllerCanvas* screen = self.Get())
-                    screen->LeaveBehindTransition();
-            }).Show();
-            return;
-        }
-        A::Warning("DebriefingControllerCanvas: no chest popup; the win goes on");
-    }
-    LeaveBehindTransition();
-}
-
-void DebriefingControllerCanvas::LeaveBehindTransition()
-{
-    platform::Ref<DebriefingControllerCanvas> self(this);
-    LevelLeave::Cover("DebriefingControllerCanvas", [self] {
-        DebriefingControllerCanvas* screen = self.Get();
-        if (screen == nullptr)
-            return;
-        screen->Hide();
-        const ::ReachLevelProgress* row = screen->ReachLevelProgress.Get();
-        if (Config().ShowPaidInk > 0 && row != nullptr && row->GetIsRefillLevelReached())
-            Delay::Second(*screen, kInkRefillDelay, [self] {
-                if (DebriefingControllerCanvas* s = self.Get())
-                    s->RefillThenLoad();
-            });
-        else
-            screen->LoadAfterCover();
-    });
-}
-
-void DebriefingControllerCanvas::SaveInkLeft()
-{
-    if (Config().ShowPaidInk <= 0)
-        return;
-    const float ink = LevelLeave::CurInkLength();
-    SaveBoxLoader::Update([ink](SaveBox& aBox) { aBox.currentInkLenght = ink; });
-}
-
-float DebriefingControllerCanvas::RefillInkFor(int aLevelIndex)
-{
-    const int real = LevelManager::ConvertGameLevelIndexToRealIndex(aLevelIndex);
-    const GameData* data = GameData::Current();
-    const InkLenghtPreset* preset = data != nullptr ? data->InkLengthPreset.Get() : nullptr;
-    if (preset == nullptr)
-    {
-        A::Error("DebriefingControllerCanvas: no ink-length table; refilling to " +
-                 std::to_string(static_cast<int>(InkLenghtPreset::FallbackInkLength)));
-        return InkLenghtPreset::FallbackInkLength;
-    }
-    return preset->GetIncLengthForLastNeastLevel(real + 1);
-}
-
-void DebriefingControllerCanvas::RefillThenLoad()
-{
-    // The overlay takes its own pause token and gives the time scale back when it is hidden.
-    platform::Ref<DebriefingControllerCanvas> self(this);
-    LevelLeave::ShowInkRefill("DebriefingControllerCanvas", RefillInkFor(SaveBoxLoader::Load().levelIndex), [self] {
-        if (DebriefingControllerCanvas* s = self.Get())
-            s->LoadAfterCover();
-    });
-}
-
-void DebriefingControllerCanvas::LoadAfterCover()
-{
-    const int levelIndex = SaveBoxLoader::Load().levelIndex;
-    platform::Ref<DebriefingControllerCanvas> self(this);
-    if (!LevelLeave::LoadLevel("DebriefingControllerCanvas", levelIndex, [self] {
-            if (DebriefingControllerCanvas* s = self.Get())
-                s->HasLoadLevel = false;
-        }))
-    {
-        // The screen stays, ready to leave again.
-        HasLoadLevel = false;
-        LevelLeave::Uncover();
-    }
+    _road.LoadNextLevel();
 }
 
 // ---------------------------------------------------------------- hide

@@ -11,7 +11,8 @@
 // record at the moment it is decided; the flying coins and the counter only show it. Every rewarded
 // request carries a token: an answer that arrives after the 2 s fallback handed the buttons back, after
 // another claim, or after the screen was hidden pays nothing and changes nothing. Next and claim lock the
-// buttons, so nothing is paid twice, and the screen leaves once (HasLoadLevel) behind the transition.
+// buttons, so nothing is paid twice, and the screen leaves once (HasLoadLevel) behind the transition
+// along WinRoad.
 // Every timer is a routine on this component: Hide cancels them all.
 #pragma once
 
@@ -23,6 +24,7 @@
 #include "meta/win/DebriefingViewCanvas.h"
 #include "meta/win/ReachLevelProgress.h"
 #include "meta/win/RollerEnlarger.h"
+#include "meta/win/WinRoad.h"
 #include "shell/ui/BaseControllerCanvas.h"
 #include "shell/registry/IControllerUI.h"
 
@@ -105,6 +107,8 @@ public:
     void VisitFields(platform::FieldVisitor& aVisitor) override;
 
 private:
+    friend class WinRoad;
+
     static const FlintboxConfig& Config();
     bool ChallengeLayout() const;
     void RollReward();
@@ -112,18 +116,11 @@ private:
     void ShowInternal();
     void OnAnyButtonNext(platform::GameObject* aButton);
     void CollectReward(platform::GameObject* aButton, int aAmount);
-    void TestUnlockedChallengePopup();
-    void LeaveBehindTransition();
-    void SaveInkLeft();
-    void LoadAfterCover();
-    void RefillThenLoad();
-    static float RefillInkFor(int aLevelIndex);
     void ClaimAnswered(uint32_t aToken, bool aEarned);
     void ShowHudInDebriefing();
     void HudHideAll();
     CashBarCanvas* TargetCashBar() const;
     FlyingCoinsControllerCanvas* Coins();
-    static void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive);
     void Warn(const char* aWhat);
 
     platform::Ref<DebriefingViewCanvas> _view;
@@ -134,7 +131,6 @@ private:
     int _winLevelIndex = 0;
     int _winLevelNumber = 0;
     int _displayLevel = 0;
-    int _lastCountAvailableChallenge = 0;
     int _coinsBeforeWin = 0;
     bool _lockButtons = false;
     bool _crossPromoShown = false;
@@ -143,4 +139,5 @@ private:
     uint32_t _warned = 0;
     platform::RoutineHandle _delayedNextLevelLaunch;
     platform::RoutineHandle _delayedCallLockUI;
+    WinRoad _road{*this};
 };

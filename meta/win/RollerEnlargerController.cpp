@@ -1,5 +1,7 @@
 #include "meta/win/RollerEnlargerController.h"
 
+#include "meta/coins/RewardFlight.h"
+#include "meta/widgets/SetActive.h"
 #include "meta/road/LevelLeave.h"
 #include "meta/win/WinRoadRules.h"
 #include "shell/save/SaveBox.h"
@@ -12,12 +14,6 @@
 #include <platform/data/FieldVisitor.h>
 
 #include <string>
-
-void RollerEnlargerController::SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive)
-{
-    if (platform::GameObject* go = aObject.Get())
-        go->SetActive(aActive);
-}
 
 void RollerEnlargerController::Awake()
 {
@@ -38,20 +34,7 @@ void RollerEnlargerController::Initialize()
         view->Hide();
     gameObject().SetActive(true);
     if (FlyingCoinsControllerCanvas* coins = FlyingCoins.Get())
-    {
-        coins->EventCoinSpawn.Subscribe(this, [this] {
-            if (_shown)
-                if (::CoinsPanel* panel = CoinsPanel.Get())
-                    panel->SetRewardValue(0.0f);
-        });
-        coins->EventCoinCollect.Subscribe(this, [this] {
-            if (!_shown)
-                return;
-            // Shown coins only: the save already holds the whole reward.
-            if (CashBarCanvas* bar = CashBar.Get())
-                bar->SetValue(static_cast<int>(bar->UpdateValueTo()) + _denomination);
-        });
-    }
+        RewardFlight::Follow(*coins, *this, [this] { return _shown; }, CoinsPanel, CashBar, _denomination);
 }
 
 void RollerEnlargerController::Show()
@@ -167,7 +150,6 @@ void RollerEnlargerController::OnButtonNext()
 void RollerEnlargerController::Collect()
 {
     _collecting = true;
-    const int amount = CoinsPanel.Get() ? CoinsPanel->RewardValue() / _denomination : 0;
     FlyingCoinsControllerCanvas* coins = FlyingCoins.Get();
     CashBarCanvas* bar = CashBar.Get();
     platform::Ref<RollerEnlargerController> self(this);
@@ -183,10 +165,8 @@ void RollerEnlargerController::Collect()
         leave();
         return;
     }
-    const platform::Vector3 from = CoinsPanel.Get() ? CoinsPanel->GetCoinsImagePosition() : transform().position();
-    const platform::Vector3 to = bar ? bar->GetCoinPosition() : from;
     // A reward below one flying coin still completes (on the next frame), so the screen never waits.
-    coins->SpawnCoins(amount, from, to).OnComplete(leave);
+    RewardFlight::Fly(*coins, CoinsPanel.Get(), bar, _denomination, transform().position(), leave);
 }
 
 void RollerEnlargerController::Pay()

@@ -64,7 +64,6 @@ private:
     void Leave();
     // The reward and the level step, written once, in the step that decides them (the answer or Next).
     void Pay();
-    static void SetActive(const platform::Ref<platform::GameObject>& aObject, bool aActive);
 
     platform::Ref<RollerEnlargerView> _view;
     float _defaultReward = 0.0f;

@@ -7,6 +7,10 @@
 #include <platform/data/ComponentRegistry.h>
 #include <platform/data/Instantiate.h>
 #include <platform/data/Resources.h>
+#include <platform/input/Screen.h>
+#include <platform/render/Camera.h>
+
+#include <cmath>
 
 namespace screens
 {
@@ -28,6 +32,19 @@ platform::UIRoot* FindUiRoot()
         }
     }
     return platform::FindObjectOfType<platform::UIRoot>(true);
+}
+
+platform::Vector3 WorldToUi(const platform::Camera* aCamera, const platform::Vector3& aWorldPosition)
+{
+    const platform::Camera* camera = aCamera != nullptr ? aCamera : platform::Camera::main();
+    const platform::Vector3 v = camera ? camera->WorldToViewportPoint(aWorldPosition) : platform::Vector3(0.5f);
+    const platform::UIRoot* root = FindUiRoot();
+    const float rootHeight = root ? static_cast<float>(root->activeHeight()) : 1792.0f;
+    const float screenWidth = static_cast<float>(platform::Screen::width());
+    const float screenHeight = static_cast<float>(platform::Screen::height());
+    const float w = std::ceil(rootHeight / screenHeight * screenWidth);
+    const float h = std::ceil(rootHeight / screenHeight * screenHeight);
+    return {v.x * w - w / 2.0f, v.y * h - h / 2.0f, 0.0f};
 }
 
 void EnsureUiTypes()

@@ -18,11 +18,21 @@
 #include <string_view>
 #include <functional>
 
+namespace platform
+{
+class Camera;
+}
+
 namespace screens
 {
 
 // The UI root the screens live under, or null (logged by the caller).
 platform::UIRoot* FindUiRoot();
+
+// A world point on the UI root's canvas (origin in the middle, the root's height in canvas units; 1792
+// without a root), as aCamera sees it, or the main camera when aCamera is null; the canvas middle
+// without either. Screens that put a widget over the world use it.
+platform::Vector3 WorldToUi(const platform::Camera* aCamera, const platform::Vector3& aWorldPosition);
 
 // Fills aObject's injected members. A partner the container does not hold is one logged warning, and
 // the members it could not fill stay as they were.

@@ -4,7 +4,6 @@
 
 #include "shell/ui/ScreenSupport.h"
 
-#include <platform/input/Screen.h>
 #include <platform/render/Camera.h>
 
 #include <cmath>
@@ -50,17 +49,7 @@ void HealthBarController::ReleaseBar(int aIndex)
 
 platform::Vector3 HealthBarController::WorldToUi(const platform::Vector3& aWorldPosition) const
 {
-    const platform::Camera* camera = _worldCamera.Get();
-    if (camera == nullptr)
-        camera = platform::Camera::main();
-    const platform::Vector3 v = camera ? camera->WorldToViewportPoint(aWorldPosition) : platform::Vector3(0.5f);
-    const platform::UIRoot* root = screens::FindUiRoot();
-    const float rootHeight = root ? static_cast<float>(root->activeHeight()) : 1792.0f;
-    const float sw = static_cast<float>(platform::Screen::width());
-    const float sh = static_cast<float>(platform::Screen::height());
-    const float w = std::ceil(rootHeight / sh * sw);
-    const float h = std::ceil(rootHeight / sh * sh);
-    return {v.x * w - w / 2.0f, v.y * h - h / 2.0f, 0.0f};
+    return screens::WorldToUi(_worldCamera.Get(), aWorldPosition);
 }
 
 void HealthBarController::UpdateBarWorld(int aIndex, float aValue, const platform::Vector3& aWorldPosition)

@@ -9,7 +9,6 @@
 #include <framework/ZilEngine.h>
 #include <platform/core/Time.h>
 #include <platform/data/Instantiate.h>
-#include <platform/input/Screen.h>
 #include <platform/render/Camera.h>
 
 #include <cmath>
@@ -129,17 +128,7 @@ FlyingCoinsController& FlyingCoinsController::OnComplete(FlyingCoinDelegate aCal
 
 platform::Vector3 FlyingCoinsController::ConvertToUICoordinates(const platform::Vector3& aWorldPos) const
 {
-    const platform::Camera* camera = _worldCamera.Get();
-    if (camera == nullptr)
-        camera = platform::Camera::main();
-    const platform::Vector3 v = camera ? camera->WorldToViewportPoint(aWorldPos) : platform::Vector3(0.5f);
-    const platform::UIRoot* root = screens::FindUiRoot();
-    const float rootHeight = root ? static_cast<float>(root->activeHeight()) : 1792.0f;
-    const float sw = static_cast<float>(platform::Screen::width());
-    const float sh = static_cast<float>(platform::Screen::height());
-    const float w = std::ceil(rootHeight / sh * sw);
-    const float h = std::ceil(rootHeight / sh * sh);
-    return {v.x * w - w / 2.0f, v.y * h - h / 2.0f, 0.0f};
+    return screens::WorldToUi(_worldCamera.Get(), aWorldPos);
 }
 
 void FlyingCoinsController::Arrived()

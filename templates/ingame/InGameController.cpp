@@ -52,6 +52,24 @@ LevelManager* InGameController::Manager() const
     return Levels != nullptr ? Levels : LevelManager::Current();
 }
 
+ButtonsBar* InGameController::ViewButtons() const
+{
+    InGameView* view = _view.Get();
+    return view ? view->buttonsBar.Get() : nullptr;
+}
+
+CashBar* InGameController::ViewCashBar() const
+{
+    InGameView* view = _view.Get();
+    return view ? view->cashBar.Get() : nullptr;
+}
+
+Velmora::LevelProgress* InGameController::ViewProgress() const
+{
+    InGameView* view = _view.Get();
+    return view ? view->levelProgress.Get() : nullptr;
+}
+
 void InGameController::Show()
 {
     InGameView* view = _view.Get();
@@ -101,41 +119,36 @@ void InGameController::KillLockTimer()
 
 InGameController& InGameController::ShowRestartButton(bool aVisible)
 {
-    if (InGameView* view = _view.Get())
-        if (ButtonsBar* bar = view->buttonsBar.Get())
-            bar->ShowRestartBtn(aVisible);
+    if (ButtonsBar* bar = ViewButtons())
+        bar->ShowRestartBtn(aVisible);
     return *this;
 }
 
 InGameController& InGameController::ShowSkipButton(bool aVisible)
 {
-    if (InGameView* view = _view.Get())
-        if (ButtonsBar* bar = view->buttonsBar.Get())
-            bar->ShowSkiptBtn(aVisible);
+    if (ButtonsBar* bar = ViewButtons())
+        bar->ShowSkiptBtn(aVisible);
     return *this;
 }
 
 InGameController& InGameController::ShowHomeButton(bool aVisible)
 {
-    if (InGameView* view = _view.Get())
-        if (ButtonsBar* bar = view->buttonsBar.Get())
-            bar->ShowHometBtn(aVisible);
+    if (ButtonsBar* bar = ViewButtons())
+        bar->ShowHometBtn(aVisible);
     return *this;
 }
 
 InGameController& InGameController::SetCashValue(int aValue)
 {
-    if (InGameView* view = _view.Get())
-        if (CashBar* bar = view->cashBar.Get())
-            bar->SetValue(aValue);
+    if (CashBar* bar = ViewCashBar())
+        bar->SetValue(aValue);
     return *this;
 }
 
 InGameController& InGameController::ShowCashBar(bool aVisible)
 {
-    if (InGameView* view = _view.Get())
-        if (CashBar* bar = view->cashBar.Get())
-            bar->Show(aVisible);
+    if (CashBar* bar = ViewCashBar())
+        bar->Show(aVisible);
     return *this;
 }
 
@@ -149,44 +162,38 @@ void InGameController::ShowAllButtons(bool aVisible)
 
 float InGameController::Cash() const
 {
-    InGameView* view = _view.Get();
-    CashBar* bar = view ? view->cashBar.Get() : nullptr;
+    CashBar* bar = ViewCashBar();
     return bar ? bar->Value() : 0.0f;
 }
 
 void InGameController::SetCash(float aValue)
 {
-    if (InGameView* view = _view.Get())
-        if (CashBar* bar = view->cashBar.Get())
-            bar->SetTargetValue(aValue);
+    if (CashBar* bar = ViewCashBar())
+        bar->SetTargetValue(aValue);
 }
 
 int InGameController::CurrentLevel() const
 {
-    InGameView* view = _view.Get();
-    Velmora::LevelProgress* strip = view ? view->levelProgress.Get() : nullptr;
+    Velmora::LevelProgress* strip = ViewProgress();
     return strip ? strip->CurrentLevel() : 0;
 }
 
 void InGameController::SetCurrentLevel(int aLevel)
 {
-    if (InGameView* view = _view.Get())
-        if (Velmora::LevelProgress* strip = view->levelProgress.Get())
-            strip->SetCurrentLevel(aLevel);
+    if (Velmora::LevelProgress* strip = ViewProgress())
+        strip->SetCurrentLevel(aLevel);
 }
 
 int InGameController::NextLevel() const
 {
-    InGameView* view = _view.Get();
-    Velmora::LevelProgress* strip = view ? view->levelProgress.Get() : nullptr;
+    Velmora::LevelProgress* strip = ViewProgress();
     return strip ? strip->NextLevel() : 0;
 }
 
 void InGameController::SetNextLevel(int aLevel)
 {
-    if (InGameView* view = _view.Get())
-        if (Velmora::LevelProgress* strip = view->levelProgress.Get())
-            strip->SetNextLevel(aLevel);
+    if (Velmora::LevelProgress* strip = ViewProgress())
+        strip->SetNextLevel(aLevel);
 }
 
 platform::Vector3 InGameController::GetCashBarPosition() const

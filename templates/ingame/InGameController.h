@@ -21,8 +21,14 @@
 
 #include <memory>
 
+class ButtonsBar;
+class CashBar;
 class InGameView;
 class LevelManager;
+namespace Velmora
+{
+class LevelProgress;
+}
 
 class InGameController : public IController, public ISystem, public IExecuteSystem
 {
@@ -69,6 +75,10 @@ private:
     void ReloadScene();
     void LoadScene(const std::string& aScene);
     LevelManager* Manager() const;
+    // The view's parts; null without the view.
+    ButtonsBar* ViewButtons() const;
+    CashBar* ViewCashBar() const;
+    Velmora::LevelProgress* ViewProgress() const;
 
     platform::Ref<InGameView> _view;
     bool _hasLoadScene = false;

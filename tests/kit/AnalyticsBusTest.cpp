@@ -168,7 +168,7 @@ TEST_F(AnalyticsTest, FailureReportsReachTheCrashReporterOnlyOnceTheAnalyticsSdk
     auto& crashReporter = platform::Sdk::StandIns().crashReporter;
     MakeService();
     MarkKitReady();
-    FirebaseEventBuilder::ResetForTests();
+    ResetKitAnalytics();
     service->TrackEvent(FlintboxExceptionEvent(std::make_exception_ptr(std::runtime_error("early")), "early"));
     EXPECT_TRUE(crashReporter.Exceptions().empty());
 
@@ -215,7 +215,7 @@ TEST_F(AnalyticsTest, TheStartUpStepQueuesTheFirstStartOnlyOnTheFirstStart)
     {
         SCOPED_TRACE(first ? "first start" : "later start");
         ResetKitFacade();
-        FirebaseEventBuilder::ResetForTests();
+        ResetKitAnalytics();
         platform::Sdk::ResetStandIns();
         auto* kit = platform::GameObject::Create("[Flintbox]");
         service = InitAnalytics(*kit, FixedData(first));
@@ -317,7 +317,7 @@ TEST_F(AnalyticsTest, BothQueuesAreCappedDroppingTheOldestWithOneWarning)
         EXPECT_EQ(service->QueuedEvents(), AnalyticsService::MaxQueuedEvents);
         EXPECT_EQ(log.Count(platform::LogLevel::Warning), 1u);
     }
-    FirebaseEventBuilder::ResetForTests(); // the analytics SDK is not ready: the second queue fills too
+    ResetKitAnalytics(); // the analytics SDK is not ready: the second queue fills too
     MarkKitReady();
     {
         platform::LogCapture log;
@@ -370,7 +370,7 @@ private:
 
 TEST_F(AnalyticsTest, TheWorkerThreadCompletionRunsItsReplayOnTheMainThread)
 {
-    FirebaseEventBuilder::ResetForTests();
+    ResetKitAnalytics();
     analyticsSdk().SetCompleteOnWorkerThread(true);
     ThreadRecordingSdk sdk(analyticsSdk());
     platform::Sdk::Set(&sdk);
@@ -403,7 +403,7 @@ TEST_F(AnalyticsTest, TheWorkerThreadCompletionRunsItsReplayOnTheMainThread)
 
 TEST_F(AnalyticsTest, AFailedDependencyCheckKeepsTheSdkNotReady)
 {
-    FirebaseEventBuilder::ResetForTests();
+    ResetKitAnalytics();
     analyticsSdk().SetScript("CheckAndFixDependencies", platform::SdkScript::Now(false));
     MakeService();
     auto* kit = platform::GameObject::Create("[Flintbox]");

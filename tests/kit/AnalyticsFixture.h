@@ -51,7 +51,7 @@ protected:
     {
         KitTest::SetUp();
         platform::Sdk::ResetStandIns();
-        FirebaseEventBuilder::ResetForTests();
+        ResetKitAnalytics();
         FirebaseEventBuilder::MarkFirebaseReady();
         Flintbox::SetUAService(std::make_shared<UAService>([] { return std::nullopt; }));
         // The publisher client as after its start-up, so its events reach the plugin stand-in.
@@ -64,7 +64,7 @@ protected:
         service.reset();
         ResetKitFacade();
         Flintbox::SetUAService(nullptr);
-        FirebaseEventBuilder::ResetForTests();
+        ResetKitAnalytics();
         platform::Sdk::ResetStandIns();
         KitTest::TearDown();
     }

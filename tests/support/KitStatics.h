@@ -1,13 +1,14 @@
 // The publisher kit's process state back to a fresh process: ResetKitStatics() is the one call a kit
 // fixture makes (the game layers' fixtures call ResetGameStatics() of GameStatics.h, which includes it).
 // The parts, for a test that restarts one of them mid-way: the facade (not started), the client (no
-// identity, no applied remote configuration), the remote configuration alone.
+// identity, no applied remote configuration), the remote configuration alone, the analytics SDK's queue.
 #pragma once
 
 #include <publisher_kit/KitState.h>
-#include <publisher_kit/analytics/FirebaseEventBuilder.h>
 
 inline void ResetKitFacade() { Kit().facade = KitState::Facade{}; }
+// The analytics SDK not ready, nothing queued, no country code.
+inline void ResetKitAnalytics() { Kit().analytics = KitState::Analytics{}; }
 inline void ResetKitRemote() { Kit().remote = KitState::RemoteConfig{}; }
 inline void ResetKitClient()
 {
@@ -19,5 +20,5 @@ inline void ResetKitStatics()
 {
     ResetKitFacade();
     ResetKitClient();
-    FirebaseEventBuilder::ResetForTests();
+    ResetKitAnalytics();
 }

@@ -1,5 +1,5 @@
 // The kit's shared state, in one object: the facade's readiness and services, the publisher client's
-// identity and session values, the remote configuration's applied document.
+// identity and session values, the remote configuration's applied document, the analytics SDK's queue.
 //
 // Direction: facade (Flintbox) -> publisher client (Tolvaren) -> remote configuration
 // (TolvarenRemoteConfig) -> records (FlintboxConfig). Each part is written only by the file of the class
@@ -15,10 +15,12 @@
 #include "publisher_kit/Flintbox.h"
 #include "publisher_kit/FlintboxConfig.h"
 #include "publisher_kit/Tolvaren.h"
+#include "publisher_kit/analytics/FirebaseEventBuilder.h"
 
 #include <platform/core/Ref.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -67,9 +69,20 @@ struct KitState
         bool mediationDebugger = false;
     };
 
+    // The analytics SDK's readiness and what waits for it; read and written under FirebaseEventBuilder's
+    // lock only (events may be logged from any thread).
+    struct Analytics
+    {
+        bool firebaseReady = false;
+        std::deque<FirebaseEventBuilder::FirebaseEvent> events;
+        bool overflowWarned = false;
+        std::string countryCode;
+    };
+
     Facade facade;
     Client client;
     RemoteConfig remote;
+    Analytics analytics;
 };
 
 namespace kit_detail

@@ -1,6 +1,7 @@
 #include "publisher_kit/analytics/FirebaseEventBuilder.h"
 
 #include "publisher_kit/Flintbox.h"
+#include "publisher_kit/KitState.h"
 
 #include <platform/core/Log.h>
 #include <platform/core/Time.h>
@@ -11,18 +12,12 @@
 
 namespace
 {
-struct BuilderQueue
-{
-    std::mutex lock;
-    std::deque<FirebaseEventBuilder::FirebaseEvent> events;
-    bool overflowWarned = false;
-    std::string countryCode;
-};
+// Guards Kit().analytics.
+std::mutex gLock;
 
-BuilderQueue& Queue()
+KitState::Analytics& Queue()
 {
-    static BuilderQueue queue;
-    return queue;
+    return Kit().analytics;
 }
 
 // Length in bytes of the UTF-8 sequence that starts with aLead and how many UTF-16 units it makes; a byte
@@ -183,9 +178,9 @@ FirebaseEventBuilder& FirebaseEventBuilder::WithDuration(float aDuration) { retu
 
 void FirebaseEventBuilder::LogEvent()
 {
-    BuilderQueue& queue = Queue();
-    std::lock_guard lock(queue.lock);
-    if (FirebaseReady())
+    KitState::Analytics& queue = Queue();
+    std::lock_guard lock(gLock);
+    if (queue.firebaseReady)
     {
         auto& sdk = platform::Sdk::Analytics();
         while (!queue.events.empty())
@@ -214,31 +209,33 @@ void FirebaseEventBuilder::LogEvent()
 
 std::size_t FirebaseEventBuilder::QueuedEvents()
 {
-    BuilderQueue& queue = Queue();
-    std::lock_guard lock(queue.lock);
+    KitState::Analytics& queue = Queue();
+    std::lock_guard lock(gLock);
     return queue.events.size();
 }
 
 void FirebaseEventBuilder::SetMediationCountryCode(std::string aCode)
 {
-    BuilderQueue& queue = Queue();
-    std::lock_guard lock(queue.lock);
+    KitState::Analytics& queue = Queue();
+    std::lock_guard lock(gLock);
     queue.countryCode = std::move(aCode);
 }
 
 std::string FirebaseEventBuilder::MediationCountryCode()
 {
-    BuilderQueue& queue = Queue();
-    std::lock_guard lock(queue.lock);
+    KitState::Analytics& queue = Queue();
+    std::lock_guard lock(gLock);
     return queue.countryCode;
 }
 
-void FirebaseEventBuilder::ResetForTests()
+bool FirebaseEventBuilder::FirebaseReady()
 {
-    BuilderQueue& queue = Queue();
-    std::lock_guard lock(queue.lock);
-    queue.events.clear();
-    queue.overflowWarned = false;
-    queue.countryCode.clear();
-    _firebaseReady.store(false);
+    std::lock_guard lock(gLock);
+    return Queue().firebaseReady;
+}
+
+void FirebaseEventBuilder::MarkFirebaseReady()
+{
+    std::lock_guard lock(gLock);
+    Queue().firebaseReady = true;
 }

@@ -8,7 +8,6 @@
 #include <framework/ZilEngine.h>
 #include <platform/core/Time.h>
 #include <platform/data/Instantiate.h>
-#include <platform/input/Screen.h>
 #include <platform/render/Camera.h>
 
 #include <cmath>
@@ -138,17 +137,7 @@ void FlyingLabelsController::SpawnLabel(int aValue, const platform::Vector3& aWo
 
 platform::Vector3 FlyingLabelsController::WorldToUi(const platform::Vector3& aWorldPosition) const
 {
-    const platform::Camera* camera = _worldCamera.Get();
-    if (camera == nullptr)
-        camera = platform::Camera::main();
-    const platform::Vector3 v = camera ? camera->WorldToViewportPoint(aWorldPosition) : platform::Vector3(0.5f);
-    const platform::UIRoot* root = screens::FindUiRoot();
-    const float rootHeight = root ? static_cast<float>(root->activeHeight()) : 1792.0f;
-    const float screenWidth = static_cast<float>(platform::Screen::width());
-    const float screenHeight = static_cast<float>(platform::Screen::height());
-    const float w = std::ceil(rootHeight / screenHeight * screenWidth);
-    const float h = std::ceil(rootHeight / screenHeight * screenHeight);
-    return {v.x * w - w / 2.0f, v.y * h - h / 2.0f, 0.0f};
+    return screens::WorldToUi(_worldCamera.Get(), aWorldPosition);
 }
 
 void FlyingLabelsController::Spawn(FlyingLabel& aLabel, const platform::Vector3& aWorldPosition)

@@ -7,7 +7,8 @@
 // Readiness: FirebaseReady turns true once, on the main thread, when FirebaseInit's dependency check has
 // succeeded. Until then LogEvent freezes events into a queue of at most MaxQueuedEvents (the oldest is
 // dropped, with one warning per overflow); the first LogEvent after readiness sends the backlog in order,
-// then its own event. The queue has its own lock, which is never held while the bus lock is taken.
+// then its own event. The readiness, the queue and the country code are the kit's state (KitState::Analytics);
+// they have their own lock, which is never held while the bus lock is taken.
 // SDK failures while sending are not caught here: they reach the caller's guard.
 #pragma once
 
@@ -93,9 +94,9 @@ public:
     const std::string& EventName() const { return _eventName; }
     const std::vector<platform::AnalyticsParameter>& Parameters() const { return _parameters; }
 
-    static bool FirebaseReady() { return _firebaseReady.load(std::memory_order_acquire); }
+    static bool FirebaseReady();
     // Main thread; set by FirebaseInit once its check has succeeded.
-    static void MarkFirebaseReady() { _firebaseReady.store(true, std::memory_order_release); }
+    static void MarkFirebaseReady();
     static std::size_t QueuedEvents();
 
     // The country code of the mediation SDK's configuration, as the ads service learnt it when the SDK
@@ -103,12 +104,7 @@ public:
     static void SetMediationCountryCode(std::string aCode);
     static std::string MediationCountryCode();
 
-    // Not ready, empty queue, no country code; for tests.
-    static void ResetForTests();
-
 private:
     std::string _eventName;
     std::vector<platform::AnalyticsParameter> _parameters;
-
-    static inline std::atomic<bool> _firebaseReady{false};
 };
