@@ -147,8 +147,7 @@ platform::Routine TolvarenRemoteConfig::RemoteConfigRoutine(Request aRequest)
     const std::string url = BuildRequestUrl(aRequest.serviceUrl, gameId, aRequest.appVersion, requestId,
                                             aRequest.advertisingId, aRequest.deviceId);
     platform::HttpRequestHandle request =
-        platform::net::Get(url, {{"Authorization", "Bearer " + aRequest.appToken}},
-                           std::chrono::seconds(TimeoutSeconds));
+        platform::net::Get(url, {{"Authorization", "Bearer " + aRequest.appToken}}, aRequest.timeout);
     co_await platform::Wait::For(request);
 
     const platform::HttpResponse& response = request->Result();

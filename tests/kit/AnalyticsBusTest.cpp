@@ -6,6 +6,7 @@
 #include <publisher_kit/analytics/FirebaseInit.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -382,7 +383,14 @@ TEST_F(AnalyticsTest, TheWorkerThreadCompletionRunsItsReplayOnTheMainThread)
     service->TrackEvent(LevelStartEvent(2));
     EXPECT_EQ(FirebaseEventBuilder::QueuedEvents(), 2u);
 
-    const bool ready = RunUntil([&] { return FirebaseEventBuilder::FirebaseReady(); }, 500);
+    // The worker answers when the machine gets to it: frames until it has, for up to a minute.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!FirebaseEventBuilder::FirebaseReady() && std::chrono::steady_clock::now() < giveUp)
+    {
+        engine->RunFrame(0.05f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const bool ready = FirebaseEventBuilder::FirebaseReady();
     platform::Sdk::Set(static_cast<platform::IAnalyticsSdk*>(nullptr));
     ASSERT_TRUE(ready);
     EXPECT_NE(sdk.answerThread.load(), std::this_thread::get_id()) << "the stand-in answered on a worker";

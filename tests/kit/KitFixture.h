@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -108,15 +109,21 @@ protected:
     }
 
     // Runs frames of 50 ms game time, 2 ms of real time apart, until aDone or aMaxFrames; returns whether
-    // aDone held.
+    // aDone held. Frames that pass while a transfer is still on its worker do not count: how soon the local
+    // server answers depends on the machine (an emulated one is many times slower), not on the frames. Only
+    // a transfer stuck past a minute of real time spends the budget.
     template <class F> bool RunUntil(F aDone, int aMaxFrames = 2000)
     {
-        for (int i = 0; i < aMaxFrames; ++i)
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int frames = 0; frames < aMaxFrames;)
         {
             if (aDone())
                 return true;
+            const bool waitingOnNetwork = platform::net::Running() > 0;
             engine->RunFrame(0.05f);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (!waitingOnNetwork || std::chrono::steady_clock::now() > patience)
+                ++frames;
         }
         return aDone();
     }

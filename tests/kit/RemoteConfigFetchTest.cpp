@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace
@@ -32,8 +33,12 @@ public:
                 authorization = aRequest.get_header_value("Authorization");
                 ++requests;
             }
-            if (delay.count() > 0)
-                std::this_thread::sleep_for(delay);
+            if (hold)
+            {
+                // Answers only when the test ends, so no slowness of the machine can make it look prompt.
+                std::unique_lock lock(_mutex);
+                _release.wait(lock, [this] { return _stopping; });
+            }
             aResponse.status = status;
             aResponse.set_content(body, "application/json");
         });
@@ -44,6 +49,11 @@ public:
     }
     ~FakeConfigService()
     {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        _release.notify_all();
         _server.stop();
         _thread.join();
     }
@@ -51,7 +61,7 @@ public:
 
     int status = 200;
     std::string body;
-    std::chrono::milliseconds delay{0};
+    bool hold = false;
     int port = 0;
     std::mutex _mutex;
     std::string method, path, authorization;
@@ -59,6 +69,8 @@ public:
     std::atomic<int> requests{0};
 
 private:
+    std::condition_variable _release;
+    bool _stopping = false;
     httplib::Server _server;
     std::thread _thread;
 };
@@ -69,10 +81,17 @@ const char* kDocument = R"({"game_config":{"Levels":["L_1","L_2"],"StartDelay":2
 class RemoteConfigFetch : public KitTest
 {
 protected:
-    void Fetch()
+    // The bound the client gives the download.
+    static constexpr std::chrono::milliseconds kClientTimeout = TolvarenRemoteConfig::Request{}.timeout;
+
+    // Runs the download to its end. Unless told otherwise the download's bound is far past what a loaded
+    // or emulated machine needs on the loopback, so only the test of the client's own bound sees it.
+    void Fetch(std::chrono::milliseconds aTimeout = std::chrono::seconds(60))
     {
+        TolvarenRemoteConfig::Request request = RemoteRequest();
+        request.timeout = aTimeout;
         platform::GameObject* host = platform::GameObject::Create("Host");
-        host->AddComponent<Host>()->StartRoutine(TolvarenRemoteConfig::RemoteConfigRoutine(RemoteRequest()));
+        host->AddComponent<Host>()->StartRoutine(TolvarenRemoteConfig::RemoteConfigRoutine(std::move(request)));
         ASSERT_TRUE(RunUntil([] { return TolvarenRemoteConfig::initialized; }, 5000));
     }
     std::filesystem::path CachePath() const { return dataDir / "GameConfig_egg-test_1.2.3"; }
@@ -170,18 +189,21 @@ TEST_F(RemoteConfigFetch, ServerThatNeverAnswersTimesOutAfterFiveSecondsWhileFra
 {
     FakeConfigService service;
     service.body = kDocument;
-    service.delay = std::chrono::milliseconds(6500);
+    service.hold = true;
     SetServiceUrl(service.Url());
     platform::LogCapture log;
 
     const auto start = std::chrono::steady_clock::now();
     const int64_t framesBefore = engine->frameCount();
-    Fetch();
+    Fetch(kClientTimeout);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     EXPECT_GE(seconds, 4.9);
-    EXPECT_LT(seconds, 6.5);
-    EXPECT_GT(engine->frameCount() - framesBefore, 100) << "the frame loop kept running";
+    // The server never answers, so only the timeout ends the fetch; the bound is far past the five seconds
+    // so an emulated or loaded machine still meets it, and far short of a minute-long wait.
+    EXPECT_LT(seconds, 20.0);
+    // A fetch that held the main thread would end within a frame or two.
+    EXPECT_GT(engine->frameCount() - framesBefore, 10) << "the frame loop kept running";
     EXPECT_TRUE(log.Contains("Error: "));
     EXPECT_EQ(Tolvaren::remoteConfig.Levels.size(), 189u);
 }

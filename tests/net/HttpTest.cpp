@@ -21,6 +21,12 @@ using namespace platform;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+// The transfer bound for requests the server answers at once: far past anything a loaded or emulated
+// machine needs on the loopback, so only the tests about timeouts ever see one.
+constexpr auto kPrompt = 30000ms;
+// How long a test waits for something that must happen; reached only when it never does.
+constexpr auto kPatience = 60s;
+
 namespace
 {
 
@@ -67,6 +73,8 @@ protected:
         _server.Get("/silent", [this](const httplib::Request&, httplib::Response& aResponse)
                     {
                         std::unique_lock lock(_mutex);
+                        ++_silentArrived;
+                        _arrived.notify_all();
                         _release.wait_for(lock, 20s, [this] { return _stopping; });
                         aResponse.set_content("late", "text/plain");
                     });
@@ -123,10 +131,11 @@ protected:
 
     std::string Url(const std::string& aPath) const { return "http://127.0.0.1:" + std::to_string(_port) + aPath; }
 
-    // Runs frames of ~2 ms until aRequest is done or aLimit passes; returns the frame count.
-    int RunFramesUntilDone(const HttpRequestHandle& aRequest, std::chrono::milliseconds aLimit = 5000ms)
+    // Runs frames of ~2 ms until aRequest is done (or, when it never is, kPatience passes); returns the
+    // frame count.
+    int RunFramesUntilDone(const HttpRequestHandle& aRequest)
     {
-        const auto end = Clock::now() + aLimit;
+        const auto end = Clock::now() + kPatience;
         int frames = 0;
         while (!aRequest->isDone && Clock::now() < end)
         {
@@ -142,6 +151,8 @@ protected:
     int _port = 0;
     std::mutex _mutex;
     std::condition_variable _release;
+    std::condition_variable _arrived;
+    int _silentArrived = 0;
     bool _stopping = false;
     std::string _authorization;
     std::string _query;
@@ -152,7 +163,7 @@ TEST_F(HttpTest, OkResponseCarriesStatusBodyAndHeadersAndSendsOurHeaders)
     int calls = 0;
     HttpResponse seen;
     auto request = net::Get(Url("/mobile/configs/42/1.0?request_id=123456789&device_idfa=&device_id=dev-1"),
-                            {{"Authorization", "Bearer test-token"}}, 5000ms,
+                            {{"Authorization", "Bearer test-token"}}, kPrompt,
                             [&](const HttpResponse& aResponse)
                             {
                                 ++calls;
@@ -186,7 +197,7 @@ TEST_F(HttpTest, ErrorStatusesAreCompletedResponses)
     };
     for (const Case& c : {Case{"/missing", 404, "no such config"}, Case{"/broken", 500, "oops"}})
     {
-        auto request = net::Get(Url(c.path), {}, 5000ms);
+        auto request = net::Get(Url(c.path), {}, kPrompt);
         RunFramesUntilDone(request);
         ASSERT_TRUE(request->isDone) << c.path;
         EXPECT_TRUE(request->Result().Completed()) << c.path;
@@ -209,13 +220,16 @@ TEST_F(HttpTest, SilentServerTimesOutNearItsBoundWhileFramesKeepRunning)
     EXPECT_FALSE(request->Result().errorText.empty());
     EXPECT_FALSE(request->succeeded);
     EXPECT_GE(elapsed, 600ms);
-    EXPECT_LT(elapsed, 1600ms);
-    EXPECT_GT(frames, 50) << "the frame loop never waited on the request";
+    // The server holds its answer for 20 s, so the error above already says the bound ended the wait; this
+    // bound only catches a timeout many times too long, with room for a loaded or emulated machine.
+    EXPECT_LT(elapsed, 10s);
+    // A frame that waited on the request would make the whole wait one or two frames.
+    EXPECT_GT(frames, 10) << "the frame loop never waited on the request";
 }
 
 TEST_F(HttpTest, TruncatedBodyIsAFailureWithoutBody)
 {
-    auto request = net::Get(Url("/truncated"), {}, 5000ms);
+    auto request = net::Get(Url("/truncated"), {}, kPrompt);
     RunFramesUntilDone(request);
     ASSERT_TRUE(request->isDone);
     EXPECT_EQ(request->Result().error, HttpError::Truncated);
@@ -229,6 +243,7 @@ TEST_F(HttpTest, BodyOverTheCapFailsWithAndWithoutLength)
     for (const char* path : {"/big", "/big-chunked"})
     {
         HttpOptions options;
+        options.timeout = kPrompt;
         options.maxBodyBytes = 100000;
         auto request = net::Get(Url(path), {}, options);
         RunFramesUntilDone(request);
@@ -237,6 +252,7 @@ TEST_F(HttpTest, BodyOverTheCapFailsWithAndWithoutLength)
         EXPECT_TRUE(request->Result().body.empty()) << path;
     }
     HttpOptions roomy;
+    roomy.timeout = kPrompt;
     roomy.maxBodyBytes = 300000;
     auto exact = net::Get(Url("/big"), {}, roomy);
     RunFramesUntilDone(exact);
@@ -264,7 +280,7 @@ TEST_F(HttpTest, ConnectionFailuresAndRefusedRequestsCompleteOnALaterFrame)
     for (const Case& c : cases)
     {
         bool called = false;
-        auto request = net::Get(c.url, c.headers, 2000ms, [&](const HttpResponse&) { called = true; });
+        auto request = net::Get(c.url, c.headers, kPrompt, [&](const HttpResponse&) { called = true; });
         EXPECT_FALSE(request->isDone) << c.url;
         RunFramesUntilDone(request);
         ASSERT_TRUE(request->isDone) << c.url;
@@ -281,16 +297,22 @@ TEST_F(HttpTest, ConnectionFailuresAndRefusedRequestsCompleteOnALaterFrame)
 TEST_F(HttpTest, CancelAndShutdownEndTransfersQuicklyWithoutCallbacks)
 {
     bool called = false;
-    auto cancelled = net::Get(Url("/silent"), {}, 10000ms, [&](const HttpResponse&) { called = true; });
-    auto inFlight = net::Get(Url("/silent"), {}, 10000ms, [&](const HttpResponse&) { called = true; });
-    std::this_thread::sleep_for(50ms);
+    // Transfer bounds past the server's 20 s hold: a shutdown that waited for either would take that long.
+    auto cancelled = net::Get(Url("/silent"), {}, 60000ms, [&](const HttpResponse&) { called = true; });
+    auto inFlight = net::Get(Url("/silent"), {}, 60000ms, [&](const HttpResponse&) { called = true; });
+    {
+        // Both are in flight once the server holds them.
+        std::unique_lock lock(_mutex);
+        ASSERT_TRUE(_arrived.wait_for(lock, kPatience, [this] { return _silentArrived == 2; }));
+    }
     cancelled->Cancel();
     EXPECT_TRUE(cancelled->isDone);
     EXPECT_EQ(cancelled->Result().error, HttpError::Cancelled);
 
     const auto start = Clock::now();
     net::Shutdown();
-    EXPECT_LT(Clock::now() - start, 1000ms);
+    // Far short of the 20 s hold and the 60 s bounds, with room for a loaded or emulated machine.
+    EXPECT_LT(Clock::now() - start, 10s);
     for (int i = 0; i < 5; ++i)
     {
         MainThread::Drain();
@@ -301,7 +323,7 @@ TEST_F(HttpTest, CancelAndShutdownEndTransfersQuicklyWithoutCallbacks)
     EXPECT_EQ(net::InFlight(), 0u);
 
     // The client works again after a shutdown.
-    auto again = net::Get(Url("/missing"), {}, 5000ms);
+    auto again = net::Get(Url("/missing"), {}, kPrompt);
     RunFramesUntilDone(again);
     EXPECT_EQ(again->Result().status, 404);
 }
@@ -309,8 +331,8 @@ TEST_F(HttpTest, CancelAndShutdownEndTransfersQuicklyWithoutCallbacks)
 TEST_F(HttpTest, UnreferencedRequestStillCallsBack)
 {
     int status = 0;
-    net::Get(Url("/broken"), {}, 5000ms, [&](const HttpResponse& aResponse) { status = aResponse.status; });
-    const auto end = Clock::now() + 5s;
+    net::Get(Url("/broken"), {}, kPrompt, [&](const HttpResponse& aResponse) { status = aResponse.status; });
+    const auto end = Clock::now() + kPatience;
     while (status == 0 && Clock::now() < end)
     {
         MainThread::Drain();

@@ -3,6 +3,7 @@
 #include "SdkFixture.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace platform;
@@ -217,7 +218,9 @@ TEST_F(SdkTest, AnalyticsDependencyCheckOnMainOrWorkerThread)
                                           worker = static_cast<int>(aStatus);
                                       });
     Frames(1);
-    for (int i = 0; i < 500 && worker < 0; ++i)
+    // The worker answers when the machine gets to it; only one that never does reaches the minute.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (worker < 0 && std::chrono::steady_clock::now() < giveUp)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

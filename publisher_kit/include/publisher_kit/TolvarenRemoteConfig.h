@@ -10,6 +10,7 @@
 
 #include <platform/core/Routine.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ public:
         std::string appToken;
         std::string advertisingId;
         std::string deviceId;
+        // The bound on the whole download, in real time; the client always leaves it at TimeoutSeconds.
+        std::chrono::milliseconds timeout = std::chrono::seconds(TimeoutSeconds);
     };
 
     // The frame-resumed routine; run it on a host component. With an empty service address nothing is
