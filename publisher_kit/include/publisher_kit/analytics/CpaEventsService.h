@@ -67,6 +67,8 @@ public:
         IAnalyticsService& _analyticsService;
         std::string _eventKey;
         std::optional<int32_t> _targetLimit;
+        // The console line of a tracker without limit never changes: made once, on its first event.
+        std::string _unlimitedLine;
     };
 
     CpaEventsService(IAnalyticsService& aAnalyticsService, const std::vector<CpaEvent>& aCpaEvents);
