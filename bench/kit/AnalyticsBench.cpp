@@ -66,7 +66,7 @@ struct Kit
 
     ~Kit()
     {
-        Flintbox::ResetForTests();
+        ::Kit().facade = KitState::Facade{};
         service.reset();
         platform::PlayerPrefs::SetCurrent(nullptr);
         platform::DeviceInfo::SetCurrent(nullptr);

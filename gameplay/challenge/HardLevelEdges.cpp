@@ -20,7 +20,6 @@
 #include "shell/save/SaveBox.h"
 #include "shell/save/SaveEnums.h"
 #include "shell/stats/StatsWrapper.h"
-#include "gameplay/level/LevelAds.h"
 #include "shell/boot/BootScene.h"
 #include "shell/config/GameConfig.h"
 #include "shell/registry/ManagerControllers.h"
@@ -100,7 +99,7 @@ void HardLevelStartController::VisitFields(FieldVisitor& aVisitor)
 
 void HardLevelStartController::Start()
 {
-    LevelAds::ShowBanner();
+    BaseLevelEdge::ShowStartBanner();
     const std::string name = SceneName.empty() ? gameObject().scene().name() : SceneName;
     if (!BootScene::Loaded())
     {

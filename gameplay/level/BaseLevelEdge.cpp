@@ -7,11 +7,13 @@
 #include "gameplay/level/LevelWinController.h"
 
 #include "actors/movers/MoveRigidbody.h"
+#include "shell/presets/GameData.h"
 #include "shell/registry/ManagerControllers.h"
 
 #include <platform/core/Engine.h>
 #include <platform/physics/Rigidbody.h>
 #include <platform/tween/Tween.h>
+#include <publisher_kit/Flintbox.h>
 
 using namespace platform;
 
@@ -21,6 +23,15 @@ void BaseLevelEdge::Initialize()
     WinController = ManagerControllers::GetController<LevelWinController>();
     StartController = ManagerControllers::GetController<LevelStartController>();
     FailController = ManagerControllers::GetController<LevelFailController>();
+}
+
+void BaseLevelEdge::ShowStartBanner()
+{
+    if (!Flintbox::Initialized())
+        return;
+    if (GameData::Current() && GameData::Current()->HideInterstitial)
+        return;
+    Flintbox::Ads().ShowBanner();
 }
 
 bool BaseLevelEdge::MayEndLevel() const

@@ -25,6 +25,9 @@ public:
 
     // Every body of the loaded scenes turns kinematic and stops; movers stop (the challenge edges too).
     static void FreezeScene();
+    // The banner of a level's start (every level kind): once the kit is ready, unless the boot's data
+    // hides ads.
+    static void ShowStartBanner();
 
 protected:
     // True when neither edge has ended the level and no scene load is under way.

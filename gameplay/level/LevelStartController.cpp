@@ -17,7 +17,6 @@
 #include "shell/registry/UIManager.h"
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
-#include "gameplay/level/LevelAds.h"
 #include "shell/boot/BootScene.h"
 #include "shell/config/GameConfig.h"
 #include "shell/levels/LevelManager.h"
@@ -26,6 +25,7 @@
 #include "shell/stats/StatsWrapper.h"
 
 #include <publisher_kit/Flintbox.h>
+#include <publisher_kit/InGameAdPlaces.h>
 #include <platform/core/Engine.h>
 #include <platform/core/Log.h>
 #include <platform/core/Scene.h>
@@ -44,7 +44,7 @@ void LevelStartController::VisitFields(FieldVisitor& aVisitor)
 
 void LevelStartController::Start()
 {
-    LevelAds::ShowBanner();
+    ShowStartBanner();
     if (BootScene::Loaded())
     {
         _levelNumber = SaveBoxLoader::Load().levelIndex + 1;
@@ -86,7 +86,7 @@ void LevelStartController::Activate()
         return b;
     }();
 
-    LevelAds::SwitchInLevelPlaces(box.levelIndex + 1);
+    UpdateInLevelAdPlaces(gameObject().scene(), box.levelIndex + 1, GameConfig::Current());
 
     LevelData& record = LevelDataLoader::LoadLevelByIndex(box.levelIndex);
     if (record.SceneName.empty())

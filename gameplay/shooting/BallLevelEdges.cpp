@@ -13,7 +13,7 @@
 #include "gameplay/shooting/LocationsController.h"
 #include "gameplay/shooting/ShootController.h"
 #include "meta/widgets/TextPopup.h"
-#include "gameplay/level/LevelAds.h"
+#include "gameplay/level/BaseLevelEdge.h"
 #include "shell/boot/BootScene.h"
 #include "shell/levels/LevelManager.h"
 #include "shell/registry/Menu.h"
@@ -87,7 +87,7 @@ void BallLevelStartController::VisitFields(FieldVisitor& aVisitor)
 
 void BallLevelStartController::Start()
 {
-    LevelAds::ShowBanner();
+    BaseLevelEdge::ShowStartBanner();
     if (BootScene::Loaded())
     {
         _levelNumber = SaveBoxLoader::Load().levelIndex + 1;

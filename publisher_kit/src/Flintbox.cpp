@@ -187,7 +187,6 @@ void Flintbox::MarkInitialized(Services aServices)
     Facade().instance = std::make_unique<Services>(std::move(aServices));
 }
 
-void Flintbox::ResetForTests() { Kit().facade = KitState::Facade{}; }
 
 // ---- the kit object ----
 

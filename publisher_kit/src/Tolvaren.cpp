@@ -516,12 +516,6 @@ void Tolvaren::OnDestroy()
     }
 }
 
-void Tolvaren::ResetForTests()
-{
-    Kit().client = KitState::Client{};
-    TolvarenRemoteConfig::ResetForTests();
-}
-
 void Tolvaren::TrackingPopupCallback(const std::string& aStatus) { C().trackingPopupStatus = aStatus; }
 
 void Tolvaren::Update() { ++C().framesCountFPS; }

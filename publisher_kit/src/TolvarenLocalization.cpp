@@ -2,6 +2,8 @@
 
 #include "publisher_kit/Flintbox.h"
 
+#include <platform/io/DeviceInfo.h>
+
 #include <array>
 
 using L = TolvarenLanguages;
@@ -11,7 +13,7 @@ std::map<std::string, std::map<TolvarenLanguages, std::string>> TolvarenLocaliza
 const std::vector<TolvarenLanguages> TolvarenLocalization::supportedLanguages = {
     L::Arabic,  L::German,  L::English,  L::French,  L::Italian,            L::Japanese,          L::Korean, L::Portuguese,
     L::Russian, L::Spanish, L::Turkish, L::Chinese, L::ChineseTraditional, L::ChineseSimplified, L::Hindi};
-std::function<TolvarenLanguages()> TolvarenLocalization::SystemLanguage = [] { return L::English; };
+std::function<TolvarenLanguages()> TolvarenLocalization::SystemLanguage = &TolvarenLocalization::DeviceLanguage;
 std::function<std::string()> TolvarenLocalization::NativeLanguageCode = [] { return std::string(); };
 
 const char* ToString(TolvarenLanguages aLanguage)
@@ -27,6 +29,27 @@ const char* ToString(TolvarenLanguages aLanguage)
         "Unknown",   "Hindi"};
     const int i = static_cast<int>(aLanguage);
     return i >= 0 && i < static_cast<int>(names.size()) ? names[i] : "Unknown";
+}
+
+TolvarenLanguages TolvarenLocalization::LanguageFromName(std::string_view aName)
+{
+    if (aName == "Hungarian")
+    {
+        return L::Hungarian;
+    }
+    for (int i = 0; i <= static_cast<int>(L::Hindi); ++i)
+    {
+        if (aName == ToString(static_cast<L>(i)))
+        {
+            return static_cast<L>(i);
+        }
+    }
+    return L::Unknown;
+}
+
+TolvarenLanguages TolvarenLocalization::DeviceLanguage()
+{
+    return LanguageFromName(platform::DeviceInfo::Current().SystemLanguage());
 }
 
 std::string TolvarenLocalization::GetNativeSystemLanguage()

@@ -176,4 +176,3 @@ platform::Routine TolvarenRemoteConfig::RemoteConfigRoutine(Request aRequest)
     Remote().initialized = true;
 }
 
-void TolvarenRemoteConfig::ResetForTests() { Kit().remote = KitState::RemoteConfig{}; }

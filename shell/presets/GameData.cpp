@@ -4,15 +4,26 @@
 #include "shell/levels/LevelManager.h"
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
+#include "shell/util/MathKvant.h"
 
 #include <framework/A.h>
 #include <platform/data/FieldVisitor.h>
 #include <platform/io/DataFolder.h>
 #include <platform/render/Camera.h>
 #include <platform/render/Graphics.h>
-#include <platform/render/RenderTexture.h>
+#include <platform/render/Texture2D.h>
 #include <platform/data/ReferenceSlot.h>
 #include <platform/data/Resources.h>
+
+#include <filesystem>
+
+namespace
+{
+bool IsPlainFileName(const std::string& aName)
+{
+    return !aName.empty() && aName.find_first_of("/\\:") == std::string::npos && aName != "." && aName != "..";
+}
+} // namespace
 
 int GameData::TotalLevels()
 {
@@ -94,8 +105,7 @@ bool GameData::SaveScreenshot(const std::string& aFilePath, const std::string& a
 {
     (void)aFilePath;
     constexpr const char* kSender = "[GameData]";
-    if (aFileName.empty() || aFileName.find_first_of("/\\:") != std::string::npos || aFileName == "." ||
-        aFileName == "..")
+    if (!IsPlainFileName(aFileName))
     {
         A::Error("SaveScreenshot refuses the file name `" + aFileName + "`.", kSender);
         return false;
@@ -106,18 +116,45 @@ bool GameData::SaveScreenshot(const std::string& aFilePath, const std::string& a
         A::Error("SaveScreenshot needs a main camera and a size.", kSender);
         return false;
     }
-    platform::RenderTexture target(aResWidth, aResHeight, 24);
-    platform::RenderTexture* previous = camera->targetTexture;
-    camera->targetTexture = &target;
-    platform::Graphics::RenderCamera(*camera);
-    camera->targetTexture = previous;
-    const std::vector<platform::Color32> pixels = target.ReadPixels();
-    if (pixels.empty())
+    // The picture's own failures (size, device) are logged where they happen.
+    const std::shared_ptr<platform::Texture2D> picture = MathKvant::GetScreenShotTexture(*camera, aResWidth, aResHeight);
+    if (!picture)
     {
-        A::Error("SaveScreenshot: no graphics device to draw with.", kSender);
         return false;
     }
-    return platform::Graphics::WritePng(platform::DataFolder::File(aFileName), aResWidth, aResHeight, pixels);
+    return platform::Graphics::WritePng(platform::DataFolder::File(aFileName), aResWidth, aResHeight, picture->Pixels());
+}
+
+
+std::shared_ptr<platform::Texture2D> GameData::LoadTextureFromPersistentDataPath(const std::string& aNameFile)
+{
+    if (!IsPlainFileName(aNameFile))
+    {
+        A::Error("LoadTextureFromPersistentDataPath refuses the file name `" + aNameFile + "`.", "[GameData]");
+        return nullptr;
+    }
+    const std::filesystem::path path = platform::DataFolder::File(aNameFile);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+    {
+        return nullptr;
+    }
+    // A file that is no picture is logged by the decoder and gives null too.
+    return platform::Texture2D::LoadFile(path);
+}
+
+std::shared_ptr<platform::Texture2D> GameData::LoadTextureFromResources(const std::string& aFilePath)
+{
+    // Only paths inside the build's resources are looked at; any other reads as missing.
+    const bool inside = !aFilePath.empty() && aFilePath.front() != '/' && aFilePath.find("..") == std::string::npos;
+    std::error_code error;
+    if (!inside ||
+        !std::filesystem::is_regular_file(platform::Graphics::ContentRoot() / "resources" / (aFilePath + ".png"), error))
+    {
+        A::Error("LoadPNG FILE NO Exists: " + aFilePath, "[GameData]");
+        return nullptr;
+    }
+    return platform::Texture2D::Load(aFilePath);
 }
 
 void GameData::Awake()
@@ -155,10 +192,3 @@ void GameData::VisitFields(platform::FieldVisitor& aVisitor)
     aVisitor.Field("HideBanner", HideBanner);
 }
 
-void GameData::ResetStaticsForTests()
-{
-    LastSceneLoaded = "Menu";
-    LoadLevelByLastScene = false;
-    FirstLevelWithTwoLines = 0;
-    LevelResetCount = 0;
-}

@@ -27,6 +27,11 @@
 
 class LevelManager;
 
+namespace platform
+{
+class Texture2D;
+}
+
 class GameData : public platform::Component
 {
 public:
@@ -75,13 +80,16 @@ public:
     // is not used by the game). aFileName must be a plain file name; one with a folder part is refused.
     // False, logged, without a main camera, a graphics device or a writable file.
     bool SaveScreenshot(const std::string& aFilePath, const std::string& aFileName, int aResWidth, int aResHeight);
+    // The picture aNameFile of the app's data folder; null when there is none (a name with a folder part is
+    // refused, logged; a file that is no picture is logged by the decoder).
+    static std::shared_ptr<platform::Texture2D> LoadTextureFromPersistentDataPath(const std::string& aNameFile);
+    // The build's picture resource aFilePath (no extension); null with "LoadPNG FILE NO Exists: " + path
+    // logged when it is missing or lies outside the resources.
+    static std::shared_ptr<platform::Texture2D> LoadTextureFromResources(const std::string& aFilePath);
 
     void Awake() override;
     void OnDestroy() override;
     void VisitFields(platform::FieldVisitor& aVisitor) override;
-
-    // Back to the defaults of the static state (tests).
-    static void ResetStaticsForTests();
 
 private:
     static inline GameData* _current = nullptr;

@@ -51,11 +51,15 @@ template <class T> void StageRecord(const std::string& aKey, const T& aRecord)
     platform::PlayerPrefs::SetString(aKey, ZilJSON::Serialize(aRecord)->ToString());
 }
 
-// One cache per loader: records by index, plus the order they were first loaded in.
+// One cache per loader: records by index, plus the order they were first loaded in. A cache read from an
+// earlier store (PlayerPrefs::SetCurrent since) starts empty; its records are kept, not freed, so the
+// references handed out stay valid.
 template <class T, class TKey> struct Cache
 {
     std::map<TKey, std::unique_ptr<T>> byKey;
     std::vector<T*> order;
+    std::vector<std::unique_ptr<T>> retired;
+    uint64_t generation = 0;
 
     T* Find(const TKey& aKey)
     {
@@ -69,32 +73,40 @@ template <class T, class TKey> struct Cache
         order.push_back(raw);
         return *raw;
     }
-    void Clear()
+    Cache& OfCurrentStore()
     {
-        byKey.clear();
-        order.clear();
+        const uint64_t now = platform::PlayerPrefs::StoreGeneration();
+        if (generation != now)
+        {
+            generation = now;
+            for (auto& [key, record] : byKey)
+                retired.push_back(std::move(record));
+            byKey.clear();
+            order.clear();
+        }
+        return *this;
     }
 };
 
 Cache<LevelData, int32_t>& LevelCache()
 {
     static Cache<LevelData, int32_t> cache;
-    return cache;
+    return cache.OfCurrentStore();
 }
 Cache<PurchaserData, PurchaseId>& PurchaserCache()
 {
     static Cache<PurchaserData, PurchaseId> cache;
-    return cache;
+    return cache.OfCurrentStore();
 }
 Cache<HardLevelData, int32_t>& HardCache()
 {
     static Cache<HardLevelData, int32_t> cache;
-    return cache;
+    return cache.OfCurrentStore();
 }
 Cache<HardLevelData, int32_t>& EpicCache()
 {
     static Cache<HardLevelData, int32_t> cache;
-    return cache;
+    return cache.OfCurrentStore();
 }
 
 HardLevelData& LoadExtra(Cache<HardLevelData, int32_t>& aCache, const char* aPrefix, int32_t aLevelIndex)
@@ -179,10 +191,6 @@ bool LevelDataLoader::SaveLevels(const std::vector<const LevelData*>& aLevels)
     return platform::PlayerPrefs::Save();
 }
 
-void LevelDataLoader::ResetCacheForTests()
-{
-    LevelCache().Clear();
-}
 
 void PurchaserDataLoader::PreloadData()
 {
@@ -210,10 +218,6 @@ bool PurchaserDataLoader::Save(const PurchaserData& aPurchaserData)
     return WriteRecord(aPurchaserData.Key(), aPurchaserData);
 }
 
-void PurchaserDataLoader::ResetCacheForTests()
-{
-    PurchaserCache().Clear();
-}
 
 void HardLevelDataLoader::PreloadData(int32_t aTotalHardLevels)
 {
@@ -243,10 +247,6 @@ std::vector<HardLevelData*> HardLevelDataLoader::GetLevelData()
     return HardCache().order;
 }
 
-void HardLevelDataLoader::ResetCacheForTests()
-{
-    HardCache().Clear();
-}
 
 void EpicLevelDataLoader::PreloadData(int32_t aTotalEpicLevels)
 {
@@ -276,15 +276,4 @@ std::vector<HardLevelData*> EpicLevelDataLoader::GetLevelData()
     return EpicCache().order;
 }
 
-void EpicLevelDataLoader::ResetCacheForTests()
-{
-    EpicCache().Clear();
-}
 
-void ResetRecordCachesForTests()
-{
-    LevelDataLoader::ResetCacheForTests();
-    PurchaserDataLoader::ResetCacheForTests();
-    HardLevelDataLoader::ResetCacheForTests();
-    EpicLevelDataLoader::ResetCacheForTests();
-}

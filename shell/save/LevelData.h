@@ -7,8 +7,9 @@
 //
 // Caches: every loader keeps each record it has read for the life of the process, one object per index or
 // id, so all users share it; a change to a cached record is seen by everyone at once and reaches the store
-// only when someone saves it (Save* flushes the store at once). References returned by the loaders stay
-// valid for the life of the process (until ResetCacheForTests).
+// only when someone saves it (Save* flushes the store at once). A new current store (PlayerPrefs::
+// SetCurrent) empties the caches: records are read again from it. References returned by the loaders stay
+// valid for the life of the process (after a store change they are the earlier store's records).
 //
 // Bad data: a stored text that does not parse as a record is logged as an error and the record starts from
 // its default (the text stays in the store until the record is saved again); the game goes on.
@@ -109,7 +110,6 @@ public:
     static bool SaveLevel(const LevelData& aLevelData);
     // Stores every record's JSON and flushes once: one transaction however many records.
     static bool SaveLevels(const std::vector<const LevelData*>& aLevels);
-    static void ResetCacheForTests();
 };
 
 class PurchaserDataLoader
@@ -120,7 +120,6 @@ public:
     static void PreloadData();
     static PurchaserData& Load(PurchaseId aPurchaseId);
     static bool Save(const PurchaserData& aPurchaserData);
-    static void ResetCacheForTests();
 };
 
 class HardLevelDataLoader
@@ -135,7 +134,6 @@ public:
     static bool Save(const HardLevelData& aLevelData);
     // The cached records in the order they were first loaded.
     static std::vector<HardLevelData*> GetLevelData();
-    static void ResetCacheForTests();
 };
 
 class EpicLevelDataLoader
@@ -149,8 +147,5 @@ public:
     static HardLevelData& Load(int32_t aLevelIndex);
     static bool Save(const HardLevelData& aLevelData);
     static std::vector<HardLevelData*> GetLevelData();
-    static void ResetCacheForTests();
 };
 
-// Clears every record cache (tests that swap the preference store between cases).
-void ResetRecordCachesForTests();

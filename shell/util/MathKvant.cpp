@@ -3,6 +3,11 @@
 #include <platform/core/Engine.h>
 #include <platform/core/Log.h>
 #include <platform/physics/Joint.h>
+#include <platform/render/Camera.h>
+#include <platform/render/Graphics.h>
+#include <platform/render/RenderTexture.h>
+#include <platform/render/Sprite.h>
+#include <platform/render/Texture2D.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +29,51 @@ int MathKvant::GetArrPointsOnSegment(std::vector<platform::Vector3>& aArr, const
         aArr.push_back(aStart + delta * (distance / length));
     }
     return count;
+}
+
+std::shared_ptr<platform::Texture2D> MathKvant::GetScreenShotTexture(platform::Camera& aCamera, int aResWidth,
+                                                                    int aResHeight)
+{
+    if (aResWidth <= 0 || aResHeight <= 0 || aResWidth > kMaxScreenShotSide || aResHeight > kMaxScreenShotSide)
+    {
+        platform::LogError("MathKvant", "GetScreenShotTexture: no picture of " + std::to_string(aResWidth) + " x " +
+                                            std::to_string(aResHeight));
+        return nullptr;
+    }
+    std::vector<platform::Color32> pixels;
+    {
+        platform::RenderTexture target(aResWidth, aResHeight, 24);
+        platform::RenderTexture* previous = aCamera.targetTexture;
+        aCamera.targetTexture = &target;
+        platform::Graphics::RenderCamera(aCamera);
+        aCamera.targetTexture = previous;
+        pixels = target.ReadPixels();
+    }
+    if (pixels.empty())
+    {
+        platform::LogError("MathKvant", "GetScreenShotTexture: no graphics device to draw with");
+        return nullptr;
+    }
+    // An RGB picture: nothing of the target's alpha is kept.
+    for (platform::Color32& pixel : pixels)
+    {
+        pixel.a = 255;
+    }
+    auto texture = std::make_shared<platform::Texture2D>(aResWidth, aResHeight);
+    texture->SetPixels(std::move(pixels));
+    return texture;
+}
+
+std::shared_ptr<platform::Sprite> MathKvant::GetScreenShotSprite(platform::Camera& aCamera, int aResWidth,
+                                                                int aResHeight)
+{
+    std::shared_ptr<platform::Texture2D> texture = GetScreenShotTexture(aCamera, aResWidth, aResHeight);
+    if (!texture)
+    {
+        return nullptr;
+    }
+    const platform::Rect whole{0.0f, 0.0f, static_cast<float>(aResWidth), static_cast<float>(aResHeight)};
+    return platform::Sprite::Create(std::move(texture), whole, {0.5f, 0.5f});
 }
 
 platform::Vector3 MathKvant::GetPointOnSegment(const platform::Vector3& aStartPoint, const platform::Vector3& aEndPoint,

@@ -1,3 +1,4 @@
+#include "KitStatics.h"
 #include "AdsFixture.h"
 
 #include <publisher_kit/analytics/AdEvents.h>
@@ -350,7 +351,7 @@ TEST_F(AdsTest, HeaderBiddingPreBidsCarryTheirResultToTheLoad)
     settingsText = R"({"android":{"googlePlay":{"applovin":{"sdkKey":"key","adUnitBanner":"banner-1",)"
                    R"("adUnitInterstitial":"inter-1","adUnitRewarded":"reward-1"},"amazon":{"sdkKey":"aps",)"
                    R"("bannerMobile":"b-phone","interstitialStatic":"i-static","rewarded":"r-video"}}}})";
-    Flintbox::ResetForTests();
+    ResetKitFacade();
     MarkKitReady();
     platform::HeaderBiddingStandIn& bidding = platform::Sdk::StandIns().headerBidding;
     bidding.QueueScript("RequestStaticInterstitial", SdkScript::Now(false));

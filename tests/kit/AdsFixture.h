@@ -2,6 +2,7 @@
 // test edits, an analytics double that records what was tracked, and a kit object to host routines.
 #pragma once
 
+#include "KitStatics.h"
 #include "KitFixture.h"
 #include "../support/RecordingAnalytics.h"
 
@@ -49,7 +50,7 @@ protected:
         platform::Sdk::ResetStandIns();
         settingsText = R"({"android":{"googlePlay":{"tolvarenGameId":"egg-test","applovin":{"sdkKey":"key",)"
                        R"("adUnitBanner":"banner-1","adUnitInterstitial":"inter-1","adUnitRewarded":"reward-1"}}}})";
-        Flintbox::ResetForTests();
+        ResetKitFacade();
         data = std::make_shared<TestDataService>();
         analytics = std::make_shared<RecordingAnalytics>();
         kitObject = platform::GameObject::Create("Flintbox");

@@ -1,3 +1,4 @@
+#include "KitStatics.h"
 #include "AnalyticsFixture.h"
 
 #include <platform/core/GameObject.h>
@@ -134,7 +135,7 @@ TEST_F(AnalyticsTest, OneFailingSinkLeavesTheOtherThreeServed)
     for (const auto& [failing, text] : cases)
     {
         SCOPED_TRACE(text);
-        Flintbox::ResetForTests();
+        ResetKitFacade();
         MakeService();
         RunFrames();
         MarkKitReady();
@@ -212,7 +213,7 @@ TEST_F(AnalyticsTest, TheStartUpStepQueuesTheFirstStartOnlyOnTheFirstStart)
     for (const bool first : {true, false})
     {
         SCOPED_TRACE(first ? "first start" : "later start");
-        Flintbox::ResetForTests();
+        ResetKitFacade();
         FirebaseEventBuilder::ResetForTests();
         platform::Sdk::ResetStandIns();
         auto* kit = platform::GameObject::Create("[Flintbox]");

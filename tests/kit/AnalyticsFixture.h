@@ -3,6 +3,7 @@
 // what reached the analytics and attribution stand-ins.
 #pragma once
 
+#include "KitStatics.h"
 #include "KitFixture.h"
 
 #include <publisher_kit/DataService.h>
@@ -61,7 +62,7 @@ protected:
     void TearDown() override
     {
         service.reset();
-        Flintbox::ResetForTests();
+        ResetKitFacade();
         Flintbox::SetUAService(nullptr);
         FirebaseEventBuilder::ResetForTests();
         platform::Sdk::ResetStandIns();

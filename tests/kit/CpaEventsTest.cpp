@@ -1,3 +1,4 @@
+#include "KitStatics.h"
 #include "AnalyticsFixture.h"
 
 #include <sstream>
@@ -30,7 +31,7 @@ protected:
     // A started process: service made, attribution enabled, kit ready.
     void StartProcess(const std::vector<CpaEvent>& aRecords)
     {
-        Flintbox::ResetForTests();
+        ResetKitFacade();
         service.reset();
         MakeService(aRecords);
         RunFrames();

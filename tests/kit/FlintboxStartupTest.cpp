@@ -1,3 +1,4 @@
+#include "KitStatics.h"
 #include "AdsFixture.h"
 
 #include <publisher_kit/analytics/AdEvents.h>
@@ -31,7 +32,7 @@ protected:
         settingsText = R"({"configServiceUrl":"http://127.0.0.1:9","appToken":"start-token","android":{"googlePlay":{"tolvarenGameId":"egg-test",)"
                        R"("applovin":{"sdkKey":"key","adUnitBanner":"banner-1","adUnitInterstitial":"inter-1",)"
                        R"("adUnitRewarded":"reward-1"}}}})";
-        Flintbox::ResetForTests();
+        ResetKitFacade();
         SetWatchdog(false);
         Flintbox::CreateAnalytics = [this](const IDataService&) { return analytics; };
     }
@@ -232,9 +233,9 @@ TEST_F(StartupTest, WatchdogStartsFiveSecondsAfterThePostStartStepOnlyWhenEnable
     for (const bool enabled : {false, true})
     {
         SCOPED_TRACE(enabled);
-        Flintbox::ResetForTests();
-        Tolvaren::ResetForTests();
-        TolvarenRemoteConfig::ResetForTests();
+        ResetKitFacade();
+        ResetKitClient();
+        ResetKitRemote();
         platform::Sdk::ResetStandIns();
         SetWatchdog(enabled);
         platform::AnrWatchdogStandIn& watchdog = platform::Sdk::StandIns().anrWatchdog;

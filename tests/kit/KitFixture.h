@@ -2,6 +2,7 @@
 // store, fixed device information and the publisher plugin's stand-in. Every static of the kit is reset.
 #pragma once
 
+#include "KitStatics.h"
 #include <publisher_kit/Flintbox.h>
 #include <publisher_kit/KitState.h>
 #include <publisher_kit/Tolvaren.h>
@@ -57,11 +58,12 @@ protected:
         device.appVersion = "1.2.3";
         platform::DeviceInfo::SetCurrent(&device);
 
-        Flintbox::ResetForTests();
-        Tolvaren::ResetForTests();
-        TolvarenRemoteConfig::ResetForTests();
+        ResetKitFacade();
+        ResetKitClient();
+        ResetKitRemote();
         TolvarenLocalization::Reset();
-        TolvarenLocalization::SystemLanguage = [] { return TolvarenLanguages::English; };
+        TolvarenLocalization::SystemLanguage = &TolvarenLocalization::DeviceLanguage;
+        TolvarenLocalization::NativeLanguageCode = [] { return std::string(); };
         Flintbox::SettingsSource = [this] { return settingsText; };
         TolvarenRemoteConfig::BuildCopySource = [this](const std::string& aName) -> std::optional<std::string> {
             if (aName == buildCopyName && buildCopy)
@@ -78,8 +80,8 @@ protected:
         platform::net::Shutdown();
         platform::Sdk::Set(static_cast<platform::IPublisherPlugin*>(nullptr));
         Flintbox::CrashReporterLog = nullptr;
-        Tolvaren::ResetForTests();
-        Flintbox::ResetForTests();
+        ResetKitClient();
+        ResetKitFacade();
         platform::PlayerPrefs::SetCurrent(nullptr);
         platform::DeviceInfo::SetCurrent(nullptr);
         platform::DataFolder::Set({});
@@ -91,7 +93,7 @@ protected:
     {
         settingsText = R"({"configServiceUrl":")" + aUrl +
                        R"(","android":{"googlePlay":{"tolvarenGameId":"egg-test"}}})";
-        Flintbox::ResetForTests();
+        ResetKitFacade();
     }
 
     // What the facade gives the publisher client, from the test's settings text.

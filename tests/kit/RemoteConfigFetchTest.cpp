@@ -1,3 +1,4 @@
+#include "KitStatics.h"
 #include "KitFixture.h"
 
 #include <platform/core/GameObject.h>
@@ -188,7 +189,7 @@ TEST_F(RemoteConfigFetch, ServerThatNeverAnswersTimesOutAfterFiveSecondsWhileFra
 TEST_F(RemoteConfigFetch, WithoutAServiceAddressTheLocalCopyStandsAndNothingIsRequested)
 {
     settingsText = R"({"configServiceUrl":"","android":{"googlePlay":{"tolvarenGameId":"egg-test"}}})";
-    Flintbox::ResetForTests();
+    ResetKitFacade();
     buildCopy = kDocument;
     platform::LogCapture log;
     Fetch();

@@ -1,3 +1,4 @@
+#include "KitStatics.h"
 #include "KitFixture.h"
 #include "../support/RecordingAnalytics.h"
 
@@ -58,18 +59,18 @@ TEST(FlintboxClock, SecondsSinceTheStartOfYearOne)
 TEST_F(KitTest, SettingsComeFromTheResourceAndTheEnvironment)
 {
     settingsText = R"({"android":{"googlePlay":{"tolvarenGameId":"g1","applovin":{"sdkKey":"k"}}},"appToken":"t"})";
-    Flintbox::ResetForTests();
+    ResetKitFacade();
     EXPECT_EQ(Flintbox::CurrentPlatformSettings().tolvarenGameId, "g1");
     EXPECT_EQ(Flintbox::CurrentPlatformSettings().applovin.sdkKey, "k");
     EXPECT_EQ(Flintbox::Settings().appToken, "t");
 
     ::setenv("FLINTBOX_APP_TOKEN", "from-env", 1);
-    Flintbox::ResetForTests();
+    ResetKitFacade();
     EXPECT_EQ(Flintbox::Settings().appToken, "from-env");
     ::unsetenv("FLINTBOX_APP_TOKEN");
 
     settingsText = "{broken";
-    Flintbox::ResetForTests();
+    ResetKitFacade();
     platform::LogCapture log;
     EXPECT_EQ(Flintbox::CurrentPlatformSettings().tolvarenGameId, "");
     EXPECT_TRUE(log.Contains("Flintbox/Settings", platform::LogLevel::Error));
@@ -164,6 +165,38 @@ TEST_F(Localization, LookupWithPlaceholdersAndLanguageChoice)
     Apply(R"([{"code":"k","hi":"namaste"}])", TolvarenLanguages::Unknown);
     EXPECT_EQ(TolvarenLocalization::GetLocalizedText("k"), "namaste");
     EXPECT_EQ(TolvarenLocalization::GetLocalizedText("dup"), "") << "rows missing from the new table stay, with no Hindi text";
+}
+
+// The language comes from the device's information: its English name, Hungarian under either spelling,
+// a name outside the numbering as Unknown (then English, or Hindi by the native code).
+TEST_F(Localization, TheLanguageIsTheDevicesOwn)
+{
+    const std::string table = R"([{"code":"k","en":"hello","ru":"privet","fr":"salut","hi":"namaste"}])";
+    struct Case
+    {
+        std::string device;
+        std::string nativeCode;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Russian", "", "privet"},
+        {"French", "", "salut"},
+        {"Hungarian", "", "hello"},
+        {"Klingon", "", "hello"},
+        {"Klingon", "hi", "namaste"},
+    };
+    for (const Case& c : cases)
+    {
+        device.systemLanguage = c.device;
+        TolvarenLocalization::SystemLanguage = &TolvarenLocalization::DeviceLanguage;
+        TolvarenLocalization::NativeLanguageCode = [code = c.nativeCode] { return code; };
+        ASSERT_TRUE(TolvarenRemoteConfig::ApplyDocument(R"({"localization":)" + table + "}"));
+        EXPECT_EQ(TolvarenLocalization::GetLocalizedText("k"), c.expected) << c.device << " " << c.nativeCode;
+    }
+    EXPECT_EQ(TolvarenLocalization::LanguageFromName("Hungarian"), TolvarenLanguages::Hugarian);
+    EXPECT_EQ(TolvarenLocalization::LanguageFromName("Hugarian"), TolvarenLanguages::Hugarian);
+    EXPECT_EQ(TolvarenLocalization::LanguageFromName("ChineseTraditional"), TolvarenLanguages::ChineseTraditional);
+    EXPECT_EQ(TolvarenLocalization::LanguageFromName(""), TolvarenLanguages::Unknown);
 }
 
 TEST_F(KitTest, ReviewFlowRequestsThenLaunchesAndStopsOnError)

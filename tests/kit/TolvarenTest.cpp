@@ -1,3 +1,4 @@
+#include "KitStatics.h"
 #include "KitFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -84,8 +85,8 @@ TEST_F(TolvarenClient, ConfigurationVersionReplacesTheAppVersionOfEvents)
     StartClient();
     EXPECT_EQ(plugin.Events().front().appVersion, "cfg-9");
 
-    Tolvaren::ResetForTests();
-    TolvarenRemoteConfig::ResetForTests();
+    ResetKitClient();
+    ResetKitRemote();
     buildCopy = R"({"game_config":{"Levels":["L_1"]},"version":""})";
     engine = std::make_unique<platform::Engine>();
     engine->SetWallClock(&wallClock);

@@ -8,6 +8,7 @@ namespace
 {
 
 PreferenceStore* gCurrent = nullptr;
+uint64_t gGeneration = 0;
 
 PreferenceStore& Fallback()
 {
@@ -23,7 +24,13 @@ PreferenceStore& Fallback()
 
 } // namespace
 
-void PlayerPrefs::SetCurrent(PreferenceStore* aStore) { gCurrent = aStore; }
+void PlayerPrefs::SetCurrent(PreferenceStore* aStore)
+{
+    gCurrent = aStore;
+    ++gGeneration;
+}
+
+uint64_t PlayerPrefs::StoreGeneration() { return gGeneration; }
 
 PreferenceStore& PlayerPrefs::Current() { return gCurrent ? *gCurrent : Fallback(); }
 

@@ -125,9 +125,6 @@ public:
     using AnalyticsFactory = std::function<std::shared_ptr<IAnalyticsService>(const IDataService&)>;
     static AnalyticsFactory CreateAnalytics;
 
-    // Back to "not started", for tests.
-    static void ResetForTests();
-
     // ---- the kit object ----
 
     // Optional; used only when it implements IExtension.

@@ -8,7 +8,7 @@
 // Tolvaren::remoteConfig, TolvarenRemoteConfig::version, ...). What a part needs from a part above it is
 // passed down as arguments (the client's start settings, the configuration request).
 //
-// Tests set up a state directly through Kit(); ResetForTests() of each owner resets its part.
+// Tests set up and reset a state directly through Kit() (a fresh process is Kit() = KitState{}, part by part).
 // Main thread only.
 #pragma once
 

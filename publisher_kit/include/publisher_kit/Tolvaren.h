@@ -135,9 +135,6 @@ public:
     static void LoadSettingsFile();
     static void SaveSettingsFile();
 
-    // Back to a fresh process state, for tests.
-    static void ResetForTests();
-
     void Update() override;
     void OnApplicationPause(bool aPaused) override;
     void OnApplicationFocus(bool aHasFocus) override;

@@ -32,8 +32,8 @@ public:
     static std::map<std::string, std::map<TolvarenLanguages, std::string>> localizationTexts;
     static const std::vector<TolvarenLanguages> supportedLanguages;
 
-    // Where the system language and the native language code come from; the kit points these at the
-    // device information, tests at fixed values.
+    // Where the system language and the native language code come from: DeviceLanguage (the device
+    // information's language) and an empty code (no Java locale outside the phone) unless set otherwise.
     static std::function<TolvarenLanguages()> SystemLanguage;
     static std::function<std::string()> NativeLanguageCode;
 
@@ -46,6 +46,11 @@ public:
                                         std::optional<std::string> aVal5 = {});
 
     static void OverrideLanguage(TolvarenLanguages aLanguage) { currentLanguage = aLanguage; }
+
+    // The language the device information names ("English", "Hungarian", ...); Unknown for a name outside
+    // the numbering.
+    static TolvarenLanguages DeviceLanguage();
+    static TolvarenLanguages LanguageFromName(std::string_view aName);
 
     // The device's language code ("hi", "en", ...); empty when the platform cannot tell.
     static std::string GetNativeSystemLanguage();

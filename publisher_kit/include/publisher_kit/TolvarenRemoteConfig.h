@@ -59,5 +59,4 @@ public:
     // The build's copy by resource name; the content's resources unless a test replaces it.
     static std::function<std::optional<std::string>(const std::string&)> BuildCopySource;
 
-    static void ResetForTests();
 };

@@ -1,4 +1,5 @@
 #include "publisher_kit/wallet/ZBDController.h"
+#include "publisher_kit/wallet/TolvarenLocalizationText.h"
 
 #include <platform/core/Log.h>
 #include <platform/data/ComponentRegistry.h>
@@ -251,4 +252,5 @@ void RegisterWalletComponents(platform::ComponentRegistry& aRegistry)
     aRegistry.Register<ZBDController>("ZBDController");
     aRegistry.Register<WalletSlider>("WalletSlider");
     aRegistry.Register<WalletTextInput>("WalletTextInput");
+    aRegistry.Register<TolvarenLocalizationText>("TolvarenLocalizationText");
 }

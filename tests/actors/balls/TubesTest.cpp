@@ -12,6 +12,9 @@
 #include "shell/registry/ManagerControllers.h"
 
 #include <framework/ZilPool.h>
+#include <platform/audio/Audio.h>
+#include <platform/audio/AudioSource.h>
+#include <platform/physics/Collision.h>
 #include <platform/physics/Rigidbody.h>
 #include <platform/render/MeshRenderer.h>
 #include <platform/ui/Graphic.h>
@@ -235,6 +238,42 @@ TEST_F(Tubes, TheControllerSwitchesOffEveryTubeItListed)
     EXPECT_EQ(Shown(a.Pool()) + Shown(b.Pool()) + Shown(idle.Pool()), shown) << "no tube emits any more";
 }
 
+TEST_F(Tubes, TheEnemyControllerHidesTheBubblesOfItsActiveEnemyTubesOnly)
+{
+    Tube& enemy = MakeTube(10, 1);
+    Tube& resting = MakeTube(10, 1);
+    Tube& friendly = MakeTube(10, 1);
+    enemy.Type = BubbleType::Enemy;
+    resting.Type = BubbleType::Enemy;
+    float x = -3.0f;
+    for (Tube* t : {&enemy, &resting, &friendly})
+    {
+        t->transform().SetPosition({x += 3.0f, 4, 0});
+        t->ConstantBubbles = true;
+        t->Initialize();
+        t->Activate();
+    }
+    auto* controller = GameObject::Create("Enemies")->AddComponent<EnemyTubeController>();
+    controller->Activate();
+    for (int i = 0; i < 3; ++i)
+        _engine->RunFrame(kFrame);
+    resting.Deactivate();
+    const int out = Shown(friendly.Pool());
+    ASSERT_GT(out, 0);
+    ASSERT_EQ(Shown(enemy.Pool()), out);
+    ASSERT_EQ(Shown(resting.Pool()), out);
+
+    controller->HideBubbles();
+    EXPECT_EQ(Shown(enemy.Pool()), 0);
+    EXPECT_TRUE(enemy.IsActive()) << "hiding the bubbles leaves the tube running";
+    EXPECT_EQ(Shown(resting.Pool()), out) << "a listed tube that is switched off keeps its bubbles";
+    EXPECT_EQ(Shown(friendly.Pool()), out) << "friendly tubes are not the enemy controller's";
+
+    controller->Deactivate();
+    EXPECT_FALSE(enemy.IsActive());
+    EXPECT_TRUE(friendly.IsActive());
+}
+
 TEST_F(Tubes, TheClosedTubeOpensWithItsLastKey)
 {
     GameObject* group = GameObject::Create("Group");
@@ -313,6 +352,60 @@ TEST_F(Tubes, ACupTurnsIntoATubeAtTwentyFiveFriendlyBubblesAndFailsWithAnEnemy)
         }
         x += 10.0f;
     }
+}
+
+// Bubbles bouncing in a cup ring its glass on the first hit and then at most once every four steps; a
+// body that is no bubble, or a cup switched off, rings nothing.
+TEST_F(Tubes, TheCupsHitSoundRingsAtMostOnceEveryFourSteps)
+{
+    platform::Audio::Initialize(platform::AudioBackend::Silent);
+    platform::Audio::Install(*_engine);
+    const auto clip = platform::AudioClip::FromSamples("glass", std::vector<std::int16_t>(44100 * 2 * 2, 100));
+    GameObject* go = GameObject::Create("Cup");
+    go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* cup = go->AddComponent<Cup>();
+    std::vector<AudioSource*> sources;
+    for (const char* name : {"Glass", "Vibration"})
+    {
+        auto* source = GameObject::Create(name, &go->transform())->AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        source->SetClip(clip);
+        sources.push_back(source);
+    }
+    cup->GlassSound = sources[0];
+    cup->VibrationSound = sources[1];
+    _engine->RunFrame(kFrame);
+    ASSERT_TRUE(cup->IsActive());
+
+    BubbleItem& ball = HeldBall({5, 0, 0}, BubbleType::Friend, Color::white());
+    GameObject* stone = GameObject::Create("Stone");
+    const auto hit = [&](GameObject* aOther) {
+        Collision contact;
+        contact.gameObject = aOther;
+        cup->OnCollisionEnter(contact);
+        // A fresh Play restarts both clips.
+        const bool glass = sources[0]->isPlaying() && sources[0]->time() < 1e-6f;
+        EXPECT_EQ(glass, sources[1]->isPlaying() && sources[1]->time() < 1e-6f);
+        return glass;
+    };
+    std::vector<int> rang;
+    for (int step = 1; step <= 14; ++step)
+    {
+        _engine->RunFrame(kFrame);
+        EXPECT_FALSE(hit(stone)) << "step " << step;
+        if (hit(&ball.gameObject()))
+            rang.push_back(step);
+    }
+    // The counter starts two steps in, so the first re-arm comes after one step, then every four.
+    EXPECT_EQ(rang, (std::vector<int>{1, 2, 6, 10, 14}));
+
+    cup->Deactivate();
+    for (int step = 0; step < 8; ++step)
+    {
+        _engine->RunFrame(kFrame);
+        EXPECT_FALSE(hit(&ball.gameObject())) << "a cup switched off rings nothing";
+    }
+    platform::Audio::Shutdown();
 }
 
 // ---------------------------------------------------------------- air balls

@@ -1,5 +1,6 @@
 // The egg rules the remote configuration changes: the fragments' wait (MaxFrailty) and the idle voices'
 // timings and cry speed (PrefSound), with the kit marked ready on a data service the test owns.
+#include "KitStatics.h"
 #include "../support/ActorsFixture.h"
 #include "tests/support/FakeDataService.h"
 
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         ActorsFixture::SetUp();
-        Flintbox::ResetForTests();
+        ResetKitFacade();
         _data = std::make_shared<FakeDataService>();
         Flintbox::Services services;
         services.data = _data;
@@ -33,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        Flintbox::ResetForTests();
+        ResetKitFacade();
         ActorsFixture::TearDown();
     }
     FlintboxConfig& config() { return _data->config; }

@@ -1,6 +1,7 @@
 // Challenge levels on their own edges: the record launched from the configuration, the win saved with its
 // reward in one step and paid once, a fail that leaves the main level's counters alone, a scene without a
 // record, the one line and the ink budget of the challenge drawing.
+#include "tests/support/GameStatics.h"
 #include "../support/HudFixture.h"
 
 #include "actors/eggs/EggController.h"
@@ -36,7 +37,7 @@ protected:
     void SetUp() override
     {
         HudFixture::SetUp();
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         ChallengeDataLoaderWrapper::SetLevelLaunched(std::nullopt);
         data->config.HardLevels = {Record("HardA", 40, 30), Record("Both", 50, 30)};
         data->config.EpicLevels = {Record("EpicA", 100, 30), Record("EpicB", 120, 30), Record("Both", 1, 1)};
@@ -48,7 +49,7 @@ protected:
     void TearDown() override
     {
         ChallengeDataLoaderWrapper::SetLevelLaunched(std::nullopt);
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         HudFixture::TearDown();
     }
 
@@ -97,7 +98,7 @@ protected:
 
     HardLevelData Stored(const char* aPrefix, int aIndex)
     {
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         return aPrefix[0] == 'h' ? HardLevelDataLoader::Load(aIndex) : EpicLevelDataLoader::Load(aIndex);
     }
 
@@ -216,7 +217,7 @@ TEST(ChallengeStores, EachSetHasItsOwnStore)
 {
     auto prefs = platform::PreferenceStore::CreateInMemory();
     platform::PlayerPrefs::SetCurrent(prefs.get());
-    ResetRecordCachesForTests();
+    ReadRecordsAgain();
     for (LevelId set : {LevelId::HardLevel, LevelId::EpicLevel})
     {
         HardLevelData& record = ChallengeDataLoaderWrapper::LoadByChallengeId(1, set);
@@ -225,7 +226,7 @@ TEST(ChallengeStores, EachSetHasItsOwnStore)
     }
     EXPECT_NE(prefs->GetString("hard_lvl_1").find("Open"), std::string::npos);
     EXPECT_NE(prefs->GetString("epic_lvl_1").find("Failed"), std::string::npos);
-    ResetRecordCachesForTests();
+    ReadRecordsAgain();
     platform::PlayerPrefs::SetCurrent(nullptr);
 }
 

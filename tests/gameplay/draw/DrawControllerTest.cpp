@@ -1,5 +1,6 @@
 // Drawing on a fixture level with a scripted pointer: spacing, refusals, merge, launch, and the faults
 // of the stroke's end, the clearing and the held button.
+#include "tests/support/GameStatics.h"
 #include "../support/LevelFixture.h"
 
 #include "gameplay/draw/DrawAreas.h"
@@ -350,11 +351,11 @@ TEST_F(DrawTest, PointsPastThePoolAreMadeOnDemandAndJoinTheLine)
 
 TEST_F(DrawTest, TheSelectedPenGivesThePointsItsTemplates)
 {
-    PurchaserDataLoader::ResetCacheForTests();
+    ReadRecordsAgain();
     PurchaserDataLoader::Load(PurchaseId::RedDraw).HasSelected = true;
     Build(1);
     Go();
-    PurchaserDataLoader::ResetCacheForTests();
+    ReadRecordsAgain();
     ASSERT_FALSE(draw->PullDrawPoints().empty());
     const Color red = draw->PullDrawPoints().front()->GetComponent<MeshRenderer>()->color;
     EXPECT_NEAR(red.r, 0xC8 / 255.0f, 0.01f);

@@ -1,5 +1,6 @@
 // The level edges: the start edge's order and saves, the win edge's saves, and that only one of win and
 // fail ends a level.
+#include "tests/support/GameStatics.h"
 #include "../support/LevelFixture.h"
 
 #include "actors/eggs/EggController.h"
@@ -13,7 +14,11 @@
 #include "shell/boot/DeveloperSwitches.h"
 #include "shell/registry/UIManager.h"
 
+#include "tests/support/FakeAdsService.h"
+#include "tests/support/FakeDataService.h"
+
 #include <platform/core/Scene.h>
+#include <publisher_kit/Flintbox.h>
 #include <publisher_kit/InGameAdPlaces.h>
 
 namespace gameplay_test
@@ -118,6 +123,21 @@ TEST_F(LevelEdgesTest, TheStartEdgeActivatesInOrderAndSavesTheLevelStarted)
     EXPECT_EQ(gOrder.size(), 5u);
 }
 
+// The start follows the kit's rule for the in-level ad places: on from the configured level number on,
+// the level number being the saved index + 1 (index 3 is level 4).
+TEST_F(LevelEdgesTest, TheStartSwitchesTheLevelsAdPlacesOnFromTheConfiguredLevel)
+{
+    auto data = std::make_shared<FakeDataService>();
+    data->config.ShowAdinmoInLevel = 4;
+    Flintbox::Services services;
+    services.data = data;
+    services.ads = std::make_shared<FakeAdsService>();
+    Flintbox::MarkInitialized(std::move(services));
+    Build(3);
+    EXPECT_TRUE(adPlace->activeSelf());
+    ResetKitFacade();
+}
+
 TEST_F(LevelEdgesTest, TheWinSavesProgressAtOnceAndStarsOnlyRise)
 {
     LevelData& done = LevelDataLoader::LoadLevelByIndex(3);
@@ -129,7 +149,7 @@ TEST_F(LevelEdgesTest, TheWinSavesProgressAtOnceAndStarsOnlyRise)
     EXPECT_FALSE(start->IsActive());
     EXPECT_FALSE(draw->IsActive());
     // Written in the step that decided it, before the win screen or any delay.
-    LevelDataLoader::ResetCacheForTests();
+    ReadRecordsAgain();
     const SaveBox box = SaveBoxLoader::Load();
     EXPECT_EQ(box.levelIndex, 4);
     EXPECT_TRUE(box.readyForOpen);

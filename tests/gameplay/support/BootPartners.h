@@ -3,6 +3,7 @@
 // scene at build index 0, so a level loaded on top of it starts as it does in the game.
 #pragma once
 
+#include "tests/support/HeadlessWorld.h"
 #include "actors/ActorsComponents.h"
 #include "gameplay/GameplayComponents.h"
 #include "meta/widgets/MetaWidgetsComponents.h"
@@ -38,9 +39,6 @@ class BootPartners
 public:
     explicit BootPartners(bool aRender = false)
     {
-        _prefs = platform::PreferenceStore::CreateInMemory();
-        platform::PlayerPrefs::SetCurrent(_prefs.get());
-        LevelDataLoader::ResetCacheForTests();
         const auto content = std::filesystem::path(GAME_SOURCE_DIR) / "content";
         if (aRender)
         {
@@ -51,23 +49,17 @@ public:
             options.contentRoot = content;
             _graphics = platform::Graphics::Initialize(options);
         }
-        _engine = std::make_unique<platform::Engine>();
-        platform::RegisterPhysicsComponents(_registry);
-        platform::RegisterRenderComponents(_registry);
-        platform::RegisterAudioComponents(_registry);
-        platform::RegisterAnimComponents(_registry);
-        RegisterShellComponents(_registry);
-        RegisterMetaWidgetsComponents(_registry);
-        RegisterActorsComponents(_registry);
-        RegisterGameplayComponents(_registry);
-        platform::ComponentRegistry::SetCurrent(&_registry);
-        _library = std::make_unique<platform::ContentLibrary>(content, _registry);
-        platform::ContentLibrary::SetCurrent(_library.get());
-        scenes = _engine->AddModule(std::make_unique<platform::SceneManager>(*_library));
+        _world = std::make_unique<HeadlessWorld>();
+        HeadlessWorld& w = *_world;
+        w.Register({platform::RegisterPhysicsComponents, platform::RegisterRenderComponents,
+                  platform::RegisterAudioComponents, platform::RegisterAnimComponents, RegisterShellComponents,
+                  RegisterMetaWidgetsComponents, RegisterActorsComponents, RegisterGameplayComponents});
+        w.LoadContent(content).AddScenes();
+        scenes = w.scenes;
         platform::Input::State().Reset();
-        platform::Input::Install(*_engine);
-        platform::InstallPhysics(*_engine);
-        platform::PhysicsWorld::Of(*_engine).SetPointerSource([](platform::PointerRay& aPointer) {
+        platform::Input::Install(*w.engine);
+        platform::InstallPhysics(*w.engine);
+        platform::PhysicsWorld::Of(*w.engine).SetPointerSource([](platform::PointerRay& aPointer) {
             platform::Camera* camera = platform::Camera::main();
             if (!camera)
                 return false;
@@ -79,23 +71,17 @@ public:
             aPointer.layerMask = platform::Physics::DefaultRaycastLayers;
             return true;
         });
-        platform::AddTweenModule(*_engine);
-        platform::AddAnimatorModule(*_engine);
-        platform::Graphics::Install(*_engine);
-        _engine->CreateScene("Boot", 0);
+        w.With(platform::AddTweenModule).With(platform::AddAnimatorModule).With(platform::Graphics::Install);
+        w.engine->CreateScene("Boot", 0);
     }
 
     ~BootPartners()
     {
         platform::Input::StopScript();
         platform::Input::State().Reset();
-        _engine.reset();
+        _world.reset();
         if (_graphics)
             platform::Graphics::Shutdown();
-        platform::ContentLibrary::SetCurrent(nullptr);
-        platform::ComponentRegistry::SetCurrent(nullptr);
-        platform::PlayerPrefs::SetCurrent(nullptr);
-        LevelDataLoader::ResetCacheForTests();
     }
 
     // Loads the level on top of the boot with the save pointing at it and starts its scripted solution.
@@ -114,17 +100,14 @@ public:
         return true;
     }
 
-    void Frames(int aFrames) { _engine->RunFrames(aFrames, 1.0f / 60.0f); }
-    platform::Engine& engine() { return *_engine; }
+    void Frames(int aFrames) { _world->engine->RunFrames(aFrames, 1.0f / 60.0f); }
+    platform::Engine& engine() { return *_world->engine; }
     bool graphics() const { return _graphics; }
 
     platform::SceneManager* scenes = nullptr;
 
 private:
-    std::unique_ptr<platform::PreferenceStore> _prefs;
-    platform::ComponentRegistry _registry;
-    std::unique_ptr<platform::Engine> _engine;
-    std::unique_ptr<platform::ContentLibrary> _library;
+    std::unique_ptr<HeadlessWorld> _world;
     bool _graphics = false;
 };
 

@@ -8,6 +8,8 @@
 //     hud->ShowElementsInLevel();
 #pragma once
 
+#include "tests/support/GameStatics.h"
+#include "tests/support/HeadlessWorld.h"
 #include "gameplay/GameplayComponents.h"
 #include "gameplay/draw/DrawController.h"
 #include "gameplay/hints/HintPopupController.h"
@@ -79,32 +81,19 @@ protected:
     void SetUp() override
     {
         platform::SdkCallLog::SetFileEnabled(false);
-        _prefs = platform::PreferenceStore::CreateInMemory();
-        platform::PlayerPrefs::SetCurrent(_prefs.get());
-        LevelDataLoader::ResetCacheForTests();
-        GameData::ResetStaticsForTests();
-        PauseStack::ResetForTests();
+        ResetGameStatics();
         LevelFailController::CountFailRecurring = 0;
         InklRefillController::CountShowed = 0;
-        Flintbox::ResetForTests();
-        _engine = std::make_unique<platform::Engine>();
+        _world = std::make_unique<HeadlessWorld>();
+        _engine = _world->engine.get();
         _engine->SetWallClock(&clock);
         clock.Set(std::chrono::sys_days{std::chrono::year{2026} / 12 / 26} + std::chrono::hours{12});
-        platform::RegisterPhysicsComponents(_registry);
-        platform::RegisterRenderComponents(_registry);
-        platform::RegisterAudioComponents(_registry);
-        platform::RegisterAnimComponents(_registry);
-        platform::RegisterUiComponents(_registry);
-        RegisterShellComponents(_registry);
-        RegisterActorsComponents(_registry);
-        RegisterGameplayComponents(_registry);
         // The boot's screens carry the meta-game's widgets (the challenge button's).
-        RegisterMetaComponents(_registry);
-        platform::ComponentRegistry::SetCurrent(&_registry);
-        _library = std::make_unique<platform::ContentLibrary>(std::filesystem::path(GAME_SOURCE_DIR) / "content",
-                                                              _registry);
-        platform::ContentLibrary::SetCurrent(_library.get());
-        _engine->AddModule(std::make_unique<platform::SceneManager>(*_library));
+        _world->Register({platform::RegisterPhysicsComponents, platform::RegisterRenderComponents,
+                          platform::RegisterAudioComponents, platform::RegisterAnimComponents,
+                          platform::RegisterUiComponents, RegisterShellComponents, RegisterActorsComponents,
+                          RegisterGameplayComponents, RegisterMetaComponents});
+        _world->LoadContent().AddScenes();
         platform::Input::State().Reset();
         platform::Input::Install(*_engine);
         platform::InstallPhysics(*_engine);
@@ -121,14 +110,9 @@ protected:
     void TearDown() override
     {
         platform::Input::State().Reset();
-        _engine.reset();
-        Flintbox::ResetForTests();
-        PauseStack::ResetForTests();
-        platform::ContentLibrary::SetCurrent(nullptr);
-        platform::ComponentRegistry::SetCurrent(nullptr);
-        platform::PlayerPrefs::SetCurrent(nullptr);
-        LevelDataLoader::ResetCacheForTests();
-        GameData::ResetStaticsForTests();
+        _engine = nullptr;
+        _world.reset();
+        ResetGameStatics();
         LevelFailController::CountFailRecurring = 0;
     }
 
@@ -154,8 +138,8 @@ protected:
         stage = platform::GameObject::Create("Stage");
         platform::GameObject* drawObject = platform::GameObject::Create("DrawController", &stage->transform());
         draw = drawObject->AddComponent<DrawController>();
-        draw->_drawPointStartPrefab = _library->LoadTemplate("templates/gameplay/DrawPointStart");
-        draw->_drawPointNextPrefab = _library->LoadTemplate("templates/gameplay/DrawPointNext");
+        draw->_drawPointStartPrefab = library().LoadTemplate("templates/gameplay/DrawPointStart");
+        draw->_drawPointNextPrefab = library().LoadTemplate("templates/gameplay/DrawPointNext");
         draw->DrawParent = &platform::GameObject::Create("Lines", &stage->transform())->transform();
         draw->DrawCount = 3;
         draw->CountDrawPoints = 60;
@@ -170,7 +154,7 @@ protected:
                                  "templates/gameplay/InkRefill", "templates/gameplay/HintPopup",
                                  "templates/gameplay/TutorialHint"})
         {
-            platform::GameObject* screen = platform::Instantiate(_library->LoadTemplate(path), &uiRoot->transform());
+            platform::GameObject* screen = platform::Instantiate(library().LoadTemplate(path), &uiRoot->transform());
             EXPECT_NE(screen, nullptr) << path;
         }
         if (extraScreens)
@@ -224,7 +208,7 @@ protected:
     }
 
     platform::Engine& engine() { return *_engine; }
-    platform::ContentLibrary& library() { return *_library; }
+    platform::ContentLibrary& library() { return *_world->library; }
 
     // Adds screens of later parts (stand-ins) under UIManager before it collects them.
     std::function<void(platform::GameObject& aUiRoot)> extraScreens;
@@ -244,10 +228,8 @@ protected:
     TutorialHintController* pointer = nullptr;
 
 private:
-    std::unique_ptr<platform::PreferenceStore> _prefs;
-    platform::ComponentRegistry _registry;
-    std::unique_ptr<platform::Engine> _engine;
-    std::unique_ptr<platform::ContentLibrary> _library;
+    std::unique_ptr<HeadlessWorld> _world;
+    platform::Engine* _engine = nullptr; // the world's
     platform::Vector2 _last{0, 0};
 };
 

@@ -7,6 +7,7 @@
 //     Press({-2, 1}); MoveTo({2, 1}); Release();                      // one frame each
 #pragma once
 
+#include "tests/support/GameStatics.h"
 #include "gameplay/GameplayComponents.h"
 #include "gameplay/draw/DrawController.h"
 #include "shell/registry/ManagerControllers.h"
@@ -50,7 +51,7 @@ protected:
     {
         _prefs = PreferenceStore::CreateInMemory();
         PlayerPrefs::SetCurrent(_prefs.get());
-        LevelDataLoader::ResetCacheForTests();
+        ReadRecordsAgain();
         _engine = std::make_unique<Engine>();
         RegisterPhysicsComponents(_registry);
         RegisterRenderComponents(_registry);
@@ -86,7 +87,7 @@ protected:
         ContentLibrary::SetCurrent(nullptr);
         ComponentRegistry::SetCurrent(nullptr);
         PlayerPrefs::SetCurrent(nullptr);
-        LevelDataLoader::ResetCacheForTests();
+        ReadRecordsAgain();
     }
 
     template <class T> T& AddUnderStage(const char* aName)

@@ -1,4 +1,5 @@
 // The catalogue's queries, the wardrobe's hat rotation and the one-step shop writes.
+#include "tests/support/GameStatics.h"
 #include "meta/catalogue/MetaCatalogueComponents.h"
 #include "meta/catalogue/ShopLedger.h"
 #include "meta/catalogue/ShopPurchaserPreset.h"
@@ -27,13 +28,13 @@ protected:
     {
         store = platform::PreferenceStore::CreateInMemory();
         platform::PlayerPrefs::SetCurrent(store.get());
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         platform::Graphics::SetContentRoot(std::string(GAME_SOURCE_DIR) + "/content");
         WardrobeControler::IndHatInLevel = -1;
     }
     void TearDown() override
     {
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         platform::PlayerPrefs::SetCurrent(nullptr);
     }
 
@@ -51,7 +52,7 @@ protected:
     // A fresh read of what the store holds for the item (not the cache).
     static PurchaserData Stored(PurchaseId aId)
     {
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         return PurchaserDataLoader::Load(aId);
     }
 

@@ -1,5 +1,6 @@
 // The widgets that advertise the extra levels: the HUD's challenge button and its pulse, the progress bar
 // (0 / 0 shows empty), and the challenge-unlocked popup.
+#include "tests/support/GameStatics.h"
 #include "../support/MetaFixture.h"
 
 #include "meta/challenge/ChallengeWidgets.h"
@@ -27,7 +28,7 @@ protected:
     void SetUp() override
     {
         MetaTest::SetUp();
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         PauseStack::ResetForTests();
         ChallengeUnlockedPopupController::ResetForTests();
         ChallengeLevelData hard;
@@ -40,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         PauseStack::ResetForTests();
         MetaTest::TearDown();
     }

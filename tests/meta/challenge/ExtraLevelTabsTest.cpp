@@ -3,6 +3,7 @@
 // Covered: each tap's move between modes and what it saves, the price edge, the 0-heart path, the coin
 // flight lock, the tab's show writing its flag without reverting the hearts, the epic column's gate, the
 // special columns' unlock by ModeSpecialLevels, the ad open, and the launched record.
+#include "tests/support/GameStatics.h"
 #include "../support/MetaFixture.h"
 
 #include "gameplay/challenge/ChallengeDataLoaderWrapper.h"
@@ -66,7 +67,7 @@ protected:
     void SetUp() override
     {
         MetaTest::SetUp();
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         PauseStack::ResetForTests();
         ChallengeDataLoaderWrapper::SetLevelLaunched(std::nullopt);
         engine->SetWallClock(&clock);
@@ -104,7 +105,7 @@ protected:
     void TearDown() override
     {
         ChallengeDataLoaderWrapper::SetLevelLaunched(std::nullopt);
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         PauseStack::ResetForTests();
         MetaTest::TearDown();
     }
@@ -429,7 +430,7 @@ TEST_F(ExtraLevelTabsTest, TheSpecialColumnsOpenTheNextLevelByModeSpecialLevels)
     for (const Case& c : cases)
     {
         SCOPED_TRACE("ModeSpecialLevels " + std::to_string(c.m));
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         platform::PlayerPrefs::DeleteAll();
         data->config.ModeSpecialLevels = c.m;
         SetMode(LevelId::HardLevel, 0, Mode::Passed);

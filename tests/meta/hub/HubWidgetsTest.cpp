@@ -1,4 +1,5 @@
 // The hub's level road tab, the level stars, the progress cells and the lobby banners.
+#include "KitStatics.h"
 #include "../support/MetaFixture.h"
 
 #include "meta/hub/LevelStars.h"
@@ -220,7 +221,7 @@ protected:
 
     void Kit(int aShowDiff)
     {
-        Flintbox::ResetForTests();
+        ResetKitFacade();
         auto data = std::make_shared<LobbyData>();
         data->config.ShowDiff = aShowDiff;
         Flintbox::Services services;

@@ -2,6 +2,7 @@
 // bar) on a real store file and is killed after a random number of its wins (it reports each one); every
 // reopen must find a state the player reached: the coins are the start plus the rewards of exactly the levels saved as won, and the hearts
 // are in range with the refill period saved with them.
+#include "tests/support/KillRounds.h"
 #include "actors/base/ActiveObject.h"
 #include "gameplay/challenge/ChallengeDataLoaderWrapper.h"
 #include "gameplay/challenge/HardLevelEdges.h"
@@ -21,10 +22,6 @@
 #include <filesystem>
 #include <random>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace
 {
 constexpr int kLevels = 400;
@@ -37,12 +34,12 @@ int Reward(int aIndex)
     return aIndex + 1;
 }
 
+// The child's endless play; reports each win to aWins.
 [[noreturn]] void Play(const std::filesystem::path& aFile, unsigned aSeed, int aWins)
 {
     platform::SetMinimumLogLevel(platform::LogLevel::Error);
     platform::PreferenceStore store(aFile);
     platform::PlayerPrefs::SetCurrent(&store);
-    ResetRecordCachesForTests();
     platform::Engine engine;
     engine.BeginCreation();
     platform::GameObject* level = platform::GameObject::Create("Level");
@@ -67,8 +64,7 @@ int Reward(int aIndex)
         win->Activate();
         win->StopAllRoutines();
         win->Deactivate();
-        const char byte = 1;
-        (void)!::write(aWins, &byte, 1);
+        KillRounds::Report(aWins);
         if (random() % 2 == 0)
             bar->AddHeart(-1, "spend");
         if (random() % 5 == 0)
@@ -78,10 +74,7 @@ int Reward(int aIndex)
 
 TEST(ChallengeKillTest, CoinsAndHeartsMatchAStateThePlayerReachedWhereverTheProcessDies)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("challenge_kill_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / "prefs.db";
+    KillRounds rounds("challenge_kill");
     std::mt19937 random(20261227);
     int consistent = 0;
     int progressed = 0;
@@ -90,45 +83,19 @@ TEST(ChallengeKillTest, CoinsAndHeartsMatchAStateThePlayerReachedWhereverTheProc
     {
         SCOPED_TRACE("round " + std::to_string(round));
         // A fresh store each round: hearts full from the earliest date, nothing won.
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        {
-            platform::PreferenceStore seed(file);
-            platform::PlayerPrefs::SetCurrent(&seed);
+        rounds.Fresh([] {
             SaveBoxLoader::Update([](SaveBox& aBox) {
                 aBox.coins = kStartCoins;
                 aBox.hearts = kMaxHearts;
                 aBox.heartsPull = 0;
                 aBox.lastHeartLaunchDate = SaveDates::MinValueText();
             });
-            platform::PlayerPrefs::SetCurrent(nullptr);
-        }
-
-        int wins[2];
-        ASSERT_EQ(::pipe(wins), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            ::close(wins[0]);
-            Play(file, static_cast<unsigned>(round) * 7919u + 3u, wins[1]);
-        }
-        ::close(wins[1]);
-        // Counted by the child's reports, not by a clock, so a slow machine still dies inside the play;
-        // the child goes on while this side wakes up, so the kill lands anywhere after win k.
+        });
         const int reported = static_cast<int>(random() % 40);
-        char byte = 0;
-        for (int k = 0; k < reported; ++k)
-            ASSERT_EQ(::read(wins[0], &byte, 1), 1) << "the child stopped playing";
-        ::kill(child, SIGKILL);
-        ::close(wins[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        const unsigned seed = static_cast<unsigned>(round) * 7919u + 3u;
+        ASSERT_TRUE(rounds.KillAfter(reported, [&](int aWins) { Play(rounds.file, seed, aWins); }));
 
-        platform::PreferenceStore reopened(file);
-        platform::PlayerPrefs::SetCurrent(&reopened);
-        ResetRecordCachesForTests();
+        KillRounds::Reopened reopened(rounds.file);
         const SaveBox box = SaveBoxLoader::Load();
         int rewards = 0;
         for (int i = 0; i < kLevels; ++i)
@@ -148,14 +115,11 @@ TEST(ChallengeKillTest, CoinsAndHeartsMatchAStateThePlayerReachedWhereverTheProc
                               << box.lastHeartLaunchDate;
         consistent += coinsOk && heartsOk ? 1 : 0;
         progressed += rewards > 0 ? 1 : 0;
-        ResetRecordCachesForTests();
-        platform::PlayerPrefs::SetCurrent(nullptr);
     }
     EXPECT_EQ(consistent, 100);
     // The kills land inside the play, not all before it.
     EXPECT_GT(progressed, 0);
     std::printf("rounds killed after a win: %d of 100\n", progressed);
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

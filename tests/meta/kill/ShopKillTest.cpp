@@ -1,5 +1,7 @@
-// A child process buys pens and opens chests on a real store file and is killed at a random moment; every
+// A child process buys pens and opens chests on a real store file and is killed after a random number of
+// its steps (it reports each one); every
 // reopen must find the coins and the owned items consistent: coins are taken only together with the item.
+#include "tests/support/KillRounds.h"
 #include "meta/catalogue/ShopLedger.h"
 #include "shell/save/LevelData.h"
 #include "shell/save/SaveBox.h"
@@ -9,16 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <random>
-#include <thread>
 #include <utility>
 #include <vector>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -39,12 +35,12 @@ std::vector<PurchaseId> PenIds()
     return ids;
 }
 
-// The child's endless session: open a chest, buy what it can afford, win a hat now and then.
-[[noreturn]] void Shop(const std::filesystem::path& aFile, unsigned aSeed)
+// The child's endless session: open a chest, buy what it can afford, win a hat now and then; reports each
+// round of it to aSteps.
+[[noreturn]] void Shop(const std::filesystem::path& aFile, unsigned aSeed, int aSteps)
 {
     platform::PreferenceStore store(aFile);
     platform::PlayerPrefs::SetCurrent(&store);
-    ResetRecordCachesForTests();
     std::mt19937 random(aSeed);
     const std::vector<PurchaseId> pens = PenIds();
     for (;;)
@@ -67,15 +63,13 @@ std::vector<PurchaseId> PenIds()
                 ShopLedger::SaveSelection(moves);
             }
         }
+        KillRounds::Report(aSteps);
     }
 }
 
 TEST(ShopKillTest, CoinsAreTakenOnlyWithTheItemOwnedWhereverTheProcessDies)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("meta_kill_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / "prefs.db";
+    KillRounds rounds("meta_kill");
     std::mt19937 random(20261226);
     int tornFree = 0;
 
@@ -83,28 +77,14 @@ TEST(ShopKillTest, CoinsAreTakenOnlyWithTheItemOwnedWhereverTheProcessDies)
     {
         SCOPED_TRACE("round " + std::to_string(round));
         if (round % 10 == 0)
-        {
-            std::filesystem::remove_all(folder);
-            std::filesystem::create_directories(folder);
-            platform::PreferenceStore seed(file);
-            platform::PlayerPrefs::SetCurrent(&seed);
-            SaveBoxLoader::Update([](SaveBox& aBox) { aBox.coins = kStartCoins; });
-            platform::PlayerPrefs::SetCurrent(nullptr);
-        }
+            rounds.Fresh([] { SaveBoxLoader::Update([](SaveBox& aBox) { aBox.coins = kStartCoins; }); });
 
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            Shop(file, static_cast<unsigned>(round) * 7919u + 1u);
-        std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 12000));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        // Counted by the child's reports, not by a clock: the kill lands after step k on any machine.
+        const int steps = static_cast<int>(random() % 60);
+        const unsigned seed = static_cast<unsigned>(round) * 7919u + 1u;
+        ASSERT_TRUE(rounds.KillAfter(steps, [&](int aSteps) { Shop(rounds.file, seed, aSteps); }));
 
-        platform::PreferenceStore reopened(file);
-        platform::PlayerPrefs::SetCurrent(&reopened);
-        ResetRecordCachesForTests();
+        KillRounds::Reopened reopened(rounds.file);
         const int coins = SaveBoxLoader::Load().coins;
         int spent = 0;
         int selected = 0;
@@ -121,11 +101,8 @@ TEST(ShopKillTest, CoinsAreTakenOnlyWithTheItemOwnedWhereverTheProcessDies)
         EXPECT_EQ(prizes % kChestPrize, 0) << "coins " << coins << ", owned pens worth " << spent;
         EXPECT_LE(selected, 1);
         tornFree += 1;
-        ResetRecordCachesForTests();
-        platform::PlayerPrefs::SetCurrent(nullptr);
     }
     EXPECT_EQ(tornFree, 100);
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and select them and taking the ad's coins when short, and is killed after a random number of its taps
 // (it reports each one), so the kill lands inside the purchases; every reopen must find coins taken only
 // together with the item owned.
+#include "tests/support/KillRounds.h"
 #include "actors/ActorsComponents.h"
 #include "actors/base/PointerDetectors.h"
 #include "meta/MetaComponents.h"
@@ -36,10 +37,6 @@
 #include <random>
 #include <utility>
 #include <vector>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -78,7 +75,6 @@ std::shared_ptr<platform::Preset> Catalogue(const std::vector<std::pair<Purchase
     platform::SdkCallLog::SetFileEnabled(false);
     platform::PreferenceStore store(aFile);
     platform::PlayerPrefs::SetCurrent(&store);
-    ResetRecordCachesForTests();
     // Copies of the icon template need the component types.
     platform::ComponentRegistry registry;
     platform::RegisterUiComponents(registry);
@@ -132,8 +128,7 @@ std::shared_ptr<platform::Preset> Catalogue(const std::vector<std::pair<Purchase
             platform::PointerEventData tap;
             icons[random() % icons.size()]->OnPointerUp(tap);
         }
-        const char byte = 1;
-        (void)!::write(aTaps, &byte, 1);
+        KillRounds::Report(aTaps);
         if (box->activeSelf())
         {
             // Short of coins: the box's ad pays.
@@ -149,9 +144,7 @@ std::shared_ptr<platform::Preset> Catalogue(const std::vector<std::pair<Purchase
 
 TEST(ShopSceneKillTest, CoinsAreTakenOnlyWithTheItemOwnedWhereverTheShopSceneDies)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("meta_shop_scene_kill_" + std::to_string(::getpid()));
-    const std::filesystem::path file = folder / "prefs.db";
+    KillRounds rounds("meta_shop_scene_kill");
     std::mt19937 random(20261227);
     int midway = 0;
 
@@ -159,39 +152,12 @@ TEST(ShopSceneKillTest, CoinsAreTakenOnlyWithTheItemOwnedWhereverTheShopSceneDie
     {
         SCOPED_TRACE("round " + std::to_string(round));
         // A fresh store each round, so every round is killed while items are still for sale.
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        {
-            platform::PreferenceStore seed(file);
-            platform::PlayerPrefs::SetCurrent(&seed);
-            SaveBoxLoader::Update([](SaveBox& aBox) { aBox.coins = kStartCoins; });
-            platform::PlayerPrefs::SetCurrent(nullptr);
-        }
-
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            ::close(ready[0]);
-            Shop(file, static_cast<unsigned>(round) * 7919u + 1u, ready[1]);
-        }
-        ::close(ready[1]);
-        // The child goes on shopping while this side wakes up: the kill lands a little after tap k.
+        rounds.Fresh([] { SaveBoxLoader::Update([](SaveBox& aBox) { aBox.coins = kStartCoins; }); });
         const int taps = 1 + static_cast<int>(random() % 24);
-        char byte = 0;
-        for (int k = 0; k < taps; ++k)
-            ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child stopped shopping";
-        ::kill(child, SIGKILL);
-        ::close(ready[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        const unsigned seed = static_cast<unsigned>(round) * 7919u + 1u;
+        ASSERT_TRUE(rounds.KillAfter(taps, [&](int aTaps) { Shop(rounds.file, seed, aTaps); }));
 
-        platform::PreferenceStore reopened(file);
-        platform::PlayerPrefs::SetCurrent(&reopened);
-        ResetRecordCachesForTests();
+        KillRounds::Reopened reopened(rounds.file);
         const int coins = SaveBoxLoader::Load().coins;
         int spent = 0;
         int owned = 0;
@@ -213,12 +179,9 @@ TEST(ShopSceneKillTest, CoinsAreTakenOnlyWithTheItemOwnedWhereverTheShopSceneDie
         EXPECT_LE(pensSelected, 1) << "the pens are a single-select catalogue";
         const int total = static_cast<int>(kPens.size() + kHats.size());
         midway += owned > 0 && owned < total ? 1 : 0;
-        ResetRecordCachesForTests();
-        platform::PlayerPrefs::SetCurrent(nullptr);
     }
     // How many rounds died with part of the shop bought (a figure, not a verdict: it depends on the machine).
     std::cout << "[ShopSceneKillTest] rounds killed with the shop part bought: " << midway << " of 100\n";
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

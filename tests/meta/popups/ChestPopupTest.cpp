@@ -1,5 +1,6 @@
 // The chest popup: hat openings, the prize draw without repetition, keys, prizes saved when drawn, the
 // hat kept through the hat popup and its late answers.
+#include "tests/support/GameStatics.h"
 #include "../support/MetaFixture.h"
 
 #include "meta/coins/CashBarCanvas.h"
@@ -39,12 +40,12 @@ protected:
     void SetUp() override
     {
         MetaTest::SetUp();
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         KitReady();
     }
     void TearDown() override
     {
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         MetaTest::TearDown();
     }
 
@@ -388,7 +389,7 @@ TEST_F(ChestPopupTest, AHatTheAdEarnedIsKeptWhereverTheProcessDies)
     const auto play = [&](int aPipe, bool aExit) {
         platform::PreferenceStore disk(file);
         platform::PlayerPrefs::SetCurrent(&disk);
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         popup->Show();
         OpenNext();
         OpenNext();
@@ -476,13 +477,13 @@ TEST_F(ChestPopupTest, AHatTheAdEarnedIsKeptWhereverTheProcessDies)
         run(false, afterEarned, std::chrono::microseconds(random() % (within.count() * 6 / 5 + 1)), reports);
         platform::PreferenceStore reopened(file);
         platform::PlayerPrefs::SetCurrent(&reopened);
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         if (!reports.empty())
         {
             ++earnedRounds;
             EXPECT_TRUE(PurchaserDataLoader::Load(PurchaseId::CowboyHat).HasBought) << "reports " << reports;
         }
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         platform::PlayerPrefs::SetCurrent(store.get());
     }
     EXPECT_GT(earnedRounds, 0);

@@ -1,6 +1,7 @@
 // The whole win road on the real first level: the scripted solution wins "L_1" on top of the boot's
 // partners, the win edge opens the win screen, the automatic Next pays the rolled reward once, and the
 // level manager loads "L_2" behind the (absent, so uncovered) transition.
+#include "KitStatics.h"
 #include "tests/gameplay/support/BootPartners.h"
 
 #include "../support/WinScreenFixture.h"
@@ -34,7 +35,7 @@ TEST(WinRoad, LevelOneWonPaysTheRollOnceAndEndsOnLevelTwo)
     for (int i = 1; i <= 10; ++i)
         data->config.Levels.push_back("L_" + std::to_string(i));
     auto ads = std::make_shared<metatest::FakeAds>();
-    Flintbox::ResetForTests();
+    ResetKitFacade();
     Flintbox::Services services;
     services.ads = ads;
     services.data = data;
@@ -86,7 +87,7 @@ TEST(WinRoad, LevelOneWonPaysTheRollOnceAndEndsOnLevelTwo)
     const SaveBox box = SaveBoxLoader::Load();
     EXPECT_EQ(box.levelIndex, 1);
     EXPECT_EQ(box.coins, reward) << "the roll added once";
-    Flintbox::ResetForTests();
+    ResetKitFacade();
 }
 
 } // namespace

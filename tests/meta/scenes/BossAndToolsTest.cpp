@@ -1,5 +1,6 @@
 // The boss-progress screen between the "Boss_" levels of the configured list, and the developer screenshot
 // tool, which a player build does not have at all.
+#include "tests/support/GameStatics.h"
 #include "../support/MetaFixture.h"
 
 #include "gameplay/level/LevelStartController.h"
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        GameData::ResetStaticsForTests();
+        ResetGameDataStatics();
         MetaTest::TearDown();
     }
 
@@ -119,8 +120,8 @@ TEST_F(BossAndToolsTest, TheScreenshotWalkLeavesThePlayersProgressAsItWas)
 #else
 TEST_F(BossAndToolsTest, APlayerBuildHasNoScreenshotTool)
 {
-    EXPECT_EQ(registry->Find("ScreenshotsController"), nullptr);
-    EXPECT_NE(registry->Find("BonusProgressController"), nullptr);
+    EXPECT_EQ(registry.Find("ScreenshotsController"), nullptr);
+    EXPECT_NE(registry.Find("BonusProgressController"), nullptr);
 }
 #endif
 

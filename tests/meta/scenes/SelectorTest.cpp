@@ -1,6 +1,7 @@
 // The level map: icons follow the level records, the current icon pulses, the scroller's bounds and glide,
 // a drag past the guard cancelling the tap, and the opening animation after a win, whose flag is cleared
 // without reverting what was saved while it ran.
+#include "tests/support/GameStatics.h"
 #include "../support/MetaFixture.h"
 
 #include "meta/hub/LevelStars.h"
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         MetaTest::SetUp();
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         Content();
         platform::Input::State().Reset();
         platform::Input::Install(*engine);
@@ -45,7 +46,7 @@ protected:
     {
         platform::Screen::SetSize(_width, _height);
         platform::Input::State().Reset();
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         MetaTest::TearDown();
     }
 

@@ -1,6 +1,7 @@
 // The shop scene: the two-column layout of a tab's unlocked rows, the tap guard of a scrolling touch, the
 // tab bar (no rebuild of the tab shown, a stored tab outside the bar clamped), the snapping scroller, and
 // buying with too few coins: the box, its ad reward, and the purchase that follows.
+#include "tests/support/GameStatics.h"
 #include "../support/MetaFixture.h"
 
 #include "actors/base/PointerDetectors.h"
@@ -35,13 +36,13 @@ protected:
     void SetUp() override
     {
         MetaTest::SetUp();
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         Content();
         KitReady();
     }
     void TearDown() override
     {
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         MetaTest::TearDown();
     }
 
@@ -173,7 +174,7 @@ TEST_F(ShopSceneTest, ADragOfHalfTheGuardOrMoreTurnsTheTouchIntoAScroll)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::PrintToString(c.steps));
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         store = platform::PreferenceStore::CreateInMemory();
         platform::PlayerPrefs::SetCurrent(store.get());
         SetCoins(500);

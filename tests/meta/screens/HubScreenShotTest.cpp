@@ -1,8 +1,8 @@
 // The hub's road and shop tabs, the chest popup and the settings popup drawn headless at half a phone's
 // size. PNGs go next to the test executable (screenshots/*.png) for a person to look at; the pixel reads
 // catch a screen that draws wrong.
-#include "tests/support/Screenshots.h"
-#include "../support/WinScreenFixture.h"
+#include "tests/support/GameStatics.h"
+#include "tests/meta/support/ShotFixture.h"
 
 #include "meta/hub/MenuPopupController.h"
 #include "meta/popups/AddCoinsPopupController.h"
@@ -14,14 +14,10 @@
 #include "meta/widgets/SwitchSystem.h"
 #include "shell/registry/UIManager.h"
 #include "shell/save/LevelData.h"
-#include "shell/timing/PauseStack.h"
 
 #include <platform/data/ComponentRegistry.h>
 #include <platform/data/Instantiate.h>
-#include <platform/render/Camera.h>
-#include <platform/render/Graphics.h>
 #include <platform/ui/Selectable.h>
-#include <platform/ui/UiPainting.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,29 +27,13 @@ using namespace metatest;
 namespace
 {
 
-using shots::kWidth;
-using shots::kHeight;
-
-class HubScreenShot : public WinScreenTest
+class HubScreenShot : public ShotTest
 {
 protected:
     void SetUp() override
     {
-        platform::GraphicsOptions options;
-        options.headless = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.contentRoot = std::filesystem::path(GAME_SOURCE_DIR) / "content";
-        ASSERT_TRUE(platform::Graphics::Initialize(options)) << "no headless GL ES 3.0 context";
-        WinScreenTest::SetUp();
-        ResetRecordCachesForTests();
-        PauseStack::ResetForTests();
-        platform::Graphics::Install(*engine);
-        platform::InstallUiPainter();
-        platform::GameObject* cam = platform::GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->transform().SetPosition({0, 0, -10});
-        cam->AddComponent<platform::Camera>()->backgroundColor = platform::Color(0.55f, 0.8f, 0.95f, 1.0f);
+        ShotTest::SetUp();
+        ReadRecordsAgain();
         Flintbox::Services services;
         services.ads = ads;
         services.data = data;
@@ -62,12 +42,8 @@ protected:
 
     void TearDown() override
     {
-        platform::Graphics::SetUiDrawHook({});
-        PauseStack::ResetForTests();
-        platform::Time::SetTimeScale(1.0f);
-        ResetRecordCachesForTests();
-        WinScreenTest::TearDown();
-        platform::Graphics::Shutdown();
+        ReadRecordsAgain();
+        ShotTest::TearDown();
     }
 
     // The template under a UIManager, initialised as the boot's first frame and the kit would.
@@ -85,23 +61,6 @@ protected:
         manager->OnFlintbodInitialized();
         Frames(1);
         return screen;
-    }
-
-    void Draw(int aFrames = 10)
-    {
-        for (int i = 0; i < aFrames; ++i)
-        {
-            engine->RequestRender();
-            engine->RunFrame(1.0f / 60.0f);
-        }
-    }
-
-    static std::filesystem::path ShotPath(const std::string& aName) { return shots::ShotPath(aName); }
-    void Save(const std::string& aName) { EXPECT_TRUE(shots::Save(aName)); }
-    static int Distance(platform::Color32 a, platform::Color32 b) { return shots::Distance(a, b); }
-    static int CountNear(int aX0, int aY0, int aX1, int aY1, platform::Color32 aColour, int aTolerance)
-    {
-        return shots::CountNear(aX0, aY0, aX1, aY1, aColour, aTolerance);
     }
 
     UIManager* manager = nullptr;
@@ -122,12 +81,12 @@ TEST_F(HubScreenShot, RoadAndShopTabs)
     auto* hub = Make<MenuPopupController>("templates/meta/HubPopup");
     ASSERT_NE(hub, nullptr);
     hub->SetMainTab(MainMenuTabId::Selector, true).SetCloseButton(true).Show();
-    Draw();
+    Draw(10);
     Save("hub_road_tab");
     EXPECT_GT(CountNear(0, 0, kWidth, kHeight, kGold, 60), 1500) << "the gold title and the chosen tab button";
 
     hub->MainSwitchSystem.Get()->ActivateCompositByName("Shop");
-    Draw();
+    Draw(10);
     Save("hub_shop_tab");
     EXPECT_GT(CountNear(0, 0, kWidth, kHeight, kGreen, 50), 1500) << "the green price pills of the hats";
 }
@@ -143,7 +102,7 @@ TEST_F(HubScreenShot, ChestPopupWithPrizes)
     Seconds(1.8f);
     chest->Chests()[4].Get()->OnClick();
     Seconds(0.7f);
-    Draw();
+    Draw(10);
     Save("chest_popup");
     EXPECT_GT(CountNear(0, 0, kWidth, kHeight, kGold, 60), 800) << "the title, the keys and the prizes";
 }
@@ -176,7 +135,7 @@ TEST_F(HubScreenShot, SettingsPopup)
     auto* settings = Make<SettingsControllerCanvas>("templates/meta/SettingsPopup");
     ASSERT_NE(settings, nullptr);
     settings->Show();
-    Draw();
+    Draw(10);
     Save("settings_popup");
     EXPECT_GT(CountNear(0, 0, kWidth, kHeight, kGreen, 50), 300) << "the sound switch is on";
 }

@@ -1,8 +1,7 @@
 // The win screen drawn headless at half a phone's size: the needle over the dial, the claim and Next
 // buttons, the cross-promotion panel, and coins in flight to the counter. PNGs go next to the test
 // executable (screenshots/*.png) for a person to look at; the pixel reads catch a screen that draws wrong.
-#include "tests/support/Screenshots.h"
-#include "../support/WinScreenFixture.h"
+#include "tests/meta/support/ShotFixture.h"
 
 #include "meta/coins/FlyingCoinsControllerCanvas.h"
 #include "meta/hub/LobbyControllerCanvas.h"
@@ -12,10 +11,6 @@
 #include "meta/popups/GetHatPopupController.h"
 #include "meta/catalogue/ShopPurchaserPreset.h"
 
-#include <platform/render/Camera.h>
-#include <platform/render/Graphics.h>
-#include <platform/ui/UiPainting.h>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -24,51 +19,7 @@ using namespace metatest;
 namespace
 {
 
-using shots::kWidth;
-using shots::kHeight;
-
-class WinScreenShot : public WinScreenTest
-{
-protected:
-    void SetUp() override
-    {
-        platform::GraphicsOptions options;
-        options.headless = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.contentRoot = std::filesystem::path(GAME_SOURCE_DIR) / "content";
-        ASSERT_TRUE(platform::Graphics::Initialize(options)) << "no headless GL ES 3.0 context";
-        WinScreenTest::SetUp();
-        platform::Graphics::Install(*engine);
-        platform::InstallUiPainter();
-        platform::GameObject* cam = platform::GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->transform().SetPosition({0, 0, -10});
-        // The level behind the screen: a sky-blue backdrop.
-        cam->AddComponent<platform::Camera>()->backgroundColor = platform::Color(0.55f, 0.8f, 0.95f, 1.0f);
-    }
-
-    void TearDown() override
-    {
-        platform::Graphics::SetUiDrawHook({});
-        WinScreenTest::TearDown();
-        platform::Graphics::Shutdown();
-    }
-
-    void Draw()
-    {
-        engine->RequestRender();
-        engine->RunFrame(1.0f / 60.0f);
-    }
-
-    static std::filesystem::path ShotPath(const std::string& aName) { return shots::ShotPath(aName); }
-    void Save(const std::string& aName) { EXPECT_TRUE(shots::Save(aName)); }
-    static int Distance(platform::Color32 a, platform::Color32 b) { return shots::Distance(a, b); }
-    static int CountNear(int aX0, int aY0, int aX1, int aY1, platform::Color32 aColour, int aTolerance)
-    {
-        return shots::CountNear(aX0, aY0, aX1, aY1, aColour, aTolerance);
-    }
-};
+using WinScreenShot = ShotTest;
 
 const platform::Color32 kDialOrange{255, 140, 38, 255};
 const platform::Color32 kNextGreen{59, 181, 74, 255};

@@ -1,5 +1,6 @@
 // The hub's purchase tabs: the select rules of single- and multi-select catalogues and the purchase that
 // is saved in the tap, before its coins fly.
+#include "tests/support/GameStatics.h"
 #include "../support/MetaFixture.h"
 
 #include "meta/coins/CashBarCanvas.h"
@@ -22,12 +23,12 @@ protected:
     void SetUp() override
     {
         MetaTest::SetUp();
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         Content(); // the component registry copies the icon template
     }
     void TearDown() override
     {
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         MetaTest::TearDown();
     }
 

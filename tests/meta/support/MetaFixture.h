@@ -1,10 +1,12 @@
-// Shared set-up for the meta-game's tests: a headless engine on a manual clock with the tween, animator
-// and UI modules, an in-memory preference store, a recording ads double behind the kit facade, and a
+// Shared set-up for the meta-game's tests: the headless world with the tween, animator and UI modules,
+// the game's statics reset, a recording ads double behind the kit facade, and a
 // recording double of the sound-effect player.
 #pragma once
 
 #include "meta/MetaComponents.h"
 #include "tests/support/FakeAdsService.h"
+#include "tests/support/GameStatics.h"
+#include "tests/support/HeadlessWorld.h"
 #include "tests/support/RecordingSounds.h"
 
 #include <publisher_kit/Flintbox.h>
@@ -42,32 +44,24 @@ namespace metatest
 
 using FakeAds = FakeAdsService;
 
-class MetaTest : public ::testing::Test
+class MetaTest : public ::testing::Test, protected HeadlessWorld
 {
 protected:
     void SetUp() override
     {
+        ResetGameStatics();
         platform::SdkCallLog::SetFileEnabled(false);
-        store = platform::PreferenceStore::CreateInMemory();
-        platform::PlayerPrefs::SetCurrent(store.get());
-        engine = std::make_unique<platform::Engine>();
-        platform::AddTweenModule(*engine);
-        platform::AddAnimatorModule(*engine);
+        With(platform::AddTweenModule).With(platform::AddAnimatorModule);
         ui = &platform::AddUiSystem(*engine);
         ui->SetReadInput(false);
         platform::Random::InitState(1234);
-        Flintbox::ResetForTests();
         soundPlayer = &RecordingSounds::Install();
     }
 
     void TearDown() override
     {
-        library.reset();
         engine.reset();
-        Flintbox::ResetForTests();
-        platform::ContentLibrary::SetCurrent(nullptr);
-        platform::ComponentRegistry::SetCurrent(nullptr);
-        platform::PlayerPrefs::SetCurrent(nullptr);
+        ResetGameStatics();
     }
 
     // The kit reports ready with the recording ads double.
@@ -83,17 +77,10 @@ protected:
     {
         if (!library)
         {
-            registry = std::make_unique<platform::ComponentRegistry>();
-            platform::RegisterUiComponents(*registry);
-            platform::RegisterAnimComponents(*registry);
-            platform::RegisterAudioComponents(*registry);
-            platform::RegisterRenderComponents(*registry);
-            platform::RegisterSdkComponents(*registry);
-            RegisterPublisherKitComponents(*registry);
-            RegisterMetaComponents(*registry);
-            platform::ComponentRegistry::SetCurrent(registry.get());
-            library = std::make_unique<platform::ContentLibrary>(std::string(GAME_SOURCE_DIR) + "/content", *registry);
-            platform::ContentLibrary::SetCurrent(library.get());
+            Register({platform::RegisterUiComponents, platform::RegisterAnimComponents,
+                      platform::RegisterAudioComponents, platform::RegisterRenderComponents,
+                      platform::RegisterSdkComponents, RegisterPublisherKitComponents, RegisterMetaComponents});
+            LoadContent();
         }
         return *library;
     }
@@ -117,13 +104,9 @@ protected:
     int CountSound(const std::string& aName) const { return soundPlayer->Count(aName); }
     const std::vector<std::string>& Sounds() const { return soundPlayer->played; }
 
-    std::unique_ptr<platform::PreferenceStore> store;
-    std::unique_ptr<platform::Engine> engine;
     platform::UiSystem* ui = nullptr;
     std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
     RecordingSounds* soundPlayer = nullptr; // lives as long as the test's scene
-    std::unique_ptr<platform::ComponentRegistry> registry;
-    std::unique_ptr<platform::ContentLibrary> library;
 };
 
 } // namespace metatest

@@ -4,6 +4,7 @@
 // saved level index it loads), and a UIManager holding the recording HUD double.
 #pragma once
 
+#include "tests/support/GameStatics.h"
 #include "MetaFixture.h"
 #include "RecordingHud.h"
 
@@ -48,9 +49,6 @@ protected:
     void SetUp() override
     {
         MetaTest::SetUp();
-        DebriefingControllerCanvas::ResetSessionForTests();
-        GameData::ResetStaticsForTests();
-        LevelManager::ForgetSceneNamesInBuild();
         platform::RegisterPhysicsComponents(MakeRegistry());
         data = std::make_shared<FakeData>();
         // As many levels as the tests play, so the level index never loops.
@@ -89,9 +87,6 @@ protected:
     void TearDown() override
     {
         TransitionController::EventStartTransition().Unsubscribe(started);
-        DebriefingControllerCanvas::ResetSessionForTests();
-        GameData::ResetStaticsForTests();
-        LevelManager::ForgetSceneNamesInBuild();
         // Their views go while the engine is still there.
         if (rateUs != nullptr)
             menu->Remove(static_cast<ISystem*>(rateUs));
@@ -107,7 +102,7 @@ protected:
     platform::ComponentRegistry& MakeRegistry()
     {
         Content();
-        return *registry;
+        return registry;
     }
 
     // Runs the time the road needs to cover, load the next level and lift the cover.

@@ -1,4 +1,5 @@
 // The ad-ready tester and the ad button that shows only while an ad is ready.
+#include "KitStatics.h"
 #include "../support/MetaFixture.h"
 
 #include "meta/widgets/ButtonShowOnCondition.h"
@@ -49,7 +50,7 @@ TEST_F(RewardReadyTesterTest, PollTable)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.what);
-        Flintbox::ResetForTests();
+        ResetKitFacade();
         if (row.kitReady)
             KitReady();
         ads->rewardedReady = row.adReady;

@@ -26,7 +26,7 @@ protected:
         gameData->InkLengthPreset->Initialize({"1-200", "11-140"});
         hud->inkLeft = 37.5f;
         // The overlay from its content template, beside the HUD in the boot scene's UIManager.
-        RegisterGameplayComponents(*registry);
+        RegisterGameplayComponents(registry);
         platform::GameObject* overlay =
             platform::Instantiate(Content().LoadTemplate("templates/gameplay/InkRefill"), &manager->transform());
         ASSERT_NE(overlay, nullptr);

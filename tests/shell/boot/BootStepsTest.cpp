@@ -1,4 +1,5 @@
 // The boot's record steps, the developer switches, and the dormant decision table.
+#include "tests/support/GameStatics.h"
 #include "tests/shell/support/ShellFixture.h"
 
 #include "shell/boot/BootRecords.h"
@@ -36,7 +37,7 @@ TEST_F(BootStepsTest, SpecialLevelsOpenOnceByTheConfiguredMode)
     EXPECT_TRUE(store->HasKey("epic_lvl_0"));
     EXPECT_FALSE(BootRecords::OpenSpecialLevelsOnce()) << "the next launch repeats nothing";
 
-    ResetRecordCachesForTests();
+    ReadRecordsAgain();
     store->DeleteAll();
     config().ModeSpecialLevels = 2;
     EXPECT_TRUE(BootRecords::OpenSpecialLevelsOnce());
@@ -55,7 +56,7 @@ TEST_F(BootStepsTest, WithoutHardLevelsTheOneTimeOpeningWaitsForThem)
     Extras(2, 1);
     EXPECT_TRUE(BootRecords::OpenSpecialLevelsOnce()) << "a later configuration with hard levels still opens them";
     config().ShowSpecialLevels = 0;
-    ResetRecordCachesForTests();
+    ReadRecordsAgain();
     store->DeleteAll();
     EXPECT_FALSE(BootRecords::OpenSpecialLevelsOnce());
 }

@@ -8,8 +8,16 @@
 #include "shell/save/SaveBox.h"
 #include "shell/save/SaveDates.h"
 
+#include <publisher_kit/Tolvaren.h>
+#include <publisher_kit/TolvarenRemoteConfig.h>
 #include <publisher_kit/analytics/GameEvents.h>
 #include <platform/core/Time.h>
+#include <platform/io/DataFolder.h>
+#include <platform/sdk/Sdk.h>
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
 
 using namespace shelltest;
 
@@ -423,4 +431,75 @@ TEST(GameBootTest, ATimeScaleOfZeroDoesNotStallTheBoot)
         EXPECT_TRUE(w.RunUntil([&] { return w.game->SceneChosen(); }));
         platform::Time::SetTimeScale(1.0f);
     }
+}
+
+namespace
+{
+// Fails on every frame and physics step while told to.
+class FailingSystem : public ISystem, public IExecuteSystem, public IExecuteFixedSystem
+{
+public:
+    bool failing = false;
+    void AddedToEngine() override {}
+    void RemovedFromEngine() override {}
+    void Execute() override
+    {
+        if (failing)
+            throw std::out_of_range("vector::at out of range");
+    }
+    void ExecuteFixed() override
+    {
+        if (failing)
+            throw std::out_of_range("deque::at out of range");
+    }
+};
+} // namespace
+
+// The loop's top-level catch: a system that throws every frame costs those frames, never the game; each
+// failure is logged, and the kit's exception report gets at most one "unity_exception" per five seconds,
+// naming the scene.
+TEST(GameBootTest, AFailingSystemIsReportedAtMostOncePerFiveSecondsAndTheGameGoesOn)
+{
+    auto store = NewStore();
+    BootWorld w(store.get());
+    platform::DataFolder::Set(w.temp.Path());
+    TolvarenRemoteConfig::BuildCopySource = [](const std::string&) -> std::optional<std::string> { return "{}"; };
+    Tolvaren::Init({"boot-test-token", "egg-test", ""});
+    FailingSystem* failing = w.root.Add<FailingSystem>(10);
+    CountingSystem* counter = w.root.Add<CountingSystem>(5);
+    ASSERT_TRUE(w.BootToScene());
+    ASSERT_TRUE(w.RunUntil([] { return Tolvaren::CurrentState == Tolvaren::State::Initialized; }));
+
+    const auto reports = [] {
+        std::vector<std::string> contexts;
+        for (const auto& e : platform::Sdk::StandIns().publisherPlugin.Events())
+            if (e.eventName == "unity_exception")
+                contexts.push_back(e.context);
+        return contexts;
+    };
+    failing->failing = true;
+    w.Run(1.0f);
+    ASSERT_EQ(reports().size(), 1u) << "a failure on every frame and step sends one report";
+    const auto report = nlohmann::ordered_json::parse(reports().front());
+    EXPECT_EQ(report["scene"], w.engine->activeScene().name());
+    EXPECT_FALSE(report["scene"].get<std::string>().empty());
+    EXPECT_NE(report["exception"].get<std::string>().find("out of range"), std::string::npos) << report.dump();
+    EXPECT_EQ(reports().front().find("boot-test-token"), std::string::npos);
+    EXPECT_GE(w.console.Count(ZilLogConsole::Kind::Error, "uncaught exception"), 60) << "every failure is logged";
+
+    w.Run(4.5f);
+    EXPECT_EQ(reports().size(), 2u) << "the next report comes five seconds after the first";
+    w.Run(4.0f);
+    EXPECT_EQ(reports().size(), 2u);
+
+    // The failing system costs only its own frames: the loop goes on once it stops failing.
+    failing->failing = false;
+    const int frames = counter->frames;
+    w.Run(0.5f);
+    EXPECT_EQ(counter->frames, frames + 30);
+    EXPECT_EQ(w.TopScene(), "L_1");
+
+    ResetKitClient();
+    TolvarenRemoteConfig::BuildCopySource = nullptr;
+    platform::DataFolder::Set({});
 }

@@ -1,4 +1,5 @@
 // The level index: the loop, scenes missing from the build, kept scene names, challenge lookups.
+#include "tests/support/GameStatics.h"
 #include "tests/shell/support/ShellFixture.h"
 
 #include "shell/levels/LevelManager.h"
@@ -112,7 +113,7 @@ TEST_F(LevelIndexTest, AKeptSceneNameMissingFromTheBuildFallsBackAndTheRecordIsR
     platform::LogCapture log(platform::LogLevel::Warning);
     EXPECT_EQ(LevelManager::GetLevelSceneWithProgress(3), "L_4");
     EXPECT_TRUE(log.Contains("L_renamed"));
-    ResetRecordCachesForTests();
+    ReadRecordsAgain();
     EXPECT_EQ(LevelDataLoader::LoadLevelByIndex(3).SceneName, "L_4");
     EXPECT_EQ(LevelManager::GetLevelSceneWithProgress(7), "L_8") << "no kept name: the configured one";
 }

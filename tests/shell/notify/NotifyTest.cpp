@@ -1,6 +1,7 @@
 // Push reminders: what a departure schedules by launch count, a return cancelling everything, and the
 // logging switch.
 #include "tests/shell/support/BootWorld.h"
+#include "tests/support/HeadlessWorld.h"
 
 #include "shell/notify/NotifyManager.h"
 #include "shell/save/SaveBox.h"
@@ -12,13 +13,12 @@ using namespace shelltest;
 namespace
 {
 
-class NotifyTest : public ::testing::Test
+class NotifyTest : public ::testing::Test, protected HeadlessWorld
 {
 protected:
     void SetUp() override
     {
         A::SetConsole(&console);
-        platform::PlayerPrefs::SetCurrent(store.get());
         platform::Sdk::ResetStandIns();
         notify = platform::GameObject::Create("NotifyManager")->AddComponent<NotifyManager>();
     }
@@ -26,7 +26,6 @@ protected:
     {
         engine.reset();
         platform::Sdk::ResetStandIns();
-        platform::PlayerPrefs::SetCurrent(nullptr);
         A::SetConsole(nullptr);
     }
     static void Sessions(int aCount)
@@ -38,8 +37,6 @@ protected:
         return platform::Sdk::StandIns().notifications.Pending();
     }
 
-    std::unique_ptr<platform::PreferenceStore> store = platform::PreferenceStore::CreateInMemory();
-    std::unique_ptr<platform::Engine> engine = std::make_unique<platform::Engine>();
     BootConsole console;
     NotifyManager* notify = nullptr;
 };

@@ -2,6 +2,7 @@
 // records on a real database file, and is killed at a random moment; every reopen finds the values of a
 // completed write (never lower than the last one the child reported complete, never a mix of two writes)
 // and never a corrupt store. 100 rounds on one file, so each round starts from what the last kill left.
+#include "tests/support/GameStatics.h"
 #include "tests/shell/support/ShellFixture.h"
 
 #include "shell/save/LevelData.h"
@@ -110,14 +111,14 @@ TEST(KillTest, ProgressSurvivesKillsAtRandomMoments)
         EXPECT_EQ(box.coins, box.levelIndex * 10) << "a mix of two writes";
         if (lastCompleted > 0)
         {
-            ResetRecordCachesForTests();
+            ReadRecordsAgain();
             const LevelData& level = LevelDataLoader::LoadLevelByIndex(lastCompleted);
             EXPECT_EQ(level.LevelMode, LevelModeId::Passed);
             EXPECT_EQ(level.Stars, lastCompleted % 4);
         }
         stored = box.levelIndex; // the next round goes on from what is stored
         platform::PlayerPrefs::SetCurrent(nullptr);
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         if (HasFailure())
             break;
     }

@@ -1,4 +1,5 @@
 // Level, item and extra-level records: keys, caches, raise-only setters, corrupt texts.
+#include "tests/support/GameStatics.h"
 #include "tests/shell/support/ShellFixture.h"
 
 #include "shell/save/LevelData.h"
@@ -29,7 +30,7 @@ TEST_F(RecordsTest, ALevelNeverSavedIsClosedAndSavingWritesItsKey)
     EXPECT_TRUE(LevelDataLoader::SaveLevel(level));
     ASSERT_TRUE(store->HasKey("lvl_12"));
 
-    ResetRecordCachesForTests();
+    ReadRecordsAgain();
     const LevelData& back = LevelDataLoader::LoadLevelByIndex(12);
     EXPECT_NE(&back, &level);
     EXPECT_EQ(back.SceneName, "L_13");
@@ -102,7 +103,7 @@ TEST_F(RecordsTest, ShopItemsAreFoundByIdAndKeyedByName)
     EXPECT_TRUE(store->HasKey("purchaser_\xD0\xA1ylinderHat"));
     EXPECT_FALSE(store->HasKey("purchaser_CylinderHat"));
 
-    ResetRecordCachesForTests();
+    ReadRecordsAgain();
     EXPECT_TRUE(PurchaserDataLoader::Load(PurchaseId::GreenDraw).HasSelected);
     EXPECT_TRUE(PurchaserDataLoader::Load(PurchaseId::СylinderHat).HasBought);
     EXPECT_FALSE(PurchaserDataLoader::Load(PurchaseId::CowboyHat).HasBought);
@@ -123,7 +124,7 @@ TEST_F(RecordsTest, HardAndEpicRecordsAreDistinct)
     HardLevelDataLoader::PreloadData(3);
     EXPECT_EQ(HardLevelDataLoader::GetLevelData().size(), 3u);
 
-    ResetRecordCachesForTests();
+    ReadRecordsAgain();
     EXPECT_EQ(HardLevelDataLoader::Load(0).LevelMode, LevelAdditionalId::Open);
     EXPECT_EQ(EpicLevelDataLoader::Load(0).LevelMode, LevelAdditionalId::Failed);
 }
@@ -137,7 +138,7 @@ TEST_F(RecordsTest, ACorruptTextGivesTheDefaultRecordWithOneError)
     for (const char* text : corrupt)
     {
         SCOPED_TRACE(text);
-        ResetRecordCachesForTests();
+        ReadRecordsAgain();
         store->SetString("lvl_4", text);
         platform::LogCapture log(platform::LogLevel::Error);
         const LevelData& level = LevelDataLoader::LoadLevelByIndex(4);

@@ -1,5 +1,7 @@
 // The analytics facade: the queue before readiness and its replay, what reaches the kit and what is
 // dropped, the log lines, and the placement tables.
+#include "tests/support/GameStatics.h"
+#include "tests/support/HeadlessWorld.h"
 #include "tests/shell/support/BootWorld.h"
 
 #include "shell/save/SaveEnums.h"
@@ -15,27 +17,21 @@ using namespace shelltest;
 namespace
 {
 
-class StatsTest : public ::testing::Test
+class StatsTest : public ::testing::Test, protected HeadlessWorld
 {
 protected:
     void SetUp() override
     {
         A::SetConsole(&console);
         A::verbosity = Verbosity::Verbose;
-        platform::PlayerPrefs::SetCurrent(store.get());
-        Flintbox::ResetForTests();
-        StatsWrapper::ResetForTests();
-        LevelManager::SetSceneMissingHandler(nullptr);
+        ResetShellStatics();
     }
     void TearDown() override
     {
         engine.reset();
-        StatsWrapper::ResetForTests();
-        LevelManager::SetSceneMissingHandler(nullptr);
-        Flintbox::ResetForTests();
+        ResetShellStatics();
         A::verbosity = Verbosity::Normal;
         A::SetConsole(nullptr);
-        platform::PlayerPrefs::SetCurrent(nullptr);
     }
     void KitReady()
     {
@@ -47,8 +43,6 @@ protected:
     void CreateFacade() { platform::GameObject::Create("StatsWrapper")->AddComponent<StatsWrapper>(); }
     void Frame() { engine->RunFrame(1.0f / 60.0f); }
 
-    std::unique_ptr<platform::PreferenceStore> store = platform::PreferenceStore::CreateInMemory();
-    std::unique_ptr<platform::Engine> engine = std::make_unique<platform::Engine>();
     BootConsole console;
     std::shared_ptr<FakeDataService> data = std::make_shared<FakeDataService>();
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();

@@ -5,6 +5,7 @@
 // can see a first and a second launch.
 #pragma once
 
+#include "tests/support/GameStatics.h"
 #include "ShellFixture.h"
 #include "tests/support/RecordingAnalytics.h"
 
@@ -94,13 +95,7 @@ public:
     {
         A::SetConsole(&console);
         platform::PlayerPrefs::SetCurrent(aStore);
-        Flintbox::ResetForTests();
-        ResetRecordCachesForTests();
-        GameData::ResetStaticsForTests();
-        FpsMonitor::ResetForTests();
-        LevelManager::ForgetSceneNamesInBuild();
-        LevelManager::SetSceneMissingHandler(nullptr);
-        StatsWrapper::ResetForTests();
+        ResetShellStatics();
         ZilPool::Clear();
         platform::Sdk::ResetStandIns();
         data->config.Levels = {"L_1", "L_2", "L_3"};
@@ -135,12 +130,7 @@ public:
         platform::ContentLibrary::SetCurrent(nullptr);
         platform::ComponentRegistry::SetCurrent(nullptr);
         library.reset();
-        Flintbox::ResetForTests();
-        StatsWrapper::ResetForTests();
-        ResetRecordCachesForTests();
-        LevelManager::ForgetSceneNamesInBuild();
-        LevelManager::SetSceneMissingHandler(nullptr);
-        GameData::ResetStaticsForTests();
+        ResetShellStatics();
         A::verbosity = Verbosity::Normal;
         A::SetConsole(nullptr);
         platform::PlayerPrefs::SetCurrent(nullptr);

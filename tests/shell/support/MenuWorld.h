@@ -4,6 +4,7 @@
 // loader on the boot object, and the Menu scenario (priority 1) in which the screens are created.
 #pragma once
 
+#include "tests/support/GameStatics.h"
 #include "ScreenFixture.h"
 #include "ShellFixture.h"
 
@@ -68,21 +69,18 @@ struct KitUp
     KitUp()
     {
         platform::PlayerPrefs::SetCurrent(store.get());
-        Flintbox::ResetForTests();
+        ResetShellStatics();
         data->config.Levels = {"Sandbox"};
         Flintbox::Services services;
         services.data = data;
         services.ads = ads;
         Flintbox::MarkInitialized(services);
-        GameData::ResetStaticsForTests();
-        LevelManager::ForgetSceneNamesInBuild();
         NameGeneratorLoader::Reset();
     }
     ~KitUp()
     {
         NameGeneratorLoader::Reset();
-        LevelManager::ForgetSceneNamesInBuild();
-        Flintbox::ResetForTests();
+        ResetShellStatics();
         platform::PlayerPrefs::SetCurrent(nullptr);
     }
 };

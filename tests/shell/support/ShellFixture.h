@@ -1,10 +1,13 @@
-// Shared set-up for the shell's tests: a headless engine with a manual clock, an in-memory preference store,
-// the publisher kit marked ready with a configuration the test may change (config), a fresh framework
-// root scenario driven from an Update hook (as the boot object does), and every static cache of the shell
-// reset. Optional: a content folder with a scene manager (OpenContent) for scene loading tests.
+// Shared set-up for the shell's tests: the headless world (engine on a manual clock, in-memory preference
+// store, registry with the shell's components), the publisher kit marked ready with a configuration the
+// test may change (config), a fresh framework root scenario driven from an Update hook (as the boot object
+// does), and the game's statics reset. Optional: a content folder with a scene manager (OpenContent) for scene loading tests.
 #pragma once
 
+#include "tests/support/GameStatics.h"
 #include "tests/support/FakeDataService.h"
+#include "tests/support/GameStatics.h"
+#include "tests/support/HeadlessWorld.h"
 #include "tests/support/TempDir.h"
 
 #include "shell/ShellComponents.h"
@@ -55,40 +58,25 @@ inline std::vector<std::string> LevelNames(int aCount)
     return names;
 }
 
-class ShellTest : public ::testing::Test
+class ShellTest : public ::testing::Test, protected HeadlessWorld
 {
 protected:
     void SetUp() override
     {
-        store = platform::PreferenceStore::CreateInMemory();
-        platform::PlayerPrefs::SetCurrent(store.get());
-        Flintbox::ResetForTests();
+        ResetShellStatics();
         data = std::make_shared<FakeDataService>();
         Flintbox::Services services;
         services.data = data;
         Flintbox::MarkInitialized(services);
-        ResetRecordCachesForTests();
-        GameData::ResetStaticsForTests();
-        FpsMonitor::ResetForTests();
-        LevelManager::ForgetSceneNamesInBuild();
-        LevelManager::SetSceneMissingHandler(nullptr);
         ZilEngine::SetScenario(&root);
         RegisterShellComponents(registry);
-        platform::ComponentRegistry::SetCurrent(&registry);
     }
 
     void TearDown() override
     {
         engine.reset();
         ZilEngine::SetScenario(nullptr);
-        platform::ContentLibrary::SetCurrent(nullptr);
-        platform::ComponentRegistry::SetCurrent(nullptr);
-        library.reset();
-        Flintbox::ResetForTests();
-        ResetRecordCachesForTests();
-        LevelManager::ForgetSceneNamesInBuild();
-        LevelManager::SetSceneMissingHandler(nullptr);
-        platform::PlayerPrefs::SetCurrent(nullptr);
+        ResetShellStatics();
     }
 
     FlintboxConfig& config() { return data->config; }
@@ -107,9 +95,7 @@ protected:
         for (const auto& s : aScenes)
             list += (list.empty() ? "\"" : ", \"") + s + "\"";
         Write("build.json", "{\"scenes\": [" + list + "]}");
-        library = std::make_unique<platform::ContentLibrary>(temp.Path(), registry);
-        platform::ContentLibrary::SetCurrent(library.get());
-        scenes = engine->AddModule(std::make_unique<platform::SceneManager>(*library));
+        LoadContent(temp.Path()).AddScenes();
     }
 
     void Frame(float aDelta = 0.02f) { engine->RunFrame(aDelta); }
@@ -122,12 +108,7 @@ protected:
     }
 
     TempDir temp;
-    std::unique_ptr<platform::PreferenceStore> store;
     std::shared_ptr<FakeDataService> data;
-    platform::ComponentRegistry registry;
-    std::unique_ptr<platform::Engine> engine = std::make_unique<platform::Engine>();
-    std::unique_ptr<platform::ContentLibrary> library;
-    platform::SceneManager* scenes = nullptr;
     ZilScenario root{"Systems"};
 };
 

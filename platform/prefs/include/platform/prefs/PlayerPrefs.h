@@ -6,7 +6,7 @@
 // in-memory store. The facade does not own the store: the caller keeps it alive while it is current and
 // clears it (SetCurrent(nullptr)) before destroying it. Calls made while no store is current go to a
 // process-wide in-memory store and log an error once, so nothing crashes but nothing is kept either (and
-// Save() says so).
+// Save() says so). Each SetCurrent starts a new store generation (StoreGeneration).
 //
 // Thread: main thread only, like the store.
 
@@ -26,6 +26,9 @@ public:
     // The current store; never null (the fallback in-memory store when none was set).
     static PreferenceStore& Current();
     static bool HasCurrent();
+    // Changes with every SetCurrent. What was read from the store and kept (the game's record caches)
+    // compares it to know when the store it read may be another one, and reads again.
+    static uint64_t StoreGeneration();
 
     static int32_t GetInt(std::string_view aKey, int32_t aDefault = 0) { return Current().GetInt(aKey, aDefault); }
     static float GetFloat(std::string_view aKey, float aDefault = 0.0f)

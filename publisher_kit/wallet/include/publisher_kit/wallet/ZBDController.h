@@ -113,4 +113,5 @@ private:
     bool _ready = false;
 };
 
+// The kit's canvas components: the wallet panel with its slider and input, and the localized label.
 void RegisterWalletComponents(platform::ComponentRegistry& aRegistry);
