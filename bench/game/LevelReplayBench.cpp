@@ -243,6 +243,8 @@ private:
         const double t1 = ThreadSeconds();
         if (profiled)
             CALLGRIND_STOP_INSTRUMENTATION;
+        if (_lookUpEdges)
+            LookUpEdges();
         double build = 0.0;
         if (_render)
         {
@@ -264,9 +266,16 @@ private:
     }
 
     // The level that has just started holds the one active start edge; its win and fail edges are watched.
+    // Looked up after the frame, so the scene walks are no part of the frame's time.
     void OnLevelStarted()
     {
         ++_starts;
+        _lookUpEdges = true;
+    }
+
+    void LookUpEdges()
+    {
+        _lookUpEdges = false;
         _win = {};
         _fail = {};
         _mainFail = {};
@@ -304,6 +313,7 @@ private:
     platform::Ref<ActiveObject> _fail;
     platform::Ref<ActiveObject> _mainFail;
     int _starts = 0;
+    bool _lookUpEdges = false;
     int _bootFrames = 0;
 };
 

@@ -119,7 +119,11 @@ void CpaEventsService::CpaEventTracker::TrackWithLimit(int32_t aCurrentValue, co
 
 void CpaEventsService::CpaEventTracker::TrackWithoutLimit(const char* aDescription)
 {
-    TrackCpaEvent(_eventKey, false);
+    if (!_unlimitedEvent)
+    {
+        _unlimitedEvent = std::make_shared<const CpaAnalyticsEvent>(_eventKey, false);
+    }
+    _analyticsService.TrackEvent(_unlimitedEvent);
     if (platform::MinimumLogLevel() > platform::LogLevel::Info)
     {
         return;
