@@ -4,6 +4,7 @@
 #include "shell/presets/GameData.h"
 
 #include <framework/A.h>
+#include <platform/core/EngineState.h>
 #include <platform/data/FieldVisitor.h>
 
 #include <string>
@@ -41,6 +42,20 @@ ChallengeUnlockedPopupController& ChallengeUnlockedPopupController::OnOver(std::
     return *this;
 }
 
+namespace
+{
+// Once a run: the flag lives as long as the engine.
+struct Shown
+{
+    bool value = false;
+};
+} // namespace
+
+bool ChallengeUnlockedPopupController::HasShowed()
+{
+    return platform::EngineState<Shown>().value;
+}
+
 void ChallengeUnlockedPopupController::Show()
 {
     if (_active)
@@ -48,7 +63,7 @@ void ChallengeUnlockedPopupController::Show()
     _active = true;
     _pause = PauseStack::Take("ChallengeUnlockedPopupController");
     MetaSound::Play("OpenLevelIcon");
-    _hasShowed = true;
+    platform::EngineState<Shown>().value = true;
     const int count = GameData::GetCountAvailableChallengeLevel();
     if (platform::Text* text = TextCountOpenLevels.Get())
         text->SetText(std::to_string(count));

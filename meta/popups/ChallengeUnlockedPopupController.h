@@ -22,8 +22,8 @@ class ChallengeUnlockedPopupView : public BaseViewCanvas
 class ChallengeUnlockedPopupController : public BaseControllerCanvas, public IControllerUI
 {
 public:
-    static bool HasShowed() { return _hasShowed; }
-    static void ResetForTests() { _hasShowed = false; }
+    // Whether it was shown in this run of the engine.
+    static bool HasShowed();
 
     platform::Ref<platform::Text> TextCountOpenLevels;
     platform::Ref<platform::GameObject> ContentCount;
@@ -46,7 +46,6 @@ public:
 private:
     void Answer(bool aGo);
 
-    static inline bool _hasShowed = false;
     std::function<void(bool)> _callbackOnOver;
     platform::Ref<ChallengeUnlockedPopupView> _view;
     PauseStack::Token _pause = 0;

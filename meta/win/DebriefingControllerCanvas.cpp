@@ -21,6 +21,7 @@
 #include <publisher_kit/Flintbox.h>
 #include <publisher_kit/InGameAdPlaces.h>
 
+#include <platform/core/EngineState.h>
 #include <platform/core/Random.h>
 #include <platform/core/Transform.h>
 #include <platform/data/FieldVisitor.h>
@@ -49,12 +50,19 @@ uint32_t BitOf(const char* aWhat)
         return kNoCashBar;
     return kNoAds;
 }
-} // namespace
 
-void DebriefingControllerCanvas::ResetSessionForTests()
+// Rate-us is tried at most once a session: the session the boot counted (SaveBox.sessionsCount) in this
+// run of the engine.
+struct RateUsTried
 {
-    _isRateUsTryShowedInSession = false;
+    int session = -1;
+};
+
+bool RateUsTriedInSession(const SaveBox& aBox)
+{
+    return platform::EngineState<RateUsTried>().session == aBox.sessionsCount;
 }
+} // namespace
 
 void DebriefingControllerCanvas::Warn(const char* aWhat)
 {
@@ -178,7 +186,7 @@ void DebriefingControllerCanvas::ShowRateUs()
 {
     const SaveBox box = SaveBoxLoader::Load();
     if (!WinRoadRules::OfferRateUs(_winLevelNumber, Config().RateLevelNumber, box.countRateUsShowed,
-                                   _isRateUsTryShowedInSession, LevelLeave::HideUI()))
+                                   RateUsTriedInSession(box), LevelLeave::HideUI()))
     {
         ShowInternal();
         return;
@@ -190,7 +198,7 @@ void DebriefingControllerCanvas::ShowRateUs()
         ShowInternal();
         return;
     }
-    _isRateUsTryShowedInSession = true;
+    platform::EngineState<RateUsTried>().session = box.sessionsCount;
     SaveBoxLoader::Update([](SaveBox& aBox) { ++aBox.countRateUsShowed; });
 
     platform::Ref<DebriefingControllerCanvas> self(this);

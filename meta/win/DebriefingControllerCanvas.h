@@ -99,8 +99,6 @@ public:
     bool AutoNextPending() const { return _delayedNextLevelLaunch.IsRunning(); }
     bool CrossPromoChosen() const { return _crossPromoShown; }
     float AutoNextSeconds() const { return _autoNextSeconds; }
-    // The whole process's rate-us guard (tests start a new "process").
-    static void ResetSessionForTests();
 
     void Awake() override;
     void FixedUpdate() override;
@@ -145,5 +143,4 @@ private:
     uint32_t _warned = 0;
     platform::RoutineHandle _delayedNextLevelLaunch;
     platform::RoutineHandle _delayedCallLockUI;
-    static inline bool _isRateUsTryShowedInSession = false;
 };

@@ -2,6 +2,7 @@
 
 #include <framework/A.h>
 #include <framework/ZilValueText.h>
+#include <platform/core/EngineState.h>
 #include <platform/data/FieldVisitor.h>
 #include <platform/data/ReferenceSlot.h>
 
@@ -71,10 +72,18 @@ RemoteConfig* RemoteConfig::Current()
     return _current;
 }
 
+namespace
+{
+// Overrides set in this run of the engine.
+struct DebugOverrides
+{
+    std::map<std::string, std::string, std::less<>> keys;
+};
+} // namespace
+
 std::map<std::string, std::string, std::less<>>& RemoteConfig::DebugKeys()
 {
-    static std::map<std::string, std::string, std::less<>> keys;
-    return keys;
+    return platform::EngineState<DebugOverrides>().keys;
 }
 
 const std::string* RemoteConfig::DebugKey(std::string_view aConfigId)
@@ -251,7 +260,3 @@ void RemoteConfig::VisitFields(platform::FieldVisitor& aVisitor)
     aVisitor.Field("configs", configs);
 }
 
-void RemoteConfig::ClearDebugKeysForTests()
-{
-    DebugKeys().clear();
-}

@@ -110,7 +110,6 @@ public:
     void OnDestroy() override;
     void VisitFields(platform::FieldVisitor& aVisitor) override;
 
-    static void ClearDebugKeysForTests();
 
 private:
     static std::map<std::string, std::string, std::less<>>& DebugKeys();

@@ -7,6 +7,7 @@
 #include <framework/A.h>
 #include <publisher_kit/Flintbox.h>
 #include <publisher_kit/analytics/GameEvents.h>
+#include <platform/core/EngineState.h>
 #include <platform/data/Resources.h>
 
 #include <exception>
@@ -15,6 +16,14 @@ namespace
 {
 constexpr const char* kSender = "[StatsWrapper]";
 
+struct Pending
+{
+    std::string id;
+    bool hasProperties = false;
+    StatsProperties properties;
+};
+
+// The adapters, trackers, readiness and queue of one run: they belong to the engine and go with it.
 struct Lists
 {
     std::vector<std::shared_ptr<IAdapter>> adapters;
@@ -22,12 +31,13 @@ struct Lists
     std::vector<ICurrencyTracker*> currencyTrackers;
     std::vector<IUserProperty*> userProperties;
     std::shared_ptr<StatsSettings> settings;
+    std::vector<Pending> pending;
+    bool ready = false;
 };
 
 Lists& State()
 {
-    static Lists lists;
-    return lists;
+    return platform::EngineState<Lists>();
 }
 
 std::string JoinPairs(const StatsProperties& aProperties)
@@ -45,17 +55,9 @@ std::string JoinPairs(const StatsProperties& aProperties)
 
 namespace
 {
-struct Pending
-{
-    std::string id;
-    bool hasProperties = false;
-    StatsProperties properties;
-};
-
 std::vector<Pending>& PendingList()
 {
-    static std::vector<Pending> list;
-    return list;
+    return State().pending;
 }
 } // namespace
 
@@ -74,7 +76,7 @@ void StatsWrapper::AddAdapter(std::shared_ptr<IAdapter> aAdapter, ITracker* aTra
 
 void StatsWrapper::TrackName(const std::string& aId)
 {
-    if (!_isReady)
+    if (!State().ready)
     {
         PendingList().push_back({aId, false, {}});
         return;
@@ -86,7 +88,7 @@ void StatsWrapper::TrackName(const std::string& aId)
 
 void StatsWrapper::TrackName(const std::string& aId, const std::string& aName, const std::string& aValue)
 {
-    if (!_isReady)
+    if (!State().ready)
     {
         PendingList().push_back({aId, true, {{aName, aValue}}});
         return;
@@ -98,7 +100,7 @@ void StatsWrapper::TrackName(const std::string& aId, const std::string& aName, c
 
 void StatsWrapper::TrackName(const std::string& aId, const StatsProperties& aProperties)
 {
-    if (!_isReady)
+    if (!State().ready)
     {
         PendingList().push_back({aId, true, aProperties});
         return;
@@ -185,6 +187,11 @@ StatsSettings* StatsWrapper::Settings()
     return lists.settings.get();
 }
 
+bool StatsWrapper::IsReady()
+{
+    return State().ready;
+}
+
 std::size_t StatsWrapper::PendingCount()
 {
     return PendingList().size();
@@ -192,7 +199,7 @@ std::size_t StatsWrapper::PendingCount()
 
 void StatsWrapper::ApplyPending()
 {
-    if (!_isReady || PendingList().empty())
+    if (!State().ready || PendingList().empty())
         return;
     std::vector<Pending> items;
     items.swap(PendingList());
@@ -218,7 +225,7 @@ platform::Routine StatsWrapper::WaitReady()
         }
         co_await platform::Wait::NextFrame();
     }
-    _isReady = true;
+    State().ready = true;
     ApplyPending();
     EventReady.Raise();
 }
@@ -232,7 +239,7 @@ void StatsWrapper::Awake()
     LevelManager::SetSceneMissingHandler([](const std::string& aLevelName, const std::string& aLevelIndex) {
         Track(GameEvent::SceneMissing, StatsProperties{{"levelName", aLevelName}, {"levelIndex", aLevelIndex}});
     });
-    if (!_isReady)
+    if (!State().ready)
         StartRoutine(WaitReady());
     for (const auto& adapter : State().adapters)
         adapter->Initialize();
@@ -242,18 +249,6 @@ void StatsWrapper::OnDestroy()
 {
     if (_current == this)
         _current = nullptr;
-}
-
-void StatsWrapper::ResetForTests()
-{
-    Lists& lists = State();
-    lists.adapters.clear();
-    lists.trackers.clear();
-    lists.currencyTrackers.clear();
-    lists.userProperties.clear();
-    lists.settings.reset();
-    PendingList().clear();
-    _isReady = false;
 }
 
 void StatsSettings::VisitFields(platform::FieldVisitor& aVisitor)

@@ -12,7 +12,7 @@
 // A tracker that throws stops that event's loop (the kit's analytics never throws to its callers).
 //
 // The component also routes the level manager's skipped scenes here (GameEvent::SceneMissing).
-// The lists and the queue are static and live for the process; ResetForTests empties them.
+// The lists, the readiness and the queue belong to the current engine: a new engine starts with none.
 // Main thread only.
 #pragma once
 
@@ -41,7 +41,7 @@ public:
     platform::Event<> EventReady;
 
     static StatsWrapper* Current() { return _current; }
-    static bool IsReady() { return _isReady; }
+    static bool IsReady();
 
     template <class T> static T* Register()
     {
@@ -86,7 +86,6 @@ public:
 
     // Events waiting for readiness (tests).
     static std::size_t PendingCount();
-    static void ResetForTests();
 
     void Awake() override;
     void OnDestroy() override;
@@ -110,5 +109,4 @@ private:
     platform::Routine WaitReady();
 
     static inline StatsWrapper* _current = nullptr;
-    static inline bool _isReady = false;
 };

@@ -4,6 +4,7 @@
 #include "shell/timing/FpsMonitorView.h"
 
 #include <framework/A.h>
+#include <platform/core/EngineState.h>
 #include <framework/ZilFpsCounter.h>
 #include <platform/core/GameObject.h>
 #include <platform/core/Time.h>
@@ -39,10 +40,10 @@ struct State
     FpsMonitorView* view = nullptr;
 };
 
+// The counts belong to the engine whose frames they measure: a new engine starts them afresh.
 State& S()
 {
-    static State state;
-    return state;
+    return platform::EngineState<State>();
 }
 
 const std::array<std::string, kNumbers>& Numbers()
@@ -323,28 +324,4 @@ void FpsMonitor::SetView(FpsMonitorView* aView)
     State& s = S();
     s.view = aView;
     s.viewRef = aView;
-}
-
-void FpsMonitor::ResetForTests()
-{
-    State& s = S();
-    s.criticalEvent.Clear();
-    s.updateAverageInterval = 5.0f;
-    s.averageStep = 0.1f;
-    s.stamps.fill(0.0f);
-    s.stampIndex = 0;
-    s.counter = ZilFpsCounter();
-    s.currentFps = 60;
-    s.lastUpdate = 0.0f;
-    s.lastUpdateAverage = 0.0f;
-    s.hardCalcsCount = 0;
-    s.timeOffset = 0.0;
-    s.watchKeys.clear();
-    s.watchList.clear();
-    s.view = nullptr;
-    s.viewRef = nullptr;
-    UpdateInterval = 0.2f;
-    CriticalFps = 25.0f;
-    AverageFps = 0.0f;
-    Hour = Min = Sec = 0;
 }

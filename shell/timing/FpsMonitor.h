@@ -10,7 +10,8 @@
 // The optional overlay (CreateView, resource "UI/FpsMonitor/FpsMonitor") shows the version, the current
 // frame rate and the watched values with the play time; without it the display steps do nothing. The
 // number texts come from a table of 500 prebuilt texts, so frame rates, hours, minutes and seconds are
-// shown clamped to 0..499. Main thread only; static state lives for the process (ResetForTests clears it).
+// shown clamped to 0..499. Main thread only; the samples, averages, watched values and view belong to the
+// current engine (a new engine starts them afresh); the public settings and readings are process-wide.
 #pragma once
 
 #include <platform/core/Event.h>
@@ -70,6 +71,4 @@ public:
     static bool CreateView(std::string_view aUIRootName);
     // Uses an existing view (tests, or a view placed in a scene); null removes it.
     static void SetView(FpsMonitorView* aView);
-
-    static void ResetForTests();
 };

@@ -1,5 +1,6 @@
 #include "shell/timing/PauseStack.h"
 
+#include <platform/core/EngineState.h>
 #include <platform/core/Log.h>
 #include <platform/core/Time.h>
 
@@ -14,18 +15,20 @@ struct Held
     std::string owner;
 };
 
+// What is held, and the time scale to come back to, belong to the engine whose time is stopped.
 struct State
 {
     std::vector<Held> held;
-    PauseStack::Token next = 1;
     float stored = 1.0f;
 };
 
 State& S()
 {
-    static State state;
-    return state;
+    return platform::EngineState<State>();
 }
+
+// Process-wide, so a token of an earlier engine never names one of a later engine.
+PauseStack::Token gNext = 1;
 } // namespace
 
 PauseStack::Token PauseStack::Take(std::string aOwner)
@@ -39,9 +42,9 @@ PauseStack::Token PauseStack::Take(std::string aOwner)
         if (s.stored <= 0.0f)
             s.stored = 1.0f;
     }
-    const Token token = s.next++;
-    if (s.next == 0)
-        s.next = 1;
+    const Token token = gNext++;
+    if (gNext == 0)
+        gNext = 1;
     s.held.push_back({token, std::move(aOwner)});
     platform::Time::SetTimeScale(0.0f);
     return token;
@@ -74,10 +77,4 @@ int PauseStack::Count()
 float PauseStack::StoredTimeScale()
 {
     return S().stored;
-}
-
-void PauseStack::ResetForTests()
-{
-    S().held.clear();
-    S().stored = 1.0f;
 }

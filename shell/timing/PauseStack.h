@@ -8,7 +8,8 @@
 // The first Take stores the time scale it finds and sets 0; later Takes only add a token. The stored time
 // scale comes back only when the last token is released, whatever the order the screens close in, so two
 // overlapping dialogs never leave the level frozen (nor unfreeze it while one is still up). Release of
-// token 0, or of a token already released, does nothing. Tokens are process-wide, main thread only.
+// token 0, or of a token already released, does nothing. What is held belongs to the current engine (a new
+// engine starts with nothing held); token numbers are process-wide, never reused. Main thread only.
 // A screen that stops time otherwise (the level's freeze at a win, a fail) does not use the stack.
 #pragma once
 
@@ -29,7 +30,4 @@ public:
     static int Count();
     // The time scale that the last release restores (meaningful while Paused).
     static float StoredTimeScale();
-
-    // Forget every token without touching the time scale (tests, a fresh engine).
-    static void ResetForTests();
 };

@@ -36,7 +36,7 @@ public:
     static platform::Vector2 GetPointOnSegment(float aStart1, float aStart2, float aEnd1, float aEnd2, float aDistance);
     // True when some joint in the loaded scenes has aRigidbody as its connected body.
     static bool GetIsSomeJointHasRigidbody(const platform::Rigidbody* aRigidbody);
-    // The largest side a screenshot may have (what GL ES 3.0 devices draw into at the least).
+    // The largest side a screenshot may have: a bad size must not ask for gigabytes of pixels.
     static constexpr int kMaxScreenShotSide = 4096;
     static std::shared_ptr<platform::Texture2D> GetScreenShotTexture(platform::Camera& aCamera, int aResWidth,
                                                                      int aResHeight);

@@ -1,19 +1,15 @@
-// The game's process-wide state back to a fresh process, in one call a fixture makes in SetUp and TearDown:
-// ResetShellStatics() for the shell's tests (the kit, the shell), ResetGameStatics() for the layers above
-// (the shell's and the meta-game's). The record caches need no call: they follow the current preference
-// store (a new PlayerPrefs::SetCurrent reads them again); ReadRecordsAgain() is a restart on the same store.
+// The game's process-wide state back to a fresh process, in one call a fixture makes in SetUp and TearDown.
+// Only the public statics and the kit's state object need it: what belongs to one run (the pause stack,
+// the fps counts, the analytics lists, the once-a-session flags) lives with the engine, so a new engine
+// starts fresh; the record caches follow the current preference store (a new PlayerPrefs::SetCurrent
+// reads them again), and ReadRecordsAgain() is a restart on the same store.
 #pragma once
 
 #include "KitStatics.h"
 
-#include "meta/popups/ChallengeUnlockedPopupController.h"
-#include "meta/win/DebriefingControllerCanvas.h"
-#include "shell/boot/RemoteConfig.h"
 #include "shell/levels/LevelManager.h"
 #include "shell/presets/GameData.h"
-#include "shell/stats/StatsWrapper.h"
 #include "shell/timing/FpsMonitor.h"
-#include "shell/timing/PauseStack.h"
 
 #include <platform/prefs/PlayerPrefs.h>
 
@@ -33,22 +29,15 @@ inline void ResetGameDataStatics()
     GameData::LevelResetCount = 0;
 }
 
-inline void ResetShellStatics()
+inline void ResetGameStatics()
 {
     ResetKitStatics();
     ResetGameDataStatics();
     LevelManager::ForgetSceneNamesInBuild();
     LevelManager::SetSceneMissingHandler(nullptr);
-    PauseStack::ResetForTests();
-    FpsMonitor::ResetForTests();
-    StatsWrapper::ResetForTests();
-    RemoteConfig::ClearDebugKeysForTests();
+    FpsMonitor::UpdateInterval = 0.2f;
+    FpsMonitor::CriticalFps = 25.0f;
+    FpsMonitor::AverageFps = 0.0f;
+    FpsMonitor::Hour = FpsMonitor::Min = FpsMonitor::Sec = 0;
     ReadRecordsAgain();
-}
-
-inline void ResetGameStatics()
-{
-    ResetShellStatics();
-    DebriefingControllerCanvas::ResetSessionForTests();
-    ChallengeUnlockedPopupController::ResetForTests();
 }

@@ -47,7 +47,6 @@ protected:
         if (_registry.Find("ZilPoolable") == nullptr)
             _registry.Register<ZilPoolable>("ZilPoolable");
         ZilPool::Clear();
-        PauseStack::ResetForTests();
         Input::State().Reset();
         Input::Install(*_engine);
         GameObject* cam = GameObject::Create("Main Camera");
@@ -75,7 +74,6 @@ protected:
     void TearDown() override
     {
         Time::SetTimeScale(1.0f);
-        PauseStack::ResetForTests();
         Input::State().Reset();
         ZilPool::Clear();
         ActorsFixture::TearDown();

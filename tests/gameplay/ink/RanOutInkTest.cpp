@@ -243,7 +243,6 @@ TEST_F(RanOutInk, TheRefillOverlayGrowsFliesFillsAndFlashesInOrder)
 
 TEST(PauseStackRules, ReleasingTwiceOrAnUnknownTokenChangesNothing)
 {
-    PauseStack::ResetForTests();
     PauseStack::Token a = PauseStack::Take("a");
     PauseStack::Token b = PauseStack::Take("b");
     PauseStack::Token copy = a;

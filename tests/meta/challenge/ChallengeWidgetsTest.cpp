@@ -29,8 +29,6 @@ protected:
     {
         MetaTest::SetUp();
         ReadRecordsAgain();
-        PauseStack::ResetForTests();
-        ChallengeUnlockedPopupController::ResetForTests();
         ChallengeLevelData hard;
         hard.reachLevel = 1;
         data->config.HardLevels = {hard, hard, hard};
@@ -42,7 +40,6 @@ protected:
     void TearDown() override
     {
         ReadRecordsAgain();
-        PauseStack::ResetForTests();
         MetaTest::TearDown();
     }
     // aOpenable of the three hard levels are reachable and not opened yet.

@@ -68,7 +68,6 @@ protected:
     {
         MetaTest::SetUp();
         ReadRecordsAgain();
-        PauseStack::ResetForTests();
         ChallengeDataLoaderWrapper::SetLevelLaunched(std::nullopt);
         engine->SetWallClock(&clock);
         clock.Set(std::chrono::sys_days{std::chrono::year{2026} / 12 / 26} + std::chrono::hours{12});
@@ -106,7 +105,6 @@ protected:
     {
         ChallengeDataLoaderWrapper::SetLevelLaunched(std::nullopt);
         ReadRecordsAgain();
-        PauseStack::ResetForTests();
         MetaTest::TearDown();
     }
 

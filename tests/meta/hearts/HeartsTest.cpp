@@ -28,13 +28,11 @@ protected:
     void SetUp() override
     {
         MetaTest::SetUp();
-        PauseStack::ResetForTests();
         engine->SetWallClock(&clock);
         clock.Set(sys_days{year{2026} / 12 / 26} + hours{12});
     }
     void TearDown() override
     {
-        PauseStack::ResetForTests();
         MetaTest::TearDown();
     }
 

@@ -32,7 +32,6 @@ protected:
     void SetUp() override
     {
         MetaTest::SetUp();
-        PauseStack::ResetForTests();
         platform::Time::SetTimeScale(1.0f);
         GameObject* root = GameObject::Create("Hub");
         hub = root->AddComponent<MenuPopupController>();
@@ -58,7 +57,6 @@ protected:
     }
     void TearDown() override
     {
-        PauseStack::ResetForTests();
         platform::Time::SetTimeScale(1.0f);
         MetaTest::TearDown();
     }

@@ -26,12 +26,10 @@ protected:
     void SetUp() override
     {
         MetaTest::SetUp();
-        PauseStack::ResetForTests();
         platform::Time::SetTimeScale(1.0f);
     }
     void TearDown() override
     {
-        PauseStack::ResetForTests();
         platform::Time::SetTimeScale(1.0f);
         platform::Sdk::Haptics().SetHapticsActive(true);
         platform::AudioMixer::Main().SetFloat("Volume", 0.0f);

@@ -29,7 +29,6 @@ TEST(WinRoad, LevelOneWonPaysTheRollOnceAndEndsOnLevelTwo)
     RegisterMetaComponents(types);
     platform::AddUiSystem(boot.engine()).SetReadInput(false);
     platform::SdkCallLog::SetFileEnabled(false);
-    DebriefingControllerCanvas::ResetSessionForTests();
 
     auto data = std::make_shared<metatest::FakeData>();
     for (int i = 1; i <= 10; ++i)

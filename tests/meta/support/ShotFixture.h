@@ -35,7 +35,6 @@ protected:
         options.contentRoot = std::filesystem::path(GAME_SOURCE_DIR) / "content";
         ASSERT_TRUE(platform::Graphics::Initialize(options)) << "no headless GL ES 3.0 context";
         WinScreenTest::SetUp();
-        PauseStack::ResetForTests();
         platform::Graphics::Install(*engine);
         platform::InstallUiPainter();
         platform::GameObject* cam = platform::GameObject::Create("Main Camera");
@@ -47,7 +46,6 @@ protected:
     void TearDown() override
     {
         platform::Graphics::SetUiDrawHook({});
-        PauseStack::ResetForTests();
         platform::Time::SetTimeScale(1.0f);
         WinScreenTest::TearDown();
         platform::Graphics::Shutdown();

@@ -105,6 +105,12 @@ protected:
         return registry;
     }
 
+    // A later run as the boot starts it: one more session counted in the save.
+    static void NextSession()
+    {
+        SaveBoxLoader::Update([](SaveBox& aBox) { ++aBox.sessionsCount; });
+    }
+
     // Runs the time the road needs to cover, load the next level and lift the cover.
     void Settle() { Seconds(2.0f); }
 

@@ -251,7 +251,7 @@ TEST_F(WinScreenTest, RateUsOncePerProcessAtItsLevel)
     EXPECT_EQ(offers, 1) << "once per process";
 
     // A later run: rated, so never again.
-    DebriefingControllerCanvas::ResetSessionForTests();
+    NextSession();
     screen->Hide();
     WinLevel(2);
     show();
@@ -265,7 +265,7 @@ TEST_F(WinScreenTest, RateUsClosedWithoutStarsMayComeOnceMoreInALaterRun)
     MakeScreen();
     for (int run = 0; run < 3; ++run)
     {
-        DebriefingControllerCanvas::ResetSessionForTests();
+        NextSession();
         WinLevel(2);
         screen->Show();
         if (RateUsOpen())

@@ -39,7 +39,6 @@ protected:
     void TearDown() override
     {
         InklRefillController::CountShowed = 0;
-        PauseStack::ResetForTests();
         WinScreenTest::TearDown();
     }
 

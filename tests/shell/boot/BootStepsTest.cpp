@@ -131,7 +131,6 @@ class DecisionProbe : public Decision
 
 TEST_F(BootStepsTest, RemoteDecisionsFollowTheDebugKeyAndFallBackToTheDefault)
 {
-    RemoteConfig::ClearDebugKeysForTests();
     platform::GameObject* object = platform::GameObject::Create("RemoteConfig");
     auto* table = object->AddComponent<RemoteConfig>();
     auto* first = object->AddComponent<DecisionProbe>();
@@ -183,7 +182,6 @@ TEST_F(BootStepsTest, RemoteDecisionsFollowTheDebugKeyAndFallBackToTheDefault)
     table->RemoteConfigUpdatedHandler();
     table->RemoteConfigUpdatedHandler();
     EXPECT_EQ(updates, 12);
-    RemoteConfig::ClearDebugKeysForTests();
     platform::Object::DestroyImmediate(object);
     EXPECT_FALSE(RemoteConfig::IsInitialized());
 }

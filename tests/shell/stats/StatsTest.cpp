@@ -24,12 +24,12 @@ protected:
     {
         A::SetConsole(&console);
         A::verbosity = Verbosity::Verbose;
-        ResetShellStatics();
+        ResetGameStatics();
     }
     void TearDown() override
     {
         engine.reset();
-        ResetShellStatics();
+        ResetGameStatics();
         A::verbosity = Verbosity::Normal;
         A::SetConsole(nullptr);
     }

@@ -95,7 +95,7 @@ public:
     {
         A::SetConsole(&console);
         platform::PlayerPrefs::SetCurrent(aStore);
-        ResetShellStatics();
+        ResetGameStatics();
         ZilPool::Clear();
         platform::Sdk::ResetStandIns();
         data->config.Levels = {"L_1", "L_2", "L_3"};
@@ -130,7 +130,7 @@ public:
         platform::ContentLibrary::SetCurrent(nullptr);
         platform::ComponentRegistry::SetCurrent(nullptr);
         library.reset();
-        ResetShellStatics();
+        ResetGameStatics();
         A::verbosity = Verbosity::Normal;
         A::SetConsole(nullptr);
         platform::PlayerPrefs::SetCurrent(nullptr);

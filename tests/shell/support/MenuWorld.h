@@ -69,7 +69,7 @@ struct KitUp
     KitUp()
     {
         platform::PlayerPrefs::SetCurrent(store.get());
-        ResetShellStatics();
+        ResetGameStatics();
         data->config.Levels = {"Sandbox"};
         Flintbox::Services services;
         services.data = data;
@@ -80,7 +80,7 @@ struct KitUp
     ~KitUp()
     {
         NameGeneratorLoader::Reset();
-        ResetShellStatics();
+        ResetGameStatics();
         platform::PlayerPrefs::SetCurrent(nullptr);
     }
 };

@@ -63,7 +63,7 @@ class ShellTest : public ::testing::Test, protected HeadlessWorld
 protected:
     void SetUp() override
     {
-        ResetShellStatics();
+        ResetGameStatics();
         data = std::make_shared<FakeDataService>();
         Flintbox::Services services;
         services.data = data;
@@ -76,7 +76,7 @@ protected:
     {
         engine.reset();
         ZilEngine::SetScenario(nullptr);
-        ResetShellStatics();
+        ResetGameStatics();
     }
 
     FlintboxConfig& config() { return data->config; }
