@@ -1,3 +1,5 @@
+#include "HeadlessWorld.h"
+
 #include "framework/ColorExtension.h"
 #include "framework/ComponentExtension.h"
 #include "framework/ListExtension.h"
@@ -364,10 +366,8 @@ class UnlistedPart : public platform::Component
 
 TEST(ComponentExtensionTest, CopyToCopiesTheFieldListIntoANewOrTheExistingComponent)
 {
-    platform::Engine engine;
-    platform::ComponentRegistry registry;
-    registry.Register<CopiedPart>("CopiedPart");
-    platform::ComponentRegistry::SetCurrent(&registry);
+    HeadlessWorld world;
+    world.registry.Register<CopiedPart>("CopiedPart");
 
     platform::GameObject* source = platform::GameObject::Create("Source");
     platform::GameObject* other = platform::GameObject::Create("Other");
@@ -403,7 +403,6 @@ TEST(ComponentExtensionTest, CopyToCopiesTheFieldListIntoANewOrTheExistingCompon
     // A type the registry does not know cannot be created.
     auto* unlisted = source->AddComponent<UnlistedPart>();
     EXPECT_EQ(ComponentExtension::CopyTo(*unlisted, *to, ComponentExtension::CopyMode::Add, false), nullptr);
-    platform::ComponentRegistry::SetCurrent(nullptr);
 }
 
 TEST(TransformExtensionTest, EachSetterReplacesOnlyItsOwnComponent)
@@ -429,7 +428,7 @@ TEST(TransformExtensionTest, EachSetterReplacesOnlyItsOwnComponent)
         {"SetLocalScaleY", &TransformExtension::SetLocalScaleY, {1, 2, 3}, {4, 0, 6}},
         {"SetLocalScaleZ", &TransformExtension::SetLocalScaleZ, {1, 2, 3}, {4, 5, 0}},
     };
-    platform::Engine engine;
+    HeadlessWorld world;
     platform::GameObject* parent = platform::GameObject::Create("Parent");
     parent->transform().SetLocalPosition(Vector3(10, 20, 30));
     for (const Case& c : cases)

@@ -1,5 +1,6 @@
 // The scene loader over the platform's scene manager: the order of callbacks, events and log lines, the
 // unload-then-load chain, and failed operations. The stopwatch reads the engine's manual clock.
+#include "HeadlessWorld.h"
 #include "TempDir.h"
 #include "framework/SceneLoader.h"
 
@@ -41,7 +42,7 @@ private:
     std::mutex _lock;
 };
 
-class SceneLoaderTest : public ::testing::Test
+class SceneLoaderTest : public ::testing::Test, protected HeadlessWorld
 {
 protected:
     SceneLoaderTest()
@@ -51,12 +52,11 @@ protected:
         Write("scenes/Boot.scene.json", R"({"objects": [{"name": "Game"}]})");
         Write("scenes/Level.scene.json", R"({"objects": [{"name": "Stage"}]})");
         Write("scenes/Other.scene.json", R"({"objects": [{"name": "Stage"}]})");
-        library = std::make_unique<platform::ContentLibrary>(_root, registry);
-        platform::ContentLibrary::SetCurrent(library.get());
-        manager = engine.AddModule(std::make_unique<platform::SceneManager>(*library));
+        LoadContent(_root).AddScenes();
+        manager = scenes;
         manager->LoadScene("Boot");
         loader = platform::GameObject::Create("Loader")->AddComponent<SceneLoader>();
-        ZilStopwatch::SetTimeSource(engine.manualClock());
+        ZilStopwatch::SetTimeSource(engine->manualClock());
         A::SetConsole(&console);
         A::verbosity = Verbosity::Verbose;
         A::stripHtmlTags = true;
@@ -88,7 +88,6 @@ protected:
         A::verbosity = Verbosity::Normal;
         A::stripHtmlTags = false;
         ZilStopwatch::SetTimeSource(nullptr);
-        platform::ContentLibrary::SetCurrent(nullptr);
     }
 
     void Write(const std::string& aRelative, const std::string& aText)
@@ -101,7 +100,7 @@ protected:
     {
         for (int i = 0; i < 30 && loader->RunningRoutineCount() > 0; ++i)
         {
-            engine.RunFrame(0.02f);
+            engine->RunFrame(0.02f);
         }
         ASSERT_EQ(loader->RunningRoutineCount(), 0);
     }
@@ -120,9 +119,6 @@ protected:
         return std::regex_match(aLine, match, form) ? std::stod(match[1].str()) : -1.0;
     }
 
-    platform::ComponentRegistry registry;
-    std::unique_ptr<platform::ContentLibrary> library;
-    platform::Engine engine;
     platform::SceneManager* manager = nullptr;
     SceneLoader* loader = nullptr;
     LineConsole console;
@@ -140,7 +136,7 @@ TEST_F(SceneLoaderTest, LoadRunsCallbacksAndEventsInOrderWithTheSceneName)
     loader->OnBeginLoading(Note("begin")).OnFinishLoading(Note("finish")).LoadScene("Level");
     EXPECT_EQ(console.Lines, (std::vector<std::string>{"SceneLoader ► Start loading `Level` scene."}));
     EXPECT_TRUE(trace.empty()); // a frame passes after the start line
-    engine.RunFrame(0.02f);
+    engine->RunFrame(0.02f);
     EXPECT_EQ(trace, (Trace{"begin Level", "BeginLoading Level"}));
     Settle();
 

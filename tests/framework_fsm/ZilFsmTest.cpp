@@ -1,3 +1,4 @@
+#include "HeadlessWorld.h"
 #include "TempDir.h"
 #include <framework/ZilFsm.h>
 
@@ -36,7 +37,7 @@ void Write(const std::filesystem::path& aPath, const std::string& aText)
 }
 } // namespace
 
-class ZilFsm : public ::testing::Test
+class ZilFsm : public ::testing::Test, protected HeadlessWorld
 {
 protected:
     ZilFsm()
@@ -52,32 +53,23 @@ protected:
             "transitions": [{"fromStateIndex": 0, "toStateIndex": 1}]}})");
         registry.Register<RecordingState>("RecordingState");
         RegisterFsmTypes(registry);
-        platform::ComponentRegistry::SetCurrent(&registry);
-        library = std::make_unique<platform::ContentLibrary>(root, registry);
-        platform::ContentLibrary::SetCurrent(library.get());
-    }
-    ~ZilFsm() override
-    {
-        platform::ContentLibrary::SetCurrent(nullptr);
+        LoadContent(root);
     }
 
     ZilFsmAgent* MakeAgent(bool aDebugLog = false)
     {
-        engine.BeginCreation();
+        engine->BeginCreation();
         platform::GameObject* object = platform::GameObject::Create("Agent");
         auto* agent = object->AddComponent<ZilFsmAgent>();
         agent->finiteStateMachinePreset =
             platform::AssetRef<ZilFsmPreset>(std::dynamic_pointer_cast<ZilFsmPreset>(library->LoadPreset("presets/fsm")));
         agent->debugLog = aDebugLog;
-        engine.EndCreation();
+        engine->EndCreation();
         return agent;
     }
 
     TempDir temp;
     std::filesystem::path root = temp.Path();
-    platform::Engine engine;
-    platform::ComponentRegistry registry;
-    std::unique_ptr<platform::ContentLibrary> library;
 };
 
 TEST_F(ZilFsm, DefaultStateEnteredAndTransitionsFollowed)
@@ -91,7 +83,7 @@ TEST_F(ZilFsm, DefaultStateEnteredAndTransitionsFollowed)
     EXPECT_FALSE(agent->States()[1]->gameObject().activeSelf());
 
     Calls().clear();
-    engine.RunFrame(0.02f);
+    engine->RunFrame(0.02f);
     EXPECT_EQ(Calls(), std::vector<std::string>{"Idle.Execute"});
 
     Calls().clear();
@@ -123,20 +115,20 @@ TEST_F(ZilFsm, StaleIndexesAfterRemovalAreRefused)
     EXPECT_TRUE(agent->Transitions().empty());
     EXPECT_FALSE(agent->PerformState(1, true)) << "index 1 lies past the list now";
     EXPECT_FALSE(agent->PerformState(-1, true));
-    engine.RunFrames(2, 0.02f); // the removed state's Execute must not run, nor crash
+    engine->RunFrames(2, 0.02f); // the removed state's Execute must not run, nor crash
     EXPECT_TRUE(agent->PerformState(0, true));
     agent->Clear();
     EXPECT_EQ(agent->CurrentState(), nullptr);
     EXPECT_EQ(agent->CurrentStateIndex(), -1);
-    engine.RunFrame(0.02f);
+    engine->RunFrame(0.02f);
 }
 
 TEST_F(ZilFsm, AgentWithoutPresetHasNoStates)
 {
-    engine.BeginCreation();
+    engine->BeginCreation();
     auto* agent = platform::GameObject::Create("Bare")->AddComponent<ZilFsmAgent>();
-    engine.EndCreation();
+    engine->EndCreation();
     EXPECT_TRUE(agent->States().empty());
     EXPECT_EQ(agent->CurrentStateIndex(), -1);
-    engine.RunFrame(0.02f);
+    engine->RunFrame(0.02f);
 }

@@ -1,7 +1,8 @@
-// A headless engine with a content folder of pooled templates, the pool types registered, a console that
+// The headless world with a content folder of pooled templates, the pool types registered, a console that
 // keeps every line (markup stripped) and a fresh pool list and root scenario per test.
 #pragma once
 
+#include "HeadlessWorld.h"
 #include "TempDir.h"
 #include <framework/A.h>
 #include <framework/ZilEngine.h>
@@ -51,7 +52,7 @@ public:
     std::vector<std::string> Asserts;
 };
 
-class PoolFixture : public ::testing::Test
+class PoolFixture : public ::testing::Test, protected HeadlessWorld
 {
 protected:
     PoolFixture()
@@ -64,9 +65,7 @@ protected:
         Write("templates/Plain.json", R"({"name": "Plain", "components": [{"type": "PoolProbe"}]})");
         registry.Register<PoolProbe>("PoolProbe");
         RegisterPoolTypes(registry);
-        platform::ComponentRegistry::SetCurrent(&registry);
-        library = std::make_unique<platform::ContentLibrary>(root, registry);
-        platform::ContentLibrary::SetCurrent(library.get());
+        LoadContent(root);
         ZilPool::Clear();
         ZilEngine::SetScenario(&scenario);
         A::SetConsole(&console);
@@ -78,8 +77,7 @@ protected:
         A::SetConsole(nullptr);
         ZilEngine::SetScenario(nullptr);
         ZilPool::Clear();
-        platform::ContentLibrary::SetCurrent(nullptr);
-        platform::ComponentRegistry::SetCurrent(nullptr);
+        engine.reset();
     }
 
     void Write(const std::string& aPath, const std::string& aText)
@@ -103,9 +101,6 @@ protected:
 
     TempDir temp;
     std::filesystem::path root = temp.Path();
-    platform::Engine engine;
-    platform::ComponentRegistry registry;
-    std::unique_ptr<platform::ContentLibrary> library;
     ZilScenario scenario{"Systems"};
     PoolConsole console;
 };

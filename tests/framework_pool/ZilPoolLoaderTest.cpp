@@ -47,15 +47,15 @@ public:
 
 TEST_F(ZilPoolLoaderTest, ComponentSpreadsTwelveItemsOverThreeFrames)
 {
-    platform::Scene& level = engine.CreateScene("Level");
-    ASSERT_TRUE(engine.SetActiveScene(level));
-    engine.BeginCreation();
+    platform::Scene& level = engine->CreateScene("Level");
+    ASSERT_TRUE(engine->SetActiveScene(level));
+    engine->BeginCreation();
     auto* loader = platform::GameObject::Create("Loader")->AddComponent<ZilPoolLoader>();
     loader->pools = {platform::AssetRef<ZilPoolPreset>(Preset("resources/Pools/Effects")),
                      platform::AssetRef<ZilPoolPreset>(Preset("resources/Pools/Nothing")),
                      platform::AssetRef<ZilPoolPreset>(Preset("resources/Pools/Sounds"))};
     loader->loadOnStart = true;
-    engine.EndCreation();
+    engine->EndCreation();
     loader->EventStart.Subscribe([&](ZilPoolLoader&) { log.push_back("start " + std::to_string(PoolCount())); });
     loader->EventProcess.Subscribe([&](ZilPoolLoader&, float aProgress) {
         log.push_back("process " + std::to_string(PoolCount()));
@@ -68,7 +68,7 @@ TEST_F(ZilPoolLoaderTest, ComponentSpreadsTwelveItemsOverThreeFrames)
     int completes = 0;
     loader->OnStart([&](ZilPoolLoader&) { ++starts; }).OnComplete([&](ZilPoolLoader&) { ++completes; });
 
-    engine.RunFrame(0.02f); // Start: loading begins, the routine waits a frame
+    engine->RunFrame(0.02f); // Start: loading begins, the routine waits a frame
     EXPECT_TRUE(loader->IsStarted());
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(loader->Progress().TotalCount(), 12);
@@ -76,10 +76,10 @@ TEST_F(ZilPoolLoaderTest, ComponentSpreadsTwelveItemsOverThreeFrames)
     EXPECT_EQ(ZilPool::Parent()->gameObject().name(), "Pools");
     EXPECT_TRUE(ZilPool::Parent()->gameObject().scene().isPersistent());
 
-    engine.RunFrame(0.02f);
+    engine->RunFrame(0.02f);
     EXPECT_EQ(log, (std::vector<std::string>{"start 0", "process 5"}));
-    engine.RunFrame(0.02f);
-    engine.RunFrame(0.02f);
+    engine->RunFrame(0.02f);
+    engine->RunFrame(0.02f);
     EXPECT_EQ(log, (std::vector<std::string>{"start 0", "process 5", "process 10", "process 12", "complete (started)"}));
     EXPECT_EQ(progress, (std::vector<float>{5.0f / 12.0f, 10.0f / 12.0f, 1.0f}));
     EXPECT_EQ(starts, 1);
@@ -90,12 +90,12 @@ TEST_F(ZilPoolLoaderTest, ComponentSpreadsTwelveItemsOverThreeFrames)
     ZilPoolContainer* pool = ZilPool::GetContainer("Spark");
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(pool->Holder()->transform().parent(), ZilPool::Parent());
-    engine.UnloadScene(level);
-    engine.RunFrame(0.02f);
+    engine->UnloadScene(level);
+    engine->RunFrame(0.02f);
     EXPECT_EQ(PoolCount(), 12);
     EXPECT_NE(ZilPool::Get("Spark"), nullptr);
 
-    engine.RunFrames(3, 0.02f);
+    engine->RunFrames(3, 0.02f);
     EXPECT_EQ(starts, 1) << "the one-shot callbacks were cleared";
     EXPECT_EQ(completes, 1);
 }
@@ -112,11 +112,11 @@ TEST_F(ZilPoolLoaderTest, ComponentRefusesEmptyListsAndSecondStarts)
     loader->countPerStep = 0;
     loader->StartLoading();
     loader->StartLoading();
-    engine.RunFrame(0.02f);
+    engine->RunFrame(0.02f);
     EXPECT_EQ(PoolCount(), 1) << "a step of 0 loads one item a frame instead of never finishing";
     ASSERT_EQ(console.Warnings.size(), 1u);
     EXPECT_NE(console.Warnings[0].find("countPerStep 0 is below 1"), std::string::npos);
-    engine.RunFrames(4, 0.02f);
+    engine->RunFrames(4, 0.02f);
     EXPECT_EQ(PoolCount(), 5);
     EXPECT_FALSE(loader->IsStarted());
 }
@@ -129,7 +129,7 @@ TEST_F(ZilPoolLoaderTest, ComponentWithOnlyEmptyPresetsCompletesAtFullProgress)
     bool completed = false;
     loader->OnComplete([&](ZilPoolLoader&) { completed = true; });
     loader->StartLoading();
-    engine.RunFrame(0.02f);
+    engine->RunFrame(0.02f);
     EXPECT_TRUE(completed);
     EXPECT_EQ(progress, std::vector<float>{1.0f});
     EXPECT_EQ(PoolCount(), 0);
@@ -167,13 +167,13 @@ TEST_F(ZilPoolLoaderTest, SystemLoadsPresetsByNameAndLeavesTheEngineWhenDone)
     ASSERT_EQ(console.Warnings.size(), 1u);
     EXPECT_EQ(console.Warnings[0], "[Editor] ZilPoolLoaderSystem ► Already started!");
 
-    engine.RunFrames(3, 0.02f);
+    engine->RunFrames(3, 0.02f);
     EXPECT_EQ(log, (std::vector<std::string>{"start 0", "start callback", "process 5", "process 10", "process 12",
                                              "complete"}));
     EXPECT_EQ(progress, (std::vector<float>{5.0f / 12.0f, 10.0f / 12.0f, 1.0f}));
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(ZilEngine::Get<ZilPoolLoaderSystem>(), nullptr);
-    engine.RunFrame(0.02f);
+    engine->RunFrame(0.02f);
     EXPECT_EQ(PoolCount(), 12);
 
     ZilPoolLoaderSystem empty;

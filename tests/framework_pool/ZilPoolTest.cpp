@@ -222,15 +222,15 @@ TEST_F(ZilPoolTest, DebugInfoListsPoolsThatMadeInstances)
 
 TEST_F(ZilPoolTest, PoolsOutliveASceneChange)
 {
-    platform::Scene& level = engine.CreateScene("Level");
-    ASSERT_TRUE(engine.SetActiveScene(level));
+    platform::Scene& level = engine->CreateScene("Level");
+    ASSERT_TRUE(engine->SetActiveScene(level));
     ZilPoolContainer* pool = ZilPool::Add(Item("templates/Spark", 2));
     platform::GameObject* out = ZilPool::Get("Spark");
     ASSERT_NE(out, nullptr);
     EXPECT_TRUE(pool->Holder()->scene().isPersistent());
 
-    engine.UnloadScene(level);
-    engine.RunFrame(0.02f);
+    engine->UnloadScene(level);
+    engine->RunFrame(0.02f);
     EXPECT_TRUE(out->IsAlive()) << "a taken instance lives under the persistent holder too";
     EXPECT_EQ(pool->Count(), 1);
     platform::GameObject* in = ZilPool::Get("Spark");
@@ -240,15 +240,15 @@ TEST_F(ZilPoolTest, PoolsOutliveASceneChange)
 
 TEST_F(ZilPoolTest, HolderUnderASceneObjectIsRemadeWhenItDies)
 {
-    platform::Scene& level = engine.CreateScene("Level");
-    ASSERT_TRUE(engine.SetActiveScene(level));
+    platform::Scene& level = engine->CreateScene("Level");
+    ASSERT_TRUE(engine->SetActiveScene(level));
     platform::GameObject* parent = platform::GameObject::Create("LevelPools");
     ZilPool::SetParent(&parent->transform());
     ZilPoolContainer* pool = ZilPool::Add(Item("templates/Spark", 2, true));
     EXPECT_EQ(&pool->Holder()->transform().parent()->gameObject(), parent);
 
-    engine.UnloadScene(level);
-    engine.RunFrame(0.02f);
+    engine->UnloadScene(level);
+    engine->RunFrame(0.02f);
     EXPECT_EQ(ZilPool::Parent(), nullptr);
     EXPECT_EQ(pool->Count(), 0) << "the destroyed instances left the stack";
     platform::GameObject* fresh = ZilPool::Get("Spark");
@@ -280,7 +280,7 @@ TEST_F(ZilPoolTest, DestroyedInstancesAreNeverHandedOut)
     poolable->ReturnToPool();
     ASSERT_EQ(console.Warnings.size(), 1u);
     EXPECT_EQ(console.Warnings[0], "[Editor] ZilPoolContainer ► Can't add object into pool because it is null!");
-    engine.RunFrame(0.02f);
+    engine->RunFrame(0.02f);
     EXPECT_EQ(pool->Count(), 0);
     EXPECT_EQ(ZilPool::Get("Spark"), nullptr);
 }

@@ -1,8 +1,10 @@
-// Shared set-up for the kit's tests: a headless engine, a temporary data folder, an in-memory preference
-// store, fixed device information and the publisher plugin's stand-in. Every static of the kit is reset.
+// Shared set-up for the kit's tests: the headless world (engine, in-memory preference store), a temporary
+// data folder, fixed device information and the publisher plugin's stand-in. Every static of the kit is reset.
 #pragma once
 
+#include "HeadlessWorld.h"
 #include "KitStatics.h"
+
 #include <publisher_kit/Flintbox.h>
 #include <publisher_kit/KitState.h>
 #include <publisher_kit/Tolvaren.h>
@@ -42,7 +44,7 @@ inline void WriteWholeFile(const std::filesystem::path& aPath, const std::string
     out << aText;
 }
 
-class KitTest : public ::testing::Test
+class KitTest : public ::testing::Test, protected HeadlessWorld
 {
 protected:
     void SetUp() override
@@ -53,14 +55,10 @@ protected:
         std::filesystem::create_directories(dataDir);
         platform::DataFolder::Set(dataDir);
         platform::SdkCallLog::SetFileEnabled(false);
-        store = platform::PreferenceStore::CreateInMemory();
-        platform::PlayerPrefs::SetCurrent(store.get());
         device.appVersion = "1.2.3";
         platform::DeviceInfo::SetCurrent(&device);
 
-        ResetKitFacade();
-        ResetKitClient();
-        ResetKitRemote();
+        ResetKitStatics();
         TolvarenLocalization::Reset();
         TolvarenLocalization::SystemLanguage = &TolvarenLocalization::DeviceLanguage;
         TolvarenLocalization::NativeLanguageCode = [] { return std::string(); };
@@ -80,9 +78,7 @@ protected:
         platform::net::Shutdown();
         platform::Sdk::Set(static_cast<platform::IPublisherPlugin*>(nullptr));
         Flintbox::CrashReporterLog = nullptr;
-        ResetKitClient();
-        ResetKitFacade();
-        platform::PlayerPrefs::SetCurrent(nullptr);
+        ResetKitStatics();
         platform::DeviceInfo::SetCurrent(nullptr);
         platform::DataFolder::Set({});
         std::error_code ec;
@@ -126,10 +122,8 @@ protected:
     }
 
     std::filesystem::path dataDir;
-    std::unique_ptr<platform::PreferenceStore> store;
     platform::FixedDeviceInfo device;
     platform::PublisherPluginStandIn plugin;
-    std::unique_ptr<platform::Engine> engine = std::make_unique<platform::Engine>();
     std::string settingsText = R"({"configServiceUrl":"http://127.0.0.1:9","android":{"googlePlay":{"tolvarenGameId":"egg-test"}}})";
     std::string buildCopyName = "GameConfig_egg-test_1.2.3";
     std::optional<std::string> buildCopy;

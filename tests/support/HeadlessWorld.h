@@ -32,10 +32,13 @@ class HeadlessWorld
 public:
     using Registration = void (*)(platform::ComponentRegistry&);
 
-    explicit HeadlessWorld(platform::EngineSettings aSettings = {})
-        : store(platform::PreferenceStore::CreateInMemory()), engine(std::make_unique<platform::Engine>(aSettings))
+    // aStore: a store the test keeps (one that outlives worlds, as a player's across restarts); null: the
+    // world's own in-memory store (store).
+    explicit HeadlessWorld(platform::PreferenceStore* aStore = nullptr, platform::EngineSettings aSettings = {})
+        : store(aStore ? nullptr : platform::PreferenceStore::CreateInMemory()),
+          engine(std::make_unique<platform::Engine>(aSettings)), _prefs(aStore ? aStore : store.get())
     {
-        platform::PlayerPrefs::SetCurrent(store.get());
+        platform::PlayerPrefs::SetCurrent(_prefs);
         platform::ComponentRegistry::SetCurrent(&registry);
     }
 
@@ -47,7 +50,7 @@ public:
         library.reset();
         if (platform::ComponentRegistry::Current() == &registry)
             platform::ComponentRegistry::SetCurrent(nullptr);
-        if (platform::PlayerPrefs::HasCurrent() && &platform::PlayerPrefs::Current() == store.get())
+        if (platform::PlayerPrefs::HasCurrent() && &platform::PlayerPrefs::Current() == _prefs)
             platform::PlayerPrefs::SetCurrent(nullptr);
     }
 
@@ -92,4 +95,7 @@ public:
     std::unique_ptr<platform::ContentLibrary> library;
     std::unique_ptr<platform::Engine> engine;
     platform::SceneManager* scenes = nullptr;
+
+private:
+    platform::PreferenceStore* _prefs = nullptr;
 };

@@ -453,6 +453,9 @@ TEST_F(AirBalls, TheBalloonCountsDownGrowsAndWinsAtZeroOnly)
     EXPECT_NEAR(air->Balloon->localScale().x - start.x, 0.05f, 1e-5f);
     EXPECT_NEAR(air->Balloon->localScale().z, start.z, 1e-6f);
     EXPECT_NEAR(air->Balloon->position().y, 0.025f, 1e-5f);
+    for (int i = 0; i < 130; ++i)
+        _engine->RunFrame(kFrame);
+    EXPECT_EQ(flow->calls, std::vector<std::string>{"win"}) << "the win stops the fail count";
 }
 
 TEST_F(AirBalls, AfterTheFirstBallTheTubesStopAndAQuietGapOf120StepsFails)

@@ -7,7 +7,7 @@
 //     Press({-2, 1}); MoveTo({2, 1}); Release();                      // one frame each
 #pragma once
 
-#include "tests/support/GameStatics.h"
+#include "tests/support/HeadlessWorld.h"
 #include "gameplay/GameplayComponents.h"
 #include "gameplay/draw/DrawController.h"
 #include "shell/registry/ManagerControllers.h"
@@ -49,17 +49,11 @@ protected:
 
     void SetUp() override
     {
-        _prefs = PreferenceStore::CreateInMemory();
-        PlayerPrefs::SetCurrent(_prefs.get());
-        ReadRecordsAgain();
-        _engine = std::make_unique<Engine>();
-        RegisterPhysicsComponents(_registry);
-        RegisterRenderComponents(_registry);
-        RegisterGameplayComponents(_registry);
-        ComponentRegistry::SetCurrent(&_registry);
-        _library = std::make_unique<ContentLibrary>(std::filesystem::path(GAME_SOURCE_DIR) / "content", _registry);
-        ContentLibrary::SetCurrent(_library.get());
-        _scenes = _engine->AddModule(std::make_unique<SceneManager>(*_library));
+        _world = std::make_unique<HeadlessWorld>();
+        _engine = _world->engine.get();
+        _world->Register({RegisterPhysicsComponents, RegisterRenderComponents, RegisterGameplayComponents})
+            .LoadContent()
+            .AddScenes();
         Input::State().Reset();
         Input::Install(*_engine);
         InstallPhysics(*_engine);
@@ -83,11 +77,8 @@ protected:
     {
         Input::StopScript();
         Input::State().Reset();
-        _engine.reset();
-        ContentLibrary::SetCurrent(nullptr);
-        ComponentRegistry::SetCurrent(nullptr);
-        PlayerPrefs::SetCurrent(nullptr);
-        ReadRecordsAgain();
+        _engine = nullptr;
+        _world.reset();
     }
 
     template <class T> T& AddUnderStage(const char* aName)
@@ -100,8 +91,8 @@ protected:
     DrawController& AddDraw(int aDrawCount = 1)
     {
         DrawController& draw = AddUnderStage<DrawController>("DrawController");
-        draw._drawPointStartPrefab = _library->LoadTemplate("templates/gameplay/DrawPointStart");
-        draw._drawPointNextPrefab = _library->LoadTemplate("templates/gameplay/DrawPointNext");
+        draw._drawPointStartPrefab = library().LoadTemplate("templates/gameplay/DrawPointStart");
+        draw._drawPointNextPrefab = library().LoadTemplate("templates/gameplay/DrawPointNext");
         draw.DrawParent = &GameObject::Create("DrawParent", &stage->transform())->transform();
         draw.layerMaskDrawLine = 1u << kLineLayer;
         draw.layerMaskNonDraw = 1u << kNoDrawLayer;
@@ -150,17 +141,14 @@ protected:
     }
 
     Engine& engine() { return *_engine; }
-    ContentLibrary& library() { return *_library; }
+    ContentLibrary& library() { return *_world->library; }
 
     Camera* camera = nullptr;
     GameObject* stage = nullptr;
 
 private:
-    std::unique_ptr<PreferenceStore> _prefs;
-    ComponentRegistry _registry;
-    std::unique_ptr<Engine> _engine;
-    std::unique_ptr<ContentLibrary> _library;
-    SceneManager* _scenes = nullptr;
+    std::unique_ptr<HeadlessWorld> _world;
+    Engine* _engine = nullptr; // the world's
     Vector2 _last{0, 0};
 };
 

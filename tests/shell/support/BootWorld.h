@@ -1,4 +1,4 @@
-// The boot scene built in code for the boot's tests: a headless engine on a manual clock with tweens, the
+// The boot scene built in code for the boot's tests: the headless world (engine on a manual clock) with tweens, the
 // UI and a scene manager over a small content folder (the real UI resources, stand-in scenes that hold a
 // "Stage" root), the kit marked ready with a configuration and an analytics service the test owns, and
 // the boot objects as Boot.scene.json lays them out. The preference store is the caller's, so one store
@@ -88,13 +88,13 @@ struct BootOptions
     std::vector<std::string> scenes = {"Boot", "L_1", "L_2", "L_3", "Menu", "Selector", "temp"};
 };
 
-class BootWorld
+class BootWorld : public HeadlessWorld
 {
 public:
-    explicit BootWorld(platform::PreferenceStore* aStore, BootOptions aOptions = {}) : options(std::move(aOptions))
+    explicit BootWorld(platform::PreferenceStore* aStore, BootOptions aOptions = {})
+        : HeadlessWorld(aStore), options(std::move(aOptions))
     {
         A::SetConsole(&console);
-        platform::PlayerPrefs::SetCurrent(aStore);
         ResetGameStatics();
         ZilPool::Clear();
         platform::Sdk::ResetStandIns();
@@ -108,15 +108,12 @@ public:
         platform::RegisterRenderComponents(registry);
         platform::RegisterUiComponents(registry);
         RegisterShellComponents(registry);
-        platform::ComponentRegistry::SetCurrent(&registry);
-        library = std::make_unique<platform::ContentLibrary>(temp.Path(), registry);
-        platform::ContentLibrary::SetCurrent(library.get());
+        LoadContent(temp.Path());
         platform::Screen::SetSize(options.screenWidth, options.screenHeight);
         platform::AddTweenModule(*engine);
         ui = &platform::AddUiSystem(*engine);
         ui->SetReadInput(false);
-        platform::InstallPhysics(*engine);
-        scenes = engine->AddModule(std::make_unique<platform::SceneManager>(*library));
+        With(platform::InstallPhysics).AddScenes();
         ZilEngine::SetScenario(&root);
     }
 
@@ -127,13 +124,9 @@ public:
         ZilEngine::SetScenario(nullptr);
         ZilInject::SetInjector(nullptr);
         ZilPool::Clear();
-        platform::ContentLibrary::SetCurrent(nullptr);
-        platform::ComponentRegistry::SetCurrent(nullptr);
-        library.reset();
         ResetGameStatics();
         A::verbosity = Verbosity::Normal;
         A::SetConsole(nullptr);
-        platform::PlayerPrefs::SetCurrent(nullptr);
     }
     BootWorld(const BootWorld&) = delete;
     BootWorld& operator=(const BootWorld&) = delete;
@@ -204,10 +197,6 @@ public:
     TempDir temp;
     std::shared_ptr<FakeDataService> data = std::make_shared<FakeDataService>();
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
-    platform::ComponentRegistry registry;
-    std::unique_ptr<platform::ContentLibrary> library;
-    std::unique_ptr<platform::Engine> engine = std::make_unique<platform::Engine>();
-    platform::SceneManager* scenes = nullptr;
     platform::UiSystem* ui = nullptr;
     ZilScenario root{"Systems"};
     platform::UIRoot* uiRoot = nullptr;

@@ -87,10 +87,11 @@ struct KitUp
 
 struct MenuWorld : KitUp, ScreenWorld
 {
-    MenuWorld()
+    using KitUp::store;
+
+    MenuWorld() : ScreenWorld(Content(), 828, 1792, KitUp::store.get())
     {
-        platform::InstallPhysics(engine);
-        scenes = engine.AddModule(std::make_unique<platform::SceneManager>(library));
+        With(platform::InstallPhysics).AddScenes();
         platform::GameObject* boot = platform::GameObject::Create("Levels");
         boot->AddComponent<LevelLoader>();
         levels = boot->AddComponent<LevelManager>();
@@ -118,7 +119,6 @@ struct MenuWorld : KitUp, ScreenWorld
     }
     static SaveBox Save() { return SaveBoxLoader::Load(); }
 
-    platform::SceneManager* scenes = nullptr;
     LevelManager* levels = nullptr;
     GameData* gameData = nullptr;
     Menu* menu = nullptr;

@@ -1,8 +1,10 @@
-// A headless boot-scene stand-in for the shell's screens: an engine on a manual clock with tweens and the
-// UI, the content folder and its registry, a UI root of design height 1792 on a 828 x 1792 screen, the
+// A headless boot-scene stand-in for the shell's screens: the headless world (engine on a manual clock, an
+// in-memory store unless given one) with tweens and the UI, the content folder and its registry, a UI root of design height 1792 on a 828 x 1792 screen, the
 // resize handler, an injection container holding both, a fresh framework root scenario driven from an
 // Update hook (as the boot object drives it) and a console that records the logger's lines.
 #pragma once
+
+#include "tests/support/HeadlessWorld.h"
 
 #include "shell/ui/ResizeScreenHandler.h"
 #include "shell/screens/ScreenComponents.h"
@@ -67,22 +69,24 @@ public:
     void Update() override { ZilEngine::Execute(); }
 };
 
-// Set up in the constructor so that screenshot fixtures can bring the renderer up first.
-class ScreenWorld
+// Set up in the constructor so that screenshot fixtures can bring the renderer up first. The headless
+// world with the screens' components, their content, the tween and UI modules, and the boot's UI root,
+// resize handler and framework driver.
+class ScreenWorld : public HeadlessWorld
 {
 public:
     static std::filesystem::path Content() { return std::filesystem::path(GAME_SOURCE_DIR) / "content"; }
 
     explicit ScreenWorld(const std::filesystem::path& aContent = Content(), int aScreenWidth = 828,
-                         int aScreenHeight = 1792)
-        : registry(), library((RegisterAll(registry), aContent), registry)
+                         int aScreenHeight = 1792, platform::PreferenceStore* aStore = nullptr)
+        : HeadlessWorld(aStore)
     {
         A::SetConsole(&console);
-        platform::ComponentRegistry::SetCurrent(&registry);
-        platform::ContentLibrary::SetCurrent(&library);
+        RegisterAll(registry);
+        LoadContent(aContent);
         platform::Screen::SetSize(aScreenWidth, aScreenHeight);
-        platform::AddTweenModule(engine);
-        ui = &platform::AddUiSystem(engine);
+        With(platform::AddTweenModule);
+        ui = &platform::AddUiSystem(*engine);
         ui->SetReadInput(false);
         ZilEngine::SetScenario(&root);
         platform::GameObject* rootObject = platform::GameObject::Create("UI Root");
@@ -99,11 +103,10 @@ public:
     }
     ~ScreenWorld()
     {
+        engine.reset();
         ZilDelayed::Scenario().Clear();
         ZilEngine::SetScenario(nullptr);
         ZilInject::SetInjector(nullptr);
-        platform::ContentLibrary::SetCurrent(nullptr);
-        platform::ComponentRegistry::SetCurrent(nullptr);
         A::SetConsole(nullptr);
     }
     ScreenWorld(const ScreenWorld&) = delete;
@@ -119,11 +122,11 @@ public:
         RegisterShellScreenComponents(aRegistry);
     }
 
-    void Frame(float aDelta = 1.0f / 60.0f) { engine.RunFrame(aDelta); }
+    void Frame(float aDelta = 1.0f / 60.0f) { engine->RunFrame(aDelta); }
     void Frames(int aCount, float aDelta = 1.0f / 60.0f)
     {
         for (int i = 0; i < aCount; ++i)
-            engine.RunFrame(aDelta);
+            engine->RunFrame(aDelta);
     }
     // Runs frames of aDelta until aSeconds of unscaled time have passed.
     void Run(float aSeconds, float aDelta = 1.0f / 60.0f)
@@ -133,9 +136,6 @@ public:
     }
 
     RecordingConsole console;
-    platform::Engine engine;
-    platform::ComponentRegistry registry;
-    platform::ContentLibrary library;
     platform::UiSystem* ui = nullptr;
     ZilScenario root{"Systems"};
     ZilInjectContainer container;

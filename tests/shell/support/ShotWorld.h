@@ -42,7 +42,7 @@ struct ShotWorld : GraphicsUp, ScreenWorld
 {
     ShotWorld() : GraphicsUp(), ScreenWorld(Content(), kWidth, kHeight)
     {
-        platform::Graphics::Install(engine);
+        platform::Graphics::Install(*engine);
         platform::InstallUiPainter();
         platform::GameObject* cam = platform::GameObject::Create("Main Camera");
         cam->SetTag("MainCamera");
@@ -53,7 +53,7 @@ struct ShotWorld : GraphicsUp, ScreenWorld
     // Renders the next frame and returns.
     void Draw()
     {
-        engine.RequestRender();
+        engine->RequestRender();
         Frame(0.0f);
     }
 

@@ -253,8 +253,8 @@ def air_2():
         tube("Tube Right", 2.9, 4.1, ["#3A86FF", "#FFB400", "#2EC4B6"]),
         spikes("Drain Left", -3.0, -5.75, 3.0),
         spikes("Drain Right", 3.0, -5.75, 3.0),
-        balloon("Balloon", 0.0, -0.6, 50, colour="#3A86FF"),
-        balloon_count("Balloon", 0.0, -0.6, 50),
+        balloon("Balloon", 0.0, -0.6, 65, colour="#3A86FF"),
+        balloon_count("Balloon", 0.0, -0.6, 65),
     ])
     ev = []
     stroke(ev, FIRST_STROKE_FRAME, [(-3.8, 1.6), (0.0, -1.8), (3.8, 1.6)])
