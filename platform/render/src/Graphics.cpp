@@ -30,7 +30,14 @@ namespace
 void Present()
 {
     GraphicsState& s = State();
-    if (s.headless || !Window::IsOpen() || !s.screenTarget)
+    if (s.headless)
+    {
+        // No swap hands a headless frame to the driver: without a flush the software driver keeps every
+        // drawn frame's commands queued, and a run that draws each frame grows by hundreds of MB.
+        glFlush();
+        return;
+    }
+    if (!Window::IsOpen() || !s.screenTarget)
     {
         return;
     }

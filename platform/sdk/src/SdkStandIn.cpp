@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdlib>
 #include <mutex>
 
@@ -179,39 +181,49 @@ SdkCall SdkCallLog::Record(std::string_view aSdk, std::string_view aCall, SdkArg
 
 // ---------------------------------------------------------------- the call book
 
-std::uint32_t SdkCallBook::Put(std::string_view aText)
+void SdkCallBook::Reserve(std::size_t aCapacity)
 {
-    const auto at = static_cast<std::uint32_t>(_text.size());
-    _text.append(aText);
-    return at;
+    const std::size_t capacity = std::max<std::size_t>({aCapacity, _textCapacity * 2, 4096});
+    auto text = std::make_unique_for_overwrite<char[]>(capacity);
+    if (_textSize > 0)
+    {
+        std::memcpy(text.get(), _text.get(), _textSize);
+    }
+    _text = std::move(text);
+    _textCapacity = capacity;
 }
 
 void SdkCallBook::Begin(std::string_view aSdk, std::string_view aCall)
 {
     _open = {};
-    _open.sdk = Put(aSdk);
+    const auto at = static_cast<std::uint32_t>(_textSize);
+    char* out = Grow(aSdk.size() + aCall.size());
+    std::memcpy(out, aSdk.data(), aSdk.size());
+    std::memcpy(out + aSdk.size(), aCall.data(), aCall.size());
+    _open.sdk = at;
     _open.sdkLength = static_cast<std::uint32_t>(aSdk.size());
-    _open.call = Put(aCall);
+    _open.call = at + _open.sdkLength;
     _open.callLength = static_cast<std::uint32_t>(aCall.size());
     _open.firstArg = static_cast<std::uint32_t>(_args.size());
 }
 
 void SdkCallBook::AddArg(std::string_view aNamePrefix, std::string_view aName, std::string_view aValue)
 {
-    ArgRef arg{};
-    arg.name = Put(aNamePrefix);
-    Put(aName);
-    arg.nameLength = static_cast<std::uint32_t>(aNamePrefix.size() + aName.size());
-    arg.value = Put(aValue);
-    arg.valueLength = static_cast<std::uint32_t>(aValue.size());
-    _args.push_back(arg);
+    const auto at = static_cast<std::uint32_t>(_textSize);
+    const std::size_t nameLength = aNamePrefix.size() + aName.size();
+    char* out = Grow(nameLength + aValue.size());
+    std::memcpy(out, aNamePrefix.data(), aNamePrefix.size());
+    std::memcpy(out + aNamePrefix.size(), aName.data(), aName.size());
+    std::memcpy(out + nameLength, aValue.data(), aValue.size());
+    const auto length = static_cast<std::uint32_t>(nameLength);
+    _args.push_back({at, length, at + length, static_cast<std::uint32_t>(aValue.size())});
     ++_open.argCount;
 }
 
 void SdkCallBook::Commit(std::uint64_t aSeq)
 {
     _open.seq = aSeq;
-    _open.textEnd = static_cast<std::uint32_t>(_text.size());
+    _open.textEnd = static_cast<std::uint32_t>(_textSize);
     _entries.push_back(_open);
     _open = {};
 }
@@ -220,8 +232,9 @@ void SdkCallBook::CopyEntry(const SdkCallBook& aOther, std::size_t aIndex)
 {
     const Entry& from = aOther._entries[aIndex];
     // One copy of the entry's texts; the offsets move by the same amount.
-    const auto base = static_cast<std::uint32_t>(_text.size());
-    _text.append(aOther._text, from.sdk, from.textEnd - from.sdk);
+    const auto base = static_cast<std::uint32_t>(_textSize);
+    const std::size_t length = from.textEnd - from.sdk;
+    std::memcpy(Grow(length), aOther._text.get() + from.sdk, length);
     const std::uint32_t shift = base - from.sdk; // unsigned wrap-around gives the right offsets either way
     Entry entry = from;
     entry.sdk += shift;
@@ -266,7 +279,7 @@ const std::vector<SdkCall>& SdkCallBook::Calls() const
 
 void SdkCallBook::Clear()
 {
-    _text.clear();
+    _textSize = 0;
     _args.clear();
     _entries.clear();
     _made.clear();

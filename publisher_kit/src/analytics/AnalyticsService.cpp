@@ -69,8 +69,39 @@ void AnalyticsService::RegisterEventHandler(std::shared_ptr<const IAnalyticsEven
     if (const auto* sink = dynamic_cast<const analytics_sinks::AdjustSink*>(aHandler.get());
         sink && sink->AdjustSinkType() == type)
         entry.adjust = sink;
+    entry.effect = SideEffectOf(type);
     entry.handler = std::move(aHandler);
     _handlers.emplace(type, std::move(entry));
+}
+
+AnalyticsService::SideEffect AnalyticsService::SideEffectOf(std::type_index aType)
+{
+    if (aType == typeid(FlintboxExceptionEvent))
+        return SideEffect::Exception;
+    if (aType == typeid(GameStartEvent))
+        return SideEffect::GameStart;
+    if (aType == typeid(LevelStartEvent))
+        return SideEffect::LevelStart;
+    if (aType == typeid(LevelCompleteEvent))
+        return SideEffect::LevelComplete;
+    if (aType == typeid(AdShownEvent))
+        return SideEffect::AdShown;
+    return SideEffect::None;
+}
+
+const AnalyticsService::Registered* AnalyticsService::Find(std::type_index aType)
+{
+    if (const auto known = _byTypeName.find(aType.name()); known != _byTypeName.end())
+    {
+        return known->second;
+    }
+    const auto found = _handlers.find(aType);
+    if (found == _handlers.end())
+    {
+        return nullptr;
+    }
+    _byTypeName.emplace(aType.name(), &found->second);
+    return &found->second;
 }
 
 AnalyticsService::GameContext AnalyticsService::Context() const
@@ -162,10 +193,9 @@ void AnalyticsService::TrackEventOfType(std::type_index aType, std::shared_ptr<c
             });
 }
 
-void AnalyticsService::ApplySideEffect(const Delivery& aDelivery)
+void AnalyticsService::ApplySideEffect(SideEffect aEffect, const Delivery& aDelivery)
 {
-    const std::type_index type = aDelivery.type;
-    if (type == typeid(FlintboxExceptionEvent))
+    if (aEffect == SideEffect::Exception)
     {
         const auto& e = static_cast<const FlintboxExceptionEvent&>(*aDelivery.event);
         auto& crashReporter = platform::Sdk::CrashReporter();
@@ -182,20 +212,20 @@ void AnalyticsService::ApplySideEffect(const Delivery& aDelivery)
             }
         }
     }
-    else if (type == typeid(GameStartEvent))
+    else if (aEffect == SideEffect::GameStart)
     {
         _gameContext.SessionEventId = 1;
         _gameContext.SessionId = static_cast<const GameStartEvent&>(*aDelivery.event).SessionId;
     }
-    else if (type == typeid(LevelStartEvent))
+    else if (aEffect == SideEffect::LevelStart)
     {
         _gameContext.CurrentLevel = static_cast<const LevelStartEvent&>(*aDelivery.event).Level;
     }
-    else if (type == typeid(LevelCompleteEvent))
+    else if (aEffect == SideEffect::LevelComplete)
     {
         _cpaEventsService->TrackLevelComplete(static_cast<const LevelCompleteEvent&>(*aDelivery.event).Level);
     }
-    else if (type == typeid(AdShownEvent))
+    else if (aEffect == SideEffect::AdShown)
     {
         const auto& e = static_cast<const AdShownEvent&>(*aDelivery.event);
         if (e.Success)
@@ -211,17 +241,21 @@ void AnalyticsService::Dispatch(const Delivery& aDelivery)
     {
         ++_gameContext.SessionEventId;
     }
-    ApplySideEffect(aDelivery);
-
-    const auto found = _handlers.find(aDelivery.type);
-    if (found == _handlers.end())
+    const Registered* found = Find(aDelivery.type);
+    ApplySideEffect(found ? found->effect : SideEffectOf(aDelivery.type), aDelivery);
+    if (!found)
+    {
+        // A side effect may have registered the class meanwhile.
+        found = Find(aDelivery.type);
+    }
+    if (!found)
     {
         ReportFailure("No event handler found for [" + kit_analytics::TypeName(typeid(*aDelivery.event)) + "]",
                       nullptr);
         return;
     }
     // Handlers are never removed, and a registration during the dispatch leaves this element in place.
-    const Registered& entry = found->second;
+    const Registered& entry = *found;
     const IAnalyticsEvent& event = *aDelivery.event;
 
     if (entry.debug && Flintbox::IsDebugDevice())

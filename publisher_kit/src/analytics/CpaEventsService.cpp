@@ -8,11 +8,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <stdexcept>
 
 namespace
 {
-void Console(const std::string& aText) { platform::LogInfo("Flintbox", aText); }
+void Console(std::string_view aText) { platform::LogInfo("Flintbox", aText); }
 
 int32_t ReadCounter(const char* aKey) { return platform::PlayerPrefs::GetInt(aKey, 0); }
 
@@ -118,8 +119,20 @@ void CpaEventsService::CpaEventTracker::TrackWithLimit(int32_t aCurrentValue, co
 
 void CpaEventsService::CpaEventTracker::TrackWithoutLimit(const char* aDescription)
 {
-    TrackCpaEvent(_eventKey, false);
-    Console("[CPA " + _eventKey + "] " + aDescription);
+    if (!_unlimitedEvent)
+    {
+        _unlimitedEvent = std::make_shared<const CpaAnalyticsEvent>(_eventKey, false);
+    }
+    _analyticsService.TrackEvent(_unlimitedEvent);
+    if (platform::MinimumLogLevel() > platform::LogLevel::Info)
+    {
+        return;
+    }
+    if (_unlimitedLine.empty())
+    {
+        _unlimitedLine = "[CPA " + _eventKey + "] " + aDescription;
+    }
+    Console(_unlimitedLine);
 }
 
 void CpaEventsService::CpaEventTracker::TrackCpaEvent(const std::string& aEventKey, bool aOnce)

@@ -13,8 +13,10 @@
 #include <platform/core/Time.h>
 #include <platform/sdk/Sdk.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace kit_analytics
 {
@@ -23,7 +25,26 @@ namespace
 using Context = AnalyticsGameContext;
 using Extender = IAnalyticsEvent::IExtender;
 
-void Console(const std::string& aText) { platform::LogInfo("Flintbox", aText); }
+void Console(std::string_view aText) { platform::LogInfo("Flintbox", aText); }
+
+// "<aPrefix><aValue>" without a heap string: the level events' lines go out on every level of a debug
+// device, and nothing is formatted when info lines are dropped.
+void Console(std::string_view aPrefix, int32_t aValue)
+{
+    if (platform::MinimumLogLevel() > platform::LogLevel::Info)
+    {
+        return;
+    }
+    char line[64];
+    if (aPrefix.size() + 12 > sizeof line)
+    {
+        Console(std::string(aPrefix) + std::to_string(aValue));
+        return;
+    }
+    aPrefix.copy(line, aPrefix.size());
+    const auto end = std::to_chars(line + aPrefix.size(), line + sizeof line, aValue).ptr;
+    Console(std::string_view(line, static_cast<std::size_t>(end - line)));
+}
 
 std::string TypeText(AdType aType)
 {
@@ -71,7 +92,7 @@ class GameStartEventHandler final : public AnalyticsEventHandler<GameStartEvent>
 public:
     void TrackDebugEvent(const GameStartEvent& aEvent, const Context&) const override
     {
-        Console("GameStartEvent SessionId:" + std::to_string(aEvent.SessionId));
+        Console("GameStartEvent SessionId:", aEvent.SessionId);
     }
     void TrackFirebaseEvent(const GameStartEvent&, const Context& aContext, const Extender* aExtender) const override
     {
@@ -140,7 +161,7 @@ class LevelStartEventHandler final : public AnalyticsEventHandler<LevelStartEven
 public:
     void TrackDebugEvent(const LevelStartEvent& aEvent, const Context&) const override
     {
-        Console("LevelStartEvent Level:" + std::to_string(aEvent.Level));
+        Console("LevelStartEvent Level:", aEvent.Level);
     }
     void TrackFirebaseEvent(const LevelStartEvent& aEvent, const Context& aContext,
                             const Extender* aExtender) const override
@@ -160,7 +181,7 @@ class LevelRestartEventHandler final : public AnalyticsEventHandler<LevelRestart
 public:
     void TrackDebugEvent(const LevelRestartEvent& aEvent, const Context&) const override
     {
-        Console("LevelRestartEvent Level:" + std::to_string(aEvent.Level));
+        Console("LevelRestartEvent Level:", aEvent.Level);
     }
     void TrackFirebaseEvent(const LevelRestartEvent& aEvent, const Context& aContext,
                             const Extender* aExtender) const override
@@ -177,7 +198,7 @@ class LevelCompleteEventHandler final : public AnalyticsEventHandler<LevelComple
 public:
     void TrackDebugEvent(const LevelCompleteEvent& aEvent, const Context&) const override
     {
-        Console("LevelCompleteEvent Level:" + std::to_string(aEvent.Level));
+        Console("LevelCompleteEvent Level:", aEvent.Level);
     }
     void TrackFirebaseEvent(const LevelCompleteEvent& aEvent, const Context& aContext,
                             const Extender* aExtender) const override
@@ -198,7 +219,7 @@ class LevelFailEventHandler final : public AnalyticsEventHandler<LevelFailEvent>
 public:
     void TrackDebugEvent(const LevelFailEvent& aEvent, const Context&) const override
     {
-        Console("LevelFailEvent Level:" + std::to_string(aEvent.Level));
+        Console("LevelFailEvent Level:", aEvent.Level);
     }
     void TrackFirebaseEvent(const LevelFailEvent& aEvent, const Context& aContext,
                             const Extender* aExtender) const override

@@ -68,8 +68,22 @@ private:
         AnalyticsExtender extender;
     };
 
+    // The per-class side effects, told apart once per class instead of by type on every dispatch.
+    enum class SideEffect
+    {
+        None,
+        Exception,
+        GameStart,
+        LevelStart,
+        LevelComplete,
+        AdShown,
+    };
+    static SideEffect SideEffectOf(std::type_index aType);
+    struct Registered;
+    // The registration of aType, or null.
+    const Registered* Find(std::type_index aType);
     void Dispatch(const Delivery& aDelivery);
-    void ApplySideEffect(const Delivery& aDelivery);
+    void ApplySideEffect(SideEffect aEffect, const Delivery& aDelivery);
     // Flintbox::LogError, or the console alone while a failure is already being reported.
     void ReportFailure(const std::string& aText, std::exception_ptr aFailure);
     template <class F> void Guarded(const char* aFailureText, F&& aWork);
@@ -84,8 +98,13 @@ private:
         const analytics_sinks::FirebaseSink* firebase = nullptr;
         const analytics_sinks::TolvarenSink* tolvaren = nullptr;
         const analytics_sinks::AdjustSink* adjust = nullptr;
+        SideEffect effect = SideEffect::None;
     };
     std::unordered_map<std::type_index, Registered> _handlers;
+    // Registrations by the address of their class's type name: hashing a pointer is cheaper than hashing
+    // the name's text, which the type_index key does on every event. Filled on first use of a class; the
+    // map's elements never move (handlers are never removed).
+    std::unordered_map<const char*, const Registered*> _byTypeName;
     std::unique_ptr<CpaEventsService> _cpaEventsService;
     GameContext _gameContext;
     std::deque<Delivery> _eventsQueue;

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class CpaAnalyticsEvent;
+
 class CpaEventsService
 {
 public:
@@ -67,6 +69,10 @@ public:
         IAnalyticsService& _analyticsService;
         std::string _eventKey;
         std::optional<int32_t> _targetLimit;
+        // A tracker without limit sends the same event with the same console line every time: both are
+        // made once, on its first event (the event is immutable, so one object serves every dispatch).
+        std::string _unlimitedLine;
+        std::shared_ptr<const CpaAnalyticsEvent> _unlimitedEvent;
     };
 
     CpaEventsService(IAnalyticsService& aAnalyticsService, const std::vector<CpaEvent>& aCpaEvents);

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -105,13 +106,22 @@ public:
 
     std::size_t Size() const { return _entries.size(); }
     const Entry& At(std::size_t aIndex) const { return _entries[aIndex]; }
-    std::string_view Text(std::uint32_t aOffset, std::uint32_t aLength) const { return {_text.data() + aOffset, aLength}; }
+    std::string_view Text(std::uint32_t aOffset, std::uint32_t aLength) const { return {_text.get() + aOffset, aLength}; }
     std::string_view CallName(std::size_t aIndex) const { return Text(_entries[aIndex].call, _entries[aIndex].callLength); }
     const ArgRef& Arg(std::uint32_t aIndex) const { return _args[aIndex]; }
 
     // Building one entry: Begin, then the arguments (a name may come in two parts), then Commit.
     void Begin(std::string_view aSdk, std::string_view aCall);
-    void AddArg(std::string_view aName, std::string_view aValue) { AddArg({}, aName, aValue); }
+    void AddArg(std::string_view aName, std::string_view aValue)
+    {
+        const auto at = static_cast<std::uint32_t>(_textSize);
+        char* out = Grow(aName.size() + aValue.size());
+        std::memcpy(out, aName.data(), aName.size());
+        std::memcpy(out + aName.size(), aValue.data(), aValue.size());
+        const auto nameLength = static_cast<std::uint32_t>(aName.size());
+        _args.push_back({at, nameLength, at + nameLength, static_cast<std::uint32_t>(aValue.size())});
+        ++_open.argCount;
+    }
     void AddArg(std::string_view aNamePrefix, std::string_view aName, std::string_view aValue);
     void Commit(std::uint64_t aSeq);
     // Copies entry aIndex of aOther here (same seq).
@@ -123,9 +133,24 @@ public:
     void Clear();
 
 private:
-    std::uint32_t Put(std::string_view aText);
+    // aLength more bytes at the end of the text; returns where they start.
+    char* Grow(std::size_t aLength)
+    {
+        if (_textSize + aLength > _textCapacity)
+        {
+            Reserve(_textSize + aLength);
+        }
+        char* at = _text.get() + _textSize;
+        _textSize += aLength;
+        return at;
+    }
+    void Reserve(std::size_t aCapacity);
 
-    std::string _text;
+    // A plain buffer rather than a string: a call appends some thirty short pieces, and a string's
+    // append pays its checks (and a resize its zero fill) on every one.
+    std::unique_ptr<char[]> _text;
+    std::size_t _textSize = 0;
+    std::size_t _textCapacity = 0;
     std::vector<ArgRef> _args;
     std::vector<Entry> _entries;
     Entry _open{};
