@@ -19,7 +19,7 @@
 // screen must not stall a frame); the peak after the last level at most 5 MB above the RSS after the
 // second (nothing grows across level changes). Exit status 1 when a solution does not win or a level does
 // not run; the goals are printed, not enforced (a benchmark is no test).
-#include "Modules.h"
+#include "HeadlessGame.h"
 
 #include "gameplay/challenge/HardLevelEdges.h"
 #include "gameplay/level/LevelFailController.h"
@@ -132,38 +132,19 @@ class Replay
 {
 public:
     Replay(platform::Engine& aEngine, platform::SceneManager& aScenes, bool aRender)
-        : _engine(aEngine), _scenes(aScenes), _render(aRender)
+        : _engine(aEngine), _scenes(aScenes), _watch(aEngine), _render(aRender)
     {
-        _subscription = LevelStartController::EventLevelLoaded.Subscribe([this] { OnLevelStarted(); });
-        _hardSubscription = HardLevelStartController::EventLevelLoaded.Subscribe([this] { OnLevelStarted(); });
-        _ballSubscription = BallLevelStartController::EventLevelLoaded.Subscribe([this] { OnLevelStarted(); });
-    }
-
-    ~Replay()
-    {
-        LevelStartController::EventLevelLoaded.Unsubscribe(_subscription);
-        HardLevelStartController::EventLevelLoaded.Unsubscribe(_hardSubscription);
-        BallLevelStartController::EventLevelLoaded.Unsubscribe(_ballSubscription);
     }
 
     // Opens the first level alone, as a player's first start does, and runs until the level manager has
     // finished loading it.
     bool Boot(const std::string& aLevel)
     {
-        if (!_scenes.LoadScene(aLevel))
+        _bootFrames = _watch.Boot(_scenes, aLevel, kStartFrames * 2, [this] { Frame(nullptr); });
+        if (_bootFrames == 0)
             return false;
-        for (int frame = 1; frame <= kStartFrames * 2; ++frame)
-        {
-            Frame(nullptr);
-            if (_starts > 0 && _bootFrames == 0)
-                _bootFrames = frame;
-            if (_bootFrames > 0 && Settled())
-            {
-                _saved = SaveBoxLoader::Load();
-                return true;
-            }
-        }
-        return false;
+        _saved = SaveBoxLoader::Load();
+        return true;
     }
 
     // Loads the level afresh, plays its solution and aAfterWin frames past its win; every frame is timed.
@@ -172,26 +153,12 @@ public:
         platform::Input::StopScript();
         // A win may start a load of its own (a shooting level moves on by itself); the next level is
         // asked for once the level manager is idle again.
-        for (int frame = 0; !Settled() && frame < kStartFrames; ++frame)
+        for (int frame = 0; !LevelWatch::Settled() && frame < kStartFrames; ++frame)
             Frame(nullptr);
-        SaveBox box = _saved;
-        const int index = LevelManager::GetLevelIndexByName(aLevel.name);
-        if (index >= 0)
-            box.levelIndex = index;
-        SaveBoxLoader::Write(box);
-        LevelManager* levels = LevelManager::Current();
-        if (!levels)
-            return;
         aLevel.frames.clear();
         aLevel.frames.reserve(4096);
-        const int starts = _starts;
-        levels->UnloadCurrentAndLoad(aLevel.name);
-        for (int frame = 0; _starts == starts; ++frame)
-        {
-            if (frame > kStartFrames)
-                return;
-            Frame(&aLevel.frames);
-        }
+        if (!_watch.Reload(_saved, aLevel.name, kStartFrames, [&] { Frame(&aLevel.frames); }))
+            return;
         nlohmann::json shifted = aSolution;
         int last = 0;
         for (auto& e : shifted["events"])
@@ -205,18 +172,15 @@ public:
             return;
         platform::Input::PlayScript(script);
         aLevel.result = "lost (undecided)";
-        for (int f = 0; f <= last + kQuietFrames || !Settled(); ++f)
+        for (int f = 0; f <= last + kQuietFrames || !LevelWatch::Settled(); ++f)
         {
             Frame(&aLevel.frames);
-            const ActiveObject* win = _win.Get();
-            const ActiveObject* fail = _fail.Get();
-            const ActiveObject* mainFail = _mainFail.Get();
-            if (win && win->IsActive())
+            if (_watch.Won())
             {
                 aLevel.result = "won";
                 break;
             }
-            if ((fail && fail->IsActive()) || (mainFail && mainFail->IsActive()))
+            if (_watch.Lost())
             {
                 aLevel.result = "lost";
                 break;
@@ -243,8 +207,8 @@ private:
         const double t1 = ThreadSeconds();
         if (profiled)
             CALLGRIND_STOP_INSTRUMENTATION;
-        if (_lookUpEdges)
-            LookUpEdges();
+        // The started level's edges are looked up after the frame, so the scene walks are no part of its time.
+        _watch.AfterFrame();
         double build = 0.0;
         if (_render)
         {
@@ -259,61 +223,13 @@ private:
             *_peak = std::max(*_peak, ResidentBytes());
     }
 
-    static bool Settled()
-    {
-        const LevelManager* levels = LevelManager::Current();
-        return levels && levels->IsLevelLoaded() && (!levels->Loader() || !levels->Loader()->IsBusy());
-    }
-
-    // The level that has just started holds the one active start edge; its win and fail edges are watched.
-    // Looked up after the frame, so the scene walks are no part of the frame's time.
-    void OnLevelStarted()
-    {
-        ++_starts;
-        _lookUpEdges = true;
-    }
-
-    void LookUpEdges()
-    {
-        _lookUpEdges = false;
-        _win = {};
-        _fail = {};
-        _mainFail = {};
-        for (BallLevelStartController* start : _engine.FindObjectsOfType<BallLevelStartController>())
-            if (start->IsActive())
-            {
-                _win = start->BallWinController.Get();
-                _fail = start->BallFailController.Get();
-                _mainFail = _engine.FindObjectOfType<LevelFailController>();
-            }
-        for (LevelStartController* start : _engine.FindObjectsOfType<LevelStartController>())
-            if (start->IsActive())
-            {
-                _win = start->WinController.Get();
-                _fail = start->FailController.Get();
-            }
-        for (HardLevelStartController* start : _engine.FindObjectsOfType<HardLevelStartController>())
-            if (start->IsActive())
-            {
-                _win = start->WinController.Get();
-                _fail = start->FailController.Get();
-            }
-    }
-
     platform::Engine& _engine;
     platform::SceneManager& _scenes;
+    LevelWatch _watch;
     bool _render = true;
     double* _peak = nullptr;
     std::vector<std::size_t> _profiled;
     SaveBox _saved;
-    platform::EventSubscription _subscription = 0;
-    platform::EventSubscription _hardSubscription = 0;
-    platform::EventSubscription _ballSubscription = 0;
-    platform::Ref<ActiveObject> _win;
-    platform::Ref<ActiveObject> _fail;
-    platform::Ref<ActiveObject> _mainFail;
-    int _starts = 0;
-    bool _lookUpEdges = false;
     int _bootFrames = 0;
 };
 
@@ -380,11 +296,6 @@ int main(int argc, char** argv)
     double rssAfterSecond = 0, peakAfter = 0;
     bool ok = true;
     {
-        platform::ComponentRegistry registry;
-        platform::ComponentRegistry::SetCurrent(&registry);
-        game::RegisterModuleComponents(registry);
-        platform::ContentLibrary library(content, registry);
-        platform::ContentLibrary::SetCurrent(&library);
         bool render = false;
         if (!noRender)
         {
@@ -400,20 +311,10 @@ int main(int argc, char** argv)
             if (!render)
                 std::cerr << "level_replay_bench: no headless GL context; timing engine frames only\n";
         }
-        platform::EngineSettings settings;
-        settings.headless = true;
-        std::optional<platform::Engine> engineHolder(std::in_place, settings);
-        platform::Engine& engine = *engineHolder;
-        auto* scenes = engine.AddModule(std::make_unique<platform::SceneManager>(library));
-        game::ModuleOptions modules;
-        modules.headless = true;
-        modules.content = content;
-        modules.dataDir = data;
-        game::InstallModules(engine, modules);
-        engine.SetTargetFrameRate(60);
+        HeadlessGame headless(content, data);
         platform::Random::InitState(1);
 
-        Replay replay(engine, *scenes, render);
+        Replay replay(headless.engine(), headless.scenes(), render);
         replay.Profile(profileFrames);
         if (!replay.Boot(levels.front().name))
         {
@@ -470,11 +371,6 @@ int main(int argc, char** argv)
                 }
             }
         }
-        game::ShutdownModules();
-        engineHolder.reset();
-        game::ClosePreferences();
-        platform::ContentLibrary::SetCurrent(nullptr);
-        platform::ComponentRegistry::SetCurrent(nullptr);
     }
     std::filesystem::remove_all(data);
 

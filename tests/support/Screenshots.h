@@ -3,6 +3,8 @@
 // phone's size (414 x 896 for the 828 x 1792 design).
 #pragma once
 
+#include <platform/core/GameObject.h>
+#include <platform/render/Camera.h>
 #include <platform/render/Graphics.h>
 
 #include <cstdlib>
@@ -30,6 +32,17 @@ inline std::filesystem::path Folder()
 inline std::filesystem::path ShotPath(const std::string& aName)
 {
     return Folder() / (aName + ".png");
+}
+
+// The main camera screens are shot through: ten units back, over a sky-blue ground.
+inline platform::Camera* AddCamera()
+{
+    platform::GameObject* cam = platform::GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({0, 0, -10});
+    platform::Camera* camera = cam->AddComponent<platform::Camera>();
+    camera->backgroundColor = platform::Color(0.55f, 0.8f, 0.95f, 1.0f);
+    return camera;
 }
 
 // Writes what the last frame showed.

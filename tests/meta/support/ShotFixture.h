@@ -37,10 +37,7 @@ protected:
         WinScreenTest::SetUp();
         platform::Graphics::Install(*engine);
         platform::InstallUiPainter();
-        platform::GameObject* cam = platform::GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->transform().SetPosition({0, 0, -10});
-        cam->AddComponent<platform::Camera>()->backgroundColor = platform::Color(0.55f, 0.8f, 0.95f, 1.0f);
+        shots::AddCamera();
     }
 
     void TearDown() override

@@ -44,10 +44,7 @@ struct ShotWorld : GraphicsUp, ScreenWorld
     {
         platform::Graphics::Install(*engine);
         platform::InstallUiPainter();
-        platform::GameObject* cam = platform::GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->transform().SetPosition({0, 0, -10});
-        cam->AddComponent<platform::Camera>()->backgroundColor = platform::Color(0.55f, 0.8f, 0.95f, 1.0f);
+        shots::AddCamera();
     }
 
     // Renders the next frame and returns.

@@ -99,20 +99,7 @@ def stars_view():
 
 
 def spikes(name, x, y, width):
-    """A stone strip with a row of metal teeth; a ball that touches it pops."""
-    teeth = []
-    n = max(2, int(width / 0.4))
-    for i in range(n):
-        tx = -width / 2 + (i + 0.5) * width / n
-        teeth.append({"name": "Tooth%d" % (i + 1), "transform": {"position": [tx, 0.28, 0], "scale": [0.26, 0.26, 0.8],
-                                                                "rotation": [0, 0, 45]},
-                      "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": SPIKE}}]})
-    return {"name": name, "transform": {"position": [x, y, 0]},
-            "components": [{"type": "BoxCollider", "fields": {"size": [width, 0.6, 1.2], "center": [0, 0.1, 0]}},
-                           {"type": "Spikes"}],
-            "children": [{"name": "Base", "transform": {"scale": [width, 0.3, 1.2]},
-                          "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": "#4A4E69"}}]}]
-            + teeth}
+    return ball_spikes(name, x, y, width, color=SPIKE)
 
 
 def paddle(name, x, y, length, angle=0.0):

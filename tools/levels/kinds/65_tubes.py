@@ -135,20 +135,7 @@ def balloon_count(name, x, y, count):
 
 
 def spikes(name, x, y, width):
-    """A stone strip with a row of metal teeth: a ball that misses pops on it."""
-    teeth = []
-    n = max(2, int(width / 0.4))
-    for i in range(n):
-        tx = -width / 2 + (i + 0.5) * width / n
-        teeth.append({"name": "Tooth%d" % (i + 1), "transform": {"position": [tx, 0.28, 0], "scale": [0.26, 0.26, 0.8],
-                                                                "rotation": [0, 0, 45]},
-                      "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": SPIKE}}]})
-    return {"name": name, "layer": SOLID, "transform": {"position": [x, y, 0]},
-            "components": [{"type": "BoxCollider", "fields": {"size": [width, 0.6, 1.2], "center": [0, 0.1, 0]}},
-                           {"type": "Spikes"}],
-            "children": [{"name": "Base", "transform": {"scale": [width, 0.3, 1.2]},
-                          "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": "#4A4E69"}}]}]
-            + teeth}
+    return ball_spikes(name, x, y, width, layer=SOLID, color=SPIKE)
 
 
 def rules(delay_off):

@@ -16,7 +16,7 @@
 // other level is won by at most 10% of random tries), the shortest winning input found and the solution's
 // result. Exit status 1 when a solution does not win or a level does not run (and, with --fail-above R,
 // when a non-tutorial level's win rate is above R); 2 for bad options.
-#include "Modules.h"
+#include "HeadlessGame.h"
 
 #include "gameplay/draw/AreaDrawControllers.h"
 #include "gameplay/draw/DrawController.h"
@@ -150,36 +150,18 @@ struct LevelRow
 class Probe
 {
 public:
-    Probe(platform::Engine& aEngine, platform::SceneManager& aScenes) : _engine(aEngine), _scenes(aScenes) {}
+    Probe(platform::Engine& aEngine, platform::SceneManager& aScenes) : _engine(aEngine), _scenes(aScenes), _watch(aEngine)
+    {
+    }
 
     // Opens the first level alone, as a player's first start does, and runs until it has started.
     bool Boot(const std::string& aLevel)
     {
-        _subscription = LevelStartController::EventLevelLoaded.Subscribe([this] { OnLevelStarted(); });
-        _hardSubscription = HardLevelStartController::EventLevelLoaded.Subscribe([this] { OnLevelStarted(); });
-        _ballSubscription = BallLevelStartController::EventLevelLoaded.Subscribe([this] { OnLevelStarted(); });
-        if (!_scenes.LoadScene(aLevel))
+        _bootFrames = _watch.Boot(_scenes, aLevel, kStartFrames * 2, [this] { Frame(); });
+        if (_bootFrames == 0)
             return false;
-        for (int frame = 1; frame <= kStartFrames * 2; ++frame)
-        {
-            _engine.RunFrame(kDelta);
-            if (_starts > 0 && _bootFrames == 0)
-                _bootFrames = frame;
-            // The level manager finishes its load a little after the level starts; only then can it swap it.
-            if (_bootFrames > 0 && Settled())
-            {
-                _saved = SaveBoxLoader::Load();
-                return true;
-            }
-        }
-        return false;
-    }
-
-    ~Probe()
-    {
-        LevelStartController::EventLevelLoaded.Unsubscribe(_subscription);
-        HardLevelStartController::EventLevelLoaded.Unsubscribe(_hardSubscription);
-        BallLevelStartController::EventLevelLoaded.Unsubscribe(_ballSubscription);
+        _saved = SaveBoxLoader::Load();
+        return true;
     }
 
     // The frame (counted from the level's start) of the solution's first input; random tries begin
@@ -196,40 +178,23 @@ public:
     Outcome Play(const std::string& aLevel, const std::function<nlohmann::json(int& aLast)>& aScript)
     {
         platform::Input::StopScript();
-        SaveBox box = _saved;
-        const int index = LevelManager::GetLevelIndexByName(aLevel);
-        if (index >= 0)
-            box.levelIndex = index;
-        SaveBoxLoader::Write(box);
         // The game's own way to play a level again: the level manager swaps the level scene beside the boot.
-        LevelManager* levels = LevelManager::Current();
-        if (!levels)
+        if (!_watch.Reload(_saved, aLevel, kStartFrames, [this] { Frame(); }))
             return Outcome::NotStarted;
-        const int starts = _starts;
-        levels->UnloadCurrentAndLoad(aLevel);
-        for (int frame = 0; _starts == starts; ++frame)
-        {
-            if (frame > kStartFrames)
-                return Outcome::NotStarted;
-            _engine.RunFrame(kDelta);
-        }
         int last = 0;
         auto script = platform::ScriptedInput::Parse(aScript(last).dump(), "probe");
         if (!script)
             return Outcome::NotStarted;
         platform::Input::PlayScript(script);
-        for (int f = 0; f <= last + kQuietFrames || !Settled(); ++f)
+        for (int f = 0; f <= last + kQuietFrames || !LevelWatch::Settled(); ++f)
         {
-            _engine.RunFrame(kDelta);
-            const ActiveObject* win = _win.Get();
-            const ActiveObject* fail = _fail.Get();
-            const ActiveObject* mainFail = _mainFail.Get();
-            if (win && win->IsActive())
+            Frame();
+            if (_watch.Won())
             {
                 // A shooting level always ends on its win edge: it is won when no target egg is left.
-                return !_shooting || LivingEggs(aLevel) == 0 ? Outcome::Won : Outcome::Failed;
+                return !_watch.BallLevel() || LivingEggs(aLevel) == 0 ? Outcome::Won : Outcome::Failed;
             }
-            if ((fail && fail->IsActive()) || (mainFail && mainFail->IsActive()))
+            if (_watch.Lost())
                 return Outcome::Failed;
         }
         return Outcome::Undecided;
@@ -238,10 +203,10 @@ public:
     int BootFrames() const { return _bootFrames; }
 
 private:
-    static bool Settled()
+    void Frame()
     {
-        const LevelManager* levels = LevelManager::Current();
-        return levels && levels->IsLevelLoaded() && (!levels->Loader() || !levels->Loader()->IsBusy());
+        _engine.RunFrame(kDelta);
+        _watch.AfterFrame();
     }
 
     // Target eggs of the level scene still whole (the screens' egg previews do not count).
@@ -254,49 +219,10 @@ private:
         return living;
     }
 
-    // The level that has just started holds the one active start edge (a main, a challenge or a shooting
-    // level's); its win and fail edges are watched (a shooting level's metal core fails through the main
-    // fail edge).
-    void OnLevelStarted()
-    {
-        ++_starts;
-        _win = {};
-        _fail = {};
-        _mainFail = {};
-        _shooting = false;
-        for (BallLevelStartController* start : _engine.FindObjectsOfType<BallLevelStartController>())
-            if (start->IsActive())
-            {
-                _win = start->BallWinController.Get();
-                _fail = start->BallFailController.Get();
-                _mainFail = _engine.FindObjectOfType<LevelFailController>();
-                _shooting = true;
-            }
-        for (LevelStartController* start : _engine.FindObjectsOfType<LevelStartController>())
-            if (start->IsActive())
-            {
-                _win = start->WinController.Get();
-                _fail = start->FailController.Get();
-            }
-        for (HardLevelStartController* start : _engine.FindObjectsOfType<HardLevelStartController>())
-            if (start->IsActive())
-            {
-                _win = start->WinController.Get();
-                _fail = start->FailController.Get();
-            }
-    }
-
     platform::Engine& _engine;
     platform::SceneManager& _scenes;
+    LevelWatch _watch;
     SaveBox _saved;
-    platform::EventSubscription _subscription = 0;
-    platform::EventSubscription _hardSubscription = 0;
-    platform::EventSubscription _ballSubscription = 0;
-    platform::Ref<ActiveObject> _mainFail;
-    bool _shooting = false;
-    int _starts = 0;
-    platform::Ref<ActiveObject> _win;
-    platform::Ref<ActiveObject> _fail;
     int _bootFrames = 0;
     int _lead = 110;
 };
@@ -617,25 +543,10 @@ int main(int argc, char** argv)
     std::vector<LevelRow> rows;
     bool ok = true;
     {
-        platform::ComponentRegistry registry;
-        platform::ComponentRegistry::SetCurrent(&registry);
-        game::RegisterModuleComponents(registry);
-        platform::ContentLibrary library(content, registry);
-        platform::ContentLibrary::SetCurrent(&library);
-        platform::EngineSettings settings;
-        settings.headless = true;
-        std::optional<platform::Engine> engineHolder(std::in_place, settings);
-        platform::Engine& engine = *engineHolder;
-        auto* scenes = engine.AddModule(std::make_unique<platform::SceneManager>(library));
-        game::ModuleOptions modules;
-        modules.headless = true;
-        modules.content = content;
-        modules.dataDir = data;
-        game::InstallModules(engine, modules);
-        engine.SetTargetFrameRate(60);
+        HeadlessGame headless(content, data);
         platform::Random::InitState(seed);
 
-        Probe probe(engine, *scenes);
+        Probe probe(headless.engine(), headless.scenes());
         const bool booted = probe.Boot(levels.front());
         if (!booted)
             std::cerr << "level_probe: " << levels.front() << " did not start through the boot\n";
@@ -716,11 +627,6 @@ int main(int argc, char** argv)
             }
             rows.push_back(row);
         }
-        game::ShutdownModules();
-        engineHolder.reset();
-        game::ClosePreferences();
-        platform::ContentLibrary::SetCurrent(nullptr);
-        platform::ComponentRegistry::SetCurrent(nullptr);
     }
     std::filesystem::remove_all(data);
 
