@@ -84,6 +84,24 @@ protected:
     }
 
     bool _graphics = false;
+
+    // Level 4 with paid ink on, aInkLeft of 100 left, its HUD shown and drawn once.
+    void PaidInkLevel(int aInkLeft)
+    {
+        data->config.ShowPaidInk = 1;
+        data->config.ShowSpecialLevels = 0;
+        SaveBoxLoader::Update([aInkLeft](SaveBox& aBox) {
+            aBox.levelIndex = 3;
+            aBox.currentInkLenght = aInkLeft;
+            aBox.allInkLenght = 100;
+        });
+        KitReady();
+        Build([&](platform::GameObject& aStage) { Level(aStage); });
+        camera->backgroundColor = platform::Color(0.8f, 0.92f, 0.97f, 1.0f);
+        hud->IntializePaidInk();
+        hud->ShowElementsInLevel();
+        Draw();
+    }
 };
 
 const platform::Color32 kRestartBlue{60, 140, 240, 255};
@@ -119,19 +137,7 @@ TEST_F(HudShot, ALevelWithButtonsLinesCounterAndMeter)
 
 TEST_F(HudShot, ThePaidInkBarAndTheRanOutOfInkDialog)
 {
-    data->config.ShowPaidInk = 1;
-    data->config.ShowSpecialLevels = 0;
-    SaveBoxLoader::Update([](SaveBox& aBox) {
-        aBox.levelIndex = 3;
-        aBox.currentInkLenght = 70;
-        aBox.allInkLenght = 100;
-    });
-    KitReady();
-    Build([&](platform::GameObject& aStage) { Level(aStage); });
-    camera->backgroundColor = platform::Color(0.8f, 0.92f, 0.97f, 1.0f);
-    hud->IntializePaidInk();
-    hud->ShowElementsInLevel();
-    Draw();
+    PaidInkLevel(70);
     Save("hud_paid_ink");
     EXPECT_GT(CountNear(100, kHeight - 100, kWidth - 60, kHeight - 30, kInkBlue, 50), 1000) << "the ink bar";
 
@@ -147,19 +153,7 @@ TEST_F(HudShot, ThePaidInkBarAndTheRanOutOfInkDialog)
 // The refill overlay as the player meets it: the bottle flying in from the top, then both filling.
 TEST_F(HudShot, TheRefillOverlayFliesInAndFills)
 {
-    data->config.ShowPaidInk = 1;
-    data->config.ShowSpecialLevels = 0;
-    SaveBoxLoader::Update([](SaveBox& aBox) {
-        aBox.levelIndex = 3;
-        aBox.currentInkLenght = 20;
-        aBox.allInkLenght = 100;
-    });
-    KitReady();
-    Build([&](platform::GameObject& aStage) { Level(aStage); });
-    camera->backgroundColor = platform::Color(0.8f, 0.92f, 0.97f, 1.0f);
-    hud->IntializePaidInk();
-    hud->ShowElementsInLevel();
-    Draw();
+    PaidInkLevel(20);
     overlay->Show();
     Draw(static_cast<int>(1.65f / kDelta));
     Save("ink_refill_flight");

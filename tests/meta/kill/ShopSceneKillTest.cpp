@@ -3,6 +3,7 @@
 // (it reports each one), so the kill lands inside the purchases; every reopen must find coins taken only
 // together with the item owned.
 #include "tests/support/KillRounds.h"
+#include "../support/Catalogue.h"
 #include "actors/ActorsComponents.h"
 #include "actors/base/PointerDetectors.h"
 #include "meta/MetaComponents.h"
@@ -53,21 +54,6 @@ const std::vector<std::pair<PurchaseId, int>> kHats = {
 constexpr int kStartCoins = 120;
 constexpr int kAdReward = ShopUIController::kAdCoinsReward;
 
-std::shared_ptr<platform::Preset> Catalogue(const std::vector<std::pair<PurchaseId, int>>& aRows, bool aMulti)
-{
-    auto preset = std::make_shared<ShopPurchaserPreset>();
-    preset->AllowMultiSelect = aMulti;
-    for (const auto& [id, price] : aRows)
-    {
-        PurchaserItem row;
-        row.name = ZilEnumToText(id);
-        row.purchaseId = id;
-        row.price = price;
-        preset->ListPurchaser.push_back(row);
-    }
-    return preset;
-}
-
 // The child's endless session in the shop scene; writes one byte to aTaps after each tap.
 [[noreturn]] void Shop(const std::filesystem::path& aFile, unsigned aSeed, int aTaps)
 {
@@ -99,7 +85,7 @@ std::shared_ptr<platform::Preset> Catalogue(const std::vector<std::pair<Purchase
         GameObject* icon = GameObject::Create(hats ? "HatIcon" : "PenIcon", &grid->transform());
         icon->AddComponent<IconPurchaser>()->ImageCheck = GameObject::Create("Check", &icon->transform());
         ShopController::ShopPurchaserDataItem tab;
-        tab.shopPurchaserPreset = Catalogue(hats ? kHats : kPens, hats);
+        tab.shopPurchaserPreset = std::shared_ptr<platform::Preset>(MakeCatalogue(hats ? kHats : kPens, hats));
         tab.prefabPurchaserIcon = icon;
         shop->ListPurchaserData.push_back(tab);
     }

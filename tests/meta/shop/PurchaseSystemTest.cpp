@@ -1,6 +1,7 @@
 // The hub's purchase tabs: the select rules of single- and multi-select catalogues and the purchase that
 // is saved in the tap, before its coins fly.
 #include "tests/support/GameStatics.h"
+#include "../support/Catalogue.h"
 #include "../support/MetaFixture.h"
 
 #include "meta/coins/CashBarCanvas.h"
@@ -34,16 +35,7 @@ protected:
 
     BasePurchaseSystem* Build(bool aMulti, const std::vector<std::pair<PurchaseId, int>>& aRows)
     {
-        auto preset = std::make_shared<ShopPurchaserPreset>();
-        preset->AllowMultiSelect = aMulti;
-        for (const auto& [id, price] : aRows)
-        {
-            PurchaserItem row;
-            row.name = ZilEnumToText(id);
-            row.purchaseId = id;
-            row.price = price;
-            preset->ListPurchaser.push_back(row);
-        }
+        auto preset = MakeCatalogue(aRows, aMulti);
         GameObject* root = GameObject::Create("Tab");
         BasePurchaseSystem* tab = root->AddComponent<WardrobeSystem>();
         tab->PresetOverride = preset;
