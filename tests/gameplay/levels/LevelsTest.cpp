@@ -32,6 +32,12 @@ struct LevelCase
     int index = 0;
 };
 
+// Names the case in the test log ("main L_3") instead of its raw bytes.
+void PrintTo(const LevelCase& aCase, std::ostream* aOut)
+{
+    *aOut << aCase.list << " " << aCase.name;
+}
+
 std::vector<LevelCase> LevelCases(const char* aList)
 {
     std::vector<LevelCase> cases;
