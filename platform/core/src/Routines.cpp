@@ -1,7 +1,10 @@
 // Routine scheduling and timed calls by name.
 #include "EngineInternal.h"
 
+#include <cstddef>
 #include <exception>
+#include <mutex>
+#include <new>
 
 namespace platform
 {
@@ -119,6 +122,76 @@ void RoutineFinished(RoutineState* aState)
 }
 
 } // namespace detail
+
+namespace
+{
+// Free coroutine frames by size class. A class's list holds at most kKeptPerClass frames, so what is kept
+// is bounded and does not grow across levels; larger frames go to the heap as usual.
+constexpr std::size_t kClassBytes = 64;
+constexpr std::size_t kClasses = 32; // frames up to 2 KB
+constexpr std::size_t kKeptPerClass = 64;
+
+struct FreeFrame
+{
+    FreeFrame* next;
+};
+
+struct FrameLists
+{
+    std::mutex lock; // routines run on the main thread; the lock only keeps a stray thread safe
+    FreeFrame* heads[kClasses] = {};
+    std::size_t counts[kClasses] = {};
+};
+
+// Never destroyed: a routine's frame may be freed while static objects are torn down at exit.
+FrameLists& Frames()
+{
+    static FrameLists* lists = new FrameLists;
+    return *lists;
+}
+
+std::size_t ClassOf(std::size_t aSize)
+{
+    return (aSize + kClassBytes - 1) / kClassBytes - 1;
+}
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t aSize)
+{
+    const std::size_t c = ClassOf(aSize);
+    if (c >= kClasses)
+        return ::operator new(aSize);
+    FrameLists& lists = Frames();
+    {
+        std::lock_guard<std::mutex> hold(lists.lock);
+        if (FreeFrame* frame = lists.heads[c])
+        {
+            lists.heads[c] = frame->next;
+            --lists.counts[c];
+            return frame;
+        }
+    }
+    return ::operator new((c + 1) * kClassBytes);
+}
+
+void Routine::promise_type::operator delete(void* aFrame, std::size_t aSize) noexcept
+{
+    const std::size_t c = ClassOf(aSize);
+    if (c < kClasses)
+    {
+        FrameLists& lists = Frames();
+        std::lock_guard<std::mutex> hold(lists.lock);
+        if (lists.counts[c] < kKeptPerClass)
+        {
+            auto* frame = static_cast<FreeFrame*>(aFrame);
+            frame->next = lists.heads[c];
+            lists.heads[c] = frame;
+            ++lists.counts[c];
+            return;
+        }
+    }
+    ::operator delete(aFrame);
+}
 
 void Routine::promise_type::unhandled_exception()
 {

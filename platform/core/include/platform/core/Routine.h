@@ -29,12 +29,14 @@
 // Stopping a routine from inside itself takes effect when it next suspends.
 // An exception escaping a routine is logged as an error and ends that routine.
 // A routine may destroy its own host; it does not run past its next co_await then.
-// Starting a routine allocates its coroutine frame; waiting and resuming allocate nothing.
+// Starting a routine takes its coroutine frame from the frames of finished routines of its size class when
+// one is free (the first routines of a size allocate it); waiting and resuming allocate nothing.
 #pragma once
 
 #include "platform/core/AsyncOperation.h"
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -95,6 +97,11 @@ public:
     {
         detail::RoutineState* state = nullptr; // the top-level routine's scheduler entry
         std::coroutine_handle<promise_type> parent;
+
+        // Finished routines' frames are kept for reuse per size class, so a routine started in play (a
+        // level's win) costs no allocation once one of its size has run.
+        static void* operator new(std::size_t aSize);
+        static void operator delete(void* aFrame, std::size_t aSize) noexcept;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
