@@ -146,7 +146,11 @@ struct SilentSdks : platform::IAnalyticsSdk, platform::IAttributionSdk, platform
     bool IsEnabled() const override { return true; }
     std::string GetAdid() const override { return "0123456789abcdef0123456789abcdef"; }
     std::optional<platform::AttributionRecord> GetAttribution() const override { return std::nullopt; }
-    void TrackEvent(const platform::AttributionEvent&) override { ++attributionEvents; }
+    void TrackEvent(platform::AttributionEvent aEvent) override
+    {
+        benchmark::DoNotOptimize(aEvent.eventToken.data());
+        ++attributionEvents;
+    }
     void DetermineAdvertisingInfo() override {}
     bool CheckIdfa() const override { return false; }
     std::string Idfa() const override { return {}; }
