@@ -31,6 +31,8 @@ void World::SortBodies()
 {
     _orderDirty = false;
     _bodyOrder.clear();
+    // Room for every body, active or not: a pooled object switched on in play allocates nothing here.
+    _bodyOrder.reserve(_bodies.size());
     for (BodyRec* b : _bodies)
     {
         if (!b->active || !b->component)
@@ -167,6 +169,8 @@ void World::SyncStructure()
             ResolveOwner(*c);
         if (!c->owner)
         {
+            if (!c->active)
+                ParkCollider(*c);
             if (c->needsShape || (c->active && !c->shape))
                 BuildShape(*c);
             if (c->active)
@@ -404,6 +408,8 @@ float World::CompoundSweep(BodyRec& aRec, const btTransform& aTo)
     lo.setMin(lo2);
     hi.setMax(hi2);
     _sweepCandidates.clear();
+    // The candidates are loose colliders: room for all of them, so a first hit in play allocates nothing.
+    _sweepCandidates.reserve(_loose.size());
     StaticCandidates collect(_sweepCandidates, aRec.group, aRec.mask);
     _world->getBroadphase()->aabbTest(lo, hi, collect);
     // A collider the body already touches is left to the contacts, as Bullet leaves it for convex bodies.

@@ -195,8 +195,8 @@ void DrawCamera(Camera& aCamera, int aTargetWidth, int aTargetHeight)
 
     const auto buildStart = std::chrono::steady_clock::now();
     FrameBuilder& fb = s.builder;
-    fb.Begin(view, camPos, camForward);
     const auto& renderers = RenderWorld::Get().renderers;
+    fb.Begin(view, camPos, camForward, renderers.capacity());
     for (std::size_t ri = 0; ri < renderers.size(); ++ri)
     {
         Renderer* renderer = renderers[ri];
@@ -216,7 +216,18 @@ void DrawCamera(Camera& aCamera, int aTargetWidth, int aTargetHeight)
     glDisable(GL_BLEND);
 
     // Opaque: one instanced draw per mesh, texture and lighting.
+    // Sized for the whole frame before filling: inserting group by group into a list that was just big
+    // enough grows it to the exact size, so every ball that joined the scene would allocate again.
+    std::size_t instanceCount = fb.sortedInstances.size();
+    for (const MeshGroup* group : fb.opaqueGroups)
+    {
+        instanceCount += group->instances.size();
+    }
     s.instanceScratch.clear();
+    if (instanceCount > s.instanceScratch.capacity())
+    {
+        s.instanceScratch.reserve(std::max(instanceCount, 2 * s.instanceScratch.capacity()));
+    }
     for (const MeshGroup* group : fb.opaqueGroups)
     {
         s.instanceScratch.insert(s.instanceScratch.end(), group->instances.begin(), group->instances.end());
@@ -315,6 +326,12 @@ void DispatchVisibility()
     GraphicsState& s = State();
     s.visibilityChanges.clear();
     const auto& renderers = RenderWorld::Get().renderers;
+    // Room for every renderer the scene has listed, and for a few hooks: pooled balls coming into view
+    // allocate nothing.
+    constexpr std::size_t kHookRoom = 16;
+    s.visibilityChanges.reserve(renderers.capacity());
+    s.hookScratch.reserve(kHookRoom);
+    s.componentScratch.reserve(kHookRoom);
     for (std::size_t ri = 0; ri < renderers.size(); ++ri)
     {
         Renderer* renderer = renderers[ri];
