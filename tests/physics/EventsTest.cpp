@@ -158,6 +158,62 @@ TEST_F(PhysicsTest, HandlersMayDestroyAndCreateBodiesMidDispatch)
     EXPECT_GT(world.stats().bodies, 0u);
 }
 
+// A pool makes its balls and switches them off before any step; a release gives one a size and switches
+// it on. It must land and report as a ball made at that size does, and again after a second round.
+TEST_F(PhysicsTest, PooledBallReleasedAtAnotherSizeLandsAndReportsAsAFreshOne)
+{
+    auto* groundRec = Ground()->AddComponent<Recorder>();
+    GameObject* pooled = Ball("Pooled", Vector3(-3.0f, 20.0f, 0.0f));
+    auto* pooledRec = pooled->AddComponent<Recorder>();
+    pooled->SetActive(false);
+    Steps(1);
+
+    struct Round
+    {
+        float scale;
+        float x;
+    };
+    int round = 0;
+    for (const Round r : {Round{1.3f, -3.0f}, Round{0.8f, 3.0f}})
+    {
+        SCOPED_TRACE(round);
+        const std::string freshName = "Fresh" + std::to_string(round++);
+        GameObject* fresh = Ball(freshName, Vector3(r.x + 6.0f, 2.0f, 0.0f));
+        fresh->transform().SetLocalScale(Vector3(r.scale));
+        auto* freshRec = fresh->AddComponent<Recorder>();
+        pooled->transform().SetLocalScale(Vector3(r.scale));
+        pooled->transform().SetPosition(Vector3(r.x, 2.0f, 0.0f));
+        const int pooledEnters = pooledRec->Count("CollisionEnter");
+        pooled->SetActive(true);
+        Steps(60);
+
+        // The sphere took its new size: both rest on the ground at their radius, side by side.
+        EXPECT_NEAR(pooled->transform().position().y, 0.5f * r.scale, 0.02f);
+        EXPECT_NEAR(pooled->transform().position().y, fresh->transform().position().y, 1e-3f);
+        EXPECT_EQ(pooledRec->Count("CollisionEnter"), pooledEnters + 1);
+        EXPECT_EQ(freshRec->Count("CollisionEnter"), 1);
+        ASSERT_NE(freshRec->First("CollisionEnter"), nullptr);
+        const Recorder::Entry& freshHit = *freshRec->First("CollisionEnter");
+        const Recorder::Entry* pooledHit = nullptr;
+        for (const Recorder::Entry& e : pooledRec->log)
+            if (e.kind == "CollisionEnter")
+                pooledHit = &e;
+        ASSERT_NE(pooledHit, nullptr);
+        EXPECT_EQ(pooledHit->other, "Ground");
+        EXPECT_NEAR(pooledHit->impulse.y, freshHit.impulse.y, 0.02f * std::abs(freshHit.impulse.y));
+
+        // Back to the pool: the ground hears it leave.
+        pooled->SetActive(false);
+        Steps(1);
+        int pooledExits = 0;
+        for (const Recorder::Entry& e : groundRec->log)
+            pooledExits += e.kind == "CollisionExit" && e.other == "Pooled" ? 1 : 0;
+        EXPECT_EQ(pooledExits, pooledEnters + 1);
+        Object::DestroyImmediate(fresh);
+    }
+    EXPECT_EQ(groundRec->Count("CollisionEnter"), 4); // both balls, both rounds
+}
+
 } // namespace physics_test
 
 namespace physics_test

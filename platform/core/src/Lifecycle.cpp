@@ -2,6 +2,8 @@
 #include "EngineInternal.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace platform
 {
@@ -452,20 +454,33 @@ void EngineImpl::RemoveRoot(Scene& aScene, GameObject& aObject)
 namespace
 {
 // Calls aCall on the object's awoken, unmarked components with aHook. The receivers are collected first (a
-// hook may remove a component at once and shift the list); most objects have none, so nothing is allocated.
+// hook may remove a component at once and shift the list). They sit on the stack while they fit: a ball
+// moved into its basket in play notifies its collider, and that must cost no allocation. A hook may move
+// another object, so the list cannot be one shared scratch.
 template <class F>
 void NotifyComponents(Engine::Impl& aImpl, GameObject& aObject, ComponentHook aHook, F&& aCall)
 {
-    std::vector<Component*> receivers;
+    constexpr std::size_t kInline = 8;
+    std::array<Component*, kInline> inlineReceivers;
+    std::vector<Component*> moreReceivers;
+    std::size_t count = 0;
     for (size_t i = 0; i < aObject.componentCount(); ++i)
     {
         Component* c = aObject.GetComponentAt(i);
-        if (c->HasHook(aHook))
-            receivers.push_back(c);
+        if (!c->HasHook(aHook))
+            continue;
+        if (count < kInline)
+            inlineReceivers[count] = c;
+        else
+            moreReceivers.push_back(c);
+        ++count;
     }
-    for (Component* c : receivers)
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        Component* c = i < kInline ? inlineReceivers[i] : moreReceivers[i - kInline];
         if (c->IsAlive() && EngineImpl::IsAwoken(*c))
             EngineImpl::Call(aImpl, [&] { aCall(*c); });
+    }
 }
 } // namespace
 

@@ -82,6 +82,7 @@ struct ColliderRec
     int looseIndex = -1;           // in World::_loose while it has its own object in the world
     int touching = 0;              // pairs it is part of in the last step's contact list
     bool concaveLogged = false;
+    bool parkedRoom = false; // room for it was made in its body's lists while it was parked (see ParkCollider)
     Ref<Collider> self;
     Ref<Rigidbody> body; // the owner's component, for contact records
     ObjectHandle objectHandle;
@@ -113,6 +114,7 @@ struct BodyRec
     std::vector<ColliderRec*> solids;           // in compound child order (or the single shape)
     std::vector<ColliderRec*> triggers;
     std::vector<JointRec*> joints; // joints that use this body on either side
+    std::size_t parkedColliders = 0; // inactive colliders under it that lists were sized for
     btTransform principal = btTransform::getIdentity(); // body (centre of mass) frame in the object frame
     btVector3 builtScale{1, 1, 1};
     std::uint64_t poseVersion = 0;
@@ -307,6 +309,7 @@ private:
     void ResolveOwner(ColliderRec& aRec);
     BodyRec* ActiveBodyOn(const GameObject& aObject);
     void SetOwner(ColliderRec& aRec, BodyRec* aOwner);
+    void ParkCollider(ColliderRec& aRec);
     bool BuildShape(ColliderRec& aRec);
     void RebuildBody(BodyRec& aRec);
     void RemoveBodyFromWorld(BodyRec& aRec);

@@ -150,6 +150,31 @@ void World::SetOwner(ColliderRec& aRec, BodyRec* aOwner)
     }
 }
 
+// A collider switched off before it ever joined its body (a pool makes its objects and switches them off):
+// its body's lists get room for it now, so that switching the object on in play allocates nothing there.
+// The body is the one it would join, whether or not that body is active now.
+void World::ParkCollider(ColliderRec& aRec)
+{
+    if (aRec.parkedRoom || aRec.active || aRec.owner || !aRec.component)
+        return;
+    aRec.parkedRoom = true;
+    for (Transform* t = &aRec.component->transform(); t; t = t->parent())
+    {
+        const GameObject& go = t->gameObject();
+        for (std::size_t i = 0; i < go.componentCount(); ++i)
+        {
+            auto* rb = dynamic_cast<Rigidbody*>(go.GetComponentAt(i));
+            if (!rb || !rb->IsAlive() || !rb->_rec || !rb->_rec->alive)
+                continue;
+            BodyRec& body = *rb->_rec;
+            const std::size_t room = body.members.size() + ++body.parkedColliders;
+            body.members.reserve(room);
+            (aRec.trigger ? body.triggers : body.solids).reserve(room);
+            return;
+        }
+    }
+}
+
 void World::ResolveOwner(ColliderRec& aRec)
 {
     aRec.needsOwner = false;
@@ -169,6 +194,8 @@ BodyRec* World::ActiveBodyOn(const GameObject& aObject)
     {
         _bodyByObjectValid = true;
         _bodyByObject.clear();
+        // Room for every body, active or not: a pooled object switched on in play allocates nothing here.
+        _bodyByObject.reserve(_bodies.size());
         for (BodyRec* b : _bodies)
             if (b->alive && b->active && b->component && b->component->IsAlive())
                 _bodyByObject.emplace_back(&b->component->gameObject(), b);
@@ -246,7 +273,12 @@ bool World::BuildShape(ColliderRec& aRec)
             LogError(Where(c), "SphereCollider radius must be finite and above 0; the collider is left out");
             return false;
         }
-        shape = std::make_unique<btSphereShape>(r);
+        // A sphere of another size is resized in place: a pooled ball is given its size as it is released,
+        // and that must not allocate. Every path that builds a shape rebuilds its holder before it is used.
+        if (aRec.shape && aRec.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+            static_cast<btSphereShape*>(aRec.shape.get())->setUnscaledRadius(r);
+        else
+            shape = std::make_unique<btSphereShape>(r);
         aRec.volume = 4.18879f * r * r * r;
         aRec.ccdRadius = r;
         break;
@@ -369,7 +401,7 @@ bool World::BuildShape(ColliderRec& aRec)
     }
     // The old shape may still sit in a compound until its owner rebuilds (which is pending whenever a
     // shape is rebuilt), so keep the old one alive until then through the object reset below.
-    shape->setUserPointer(&aRec);
+    (shape ? shape.get() : aRec.shape.get())->setUserPointer(&aRec);
     // Read by the contact callback for every new point: kept here so it need not reach the component.
     aRec.surface.friction = c->material.dynamicFriction;
     aRec.surface.bounciness = c->material.bounciness;
@@ -377,7 +409,8 @@ bool World::BuildShape(ColliderRec& aRec)
     aRec.surface.bounceCombine = c->material.bounceCombine;
     aRec.object.reset();
     aRec.objectInWorld = false;
-    aRec.shape = std::move(shape);
+    if (shape) // null when resized in place
+        aRec.shape = std::move(shape);
     aRec.validShape = true;
     aRec.layer = c->gameObject().layer();
     return true;
@@ -459,6 +492,10 @@ void World::UpdateColliderObject(ColliderRec& aRec)
     aRec.objectInWorld = true;
     aRec.looseIndex = int(_loose.size());
     _loose.push_back(&aRec);
+    // The compound sweep's candidates are loose colliders: room for all of them is made as they come, so
+    // a fast line's first sweep in play allocates nothing.
+    if (_sweepCandidates.capacity() < _loose.capacity())
+        _sweepCandidates.reserve(_loose.capacity());
 }
 
 } // namespace platform::phys

@@ -31,6 +31,8 @@ void World::SortBodies()
 {
     _orderDirty = false;
     _bodyOrder.clear();
+    // Room for every body, active or not: a pooled object switched on in play allocates nothing here.
+    _bodyOrder.reserve(_bodies.size());
     for (BodyRec* b : _bodies)
     {
         if (!b->active || !b->component)
@@ -167,6 +169,8 @@ void World::SyncStructure()
             ResolveOwner(*c);
         if (!c->owner)
         {
+            if (!c->active)
+                ParkCollider(*c);
             if (c->needsShape || (c->active && !c->shape))
                 BuildShape(*c);
             if (c->active)

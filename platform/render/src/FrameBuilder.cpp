@@ -11,8 +11,12 @@ RenderWorld& RenderWorld::Get()
     return world;
 }
 
-void FrameBuilder::Begin(const Matrix4x4& aView, const Vector3& aCameraPosition, const Vector3& aCameraForward)
+void FrameBuilder::Begin(const Matrix4x4& aView, const Vector3& aCameraPosition, const Vector3& aCameraForward,
+                         std::size_t aRendererRoom)
 {
+    // One mesh's list holds at most one instance per renderer; beyond a generous bound it grows as usual.
+    constexpr std::size_t kMaxRoom = 256;
+    _rendererRoom = std::min(aRendererRoom, kMaxRoom);
     for (auto& [key, group] : _groups)
     {
         group.instances.clear();
@@ -43,6 +47,10 @@ void FrameBuilder::AddMesh(const Mesh& aMesh, const Texture2D* aTexture, bool aU
         MeshGroup& group = _groups[key];
         if (group.instances.empty())
         {
+            if (group.instances.capacity() < _rendererRoom)
+            {
+                group.instances.reserve(_rendererRoom);
+            }
             group.key = key;
             opaqueGroups.push_back(&group);
         }

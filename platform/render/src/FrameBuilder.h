@@ -76,7 +76,10 @@ struct SortedItem
 class FrameBuilder
 {
 public:
-    void Begin(const Matrix4x4& aView, const Vector3& aCameraPosition, const Vector3& aCameraForward);
+    // aRendererRoom: how many renderers the scene has room for; a mesh's list is sized for them when it
+    // first appears, so objects coming into view in play (a pool's balls) allocate nothing.
+    void Begin(const Matrix4x4& aView, const Vector3& aCameraPosition, const Vector3& aCameraForward,
+               std::size_t aRendererRoom = 0);
 
     // aColor's alpha below 1 sorts it with the see-through items.
     void AddMesh(const Mesh& aMesh, const Texture2D* aTexture, bool aUnlit, const Matrix4x4& aModel,
@@ -104,6 +107,7 @@ private:
     float Depth(const Vector3& aPoint) const;
 
     std::unordered_map<MeshKey, MeshGroup, MeshKeyHash> _groups;
+    std::size_t _rendererRoom = 0;
     Vector3 _cameraPosition{0.0f};
     Vector3 _forward{0, 0, 1};
     Vector3 _right{1, 0, 0};
@@ -137,6 +141,8 @@ public:
                      _items.end());
     }
     std::size_t size() const { return _items.size(); }
+    // At least the most items the list held at once (a level's pools were all listed as they were made).
+    std::size_t capacity() const { return _items.capacity(); }
     T* operator[](std::size_t aIndex) const { return _items[aIndex].item; }
     void Clear() { _items.clear(); }
 

@@ -195,8 +195,8 @@ void DrawCamera(Camera& aCamera, int aTargetWidth, int aTargetHeight)
 
     const auto buildStart = std::chrono::steady_clock::now();
     FrameBuilder& fb = s.builder;
-    fb.Begin(view, camPos, camForward);
     const auto& renderers = RenderWorld::Get().renderers;
+    fb.Begin(view, camPos, camForward, renderers.capacity());
     for (std::size_t ri = 0; ri < renderers.size(); ++ri)
     {
         Renderer* renderer = renderers[ri];
@@ -216,7 +216,20 @@ void DrawCamera(Camera& aCamera, int aTargetWidth, int aTargetHeight)
     glDisable(GL_BLEND);
 
     // Opaque: one instanced draw per mesh, texture and lighting.
+    // Sized before filling, for the frame and for one instance per renderer the scene has room for:
+    // inserting group by group into a list that was just big enough grows it to the exact size, so every
+    // ball that joined the scene would allocate again, and objects coming into view would too.
+    std::size_t instanceCount = fb.sortedInstances.size();
+    for (const MeshGroup* group : fb.opaqueGroups)
+    {
+        instanceCount += group->instances.size();
+    }
     s.instanceScratch.clear();
+    const std::size_t instanceRoom = std::max(instanceCount, renderers.capacity());
+    if (instanceRoom > s.instanceScratch.capacity())
+    {
+        s.instanceScratch.reserve(std::max(instanceRoom, 2 * s.instanceScratch.capacity()));
+    }
     for (const MeshGroup* group : fb.opaqueGroups)
     {
         s.instanceScratch.insert(s.instanceScratch.end(), group->instances.begin(), group->instances.end());
@@ -315,6 +328,12 @@ void DispatchVisibility()
     GraphicsState& s = State();
     s.visibilityChanges.clear();
     const auto& renderers = RenderWorld::Get().renderers;
+    // Room for every renderer the scene has listed, and for a few hooks: pooled balls coming into view
+    // allocate nothing.
+    constexpr std::size_t kHookRoom = 16;
+    s.visibilityChanges.reserve(renderers.capacity());
+    s.hookScratch.reserve(kHookRoom);
+    s.componentScratch.reserve(kHookRoom);
     for (std::size_t ri = 0; ri < renderers.size(); ++ri)
     {
         Renderer* renderer = renderers[ri];

@@ -8,20 +8,17 @@
 // while the scripts were taken on the 540 x 960 headless one, and the run ends with nothing to warn of.
 #include "tests/support/Screenshots.h"
 
-#include <platform/prefs/PreferenceStore.h>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <platform/prefs/PreferenceStore.h>
 #include <sstream>
 #include <string>
 #include <tuple>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 namespace gameplay_test
 {
@@ -34,6 +31,12 @@ struct LevelCase
     std::string name;
     int index = 0;
 };
+
+// Names the case in the test log ("main L_3") instead of its raw bytes.
+void PrintTo(const LevelCase& aCase, std::ostream* aOut)
+{
+    *aOut << aCase.list << " " << aCase.name;
+}
 
 std::vector<LevelCase> LevelCases(const char* aList)
 {
@@ -62,6 +65,31 @@ class LevelsTest : public ::testing::TestWithParam<LevelCase>
 };
 
 #ifdef GAME_EXECUTABLE
+// One headless run of the game on a level's scripted solution, on an empty data folder; its log (at info,
+// so a failure shows the frames the scenes loaded at and how the level ended) comes back for the message.
+struct LevelRun
+{
+    int status = -1;
+    std::string log;
+};
+
+LevelRun RunLevel(const std::string& aScene, const std::string& aArguments,
+                  const std::filesystem::path& aData)
+{
+    const std::string source = GAME_SOURCE_DIR;
+    const std::string command = std::string(GAME_EXECUTABLE) + " --headless --content " + source +
+                                "/content" + " --scene " + aScene + " --input " + source + "/tests/levels/" +
+                                aScene + ".input.json --frames 1200 --log-level info --data-dir " +
+                                aData.string() + " " + aArguments + " > " + (aData / "run.log").string() +
+                                " 2>&1";
+    LevelRun run;
+    run.status = std::system(command.c_str());
+    std::ifstream logFile(aData / "run.log");
+    std::stringstream log;
+    log << logFile.rdbuf();
+    run.log = "$ " + command + "\n" + log.str();
+    return run;
+}
 TEST_P(LevelsTest, TheScriptedSolutionWinsTheLevelThroughTheBoot)
 {
     const std::string scene = GetParam().name;
@@ -69,34 +97,29 @@ TEST_P(LevelsTest, TheScriptedSolutionWinsTheLevelThroughTheBoot)
                                        ("gameplay_levels_" + scene + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
-    const std::string source = GAME_SOURCE_DIR;
     // Beside the test executable, in the build folder.
     const std::filesystem::path shots = ::shots::Folder();
-    // 20 s: the boot takes about 4 s, the strokes start at 6.8 s, a settle test ends within 8 s of the
-    // last line.
-    const std::string command = std::string(GAME_EXECUTABLE) + " --headless --content " + source + "/content" +
-                                " --scene " + scene + " --input " + source + "/tests/levels/" + scene +
-                                ".input.json --frames 1200 --log-level warning --data-dir " + data.string() + " --screenshot " +
-                                (shots / ("level_" + scene + "_smash.png")).string() + "@520" +
-                                " > " + (data / "run.log").string() + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    // 1200 frames (20 s): the boot takes about 4 s, the strokes start at 6.8 s, a settle test ends within
+    // 8 s of the last line.
+    const LevelRun run = RunLevel(
+        scene, "--screenshot " + (shots / ("level_" + scene + "_smash.png")).string() + "@520", data);
+    ASSERT_EQ(run.status, 0) << run.log;
     auto prefs = platform::PreferenceStore::Open(data / "prefs.db");
-    ASSERT_TRUE(prefs);
+    ASSERT_TRUE(prefs) << run.log;
     if (GetParam().list == "main")
-        EXPECT_EQ(prefs->GetInt("levelIndex", -1), 1) << scene << " was not won; see " << (data / "run.log");
+        EXPECT_EQ(prefs->GetInt("levelIndex", -1), 1) << scene << " was not won:\n" << run.log;
     else
     {
-        const std::string key = (GetParam().list == "hard" ? "hard_lvl_" : "epic_lvl_") + std::to_string(GetParam().index);
+        const std::string key =
+            (GetParam().list == "hard" ? "hard_lvl_" : "epic_lvl_") + std::to_string(GetParam().index);
         const auto record = nlohmann::json::parse(prefs->GetString(key, "{}"), nullptr, false);
         EXPECT_EQ(record.is_object() ? record.value("LevelMode", "") : "", "Passed")
-            << scene << " was not won; see " << (data / "run.log");
+            << scene << " was not won:\n"
+            << run.log;
         EXPECT_EQ(prefs->GetInt("levelIndex", -1), 0) << "a challenge win moved the main level";
     }
     prefs.reset();
-    std::ifstream logFile(data / "run.log");
-    std::stringstream log;
-    log << logFile.rdbuf();
-    EXPECT_NE(log.str().find(" 0 errors, 0 warnings, ok"), std::string::npos) << log.str();
+    EXPECT_NE(run.log.find(" 0 errors, 0 warnings, ok"), std::string::npos) << run.log;
     if (!HasFailure())
         std::filesystem::remove_all(data);
 }
@@ -150,22 +173,21 @@ TEST_P(LevelSeedsTest, TheScriptedSolutionWinsOnEverySeed)
         ("gameplay_seeds_" + scene + "_" + std::to_string(seed) + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
-    const std::string source = GAME_SOURCE_DIR;
-    const std::string command = std::string(GAME_EXECUTABLE) + " --headless --content " + source + "/content" +
-                                " --scene " + scene + " --input " + source + "/tests/levels/" + scene +
-                                ".input.json --frames 1200 --log-level error --seed " + std::to_string(seed) +
-                                " --data-dir " + data.string() + " > " + (data / "run.log").string() + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const LevelRun run = RunLevel(scene, "--seed " + std::to_string(seed), data);
+    ASSERT_EQ(run.status, 0) << run.log;
     auto prefs = platform::PreferenceStore::Open(data / "prefs.db");
-    ASSERT_TRUE(prefs);
+    ASSERT_TRUE(prefs) << run.log;
     if (level.list == "main")
-        EXPECT_EQ(prefs->GetInt("levelIndex", -1), 1) << scene << " lost on seed " << seed << "; see " << (data / "run.log");
+        EXPECT_EQ(prefs->GetInt("levelIndex", -1), 1) << scene << " lost on seed " << seed << ":\n"
+                                                      << run.log;
     else
     {
-        const std::string key = (level.list == "hard" ? "hard_lvl_" : "epic_lvl_") + std::to_string(level.index);
+        const std::string key =
+            (level.list == "hard" ? "hard_lvl_" : "epic_lvl_") + std::to_string(level.index);
         const auto record = nlohmann::json::parse(prefs->GetString(key, "{}"), nullptr, false);
         EXPECT_EQ(record.is_object() ? record.value("LevelMode", "") : "", "Passed")
-            << scene << " lost on seed " << seed << "; see " << (data / "run.log");
+            << scene << " lost on seed " << seed << ":\n"
+            << run.log;
     }
     prefs.reset();
     if (!HasFailure())
@@ -174,7 +196,8 @@ TEST_P(LevelSeedsTest, TheScriptedSolutionWinsOnEverySeed)
 
 INSTANTIATE_TEST_SUITE_P(Lists, LevelSeedsTest, ::testing::ValuesIn(SeedCases()),
                          [](const ::testing::TestParamInfo<std::tuple<LevelCase, int>>& aInfo) {
-                             return std::get<0>(aInfo.param).name + "_seed" + std::to_string(std::get<1>(aInfo.param));
+                             return std::get<0>(aInfo.param).name + "_seed" +
+                                    std::to_string(std::get<1>(aInfo.param));
                          });
 #endif
 
