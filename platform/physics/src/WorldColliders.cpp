@@ -492,6 +492,10 @@ void World::UpdateColliderObject(ColliderRec& aRec)
     aRec.objectInWorld = true;
     aRec.looseIndex = int(_loose.size());
     _loose.push_back(&aRec);
+    // The compound sweep's candidates are loose colliders: room for all of them is made as they come, so
+    // a fast line's first sweep in play allocates nothing.
+    if (_sweepCandidates.capacity() < _loose.capacity())
+        _sweepCandidates.reserve(_loose.capacity());
 }
 
 } // namespace platform::phys

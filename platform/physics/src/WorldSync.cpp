@@ -408,8 +408,6 @@ float World::CompoundSweep(BodyRec& aRec, const btTransform& aTo)
     lo.setMin(lo2);
     hi.setMax(hi2);
     _sweepCandidates.clear();
-    // The candidates are loose colliders: room for all of them, so a first hit in play allocates nothing.
-    _sweepCandidates.reserve(_loose.size());
     StaticCandidates collect(_sweepCandidates, aRec.group, aRec.mask);
     _world->getBroadphase()->aabbTest(lo, hi, collect);
     // A collider the body already touches is left to the contacts, as Bullet leaves it for convex bodies.

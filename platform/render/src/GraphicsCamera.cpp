@@ -216,17 +216,19 @@ void DrawCamera(Camera& aCamera, int aTargetWidth, int aTargetHeight)
     glDisable(GL_BLEND);
 
     // Opaque: one instanced draw per mesh, texture and lighting.
-    // Sized for the whole frame before filling: inserting group by group into a list that was just big
-    // enough grows it to the exact size, so every ball that joined the scene would allocate again.
+    // Sized before filling, for the frame and for one instance per renderer the scene has room for:
+    // inserting group by group into a list that was just big enough grows it to the exact size, so every
+    // ball that joined the scene would allocate again, and objects coming into view would too.
     std::size_t instanceCount = fb.sortedInstances.size();
     for (const MeshGroup* group : fb.opaqueGroups)
     {
         instanceCount += group->instances.size();
     }
     s.instanceScratch.clear();
-    if (instanceCount > s.instanceScratch.capacity())
+    const std::size_t instanceRoom = std::max(instanceCount, renderers.capacity());
+    if (instanceRoom > s.instanceScratch.capacity())
     {
-        s.instanceScratch.reserve(std::max(instanceCount, 2 * s.instanceScratch.capacity()));
+        s.instanceScratch.reserve(std::max(instanceRoom, 2 * s.instanceScratch.capacity()));
     }
     for (const MeshGroup* group : fb.opaqueGroups)
     {

@@ -9,12 +9,19 @@
 
 namespace platform
 {
+void SpriteRenderer::LoadSprite()
+{
+    if (sprite || spritePath.empty() || spritePath == _triedPath)
+    {
+        return;
+    }
+    _triedPath = spritePath;
+    sprite = Sprite::Load(spritePath);
+}
+
 void SpriteRenderer::Awake()
 {
-    if (!sprite && !spritePath.empty())
-    {
-        sprite = Sprite::Load(spritePath);
-    }
+    LoadSprite();
 }
 
 Vector2 SpriteRenderer::DrawnSize() const
@@ -71,6 +78,7 @@ void SpriteRenderer::VisitFields(FieldVisitor& aVisitor)
     aVisitor.Field("size", size);
     aVisitor.Field("flipX", flipX);
     aVisitor.Field("flipY", flipY);
+    LoadSprite();
 }
 
 } // namespace platform
