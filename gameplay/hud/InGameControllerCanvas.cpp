@@ -14,6 +14,7 @@
 #include "gameplay/ink/DrawProgress.h"
 #include "gameplay/ink/PaidInkController.h"
 #include "gameplay/partners/IWinScreen.h"
+#include "gameplay/partners/LevelPartners.h"
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/LevelWinController.h"
 #include "gameplay/level/WakeupItemController.h"
@@ -195,7 +196,7 @@ bool InGameControllerCanvas::ViewShown() const
 
 ILevelTutorial* InGameControllerCanvas::Tutorial() const
 {
-    return FindObjectOfType<ILevelTutorial>(true);
+    return LevelPartners::Tutorial();
 }
 
 // ---------------------------------------------------------------- arrangements

@@ -9,6 +9,7 @@
 
 #include <platform/core/Engine.h>
 #include <platform/core/Log.h>
+#include <platform/core/Transform.h>
 
 #include <string>
 
@@ -62,9 +63,39 @@ IRanOutInkDialog* LevelPartners::RanOutInkDialog()
     return Screen<IRanOutInkDialog>(gWarned.inkDialog, "ran-out-of-ink dialog");
 }
 
+namespace
+{
+
+// What the scene-wide search would see: a live component of the current engine under live objects only.
+bool Findable(const ILevelTutorial& aTutorial, const platform::Engine& aEngine)
+{
+    const auto* component = dynamic_cast<const platform::Component*>(&aTutorial);
+    if (!component || !component->IsAlive() || &component->gameObject().engine() != &aEngine)
+        return false;
+    for (const platform::Transform* t = &component->transform(); t; t = t->parent())
+        if (!t->gameObject().IsAlive())
+            return false;
+    return true;
+}
+
+} // namespace
+
 ILevelTutorial* LevelPartners::Tutorial()
 {
-    return platform::FindObjectOfType<ILevelTutorial>(true);
+    const platform::Engine* engine = platform::Engine::Current();
+    if (!engine)
+        return nullptr;
+    ILevelTutorial* found = nullptr;
+    for (ILevelTutorial* tutorial : ILevelTutorial::All())
+    {
+        if (!Findable(*tutorial, *engine))
+            continue;
+        // Two at once (a level being swapped): the scenes' order decides, as it always did.
+        if (found)
+            return engine->FindObjectOfType<ILevelTutorial>(true);
+        found = tutorial;
+    }
+    return found;
 }
 
 void LevelPartners::ResetWarnings()
