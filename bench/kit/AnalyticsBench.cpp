@@ -34,6 +34,20 @@ namespace
 {
 constexpr int kIterations = 2000;
 
+// One event each, kept out of line so that an instruction count can be taken per event:
+//   valgrind --tool=callgrind --toggle-collect='*TrackOneLevelComplete*' kit_analytics_bench --benchmark_filter=FourSinks
+[[gnu::noinline]] void TrackOneLevelComplete(AnalyticsService& aService, int aLevel)
+{
+    aService.TrackEvent(LevelCompleteEvent(aLevel));
+}
+
+[[gnu::noinline]] void BuildOneLevelComplete(const AnalyticsGameContext& aContext, int aLevel)
+{
+    auto builder = FirebaseEventBuilder::Handle("level_complete", nullptr);
+    builder.WithContext(aContext).WithMainLevel(aContext).OnLevel(aLevel).WithProgress(std::nullopt);
+    benchmark::DoNotOptimize(builder.Parameters().data());
+}
+
 struct Kit
 {
     Kit()
@@ -91,7 +105,7 @@ void BM_TrackLevelCompleteFourSinks(benchmark::State& aState)
     for (auto _ : aState)
     {
         // A new highest level each time, so the milestone reaches the attribution sink every time.
-        kit.service->TrackEvent(LevelCompleteEvent(++level));
+        TrackOneLevelComplete(*kit.service, ++level);
         if (level % 250 == 0)
         {
             // The stand-ins' call logs grow without end; emptied between the measured stretches.
@@ -132,7 +146,11 @@ struct SilentSdks : platform::IAnalyticsSdk, platform::IAttributionSdk, platform
     bool IsEnabled() const override { return true; }
     std::string GetAdid() const override { return "0123456789abcdef0123456789abcdef"; }
     std::optional<platform::AttributionRecord> GetAttribution() const override { return std::nullopt; }
-    void TrackEvent(const platform::AttributionEvent&) override { ++attributionEvents; }
+    void TrackEvent(platform::AttributionEvent aEvent) override
+    {
+        benchmark::DoNotOptimize(aEvent.eventToken.data());
+        ++attributionEvents;
+    }
     void DetermineAdvertisingInfo() override {}
     bool CheckIdfa() const override { return false; }
     std::string Idfa() const override { return {}; }
@@ -153,7 +171,7 @@ void BM_TrackLevelCompleteSilentSdks(benchmark::State& aState)
         const long long before = bench::Allocations();
         for (auto _ : aState)
         {
-            kit.service->TrackEvent(LevelCompleteEvent(++level));
+            TrackOneLevelComplete(*kit.service, ++level);
         }
         const long long allocations = bench::Allocations() - before;
         aState.counters["allocs_per_event"] =
@@ -177,9 +195,7 @@ void BM_BuildLevelCompleteParameters(benchmark::State& aState)
     const long long before = bench::Allocations();
     for (auto _ : aState)
     {
-        auto builder = FirebaseEventBuilder::Handle("level_complete", nullptr);
-        builder.WithContext(context).WithMainLevel(context).OnLevel(++level).WithProgress(std::nullopt);
-        benchmark::DoNotOptimize(builder.Parameters().data());
+        BuildOneLevelComplete(context, ++level);
     }
     const long long allocations = bench::Allocations() - before;
     aState.counters["allocs_per_event"] = static_cast<double>(allocations) / static_cast<double>(aState.iterations());

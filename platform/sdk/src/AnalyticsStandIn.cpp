@@ -1,6 +1,5 @@
 #include "platform/sdk/AnalyticsSdk.h"
 
-#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -87,35 +86,20 @@ void AnalyticsStandIn::SetLogLevel(AnalyticsLogLevel aLevel)
 
 void AnalyticsStandIn::LogEvent(const std::string& aName, std::vector<AnalyticsParameter> aParameters)
 {
-    {
-        CallRecorder call = RecordCall("LogEvent");
-        call.Arg("name", aName);
-        for (const auto& parameter : aParameters)
-        {
-            if (const auto* text = std::get_if<std::string>(&parameter.value))
-            {
-                call.Arg(parameter.name, *text);
-            }
-            else if (const auto* integer = std::get_if<std::int64_t>(&parameter.value))
-            {
-                call.Arg(parameter.name, *integer);
-            }
-            else
-            {
-                char buffer[32];
-                std::snprintf(buffer, sizeof buffer, "%.9g", std::get<double>(parameter.value));
-                call.Arg(parameter.name, std::string_view(buffer));
-            }
-        }
-    }
-    _events.push_back({aName, std::move(aParameters)});
+    RecordKept(AnalyticsEvent{aName, std::move(aParameters)}, true);
+}
+
+const std::vector<AnalyticsEvent>& AnalyticsStandIn::Events() const
+{
+    MakeKept(_events);
+    return _events;
 }
 
 CrashReporterStandIn::CrashReporterStandIn() : SdkStandIn("crashReporter") {}
 
 void CrashReporterStandIn::SetCustomKey(const std::string& aKey, const std::string& aValue)
 {
-    RecordCall("SetCustomKey").Arg("key", aKey).Arg("value", aValue);
+    Record("SetCustomKey", {{"key", aKey}, {"value", aValue}});
     for (auto& entry : _keys)
     {
         if (entry.first == aKey)
@@ -129,14 +113,14 @@ void CrashReporterStandIn::SetCustomKey(const std::string& aKey, const std::stri
 
 void CrashReporterStandIn::Log(const std::string& aMessage)
 {
-    RecordCall("Log").Arg("message", aMessage);
+    Record("Log", {{"message", aMessage}});
     _lines.push_back(aMessage);
 }
 
 void CrashReporterStandIn::RecordException(const std::string& aType, const std::string& aMessage,
                                            const std::string& aStackTrace)
 {
-    RecordCall("RecordException").Arg("type", aType).Arg("message", aMessage).Arg("stackTrace", aStackTrace);
+    Record("RecordException", {{"type", aType}, {"message", aMessage}, {"stackTrace", aStackTrace}});
     _exceptions.push_back({aType, aMessage, aStackTrace});
 }
 

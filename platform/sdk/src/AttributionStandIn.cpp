@@ -1,7 +1,5 @@
 #include "platform/sdk/AttributionSdk.h"
 
-#include <cstdio>
-
 namespace platform
 {
 
@@ -9,7 +7,7 @@ AttributionStandIn::AttributionStandIn() : SdkStandIn("attribution") {}
 
 void AttributionStandIn::AddSessionCallbackParameter(const std::string& aKey, const std::string& aValue)
 {
-    RecordCall("AddSessionCallbackParameter").Arg("key", aKey).Arg("value", aValue);
+    Record("AddSessionCallbackParameter", {{"key", aKey}, {"value", aValue}});
     _session.emplace_back(aKey, aValue);
 }
 
@@ -37,31 +35,16 @@ void AttributionStandIn::Start(AttributionConfig aConfig)
            });
 }
 
-void AttributionStandIn::TrackEvent(const AttributionEvent& aEvent)
+void AttributionStandIn::TrackEvent(AttributionEvent aEvent)
 {
-    {
-        CallRecorder call = RecordCall("TrackEvent");
-        call.Arg("eventToken", aEvent.eventToken);
-        if (aEvent.revenue)
-        {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.6g", *aEvent.revenue);
-            call.Arg("revenue", std::string_view(text));
-            call.Arg("currency", aEvent.currency);
-        }
-        for (const auto& [key, value] : aEvent.callbackParameters)
-        {
-            call.Arg("callback.", key, value);
-        }
-        for (const auto& [key, value] : aEvent.partnerParameters)
-        {
-            call.Arg("partner.", key, value);
-        }
-    }
-    if (_enabled)
-    {
-        _events.push_back(aEvent);
-    }
+    // Every call is recorded; only an enabled SDK tracks the event.
+    RecordKept(std::move(aEvent), _enabled);
+}
+
+const std::vector<AttributionEvent>& AttributionStandIn::TrackedEvents() const
+{
+    MakeKept(_events);
+    return _events;
 }
 
 void AttributionStandIn::SimulateAttributionChange(const AttributionRecord& aRecord)

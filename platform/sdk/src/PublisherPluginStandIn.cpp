@@ -26,22 +26,12 @@ void PublisherPluginStandIn::Init(const std::string& aAppToken, const std::strin
     ++_initCount;
 }
 
-void PublisherPluginStandIn::SendEvent(PublisherEvent aEvent)
+void PublisherPluginStandIn::SendEvent(PublisherEvent aEvent) { RecordKept(std::move(aEvent), true); }
+
+const std::vector<PublisherEvent>& PublisherPluginStandIn::Events() const
 {
-    RecordCall("SendEvent")
-        .Arg("eventName", aEvent.eventName)
-        .Arg("level", std::int64_t{aEvent.level})
-        .Arg("stage", std::int64_t{aEvent.stage})
-        .Arg("context", aEvent.context)
-        .Arg("appVersion", aEvent.appVersion)
-        .Arg("device", aEvent.device)
-        .Arg("deviceId", aEvent.deviceId)
-        .Arg("deviceIDFA", aEvent.deviceIdfa)
-        .Arg("deviceOS", aEvent.deviceOs)
-        .Arg("fps", aEvent.fps)
-        .Arg("source", aEvent.source)
-        .Arg("campaign", aEvent.campaign);
-    _events.push_back(std::move(aEvent));
+    MakeKept(_events);
+    return _events;
 }
 
 AnrWatchdogStandIn::AnrWatchdogStandIn() : SdkStandIn("anrWatchdog") {}

@@ -131,7 +131,7 @@ public:
     {
         platform::AttributionEvent event;
         event.eventToken = aEvent.EventKey();
-        platform::Sdk::Attribution().TrackEvent(event);
+        platform::Sdk::Attribution().TrackEvent(std::move(event));
         if (aEvent.Once())
         {
             CpaEventsService::MarkEventTracked(aEvent.EventKey());

@@ -105,15 +105,16 @@ public:
     DependencyStatus failureStatus() const { return _failureStatus; }
     bool HasDefaultApp() const { return _defaultApp; }
     AnalyticsLogLevel logLevel() const { return _logLevel; }
-    // Every logged event, in order.
-    const std::vector<AnalyticsEvent>& Events() const { return _events; }
+    // Every logged event, in order. Copies made when read: a held reference shows later events only
+    // after the next call.
+    const std::vector<AnalyticsEvent>& Events() const;
 
 private:
     bool _onWorker = false;
     DependencyStatus _failureStatus = DependencyStatus::UnavailableOther;
     bool _defaultApp = false;
     AnalyticsLogLevel _logLevel = AnalyticsLogLevel::Info;
-    std::vector<AnalyticsEvent> _events;
+    mutable std::vector<AnalyticsEvent> _events; // copies of the kept records, made when read
     struct Workers;
     std::unique_ptr<Workers> _workers;
 };

@@ -63,7 +63,8 @@ public:
     virtual std::string GetAdid() const = 0;
     // The current attribution; none until the SDK has one.
     virtual std::optional<AttributionRecord> GetAttribution() const = 0;
-    virtual void TrackEvent(const AttributionEvent& aEvent) = 0;
+    // The event is handed over: the SDK may keep it without a copy.
+    virtual void TrackEvent(AttributionEvent aEvent) = 0;
 };
 
 // Desktop stand-in. Scripted operation "Start": success makes the SDK enabled with an adid and, on that
@@ -79,7 +80,7 @@ public:
     bool IsEnabled() const override { return _enabled; }
     std::string GetAdid() const override { return _enabled ? _adid : std::string(); }
     std::optional<AttributionRecord> GetAttribution() const override { return _current; }
-    void TrackEvent(const AttributionEvent& aEvent) override;
+    void TrackEvent(AttributionEvent aEvent) override;
 
     // The attribution reported after a good start; none by default (an organic install reports nothing).
     void SetAttribution(std::optional<AttributionRecord> aRecord) { _pending = std::move(aRecord); }
@@ -88,7 +89,9 @@ public:
     void SetAdid(std::string aAdid) { _adid = std::move(aAdid); }
     bool IsStarted() const { return _started; }
     const std::vector<std::pair<std::string, std::string>>& SessionParameters() const { return _session; }
-    const std::vector<AttributionEvent>& TrackedEvents() const { return _events; }
+    // Every event tracked while enabled, in order. Copies made when read: a held reference shows later
+    // events only after the next call.
+    const std::vector<AttributionEvent>& TrackedEvents() const;
 
 private:
     bool _started = false;
@@ -98,7 +101,7 @@ private:
     std::optional<AttributionRecord> _current;
     std::function<void(const AttributionRecord&)> _callback;
     std::vector<std::pair<std::string, std::string>> _session;
-    std::vector<AttributionEvent> _events;
+    mutable std::vector<AttributionEvent> _events; // copies of the kept records, made when read
 };
 
 } // namespace platform

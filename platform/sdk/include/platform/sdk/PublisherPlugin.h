@@ -72,7 +72,9 @@ public:
     int InitCount() const { return _initCount; }
     const std::string& GameId() const { return _gameId; }
     bool HasAppToken() const { return !_appToken.empty(); }
-    const std::vector<PublisherEvent>& Events() const { return _events; }
+    // Every sent event, in order. Copies made when read: a held reference shows later events only after
+    // the next call.
+    const std::vector<PublisherEvent>& Events() const;
 
 private:
     bool _checking = false;
@@ -81,7 +83,7 @@ private:
     std::string _appToken;
     std::string _gameId;
     int _initCount = 0;
-    std::vector<PublisherEvent> _events;
+    mutable std::vector<PublisherEvent> _events; // copies of the kept records, made when read
 };
 
 // Desktop stand-in of the watchdog. Scripted operation "Initialize": success returns false (no ANR),

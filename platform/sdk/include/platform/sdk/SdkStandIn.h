@@ -10,10 +10,17 @@
 // dropped. Scripts: QueueScript ones are used first, one per call, in order; then the standing SetScript
 // one; then the stand-in's default (Now, success).
 //
-// Call log. Every call is recorded in memory (per stand-in and in the process-wide SdkCallLog) and, unless
-// switched off, appended as one JSON object per line to "sdk-calls.jsonl" in the data folder:
+// Call log. Every call is recorded once, in one process-wide call store; each stand-in's call list and the
+// process-wide SdkCallLog are views over it, each emptied on its own (ClearCalls, SdkCallLog::Clear), and a
+// call stays in the log after its stand-in is gone. Unless switched off, each call is also appended as one
+// JSON object per line to "sdk-calls.jsonl" in the data folder:
 //   {"seq":12,"sdk":"mediation","call":"ShowInterstitial","args":{"adUnitId":"...","placement":"..."}}
-// Secret arguments (SDK keys, tokens) are recorded only as "<secret: N chars>".
+// Secret arguments (SDK keys, tokens) are recorded only as "<secret: N chars>". The frequent calls (an
+// analytics event, a publisher event, an attribution event) keep their argument record as it came; their
+// text is made when someone reads the call.
+//
+// The call store has its own lock: calls may be recorded from any thread, and the call list queries take
+// the same lock.
 //
 // Thread: main thread, except where a stand-in's header says otherwise.
 
@@ -21,7 +28,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -82,80 +88,12 @@ public:
     static void SetFileEnabled(bool aEnabled);
     static void SetFile(const std::filesystem::path& aPath);
     static std::filesystem::path File();
-    // Used by stand-ins; returns the recorded call (with its seq).
-    static SdkCall Record(std::string_view aSdk, std::string_view aCall, SdkArgs aArgs);
 };
 
-// Calls kept compactly: names and values appended to one text buffer that keeps its capacity across
-// Clear, so recording a call costs no allocation once the buffer has grown. SdkCall records are made
-// only when someone reads them.
-class SdkCallBook
-{
-public:
-    struct ArgRef
-    {
-        std::uint32_t name, nameLength, value, valueLength;
-    };
-    struct Entry
-    {
-        std::uint64_t seq;
-        std::uint32_t sdk, sdkLength, call, callLength;
-        std::uint32_t firstArg, argCount;
-        std::uint32_t textEnd; // an entry's texts sit together, from sdk to textEnd
-    };
-
-    std::size_t Size() const { return _entries.size(); }
-    const Entry& At(std::size_t aIndex) const { return _entries[aIndex]; }
-    std::string_view Text(std::uint32_t aOffset, std::uint32_t aLength) const { return {_text.get() + aOffset, aLength}; }
-    std::string_view CallName(std::size_t aIndex) const { return Text(_entries[aIndex].call, _entries[aIndex].callLength); }
-    const ArgRef& Arg(std::uint32_t aIndex) const { return _args[aIndex]; }
-
-    // Building one entry: Begin, then the arguments (a name may come in two parts), then Commit.
-    void Begin(std::string_view aSdk, std::string_view aCall);
-    void AddArg(std::string_view aName, std::string_view aValue)
-    {
-        const auto at = static_cast<std::uint32_t>(_textSize);
-        char* out = Grow(aName.size() + aValue.size());
-        std::memcpy(out, aName.data(), aName.size());
-        std::memcpy(out + aName.size(), aValue.data(), aValue.size());
-        const auto nameLength = static_cast<std::uint32_t>(aName.size());
-        _args.push_back({at, nameLength, at + nameLength, static_cast<std::uint32_t>(aValue.size())});
-        ++_open.argCount;
-    }
-    void AddArg(std::string_view aNamePrefix, std::string_view aName, std::string_view aValue);
-    void Commit(std::uint64_t aSeq);
-    // Copies entry aIndex of aOther here (same seq).
-    void CopyEntry(const SdkCallBook& aOther, std::size_t aIndex);
-
-    SdkCall Make(std::size_t aIndex) const;
-    // Every entry as SdkCall records; made on demand, kept until Clear.
-    const std::vector<SdkCall>& Calls() const;
-    void Clear();
-
-private:
-    // aLength more bytes at the end of the text; returns where they start.
-    char* Grow(std::size_t aLength)
-    {
-        if (_textSize + aLength > _textCapacity)
-        {
-            Reserve(_textSize + aLength);
-        }
-        char* at = _text.get() + _textSize;
-        _textSize += aLength;
-        return at;
-    }
-    void Reserve(std::size_t aCapacity);
-
-    // A plain buffer rather than a string: a call appends some thirty short pieces, and a string's
-    // append pays its checks (and a resize its zero fill) on every one.
-    std::unique_ptr<char[]> _text;
-    std::size_t _textSize = 0;
-    std::size_t _textCapacity = 0;
-    std::vector<ArgRef> _args;
-    std::vector<Entry> _entries;
-    Entry _open{};
-    mutable std::vector<SdkCall> _made;
-};
+struct AnalyticsEvent;
+struct PublisherEvent;
+struct AttributionEvent;
+struct CallStore;
 
 class SdkStandIn
 {
@@ -176,11 +114,11 @@ public:
 
     // This stand-in's calls, in order.
     // The reference stays valid until the next call of Calls, LastCall or ClearCalls.
-    const std::vector<SdkCall>& Calls() const { return _calls.Calls(); }
+    const std::vector<SdkCall>& Calls() const;
     std::size_t CountCalls(std::string_view aCall) const;
     // The last call named aCall, or null.
     const SdkCall* LastCall(std::string_view aCall) const;
-    void ClearCalls() { _calls.Clear(); }
+    void ClearCalls();
 
     // Answers waiting for their frame.
     int PendingAnswers() const { return *_pending; }
@@ -188,39 +126,33 @@ public:
 protected:
     void Record(std::string_view aCall, SdkArgs aArgs = {});
 
-    // Records one call without building its argument list first:
-    //   RecordCall("SendEvent").Arg("eventName", e.eventName).Arg("level", e.level);
-    // The call is recorded when the returned object goes away (at the end of the statement).
-    class CallRecorder
-    {
-    public:
-        explicit CallRecorder(SdkStandIn& aOwner, std::string_view aCall);
-        ~CallRecorder();
-        CallRecorder(const CallRecorder&) = delete;
-        CallRecorder& operator=(const CallRecorder&) = delete;
-        CallRecorder& Arg(std::string_view aName, std::string_view aValue);
-        CallRecorder& Arg(std::string_view aName, const std::string& aValue) { return Arg(aName, std::string_view(aValue)); }
-        CallRecorder& Arg(std::string_view aName, const char* aValue) { return Arg(aName, std::string_view(aValue)); }
-        // As std::to_string writes it.
-        CallRecorder& Arg(std::string_view aName, std::int64_t aValue);
-        CallRecorder& Arg(std::string_view aName, int aValue) { return Arg(aName, static_cast<std::int64_t>(aValue)); }
-        // The name is aNamePrefix followed by aName.
-        CallRecorder& Arg(std::string_view aNamePrefix, std::string_view aName, std::string_view aValue);
+    // The frequent calls ("LogEvent", "SendEvent", "TrackEvent"): the record is kept as it is and made into
+    // the call's text only when read. aKeep: also one of this stand-in's own records (its event list).
+    void RecordKept(AnalyticsEvent&& aEvent, bool aKeep);
+    void RecordKept(PublisherEvent&& aEvent, bool aKeep);
+    void RecordKept(AttributionEvent&& aEvent, bool aKeep);
+    // Appends to aMade copies of the records kept since the last call, so that it lists them all.
+    void MakeKept(std::vector<AnalyticsEvent>& aMade) const;
+    void MakeKept(std::vector<PublisherEvent>& aMade) const;
+    void MakeKept(std::vector<AttributionEvent>& aMade) const;
 
-    private:
-        SdkStandIn& _owner;
-    };
-    CallRecorder RecordCall(std::string_view aCall) { return CallRecorder(*this, aCall); }
     // Runs aAnswer on the frame aScript says (never now); dropped when this stand-in is gone.
     void Answer(const SdkScript& aScript, std::function<void()> aAnswer);
     // Runs aAnswer on the next frame.
     void AnswerNextFrame(std::function<void()> aAnswer) { Answer(SdkScript::Now(), std::move(aAnswer)); }
 
 private:
+    friend struct CallStore;
+
     std::string _sdkName;
+    std::uint32_t _sdkId;
     std::map<std::string, SdkScript, std::less<>> _standing;
     std::map<std::string, std::vector<SdkScript>, std::less<>> _queued;
-    SdkCallBook _calls;
+    // Views over the call store, by the calls' numbers there (guarded by the store's lock): the calls
+    // since ClearCalls, and the kept records.
+    std::vector<std::uint64_t> _calls;
+    std::vector<std::uint64_t> _kept;
+    mutable std::vector<SdkCall> _made;
     std::shared_ptr<bool> _alive;
     std::shared_ptr<int> _pending;
 };
