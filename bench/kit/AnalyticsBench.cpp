@@ -33,6 +33,8 @@
 namespace
 {
 constexpr int kIterations = 2000;
+// The fastest of many short runs: on a busy machine a few runs may all be disturbed.
+constexpr int kRepetitions = 15;
 
 // One event each, kept out of line so that an instruction count can be taken per event:
 //   valgrind --tool=callgrind --toggle-collect='*TrackOneLevelComplete*' kit_analytics_bench --benchmark_filter=FourSinks
@@ -129,7 +131,7 @@ void BM_TrackLevelCompleteFourSinks(benchmark::State& aState)
     platform::Sdk::ResetStandIns();
     platform::SdkCallLog::Clear();
 }
-BENCHMARK(BM_TrackLevelCompleteFourSinks)->Iterations(kIterations)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrackLevelCompleteFourSinks)->Iterations(kIterations)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
 
 // SDKs that take every call and keep nothing: what the kit itself costs, without the stand-ins' call logs.
 struct SilentSdks : platform::IAnalyticsSdk, platform::IAttributionSdk, platform::IPublisherPlugin
@@ -185,7 +187,7 @@ void BM_TrackLevelCompleteSilentSdks(benchmark::State& aState)
     platform::Sdk::Set(static_cast<platform::IAttributionSdk*>(nullptr));
     platform::Sdk::Set(static_cast<platform::IPublisherPlugin*>(nullptr));
 }
-BENCHMARK(BM_TrackLevelCompleteSilentSdks)->Iterations(kIterations)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrackLevelCompleteSilentSdks)->Iterations(kIterations)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildLevelCompleteParameters(benchmark::State& aState)
 {
@@ -202,7 +204,7 @@ void BM_BuildLevelCompleteParameters(benchmark::State& aState)
     platform::Sdk::ResetStandIns();
     platform::SdkCallLog::Clear();
 }
-BENCHMARK(BM_BuildLevelCompleteParameters)->Iterations(kIterations)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildLevelCompleteParameters)->Iterations(kIterations)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -22,6 +22,8 @@
 
 namespace platform
 {
+namespace
+{
 
 // Records of one kind in call order, numbered from `first` on; the oldest go when nothing needs them.
 // Kept in blocks of fixed capacity, so a record is moved in once and never again as the list grows.
@@ -84,6 +86,8 @@ struct CallSlot
     std::uint32_t sdk;    // index into CallStore::sdkNames
     CallKind kind;
 };
+
+} // namespace
 
 // Every call, recorded once. Slots are numbered from `first` on; the process-wide log lists those from
 // logStart on, each stand-in its own by number. Slots older than all of these are dropped on a clear.
@@ -272,26 +276,22 @@ template <class T> void CallStore::Add(SdkStandIn& aOwner, T&& aRecord, bool aKe
 {
     static_assert(!std::is_reference_v<T>, "a record is handed over");
     const T* kind = nullptr;
-    std::optional<SdkCall> toFile;
+    std::unique_lock lock(mutex);
+    const std::uint64_t record = Of(kind).Add(std::move(aRecord));
+    const std::uint64_t number = End();
+    slots.push_back({nextSeq++, record, aOwner._sdkId, KindOf(kind)});
+    aOwner._calls.push_back(number);
+    if (aKeep)
     {
-        std::lock_guard lock(mutex);
-        const std::uint64_t record = Of(kind).Add(std::move(aRecord));
-        const std::uint64_t number = End();
-        slots.push_back({nextSeq++, record, aOwner._sdkId, KindOf(kind)});
-        aOwner._calls.push_back(number);
-        if (aKeep)
-        {
-            aOwner._kept.push_back(number);
-        }
-        if (fileEnabled)
-        {
-            toFile = Make(number);
-        }
+        aOwner._kept.push_back(number);
     }
-    if (toFile)
+    if (!fileEnabled)
     {
-        AppendToFile(*toFile);
+        return;
     }
+    const SdkCall call = Make(number);
+    lock.unlock();
+    AppendToFile(call);
 }
 
 void CallStore::DropUnused()
