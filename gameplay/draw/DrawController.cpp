@@ -156,11 +156,7 @@ void DrawController::Activate()
     _pullDrawPoints.reserve(static_cast<size_t>(std::max(0, CountDrawPoints)));
     _pullFirstDrawPoints.reserve(static_cast<size_t>(std::max(0, CountFirstDrawPoints)));
     _curDrawPointsList.reserve(static_cast<size_t>(std::max(0, CountDrawPoints)) + 2);
-    // The line points come a few a frame (TopUpPool), so the level's first frame does not make them all;
-    // all of them wait under the parent of this moment, as the line containers come and go.
-    _poolParent = DrawParent;
-    _poolUnderParent = DrawParent.Get() != nullptr;
-    for (int i = 0; i < std::min(CountDrawPoints, kPoolPointsPerFrame); ++i)
+    for (int i = 0; i < CountDrawPoints; ++i)
         if (DrawPoint* p = MakePoint(_drawPointNextPrefab))
             _pullDrawPoints.emplace_back(p);
     for (int i = 0; i < CountFirstDrawPoints; ++i)
@@ -214,14 +210,9 @@ void DrawController::LockFromInkPaid(bool aIsLock, const char* /*aAutor*/)
 
 DrawPoint* DrawController::MakePoint(const TemplateRef& aTemplate)
 {
-    return MakePoint(aTemplate, DrawParent.Get());
-}
-
-DrawPoint* DrawController::MakePoint(const TemplateRef& aTemplate, Transform* aParent)
-{
     if (!aTemplate)
         return nullptr; // logged once at activation
-    GameObject* copy = Instantiate(aTemplate, aParent);
+    GameObject* copy = Instantiate(aTemplate, DrawParent.Get());
     if (!copy)
         return nullptr;
     copy->SetActive(false);
@@ -234,46 +225,24 @@ DrawPoint* DrawController::MakePoint(const TemplateRef& aTemplate, Transform* aP
     return point;
 }
 
-void DrawController::TopUpPool()
-{
-    // Not while a stroke is held: its points are made on demand and join the pool.
-    if (!IsActive() || _hasMouseDown || static_cast<int>(_pullDrawPoints.size()) >= CountDrawPoints)
-        return;
-    Transform* parent = _poolParent.Get();
-    if (_poolUnderParent && !parent)
-        return; // the pool's parent is gone, and the points made so far with it
-    for (int i = 0; i < kPoolPointsPerFrame && static_cast<int>(_pullDrawPoints.size()) < CountDrawPoints; ++i)
-    {
-        DrawPoint* p = MakePoint(_drawPointNextPrefab, parent);
-        if (!p)
-            return;
-        _pullDrawPoints.emplace_back(p);
-    }
-}
-
 DrawPoint* DrawController::GetNextDrawPoint()
 {
-    return NextPooledPoint(_pullDrawPoints, CountDrawPoints, _curDrawPointInd, _drawPointNextPrefab);
+    return NextPooledPoint(_pullDrawPoints, _curDrawPointInd, _drawPointNextPrefab);
 }
 
 DrawPoint* DrawController::GetFirsttDrawPoint()
 {
-    return NextPooledPoint(_pullFirstDrawPoints, CountFirstDrawPoints, _curFirstDrawPointInd, _drawPointStartPrefab);
+    return NextPooledPoint(_pullFirstDrawPoints, _curFirstDrawPointInd, _drawPointStartPrefab);
 }
 
-DrawPoint* DrawController::NextPooledPoint(std::vector<Ref<DrawPoint>>& aPool, int aPoolSize, int& aIndex,
+DrawPoint* DrawController::NextPooledPoint(const std::vector<Ref<DrawPoint>>& aPool, int& aIndex,
                                            const TemplateRef& aTemplate)
 {
     ++aIndex;
     if (aIndex < static_cast<int>(aPool.size()))
         if (DrawPoint* p = aPool[static_cast<size_t>(aIndex)].Get())
             return p;
-    DrawPoint* made = MakePoint(aTemplate);
-    // A point asked for before the pool was full takes the next place in it, so the pool still ends at
-    // its size and no made point is skipped.
-    if (made && aIndex == static_cast<int>(aPool.size()) && static_cast<int>(aPool.size()) < aPoolSize)
-        aPool.emplace_back(made);
-    return made;
+    return MakePoint(aTemplate);
 }
 
 void DrawController::HideAllDrawPoints()
@@ -315,7 +284,6 @@ Vector3 DrawController::GetWordMousePosition() const
 
 void DrawController::Update()
 {
-    TopUpPool();
     // A release ends any held button: a button hidden while held never sends its own release.
     if (Input::GetMouseButtonUp(0))
         _onEventButtonDown = false;

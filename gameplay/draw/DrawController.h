@@ -9,9 +9,8 @@
 // more: every point joins the start point's body (or the earlier line's body it merged into), colliders
 // switch on, mass = points clamped to 1..30.
 //
-// Points are made in advance (CountFirstDrawPoints start points at activation, CountDrawPoints next points
-// kPoolPointsPerFrame a frame from activation on, outside strokes) and handed out by index, never given
-// back; past the pool, or before it is full, points are made one by one.
+// Points are made in advance at activation (CountDrawPoints next points, CountFirstDrawPoints start
+// points) and handed out by index, never given back; only past the pool are points made one by one.
 // The sample buffer is reused, so a steady stroke allocates nothing.
 //
 // Events are raised synchronously inside the frame step: listeners run before the next sample is placed.
@@ -54,8 +53,6 @@ public:
     static constexpr int kMaxFirstDrawPoints = 100;
     static constexpr float kMinIntervalFactor = 0.05f;
     static constexpr float kMaxIntervalFactor = 20.0f;
-    // Next points the pool gains per frame: the whole pool at once stalled a level's first frame.
-    static constexpr int kPoolPointsPerFrame = 8;
 
     // ---- editor ----
     std::uint32_t layerMaskNonDraw = 0;
@@ -126,12 +123,10 @@ private:
     DrawPoint* GetNextDrawPoint();
     DrawPoint* GetFirsttDrawPoint();
     DrawPoint* MakePoint(const platform::TemplateRef& aTemplate);
-    DrawPoint* MakePoint(const platform::TemplateRef& aTemplate, platform::Transform* aParent);
     // The pool's next point past aIndex (advanced), else a fresh one from aTemplate: the line points and
     // the first points each walk their own pool.
-    DrawPoint* NextPooledPoint(std::vector<platform::Ref<DrawPoint>>& aPool, int aPoolSize, int& aIndex,
+    DrawPoint* NextPooledPoint(const std::vector<platform::Ref<DrawPoint>>& aPool, int& aIndex,
                                const platform::TemplateRef& aTemplate);
-    void TopUpPool();
     void ApplySelectedPen();
     void EndStroke();
     platform::Routine ShowLinesCountLater();
@@ -143,8 +138,6 @@ private:
     bool _hasStartDrawing = false;
     std::vector<platform::Ref<DrawPoint>> _pullDrawPoints;
     std::vector<platform::Ref<DrawPoint>> _pullFirstDrawPoints;
-    platform::Ref<platform::Transform> _poolParent; // where the pool's points wait
-    bool _poolUnderParent = false;
     platform::Ref<platform::GameObject> _firstDrawPoint;
     platform::Ref<DrawPoint> _strokeStart; // this stroke's own start point, also after a merge
 

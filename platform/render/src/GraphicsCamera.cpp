@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
+
+#include <time.h>
+
 namespace platform
 {
 
@@ -66,6 +68,15 @@ void SetupDynVao()
 
 namespace
 {
+
+// The build's own CPU time: a wall clock also counted whatever the machine ran meanwhile, so a busy
+// machine showed the build as spikes.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1.0e-9 * static_cast<double>(now.tv_nsec);
+}
 
 // Instance attributes 3..7 of the bound mesh VAO, read from the instance buffer at aFirst.
 void PointInstances(std::size_t aFirst)
@@ -193,7 +204,7 @@ void DrawCamera(Camera& aCamera, int aTargetWidth, int aTargetHeight)
     const Vector3 camForward = glm::normalize(-Vector3(camToWorld[2]));
     const Frustum frustum(viewProj);
 
-    const auto buildStart = std::chrono::steady_clock::now();
+    const double buildStart = ThreadCpuSeconds();
     FrameBuilder& fb = s.builder;
     const auto& renderers = RenderWorld::Get().renderers;
     fb.Begin(view, camPos, camForward, renderers.capacity());
@@ -236,7 +247,7 @@ void DrawCamera(Camera& aCamera, int aTargetWidth, int aTargetHeight)
     }
     const std::size_t opaqueCount = s.instanceScratch.size();
     s.instanceScratch.insert(s.instanceScratch.end(), fb.sortedInstances.begin(), fb.sortedInstances.end());
-    s.stats.buildSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - buildStart).count();
+    s.stats.buildSeconds += ThreadCpuSeconds() - buildStart;
     if (!s.instanceScratch.empty())
     {
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);

@@ -349,31 +349,6 @@ TEST_F(DrawTest, PointsPastThePoolAreMadeOnDemandAndJoinTheLine)
     }
 }
 
-// The next points come a few a frame, not all in the level's first frame: a stroke begun before the pool is
-// full still draws, and the pool ends at its size, every waiting point under the parent it began under.
-TEST_F(DrawTest, ThePoolFillsOverFramesAndAnEarlyStrokeStillDraws)
-{
-    Build(2);
-    draw->CountDrawPoints = 3 * DrawController::kPoolPointsPerFrame + 1;
-    BuildStage();
-    draw->Activate();
-    ASSERT_EQ(draw->PullDrawPoints().size(), static_cast<size_t>(DrawController::kPoolPointsPerFrame));
-    Transform* home = draw->DrawParent.Get();
-    Stroke({-3, 2}, {0, 2}, 6); // the pool is not full yet
-    EXPECT_GT(draw->CurDrawPointsList().size(), 5u);
-    ASSERT_NE(LastLineBody(), nullptr);
-    draw->SetDrawParent(nullptr); // a later container does not move where the pool waits
-    Frame(8);
-    ASSERT_EQ(draw->PullDrawPoints().size(), static_cast<size_t>(draw->CountDrawPoints));
-    for (const auto& p : draw->PullDrawPoints())
-    {
-        if (p && !p->gameObject().activeSelf())
-        {
-            EXPECT_EQ(p->transform().parent(), home);
-        }
-    }
-}
-
 TEST_F(DrawTest, TheSelectedPenGivesThePointsItsTemplates)
 {
     ReadRecordsAgain();
