@@ -32,6 +32,18 @@ int TargetOf(float aKoeffFull)
     return static_cast<int>(aKoeffFull * static_cast<float>(emitter->CountItems));
 }
 
+// The basket and this counter take the caught balls as children: room for every ball of the pool up front.
+void ReserveForCaughtBalls(Transform& aCounter)
+{
+    const BallsGenerator* emitter = FindObjectOfType<BallsGenerator>(true);
+    if (emitter == nullptr)
+        return;
+    aCounter.ReserveChildren(aCounter.childCount() + emitter->CountItems);
+    for (BasketMarker* marker : FindObjectsOfType<BasketMarker>(true))
+        if (Transform* basket = marker->transform().parent())
+            basket->ReserveChildren(basket->childCount() + emitter->CountItems);
+}
+
 // The trigger path: the ball entering the basket, unless a basket surface caught it already.
 BubbleItem* EnteringBall(Collider& aOther)
 {
@@ -134,6 +146,7 @@ void StarsController::Start()
         _oneCountStars = 0.75f * target;
         _twoCountStars = 0.9f * target;
         _onBasket = BubbleItem::EventBasketCollision.Subscribe(this, [this] { CatchBall(); });
+        ReserveForCaughtBalls(transform());
     }
     StartRoutine(ShowViewAtEndOfFrame());
 }

@@ -258,6 +258,12 @@ void Transform::SetParent(Transform* aParent, bool aWorldPositionStays)
     SetParentInternal(aParent, aWorldPositionStays, true);
 }
 
+void Transform::ReserveChildren(int aCount)
+{
+    if (aCount > 0)
+        _children.reserve(static_cast<std::size_t>(aCount));
+}
+
 void Transform::SetParentInternal(Transform* aParent, bool aWorldPositionStays, bool aNotify)
 {
     if (aParent == _parent)

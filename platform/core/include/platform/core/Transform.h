@@ -91,6 +91,9 @@ public:
     // Null for an index out of range.
     Transform* GetChild(int aIndex) const;
     const std::vector<Transform*>& children() const { return _children; }
+    // Room for aCount children, so objects moved under this one in play (balls caught by a basket) cost no
+    // allocation then.
+    void ReserveChildren(int aCount);
     int GetSiblingIndex() const;
     void SetSiblingIndex(int aIndex);
     void SetAsFirstSibling();
