@@ -14,7 +14,7 @@
 //
 // Per level: frames, median, 99th percentile and worst frame (ms), the frame where the worst fell (counted
 // from the level's load), the RSS and the heap in use after it, and the result; --worst N adds the N
-// slowest frames. Then the RSS after the second level and the peak RSS sampled after every frame of the
+// slowest frames, each with the renderer's build part as "(rMS)". Then the RSS after the second level and the peak RSS sampled after every frame of the
 // later levels. Goals: p99 at most 3x the median on every level (a level load, a launch, a smash or a win
 // screen must not stall a frame); the peak after the last level at most 5 MB above the RSS after the
 // second (nothing grows across level changes). Exit status 1 when a solution does not win or a level does
@@ -109,6 +109,7 @@ struct LevelFigures
     std::string name;
     std::string result = "did not run";
     std::vector<double> frames; // seconds, from the level's load on
+    std::vector<double> builds; // the renderer's part of each frame
     double median = 0, p99 = 0, worst = 0;
     std::size_t worstAt = 0;
 };
@@ -157,7 +158,9 @@ public:
             Frame(nullptr);
         aLevel.frames.clear();
         aLevel.frames.reserve(4096);
-        if (!_watch.Reload(_saved, aLevel.name, kStartFrames, [&] { Frame(&aLevel.frames); }))
+        aLevel.builds.clear();
+        aLevel.builds.reserve(4096);
+        if (!_watch.Reload(_saved, aLevel.name, kStartFrames, [&] { Frame(&aLevel); }))
             return;
         nlohmann::json shifted = aSolution;
         int last = 0;
@@ -174,7 +177,7 @@ public:
         aLevel.result = "lost (undecided)";
         for (int f = 0; f <= last + kQuietFrames || !LevelWatch::Settled(); ++f)
         {
-            Frame(&aLevel.frames);
+            Frame(&aLevel);
             if (_watch.Won())
             {
                 aLevel.result = "won";
@@ -187,7 +190,7 @@ public:
             }
         }
         for (int f = 0; f < aAfterWin; ++f)
-            Frame(&aLevel.frames);
+            Frame(&aLevel);
     }
 
     // The RSS sampler: called between frames, outside the timed part.
@@ -196,10 +199,10 @@ public:
     void Profile(std::vector<std::size_t> aFrames) { _profiled = std::move(aFrames); }
 
 private:
-    void Frame(std::vector<double>* aTimes)
+    void Frame(LevelFigures* aTimes)
     {
         // Under callgrind --instr-atstart=no, --profile-frames turns collection on for those frames only.
-        const bool profiled = aTimes && std::find(_profiled.begin(), _profiled.end(), aTimes->size()) != _profiled.end();
+        const bool profiled = aTimes && std::find(_profiled.begin(), _profiled.end(), aTimes->frames.size()) != _profiled.end();
         if (profiled)
             CALLGRIND_START_INSTRUMENTATION;
         const double t0 = ThreadSeconds();
@@ -212,11 +215,20 @@ private:
         double build = 0.0;
         if (_render)
         {
+            // The profile takes in the whole draw; the renderer's build is the part under DrawCamera before
+            // its GL calls (the rasteriser's own work shows apart, under the GL driver).
+            if (profiled)
+                CALLGRIND_START_INSTRUMENTATION;
             platform::Graphics::RenderFrame();
+            if (profiled)
+                CALLGRIND_STOP_INSTRUMENTATION;
             build = platform::Graphics::LastFrameStats().buildSeconds;
         }
         if (aTimes)
-            aTimes->push_back(t1 - t0 + build);
+        {
+            aTimes->frames.push_back(t1 - t0 + build);
+            aTimes->builds.push_back(build);
+        }
         // Answers still in flight are waited for, as the game's headless loop does; not a frame's cost.
         game::AfterHeadlessFrame();
         if (_peak)
@@ -250,7 +262,8 @@ int main(int argc, char** argv)
     cli.add_option("--levels", levelsDir, "Folder of levels.json and the solutions NAME.input.json");
     cli.add_option("--after-win", afterWin, "Frames run on after a level's win")->check(CLI::NonNegativeNumber);
     cli.add_flag("--no-render", noRender, "Leave out the renderer (engine frames only)");
-    cli.add_option("--worst", worstFrames, "Print each level's N slowest frames (frame from its load: ms)")
+    cli.add_option("--worst", worstFrames,
+                   "Print each level's N slowest frames (frame from its load: ms, the renderer's part as (rMS))")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--profile-frames", profileFrames,
                    "Frames (from each level's load) whose engine frame callgrind collects (run it with --instr-atstart=no)");
@@ -359,7 +372,8 @@ int main(int argc, char** argv)
                                       [&](std::size_t a, std::size_t b) { return level.frames[a] > level.frames[b]; });
                     std::printf("    slowest:");
                     for (std::size_t k = 0; k < shown; ++k)
-                        std::printf(" %zu:%.2f", order[k], 1000.0 * level.frames[order[k]]);
+                        std::printf(" %zu:%.2f(r%.2f)", order[k], 1000.0 * level.frames[order[k]],
+                                    1000.0 * level.builds[order[k]]);
                     std::printf("\n");
                 }
                 std::fflush(stdout);

@@ -14,13 +14,32 @@ using namespace platform;
 
 void DrawPoint::Awake()
 {
-    _lineRenderer = GetComponent<LineRenderer>();
-    _rigidbody = GetComponent<Rigidbody>();
-    _collider = GetComponent<Collider>();
+    // One pass over the object's components: a level's pen pool wakes some two hundred points at once.
+    LineRenderer* line = nullptr;
+    Rigidbody* body = nullptr;
+    Collider* collider = nullptr;
     int colliders = 0;
-    for (std::size_t i = 0; i < gameObject().componentCount(); ++i)
-        if (dynamic_cast<Collider*>(gameObject().GetComponentAt(i)))
+    const GameObject& object = gameObject();
+    for (std::size_t i = 0; i < object.componentCount(); ++i)
+    {
+        Component* c = object.GetComponentAt(i);
+        if (!c)
+            continue;
+        const bool alive = c->IsAlive();
+        if (!line && alive)
+            line = detail::ComponentCast<LineRenderer>(c);
+        if (!body && alive)
+            body = detail::ComponentCast<Rigidbody>(c);
+        if (Collider* found = detail::ComponentCast<Collider>(c))
+        {
+            if (!collider && alive)
+                collider = found;
             ++colliders;
+        }
+    }
+    _lineRenderer = line;
+    _rigidbody = body;
+    _collider = collider;
     _onlyCollider = colliders == 1;
 }
 

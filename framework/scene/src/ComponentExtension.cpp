@@ -228,7 +228,7 @@ platform::Component* ComponentExtension::AddComponentLike(const platform::Compon
         return nullptr;
     }
     platform::Component* copy = aTo.AddComponent(type->create(), type->hooks);
-    copy->SetTypeName(registry->StableName(type->name));
+    copy->SetTypeName(registry->StableName(*type));
     return copy;
 }
 

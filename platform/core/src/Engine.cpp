@@ -2,6 +2,7 @@
 #include "platform/core/MainThread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace platform
@@ -45,6 +46,8 @@ Engine::Impl::Impl(Engine& aSelf, const EngineSettings& aSettings)
 
 Engine::Engine(EngineSettings aSettings) : _impl(std::make_unique<Impl>(*this, aSettings))
 {
+    static std::atomic<std::uint64_t> engines{0};
+    _moduleSerial = ++engines;
     if (EngineStack().empty() && !MainThread::IsMainThread())
         MainThread::MarkCurrentThreadAsMain();
     EngineStack().push_back(this);
@@ -74,7 +77,9 @@ Engine::~Engine()
         if (st)
             EngineImpl::StopRoutine(*st);
     im.routines.clear();
-    // Modules go after the objects (their components may still talk to them in OnDestroy).
+    // Modules go after the objects (their components may still talk to them in OnDestroy). From here a
+    // module lookup walks the list again, which leaves out the modules already gone.
+    _moduleSerial = 0;
     while (!_modules.empty())
         _modules.pop_back();
     auto& stack = EngineStack();
@@ -471,6 +476,11 @@ void Engine::EndCreation()
         return;
     std::vector<Ref<Component>> batch;
     batch.swap(im.batch);
+    if (!im.spareBatches.empty())
+    {
+        im.batch.swap(im.spareBatches.back());
+        im.spareBatches.pop_back();
+    }
     for (auto& r : batch)
         if (Component* c = r.Get())
             c->_batched = false;
@@ -481,6 +491,9 @@ void Engine::EndCreation()
     for (auto& r : batch)
         if (Component* c = r.Get())
             EngineImpl::UpdateLive(*c);
+    batch.clear();
+    if (batch.capacity() > 0 && im.spareBatches.size() < 4)
+        im.spareBatches.push_back(std::move(batch));
 }
 
 bool Engine::inCreation() const

@@ -144,6 +144,9 @@ struct Engine::Impl
 
     int batchDepth = 0;
     std::vector<Ref<Component>> batch;
+    // Emptied batch lists kept for their capacity (an Awake may open a batch of its own, hence several):
+    // a pool of copies closes one batch per copy.
+    std::vector<std::vector<Ref<Component>>> spareBatches;
 
     std::vector<detail::RoutineState*> routines; // in start order; null holes closed between sweeps
     size_t routineHoles = 0;

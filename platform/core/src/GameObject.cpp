@@ -154,7 +154,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> aComponent, Compo
         LogError(Path(), "AddComponent: null component");
         return nullptr;
     }
-    if (dynamic_cast<Transform*>(aComponent.get()))
+    // The remembered cast: a pool of copies adds thousands of components in one frame.
+    if (detail::ComponentCast<Transform>(aComponent.get()))
     {
         LogError(Path(), "AddComponent: every object already has a Transform");
         return nullptr;

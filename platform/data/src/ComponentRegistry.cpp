@@ -5,6 +5,10 @@
 
 #include "FieldIO.h"
 
+#include <cstdint>
+#include <functional>
+#include <iterator>
+
 namespace platform
 {
 
@@ -48,6 +52,9 @@ void ComponentRegistry::Add(ComponentType aType)
     _byType.emplace(aType.type, _types.size());
     _stableNames.push_back(aType.name);
     _types.push_back(std::move(aType));
+    // The list may have moved.
+    for (RecentType& recent : _recent)
+        recent = {};
 }
 
 void ComponentRegistry::AddPreset(PresetType aType)
@@ -76,7 +83,15 @@ const ComponentType* ComponentRegistry::Find(std::type_index aType) const
 
 const ComponentType* ComponentRegistry::Find(const Component& aComponent) const
 {
-    return Find(std::type_index(typeid(aComponent)));
+    const std::type_info& type = typeid(aComponent);
+    RecentType& recent = _recent[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % std::size(_recent)];
+    if (recent.type == &type)
+        return recent.entry;
+    const ComponentType* entry = Find(std::type_index(type));
+    // Only hits are kept (a type registered later must still be found); registering clears the list.
+    if (entry)
+        recent = {&type, entry};
+    return entry;
 }
 
 const PresetType* ComponentRegistry::FindPreset(std::string_view aName) const
@@ -95,6 +110,14 @@ std::string_view ComponentRegistry::NameOf(const Component& aComponent) const
 {
     auto it = _byType.find(std::type_index(typeid(aComponent)));
     return it == _byType.end() ? std::string_view{} : std::string_view(_stableNames[it->second]);
+}
+
+std::string_view ComponentRegistry::StableName(const ComponentType& aType) const
+{
+    const std::less<const ComponentType*> before;
+    if (_types.empty() || before(&aType, _types.data()) || !before(&aType, _types.data() + _types.size()))
+        return StableName(aType.name);
+    return _stableNames[static_cast<std::size_t>(&aType - _types.data())];
 }
 
 std::string_view ComponentRegistry::StableName(std::string_view aName) const

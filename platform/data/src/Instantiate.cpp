@@ -71,7 +71,7 @@ void CopyContents(const GameObject& aSource, GameObject& aCopy, CopyState& aStat
             continue;
         }
         Component* copy = aCopy.AddComponent(type->create(), type->hooks);
-        copy->SetTypeName(aState.registry->StableName(type->name));
+        copy->SetTypeName(aState.registry->StableName(*type));
         if (type->setEnabled)
             type->setEnabled(*copy, original->enabled());
         aState.map.Add(original, copy);
@@ -113,6 +113,9 @@ GameObject* CopyHierarchy(const GameObject& aOriginal, const CopyOptions& aOptio
     }
     Engine& engine = aOriginal.engine();
     CopyState state{engine, ComponentRegistry::Current(), {}, {}};
+    // Room for a small template (an object or two with a few components) without regrowing.
+    state.map.pairs.reserve(16);
+    state.components.reserve(8);
     if (!state.registry)
         LogWarning("Instantiate", "no component registry is current; components are not copied");
 

@@ -384,7 +384,7 @@ void SceneBuilder::AddComponents(const Json& aList, GameObject& aObject, const s
             if (!Known(it.key(), kComponentKeys) || it.key() == "index")
                 Error(aPath, typeName + ": unknown key \"" + it.key() + "\", ignored");
         Component* component = aObject.AddComponent(type->create(), type->hooks);
-        component->SetTypeName(registry.StableName(typeName));
+        component->SetTypeName(registry.StableName(*type));
         if (auto enabled = entry.find("enabled"); enabled != entry.end())
         {
             if (!enabled->is_boolean())

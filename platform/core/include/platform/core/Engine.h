@@ -192,9 +192,19 @@ public:
     template <class T>
     T* GetModule() const
     {
+        // The last answer per module class and thread, for the engine that gave it: components look
+        // their module up as they wake (a pool wakes hundreds in one frame), each lookup a cast per module.
+        thread_local std::uint64_t answeredFor = 0;
+        thread_local T* answer = nullptr;
+        if (_moduleSerial != 0 && answeredFor == _moduleSerial)
+            return answer;
         for (const auto& m : _modules)
             if (T* t = dynamic_cast<T*>(m.get()))
+            {
+                answeredFor = _moduleSerial;
+                answer = t;
                 return t;
+            }
         return nullptr;
     }
 
@@ -296,6 +306,9 @@ private:
 
     std::unique_ptr<Impl> _impl;
     std::vector<std::unique_ptr<IEngineModule>> _modules;
+    // Unique per engine, never reused; 0 once the modules are being torn down (no lookup is remembered).
+    // Modules are only ever added before that, so a remembered answer stays valid while the serial holds.
+    std::uint64_t _moduleSerial = 0;
     Event<const std::string&, const std::string&> _eventException;
 };
 

@@ -119,6 +119,8 @@ public:
 
     // The registered name as a view that lives as long as the registry (for Component::SetTypeName).
     std::string_view StableName(std::string_view aName) const;
+    // The same for an entry of this registry, without a lookup by name.
+    std::string_view StableName(const ComponentType& aType) const;
 
     // Every registered component type in registration order.
     const std::vector<ComponentType>& Types() const { return _types; }
@@ -149,6 +151,14 @@ private:
     std::deque<std::string> _stableNames;
     std::map<std::string, std::size_t, std::less<>> _byName;
     std::unordered_map<std::type_index, std::size_t> _byType;
+    // The last types looked up by component (a copy looks up every component of its original), by the
+    // address of their type_info: a miss hashes the type's name.
+    struct RecentType
+    {
+        const std::type_info* type = nullptr;
+        const ComponentType* entry = nullptr;
+    };
+    mutable RecentType _recent[16];
     std::map<std::string, std::size_t, std::less<>> _presetByName;
     std::map<std::type_index, std::size_t> _presetByType;
 };
