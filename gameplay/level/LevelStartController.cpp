@@ -71,22 +71,22 @@ void LevelStartController::Activate()
     if (UIManager* ui = UIManager::Current())
         ui->HideAll();
 
+    // A record's first scene name goes in the box's transaction: one durable write for the start.
     const SaveBox box = [] {
         SaveBox b = SaveBoxLoader::Load();
         b.readyForOpen = false;
         b.indLastLoadedLevel = b.levelIndex;
+        LevelData& record = LevelDataLoader::LoadLevelByIndex(b.levelIndex);
+        if (record.SceneName.empty())
+        {
+            record.SceneName = LevelManager::GetLevelNameByIndex(b.levelIndex);
+            LevelDataLoader::Stage(record);
+        }
         SaveBoxLoader::Write(b);
         return b;
     }();
 
     UpdateInLevelAdPlaces(gameObject().scene(), box.levelIndex + 1, GameConfig::Current());
-
-    LevelData& record = LevelDataLoader::LoadLevelByIndex(box.levelIndex);
-    if (record.SceneName.empty())
-    {
-        record.SceneName = LevelManager::GetLevelNameByIndex(box.levelIndex);
-        LevelDataLoader::SaveLevel(record);
-    }
     if (GameObject* water = Water.Get())
         water->SetActive(GameConfig::Current().ShowWater == 1);
     TestDebugMode();

@@ -46,19 +46,21 @@ void LevelWinController::Activate()
 
     ILevelHud* hud = LevelPartners::Hud();
     const int stars = hud ? hud->GetStarsTaken() : 1;
+    // The won record, the next one opened and the advanced index in one store transaction: they change
+    // together or not at all, and the frame of the win waits for one durable write instead of three.
     int finished = 0;
     SaveBoxLoader::Update([&](SaveBox& aBox) {
         finished = aBox.levelIndex;
         LevelData& record = LevelDataLoader::LoadLevelByIndex(finished);
         record.SetMode(LevelModeId::Passed);
         record.SetStars(stars);
-        LevelDataLoader::SaveLevel(record);
+        LevelDataLoader::Stage(record);
         aBox.levelIndex = finished + 1;
         LevelData& next = LevelDataLoader::LoadLevelByIndex(finished + 1);
         if (next.LevelMode == LevelModeId::Close)
         {
             next.SetMode(LevelModeId::Open);
-            LevelDataLoader::SaveLevel(next);
+            LevelDataLoader::Stage(next);
             aBox.readyForOpen = true;
         }
     });

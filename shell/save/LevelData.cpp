@@ -179,6 +179,11 @@ bool LevelDataLoader::SaveLevel(const LevelData& aLevelData)
     return WriteRecord(aLevelData.Key(), aLevelData);
 }
 
+void LevelDataLoader::Stage(const LevelData& aLevelData)
+{
+    StageRecord(aLevelData.Key(), aLevelData);
+}
+
 bool LevelDataLoader::SaveLevels(const std::vector<const LevelData*>& aLevels)
 {
     for (const LevelData* level : aLevels)

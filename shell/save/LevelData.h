@@ -108,6 +108,9 @@ public:
     static LevelData& LoadLevelByIndex(int32_t aLevelIndex);
     // Stores the record's JSON under "lvl_" + its index and flushes; false when the flush failed.
     static bool SaveLevel(const LevelData& aLevelData);
+    // Sets the record's key without making it durable: the next save of the store (a SaveBox write in
+    // the same step) carries it in the same transaction, so the two change together or not at all.
+    static void Stage(const LevelData& aLevelData);
     // Stores every record's JSON and flushes once: one transaction however many records.
     static bool SaveLevels(const std::vector<const LevelData*>& aLevels);
 };
