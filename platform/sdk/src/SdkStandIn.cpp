@@ -133,6 +133,10 @@ struct CallNumbers
 
     void DropBefore(std::uint64_t aFirst)
     {
+        if (numbers.Empty() || numbers.Front() >= aFirst)
+        {
+            return;
+        }
         std::size_t count = 0;
         while (count < numbers.Size() && numbers[count] < aFirst)
         {
@@ -261,6 +265,10 @@ CallStore& Store()
 
 void LogFileError(std::unique_lock<std::mutex>& aLock)
 {
+    if (Store().file.pendingError.empty())
+    {
+        return; // the lock goes with its scope
+    }
     std::string error = std::exchange(Store().file.pendingError, {});
     aLock.unlock();
     if (!error.empty())
@@ -460,10 +468,17 @@ void CallStore::DropOldest(std::size_t aCount)
     {
         ++byKind[static_cast<int>(slots[i].kind)];
     }
-    texts.DropOldest(byKind[static_cast<int>(CallKind::Text)]);
-    analytics.DropOldest(byKind[static_cast<int>(CallKind::Analytics)]);
-    publisher.DropOldest(byKind[static_cast<int>(CallKind::Publisher)]);
-    attribution.DropOldest(byKind[static_cast<int>(CallKind::Attribution)]);
+    const auto drop = [&](auto& aRecords, CallKind aKind)
+    {
+        if (const std::size_t count = byKind[static_cast<int>(aKind)]; count > 0)
+        {
+            aRecords.DropOldest(count);
+        }
+    };
+    drop(texts, CallKind::Text);
+    drop(analytics, CallKind::Analytics);
+    drop(publisher, CallKind::Publisher);
+    drop(attribution, CallKind::Attribution);
     slots.PopFront(aCount);
     first += aCount;
     logStart = std::max(logStart, first);
