@@ -107,9 +107,10 @@ struct Kit
     std::shared_ptr<AnalyticsService> service;
 };
 
-void BM_TrackLevelCompleteFourSinks(benchmark::State& aState)
+void TrackThroughStandIns(benchmark::State& aState, bool aCallLogFile)
 {
     Kit kit;
+    platform::SdkCallLog::SetFileEnabled(aCallLogFile);
     int level = 0;
     std::size_t tracked = 0;
     const long long before = bench::Allocations();
@@ -133,10 +134,21 @@ void BM_TrackLevelCompleteFourSinks(benchmark::State& aState)
     {
         aState.SkipWithError("the milestone did not reach the attribution SDK every time");
     }
+    platform::SdkCallLog::SetFileEnabled(false);
     platform::Sdk::ResetStandIns();
     platform::SdkCallLog::Clear();
 }
+
+void BM_TrackLevelCompleteFourSinks(benchmark::State& aState) { TrackThroughStandIns(aState, false); }
 BENCHMARK(BM_TrackLevelCompleteFourSinks)->Iterations(kIterations)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+
+// The same with the stand-ins' call-log file written, as the desktop build does (here into the bench's
+// temporary data folder).
+void BM_TrackLevelCompleteFourSinksAndCallLogFile(benchmark::State& aState) { TrackThroughStandIns(aState, true); }
+BENCHMARK(BM_TrackLevelCompleteFourSinksAndCallLogFile)
+    ->Iterations(kIterations)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
 
 // SDKs that take every call and keep nothing: what the kit itself costs, without the stand-ins' call logs.
 struct SilentSdks : platform::IAnalyticsSdk, platform::IAttributionSdk, platform::IPublisherPlugin
@@ -224,6 +236,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("level complete through four sinks / its parameter list alone",
                         "BM_TrackLevelCompleteFourSinks", "BM_BuildLevelCompleteParameters", "at most 3");
+    reporter.PrintRatio("the same with the call-log file written / its parameter list alone",
+                        "BM_TrackLevelCompleteFourSinksAndCallLogFile", "BM_BuildLevelCompleteParameters");
     reporter.PrintRatio("the same with SDKs that keep nothing / its parameter list alone",
                         "BM_TrackLevelCompleteSilentSdks", "BM_BuildLevelCompleteParameters");
     benchmark::Shutdown();
