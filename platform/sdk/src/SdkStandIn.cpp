@@ -7,60 +7,96 @@
 #include "ServiceLog.h"
 #include "platform/core/MainThread.h"
 #include "platform/io/DataFolder.h"
-#include "platform/io/FileIO.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <type_traits>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
 
 namespace platform
 {
 namespace
 {
 
-// Records of one kind in call order, numbered from `first` on; the oldest go when nothing needs them.
-// Kept in blocks of fixed capacity, so a record is moved in once and never again as the list grows.
+// A queue over one vector: items leave from the front and their places are used again at the back, so
+// once the vector has grown to the most items held at once, adding allocates nothing. A place taken again
+// still holds its old item, whose buffers the new one may reuse.
+template <class T> class Ring
+{
+public:
+    std::size_t Size() const { return _count; }
+    bool Empty() const { return _count == 0; }
+    T& operator[](std::size_t aIndex) { return _items[Wrap(_head + aIndex)]; }
+    const T& operator[](std::size_t aIndex) const { return _items[Wrap(_head + aIndex)]; }
+    const T& Front() const { return _items[_head]; }
+
+    // The place of a new last item.
+    T& Push()
+    {
+        if (_count == _items.size())
+        {
+            if (_head != 0)
+            {
+                std::rotate(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(_head), _items.end());
+                _head = 0;
+            }
+            _items.emplace_back();
+            ++_count;
+            return _items.back();
+        }
+        ++_count;
+        return _items[Wrap(_head + _count - 1)];
+    }
+    void PopFront(std::size_t aCount = 1)
+    {
+        _head = _count == aCount ? 0 : Wrap(_head + aCount);
+        _count -= aCount;
+    }
+    void Clear()
+    {
+        _head = 0;
+        _count = 0;
+    }
+    // Gives back the places beyond the items held now.
+    void Shrink()
+    {
+        std::rotate(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(_head), _items.end());
+        _head = 0;
+        _items.resize(_count);
+        _items.shrink_to_fit();
+    }
+
+private:
+    std::size_t Wrap(std::size_t aAt) const { return aAt >= _items.size() ? aAt - _items.size() : aAt; }
+
+    std::vector<T> _items;
+    std::size_t _head = 0;
+    std::size_t _count = 0;
+};
+
+// Records of one kind in call order, numbered from `first` on.
 template <class T> struct Records
 {
-    static constexpr std::size_t kBlock = 64;
-
     std::uint64_t first = 0;
-    std::size_t skip = 0; // dropped records still at the start of the first block
-    std::vector<std::vector<T>> blocks;
+    Ring<T> ring;
 
-    std::uint64_t Add(T&& aRecord)
-    {
-        if (blocks.empty() || blocks.back().size() == kBlock)
-        {
-            blocks.emplace_back().reserve(kBlock);
-        }
-        blocks.back().push_back(std::move(aRecord));
-        return first + (blocks.size() - 1) * kBlock + blocks.back().size() - 1 - skip;
-    }
-    const T& At(std::uint64_t aNumber) const
-    {
-        const auto at = static_cast<std::size_t>(aNumber - first) + skip;
-        return blocks[at / kBlock][at % kBlock];
-    }
+    std::uint64_t End() const { return first + ring.Size(); }
+    const T& At(std::uint64_t aNumber) const { return ring[static_cast<std::size_t>(aNumber - first)]; }
     void DropOldest(std::size_t aCount)
     {
+        ring.PopFront(aCount);
         first += aCount;
-        skip += aCount;
-        const std::size_t whole = std::min(skip / kBlock, blocks.size());
-        blocks.erase(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(whole));
-        skip -= whole * kBlock;
-        if (blocks.size() == 1 && skip == blocks.front().size())
-        {
-            blocks.clear();
-            skip = 0;
-        }
     }
 };
 
@@ -87,29 +123,96 @@ struct CallSlot
     CallKind kind;
 };
 
+// Numbers of calls in the store, oldest first. Numbers the store no longer holds leave from the front when
+// the list is next touched; `gone` counts every number that ever left, so a list of copies made from it
+// knows how many of its own to drop.
+struct CallNumbers
+{
+    Ring<std::uint64_t> numbers;
+    std::uint64_t gone = 0;
+
+    void DropBefore(std::uint64_t aFirst)
+    {
+        if (numbers.Empty() || numbers.Front() >= aFirst)
+        {
+            return;
+        }
+        std::size_t count = 0;
+        while (count < numbers.Size() && numbers[count] < aFirst)
+        {
+            ++count;
+        }
+        numbers.PopFront(count);
+        gone += count;
+    }
+    void Clear()
+    {
+        gone += numbers.Size();
+        numbers.Clear();
+    }
+};
+
+// Drops from aMade (copies of the first items of aList, the first of them made when aList had lost
+// aMadeFrom numbers) those whose numbers have left the list since.
+template <class T> void DropGone(std::vector<T>& aMade, std::uint64_t& aMadeFrom, const CallNumbers& aList)
+{
+    const auto gone = static_cast<std::size_t>(std::min<std::uint64_t>(aList.gone - aMadeFrom, aMade.size()));
+    aMade.erase(aMade.begin(), aMade.begin() + static_cast<std::ptrdiff_t>(gone));
+    aMadeFrom = aList.gone;
+}
+
+} // namespace
+
+struct CallViews
+{
+    CallNumbers calls;
+    CallNumbers kept;
+    std::uint64_t madeFrom = 0; // calls.gone when SdkStandIn::_made[0] was calls' first
+    std::uint64_t keptMadeFrom = 0;
+};
+
+namespace
+{
+
+// The SDK call-log file, kept open and written through a buffer (see the header).
+struct CallFile
+{
+    static constexpr std::size_t kFlushAt = 16 * 1024;
+
+    bool enabled = true;
+    std::filesystem::path path;   // set by SdkCallLog::SetFile; empty: in the data folder
+    int fd = -1;
+    std::string openIn;           // the data folder the open file is in; empty when opened from `path`
+    std::string failedIn;         // where opening failed last, not tried again until the place changes
+    std::string buffer;
+    bool errorLogged = false;
+    std::string pendingError;     // logged once the store's lock is released
+    bool exitHooked = false;
+};
+
 } // namespace
 
 // Every call, recorded once. Slots are numbered from `first` on; the process-wide log lists those from
-// logStart on, each stand-in its own by number. Slots older than all of these are dropped on a clear.
+// logStart on, each stand-in its own by number. Slots older than all of these are dropped on a clear, and
+// the oldest leaves whenever a new one would pass the capacity.
 struct CallStore
 {
     std::mutex mutex;
     std::uint64_t nextSeq = 1;
     std::vector<std::string> sdkNames;
+    std::size_t capacity = SdkCallLog::kDefaultCapacity;
     std::uint64_t first = 0;
-    std::vector<CallSlot> slots;
+    Ring<CallSlot> slots;
     std::uint64_t logStart = 0;
     Records<TextCall> texts;
     Records<AnalyticsEvent> analytics;
     Records<PublisherEvent> publisher;
     Records<AttributionEvent> attribution;
     std::vector<const SdkStandIn*> standIns; // alive, each holding views
-    bool fileEnabled = true;
-    std::filesystem::path file;
-    bool fileErrorLogged = false;
+    CallFile file;
 
-    std::uint64_t End() const { return first + slots.size(); }
-    const CallSlot& Slot(std::uint64_t aNumber) const { return slots[aNumber - first]; }
+    std::uint64_t End() const { return first + slots.Size(); }
+    const CallSlot& Slot(std::uint64_t aNumber) const { return slots[static_cast<std::size_t>(aNumber - first)]; }
 
     std::uint32_t SdkId(std::string_view aName)
     {
@@ -139,8 +242,15 @@ struct CallStore
 
     // Records one call of aOwner; with aKeep also among its kept records.
     template <class T> void Add(SdkStandIn& aOwner, T&& aRecord, bool aKeep);
+    // Drops the aCount oldest slots and their records. Under the lock.
+    void DropOldest(std::size_t aCount);
     // Drops the slots (and records) that no view needs any more. Under the lock.
     void DropUnused();
+
+    // The file, under the lock. Errors wait in file.pendingError for LogFileError.
+    void WriteLine(std::string_view aLine);
+    void FlushFile();
+    void CloseFile();
 };
 
 namespace
@@ -148,33 +258,24 @@ namespace
 
 CallStore& Store()
 {
-    // Never destroyed: stand-ins held in statics leave it on their way out.
+    // Never destroyed: stand-ins held in statics leave it on their way out, and the exit hook flushes it.
     static CallStore* store = new CallStore;
     return *store;
 }
 
-void AppendToFile(const SdkCall& aCall);
-
-} // namespace
-
-std::string_view CallStore::CallName(const CallStore& aStore, const CallSlot& aSlot)
+void LogFileError(std::unique_lock<std::mutex>& aLock)
 {
-    switch (aSlot.kind)
+    if (Store().file.pendingError.empty())
     {
-    case CallKind::Analytics:
-        return "LogEvent";
-    case CallKind::Publisher:
-        return "SendEvent";
-    case CallKind::Attribution:
-        return "TrackEvent";
-    case CallKind::Text:
-        break;
+        return; // the lock goes with its scope
     }
-    return aStore.texts.At(aSlot.record).call;
+    std::string error = std::exchange(Store().file.pendingError, {});
+    aLock.unlock();
+    if (!error.empty())
+    {
+        Log(LogLevel::Warning, "sdk", "cannot write the SDK call log: " + error);
+    }
 }
-
-namespace
-{
 
 std::string IntegerText(std::int64_t aValue)
 {
@@ -189,6 +290,13 @@ std::string DoubleText(const char* aFormat, double aValue)
     const int length = std::snprintf(text, sizeof text, aFormat, aValue);
     return std::string(text, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof text) - 1)));
 }
+
+std::string_view CallNameOf(const TextCall& aCall) { return aCall.call; }
+std::string_view CallNameOf(const AnalyticsEvent&) { return "LogEvent"; }
+std::string_view CallNameOf(const PublisherEvent&) { return "SendEvent"; }
+std::string_view CallNameOf(const AttributionEvent&) { return "TrackEvent"; }
+
+void ArgsOf(const TextCall& aCall, SdkArgs& aArgs) { aArgs = aCall.args; }
 
 void ArgsOf(const AnalyticsEvent& aEvent, SdkArgs& aArgs)
 {
@@ -245,31 +353,74 @@ void ArgsOf(const AttributionEvent& aEvent, SdkArgs& aArgs)
     }
 }
 
+template <class T> SdkCall MakeCall(std::uint64_t aSeq, const std::string& aSdk, const T& aRecord)
+{
+    SdkCall call;
+    call.seq = aSeq;
+    call.sdk = aSdk;
+    call.call = CallNameOf(aRecord);
+    ArgsOf(aRecord, call.args);
+    return call;
+}
+
+std::string LineOf(const SdkCall& aCall)
+{
+    nlohmann::ordered_json line;
+    line["seq"] = aCall.seq;
+    line["sdk"] = aCall.sdk;
+    line["call"] = aCall.call;
+    nlohmann::ordered_json args = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : aCall.args)
+    {
+        args[name] = value;
+    }
+    line["args"] = std::move(args);
+    // Replacement keeps a line valid JSON even when a game text holds broken UTF-8.
+    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string ErrnoText(const char* aWhat, const std::filesystem::path& aPath, int aCode)
+{
+    return std::string(aWhat) + " " + aPath.string() + ": " + std::strerror(aCode);
+}
+
+void FlushBeforeFork() { SdkCallLog::Flush(); }
+void FlushAtExit() { SdkCallLog::Flush(); }
+
 } // namespace
+
+std::string_view CallStore::CallName(const CallStore& aStore, const CallSlot& aSlot)
+{
+    switch (aSlot.kind)
+    {
+    case CallKind::Analytics:
+        return "LogEvent";
+    case CallKind::Publisher:
+        return "SendEvent";
+    case CallKind::Attribution:
+        return "TrackEvent";
+    case CallKind::Text:
+        break;
+    }
+    return aStore.texts.At(aSlot.record).call;
+}
 
 SdkCall CallStore::Make(std::uint64_t aNumber) const
 {
     const CallSlot& slot = Slot(aNumber);
-    SdkCall call;
-    call.seq = slot.seq;
-    call.sdk = sdkNames[slot.sdk];
-    call.call = CallName(*this, slot);
+    const std::string& sdk = sdkNames[slot.sdk];
     switch (slot.kind)
     {
     case CallKind::Text:
-        call.args = texts.At(slot.record).args;
-        break;
+        return MakeCall(slot.seq, sdk, texts.At(slot.record));
     case CallKind::Analytics:
-        ArgsOf(analytics.At(slot.record), call.args);
-        break;
+        return MakeCall(slot.seq, sdk, analytics.At(slot.record));
     case CallKind::Publisher:
-        ArgsOf(publisher.At(slot.record), call.args);
-        break;
+        return MakeCall(slot.seq, sdk, publisher.At(slot.record));
     case CallKind::Attribution:
-        ArgsOf(attribution.At(slot.record), call.args);
         break;
     }
-    return call;
+    return MakeCall(slot.seq, sdk, attribution.At(slot.record));
 }
 
 template <class T> void CallStore::Add(SdkStandIn& aOwner, T&& aRecord, bool aKeep)
@@ -277,21 +428,60 @@ template <class T> void CallStore::Add(SdkStandIn& aOwner, T&& aRecord, bool aKe
     static_assert(!std::is_reference_v<T>, "a record is handed over");
     const T* kind = nullptr;
     std::unique_lock lock(mutex);
-    const std::uint64_t record = Of(kind).Add(std::move(aRecord));
-    const std::uint64_t number = End();
-    slots.push_back({nextSeq++, record, aOwner._sdkId, KindOf(kind)});
-    aOwner._calls.push_back(number);
-    if (aKeep)
+    const std::uint64_t seq = nextSeq++;
+    if (capacity == 0)
     {
-        aOwner._kept.push_back(number);
-    }
-    if (!fileEnabled)
-    {
+        if (file.enabled)
+        {
+            WriteLine(LineOf(MakeCall(seq, sdkNames[aOwner._sdkId], aRecord)));
+        }
+        LogFileError(lock);
         return;
     }
-    const SdkCall call = Make(number);
-    lock.unlock();
-    AppendToFile(call);
+    if (slots.Size() >= capacity)
+    {
+        DropOldest(slots.Size() - capacity + 1);
+    }
+    Records<T>& records = Of(kind);
+    records.ring.Push() = std::move(aRecord);
+    const std::uint64_t number = End();
+    slots.Push() = {seq, records.End() - 1, aOwner._sdkId, KindOf(kind)};
+    CallViews& views = *aOwner._views;
+    views.calls.DropBefore(first);
+    views.calls.numbers.Push() = number;
+    if (aKeep)
+    {
+        views.kept.DropBefore(first);
+        views.kept.numbers.Push() = number;
+    }
+    if (file.enabled)
+    {
+        WriteLine(LineOf(Make(number)));
+    }
+    LogFileError(lock);
+}
+
+void CallStore::DropOldest(std::size_t aCount)
+{
+    std::size_t byKind[4] = {};
+    for (std::size_t i = 0; i < aCount; ++i)
+    {
+        ++byKind[static_cast<int>(slots[i].kind)];
+    }
+    const auto drop = [&](auto& aRecords, CallKind aKind)
+    {
+        if (const std::size_t count = byKind[static_cast<int>(aKind)]; count > 0)
+        {
+            aRecords.DropOldest(count);
+        }
+    };
+    drop(texts, CallKind::Text);
+    drop(analytics, CallKind::Analytics);
+    drop(publisher, CallKind::Publisher);
+    drop(attribution, CallKind::Attribution);
+    slots.PopFront(aCount);
+    first += aCount;
+    logStart = std::max(logStart, first);
 }
 
 void CallStore::DropUnused()
@@ -299,31 +489,95 @@ void CallStore::DropUnused()
     std::uint64_t needed = logStart;
     for (const SdkStandIn* standIn : standIns)
     {
-        if (!standIn->_calls.empty())
+        CallViews& views = *standIn->_views;
+        views.calls.DropBefore(first);
+        views.kept.DropBefore(first);
+        if (!views.calls.numbers.Empty())
         {
-            needed = std::min(needed, standIn->_calls.front());
+            needed = std::min(needed, views.calls.numbers.Front());
         }
-        if (!standIn->_kept.empty())
+        if (!views.kept.numbers.Empty())
         {
-            needed = std::min(needed, standIn->_kept.front());
+            needed = std::min(needed, views.kept.numbers.Front());
         }
     }
-    if (needed <= first)
+    if (needed > first)
     {
-        return;
+        DropOldest(static_cast<std::size_t>(needed - first));
     }
-    const auto count = static_cast<std::size_t>(needed - first);
-    std::size_t byKind[4] = {};
-    for (std::size_t i = 0; i < count; ++i)
+}
+
+void CallStore::WriteLine(std::string_view aLine)
+{
+    const std::string* folder = file.path.empty() ? &DataFolder::Path().native() : nullptr;
+    const bool sameFile = file.fd >= 0 && (folder ? file.openIn == *folder : file.openIn.empty());
+    if (!sameFile)
     {
-        ++byKind[static_cast<int>(slots[i].kind)];
+        CloseFile();
+        const std::filesystem::path target = file.path.empty() ? DataFolder::File("sdk-calls.jsonl") : file.path;
+        if (file.failedIn == target.native())
+        {
+            return;
+        }
+        file.fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (file.fd < 0)
+        {
+            file.failedIn = target.native();
+            if (!std::exchange(file.errorLogged, true))
+            {
+                file.pendingError = ErrnoText("cannot open", target, errno);
+            }
+            return;
+        }
+        file.failedIn.clear();
+        file.openIn = folder ? *folder : std::string();
+        if (!std::exchange(file.exitHooked, true))
+        {
+            std::atexit(FlushAtExit);
+            ::pthread_atfork(FlushBeforeFork, nullptr, nullptr);
+        }
     }
-    texts.DropOldest(byKind[static_cast<int>(CallKind::Text)]);
-    analytics.DropOldest(byKind[static_cast<int>(CallKind::Analytics)]);
-    publisher.DropOldest(byKind[static_cast<int>(CallKind::Publisher)]);
-    attribution.DropOldest(byKind[static_cast<int>(CallKind::Attribution)]);
-    slots.erase(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(count));
-    first = needed;
+    file.buffer.append(aLine);
+    file.buffer.push_back('\n');
+    if (file.buffer.size() >= CallFile::kFlushAt)
+    {
+        FlushFile();
+    }
+}
+
+void CallStore::FlushFile()
+{
+    std::size_t done = 0;
+    while (file.fd >= 0 && done < file.buffer.size())
+    {
+        const ssize_t written = ::write(file.fd, file.buffer.data() + done, file.buffer.size() - done);
+        if (written < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (written <= 0)
+        {
+            if (!std::exchange(file.errorLogged, true))
+            {
+                const auto target = file.path.empty() ? DataFolder::File("sdk-calls.jsonl") : file.path;
+                file.pendingError = ErrnoText("cannot append to", target, errno);
+            }
+            break;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    file.buffer.clear();
+}
+
+void CallStore::CloseFile()
+{
+    FlushFile();
+    if (file.fd >= 0)
+    {
+        ::close(file.fd);
+        file.fd = -1;
+    }
+    file.openIn.clear();
 }
 
 namespace
@@ -399,18 +653,49 @@ void SdkCallLog::Clear()
     store.DropUnused();
 }
 
-void SdkCallLog::SetFileEnabled(bool aEnabled)
+void SdkCallLog::SetCapacity(std::size_t aCalls)
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    store.fileEnabled = aEnabled;
+    store.capacity = aCalls;
+    if (store.slots.Size() > aCalls)
+    {
+        store.DropOldest(store.slots.Size() - aCalls);
+        store.DropUnused(); // the views let go of the numbers that left
+        store.slots.Shrink();
+        store.texts.ring.Shrink();
+        store.analytics.ring.Shrink();
+        store.publisher.ring.Shrink();
+        store.attribution.ring.Shrink();
+    }
+}
+
+std::size_t SdkCallLog::Capacity()
+{
+    auto& store = Store();
+    std::lock_guard lock(store.mutex);
+    return store.capacity;
+}
+
+void SdkCallLog::SetFileEnabled(bool aEnabled)
+{
+    auto& store = Store();
+    std::unique_lock lock(store.mutex);
+    store.file.enabled = aEnabled;
+    if (!aEnabled)
+    {
+        store.CloseFile();
+    }
+    LogFileError(lock);
 }
 
 void SdkCallLog::SetFile(const std::filesystem::path& aPath)
 {
     auto& store = Store();
-    std::lock_guard lock(store.mutex);
-    store.file = aPath;
+    std::unique_lock lock(store.mutex);
+    store.CloseFile();
+    store.file.path = aPath;
+    LogFileError(lock);
 }
 
 std::filesystem::path SdkCallLog::File()
@@ -418,51 +703,27 @@ std::filesystem::path SdkCallLog::File()
     auto& store = Store();
     {
         std::lock_guard lock(store.mutex);
-        if (!store.file.empty())
+        if (!store.file.path.empty())
         {
-            return store.file;
+            return store.file.path;
         }
     }
     return DataFolder::File("sdk-calls.jsonl");
 }
 
-namespace
-{
-
-void AppendToFile(const SdkCall& aCall)
+void SdkCallLog::Flush()
 {
     auto& store = Store();
-    nlohmann::ordered_json line;
-    line["seq"] = aCall.seq;
-    line["sdk"] = aCall.sdk;
-    line["call"] = aCall.call;
-    nlohmann::ordered_json args = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : aCall.args)
-    {
-        args[name] = value;
-    }
-    line["args"] = std::move(args);
-    std::string error;
-    // Replacement keeps a line valid JSON even when a game text holds broken UTF-8.
-    const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    if (!FileIO::AppendLine(SdkCallLog::File(), text, &error))
-    {
-        std::lock_guard lock(store.mutex);
-        if (!store.fileErrorLogged)
-        {
-            store.fileErrorLogged = true;
-            Log(LogLevel::Warning, "sdk", "cannot write the SDK call log: " + error);
-        }
-    }
+    std::unique_lock lock(store.mutex);
+    store.FlushFile();
+    LogFileError(lock);
 }
-
-} // namespace
 
 // ---------------------------------------------------------------- stand-ins
 
 SdkStandIn::SdkStandIn(std::string aSdkName)
-    : _sdkName(std::move(aSdkName)), _sdkId(Store().SdkId(_sdkName)), _alive(std::make_shared<bool>(true)),
-      _pending(std::make_shared<int>(0))
+    : _sdkName(std::move(aSdkName)), _sdkId(Store().SdkId(_sdkName)), _views(std::make_unique<CallViews>()),
+      _alive(std::make_shared<bool>(true)), _pending(std::make_shared<int>(0))
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
@@ -514,15 +775,23 @@ SdkScript SdkStandIn::NextScript(std::string_view aOperation)
     return SdkScript::Now();
 }
 
-const std::vector<SdkCall>& SdkStandIn::Calls() const
+void SdkStandIn::SyncMade() const
 {
     auto& store = Store();
-    std::lock_guard lock(store.mutex);
-    _made.reserve(_calls.size());
-    while (_made.size() < _calls.size())
+    _views->calls.DropBefore(store.first);
+    DropGone(_made, _views->madeFrom, _views->calls);
+    const Ring<std::uint64_t>& numbers = _views->calls.numbers;
+    _made.reserve(numbers.Size());
+    while (_made.size() < numbers.Size())
     {
-        _made.push_back(store.Make(_calls[_made.size()]));
+        _made.push_back(store.Make(numbers[_made.size()]));
     }
+}
+
+const std::vector<SdkCall>& SdkStandIn::Calls() const
+{
+    std::lock_guard lock(Store().mutex);
+    SyncMade();
     return _made;
 }
 
@@ -530,34 +799,36 @@ std::size_t SdkStandIn::CountCalls(std::string_view aCall) const
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
+    _views->calls.DropBefore(store.first);
+    const Ring<std::uint64_t>& numbers = _views->calls.numbers;
     std::size_t count = 0;
-    for (const std::uint64_t number : _calls)
+    for (std::size_t i = 0; i < numbers.Size(); ++i)
     {
-        count += CallStore::CallName(store, store.Slot(number)) == aCall ? 1 : 0;
+        count += CallStore::CallName(store, store.Slot(numbers[i])) == aCall ? 1 : 0;
     }
     return count;
 }
 
 const SdkCall* SdkStandIn::LastCall(std::string_view aCall) const
 {
-    std::size_t at = _calls.size();
+    std::lock_guard lock(Store().mutex);
+    SyncMade();
+    for (auto it = _made.rbegin(); it != _made.rend(); ++it)
     {
-        auto& store = Store();
-        std::lock_guard lock(store.mutex);
-        while (at > 0 && CallStore::CallName(store, store.Slot(_calls[at - 1])) != aCall)
+        if (it->call == aCall)
         {
-            --at;
+            return &*it;
         }
     }
-    const std::vector<SdkCall>& calls = Calls();
-    return at == 0 || at > calls.size() ? nullptr : &calls[at - 1];
+    return nullptr;
 }
 
 void SdkStandIn::ClearCalls()
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    _calls.clear();
+    _views->calls.Clear();
+    _views->madeFrom = _views->calls.gone;
     _made.clear();
     store.DropUnused();
 }
@@ -573,13 +844,16 @@ void SdkStandIn::RecordKept(AttributionEvent&& aEvent, bool aKeep) { Store().Add
 
 namespace
 {
-template <class T> void CopyKept(const CallStore& aStore, const Records<T>& aRecords,
-                                 const std::vector<std::uint64_t>& aKept, std::vector<T>& aMade)
+template <class T> void CopyKept(const CallStore& aStore, const Records<T>& aRecords, CallViews& aViews,
+                                 std::vector<T>& aMade)
 {
-    aMade.reserve(aKept.size());
-    while (aMade.size() < aKept.size())
+    aViews.kept.DropBefore(aStore.first);
+    DropGone(aMade, aViews.keptMadeFrom, aViews.kept);
+    const Ring<std::uint64_t>& numbers = aViews.kept.numbers;
+    aMade.reserve(numbers.Size());
+    while (aMade.size() < numbers.Size())
     {
-        aMade.push_back(aRecords.At(aStore.Slot(aKept[aMade.size()]).record));
+        aMade.push_back(aRecords.At(aStore.Slot(numbers[aMade.size()]).record));
     }
 }
 } // namespace
@@ -588,21 +862,21 @@ void SdkStandIn::MakeKept(std::vector<AnalyticsEvent>& aMade) const
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    CopyKept(store, store.analytics, _kept, aMade);
+    CopyKept(store, store.analytics, *_views, aMade);
 }
 
 void SdkStandIn::MakeKept(std::vector<PublisherEvent>& aMade) const
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    CopyKept(store, store.publisher, _kept, aMade);
+    CopyKept(store, store.publisher, *_views, aMade);
 }
 
 void SdkStandIn::MakeKept(std::vector<AttributionEvent>& aMade) const
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    CopyKept(store, store.attribution, _kept, aMade);
+    CopyKept(store, store.attribution, *_views, aMade);
 }
 
 void SdkStandIn::Answer(const SdkScript& aScript, std::function<void()> aAnswer)
