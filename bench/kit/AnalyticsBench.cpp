@@ -3,8 +3,9 @@
 // new highest level), against the SDK stand-ins, beside building the same analytics-SDK parameter list
 // alone. Goal: the whole track within 3x of the list alone. Heap allocations per event are reported.
 //
-// The stand-ins keep every call, so the runs have a fixed number of iterations to bound their memory, and
-// the call logs are emptied (outside the timing) every 250 events.
+// The stand-ins run as the desktop build ships them: scripted by its SDK settings, so their call store is
+// bounded and recycles its oldest records. Every 250 events (outside the timing) the attribution calls of
+// the stretch are counted from its stand-in's view.
 
 #include <bench/Allocations.h>
 #include <bench/FastestRuns.h>
@@ -13,6 +14,7 @@
 #include <publisher_kit/DataService.h>
 #include <publisher_kit/Flintbox.h>
 #include <publisher_kit/KitState.h>
+#include <publisher_kit/SdkStandInSettings.h>
 #include <publisher_kit/Tolvaren.h>
 #include <publisher_kit/analytics/AnalyticsService.h>
 #include <publisher_kit/analytics/FirebaseEventBuilder.h>
@@ -28,6 +30,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -62,6 +66,11 @@ struct Kit
         folder = pattern;
         platform::DataFolder::Set(folder);
         platform::SdkCallLog::SetFileEnabled(false);
+        std::ifstream settings(std::filesystem::path(GAME_SOURCE_DIR) / "content/resources/Flintbox/DesktopSdk.json");
+        if (!ApplySdkStandInSettings(std::string(std::istreambuf_iterator<char>(settings), {}), "Flintbox/DesktopSdk"))
+        {
+            std::abort();
+        }
         platform::PlayerPrefs::SetCurrent(store.get());
         platform::DeviceInfo::SetCurrent(&device);
         // The console sink formats its line; where the line goes is not what is measured.
@@ -98,9 +107,10 @@ struct Kit
     std::shared_ptr<AnalyticsService> service;
 };
 
-void BM_TrackLevelCompleteFourSinks(benchmark::State& aState)
+void TrackThroughStandIns(benchmark::State& aState, bool aCallLogFile)
 {
     Kit kit;
+    platform::SdkCallLog::SetFileEnabled(aCallLogFile);
     int level = 0;
     std::size_t tracked = 0;
     const long long before = bench::Allocations();
@@ -110,14 +120,10 @@ void BM_TrackLevelCompleteFourSinks(benchmark::State& aState)
         TrackOneLevelComplete(*kit.service, ++level);
         if (level % 250 == 0)
         {
-            // The stand-ins' call logs grow without end; emptied between the measured stretches.
             aState.PauseTiming();
-            auto& standIns = platform::Sdk::StandIns();
-            tracked += standIns.attribution.CountCalls("TrackEvent");
-            standIns.attribution.ClearCalls();
-            standIns.analytics.ClearCalls();
-            standIns.publisherPlugin.ClearCalls();
-            platform::SdkCallLog::Clear();
+            auto& attribution = platform::Sdk::StandIns().attribution;
+            tracked += attribution.CountCalls("TrackEvent");
+            attribution.ClearCalls();
             aState.ResumeTiming();
         }
     }
@@ -128,10 +134,21 @@ void BM_TrackLevelCompleteFourSinks(benchmark::State& aState)
     {
         aState.SkipWithError("the milestone did not reach the attribution SDK every time");
     }
+    platform::SdkCallLog::SetFileEnabled(false);
     platform::Sdk::ResetStandIns();
     platform::SdkCallLog::Clear();
 }
+
+void BM_TrackLevelCompleteFourSinks(benchmark::State& aState) { TrackThroughStandIns(aState, false); }
 BENCHMARK(BM_TrackLevelCompleteFourSinks)->Iterations(kIterations)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+
+// The same with the stand-ins' call-log file written, as the desktop build does (here into the bench's
+// temporary data folder).
+void BM_TrackLevelCompleteFourSinksAndCallLogFile(benchmark::State& aState) { TrackThroughStandIns(aState, true); }
+BENCHMARK(BM_TrackLevelCompleteFourSinksAndCallLogFile)
+    ->Iterations(kIterations)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
 
 // SDKs that take every call and keep nothing: what the kit itself costs, without the stand-ins' call logs.
 struct SilentSdks : platform::IAnalyticsSdk, platform::IAttributionSdk, platform::IPublisherPlugin
@@ -219,6 +236,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("level complete through four sinks / its parameter list alone",
                         "BM_TrackLevelCompleteFourSinks", "BM_BuildLevelCompleteParameters", "at most 3");
+    reporter.PrintRatio("the same with the call-log file written / its parameter list alone",
+                        "BM_TrackLevelCompleteFourSinksAndCallLogFile", "BM_BuildLevelCompleteParameters");
     reporter.PrintRatio("the same with SDKs that keep nothing / its parameter list alone",
                         "BM_TrackLevelCompleteSilentSdks", "BM_BuildLevelCompleteParameters");
     benchmark::Shutdown();

@@ -15,6 +15,7 @@
 #include <platform/data/ReferenceSlot.h>
 #include <platform/data/Resources.h>
 #include <platform/sdk/Sdk.h>
+#include <platform/sdk/SdkStandIn.h>
 
 #include <chrono>
 #include <cstdio>
@@ -311,6 +312,8 @@ void Flintbox::OnApplicationPause(bool aPaused)
     if (aPaused)
     {
         _pausedOnTime = UtcSeconds();
+        // A paused app may be killed without another word: the buffered SDK call log goes out now.
+        platform::SdkCallLog::Flush();
     }
 }
 

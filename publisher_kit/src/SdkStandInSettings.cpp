@@ -3,6 +3,7 @@
 #include <platform/core/Log.h>
 #include <platform/data/Resources.h>
 #include <platform/sdk/Sdk.h>
+#include <platform/sdk/SdkStandIn.h>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,8 @@ using Json = nlohmann::json;
 namespace
 {
 constexpr const char* kResource = "Flintbox/DesktopSdk";
+// A bound on the kept calls that a mistyped number cannot turn into gigabytes.
+constexpr std::uint64_t kMaxCallLogCapacity = 1'000'000;
 
 platform::SdkStandIn* StandInNamed(std::string_view aName)
 {
@@ -163,6 +166,24 @@ void ApplyValues(Reader& aReader, const std::string& aName, const Json& aEntry)
         }
     }
 }
+void ApplyCallLog(Reader& aReader, const Json& aEntry)
+{
+    if (!aEntry.is_object())
+    {
+        aReader.Error("callLog", "must be an object");
+        return;
+    }
+    if (const auto it = aEntry.find("capacity"); it != aEntry.end())
+    {
+        if (it->is_string() && it->get<std::string>() == "unbounded")
+            platform::SdkCallLog::SetCapacity(platform::SdkCallLog::kUnbounded);
+        else if (it->is_number_unsigned() && it->get<std::uint64_t>() <= kMaxCallLogCapacity)
+            platform::SdkCallLog::SetCapacity(static_cast<std::size_t>(it->get<std::uint64_t>()));
+        else
+            aReader.Error("callLog.capacity", "must be a whole number from 0 to " +
+                                                  std::to_string(kMaxCallLogCapacity) + " or \"unbounded\"");
+    }
+}
 } // namespace
 
 bool ApplySdkStandInSettings(std::string_view aText, std::string_view aWhere)
@@ -176,6 +197,11 @@ bool ApplySdkStandInSettings(std::string_view aText, std::string_view aWhere)
     }
     for (const auto& [name, entry] : root.items())
     {
+        if (name == "callLog")
+        {
+            ApplyCallLog(reader, entry);
+            continue;
+        }
         platform::SdkStandIn* standIn = StandInNamed(name);
         if (standIn == nullptr)
         {

@@ -228,6 +228,27 @@ TEST_F(StartupTest, PauseOfTheSessionGapOrMoreStartsANewSession)
     }
 }
 
+TEST_F(StartupTest, APauseWritesOutTheBufferedSdkCallLog)
+{
+    const auto file = dataDir / "sdk-calls.jsonl";
+    platform::SdkCallLog::SetFile(file);
+    platform::SdkCallLog::SetFileEnabled(true);
+    CreateKit();
+    ASSERT_TRUE(RunUntil([] { return Flintbox::Initialized(); }, 500));
+    const auto lines = [&] {
+        const std::string text = ReadWholeFile(file);
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    };
+    const std::size_t calls = platform::SdkCallLog::All().size();
+    ASSERT_GT(calls, 0u);
+    EXPECT_LT(lines(), calls) << "the start's calls wait in the buffer";
+    engine->SetApplicationPause(true);
+    EXPECT_EQ(lines(), platform::SdkCallLog::All().size()) << "a paused app may be killed: all of them are out";
+    engine->SetApplicationPause(false);
+    platform::SdkCallLog::SetFileEnabled(false);
+    platform::SdkCallLog::SetFile({});
+}
+
 TEST_F(StartupTest, WatchdogStartsFiveSecondsAfterThePostStartStepOnlyWhenEnabled)
 {
     for (const bool enabled : {false, true})

@@ -56,6 +56,7 @@ protected:
         std::filesystem::create_directories(dataDir);
         platform::DataFolder::Set(dataDir);
         platform::SdkCallLog::SetFileEnabled(false);
+        platform::SdkCallLog::SetCapacity(platform::SdkCallLog::kUnbounded); // tests count every call
         device.appVersion = "1.2.3";
         platform::DeviceInfo::SetCurrent(&device);
 
@@ -80,6 +81,7 @@ protected:
         platform::Sdk::Set(static_cast<platform::IPublisherPlugin*>(nullptr));
         Flintbox::CrashReporterLog = nullptr;
         ResetKitStatics();
+        platform::SdkCallLog::SetCapacity(platform::SdkCallLog::kDefaultCapacity);
         platform::DeviceInfo::SetCurrent(nullptr);
         platform::DataFolder::Set({});
         std::error_code ec;

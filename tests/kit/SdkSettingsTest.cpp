@@ -20,6 +20,9 @@ TEST(DesktopSdkSettings, TheBuildsFileScriptsANormalRun)
     EXPECT_TRUE(s.mediation.NextScript("Reward").success) << "rewarded ads pay";
     for (const char* operation : {"InitializeSdk", "LoadRewardedAd", "ShowInterstitial", "ShowRewardedAd"})
         EXPECT_NE(s.mediation.NextScript(operation).timing, platform::SdkTiming::Never) << operation;
+    EXPECT_NE(platform::SdkCallLog::Capacity(), platform::SdkCallLog::kUnbounded) << "a long run keeps a bounded log";
+    EXPECT_GT(platform::SdkCallLog::Capacity(), 0u);
+    platform::SdkCallLog::SetCapacity(platform::SdkCallLog::kDefaultCapacity);
     platform::Sdk::ResetStandIns();
 }
 
@@ -38,7 +41,12 @@ TEST(DesktopSdkSettings, BadEntriesAreLoggedAndTheRestApplies)
         {R"({"mediation":{"scripts":{"LoadInterstitial":{"success":"yes"}}}})", ".success"},
         {R"({"consent":{"statusAfterUpdate":"Maybe"}})", "unknown status"},
         {R"({"inGameAds":{"balanceSats":-5}})", "inGameAds.balanceSats"},
+        {R"({"callLog":64})", "callLog: must be an object"},
+        {R"({"callLog":{"capacity":-1}})", "callLog.capacity"},
+        {R"({"callLog":{"capacity":"all"}})", "callLog.capacity"},
+        {R"({"callLog":{"capacity":2000000}})", "callLog.capacity"},
     };
+    platform::SdkCallLog::SetCapacity(77);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
@@ -49,7 +57,13 @@ TEST(DesktopSdkSettings, BadEntriesAreLoggedAndTheRestApplies)
         EXPECT_TRUE(log.Contains(c.error, platform::LogLevel::Error));
         EXPECT_EQ(platform::Sdk::StandIns().mediation.NextScript("LoadInterstitial").timing, platform::SdkTiming::Now)
             << "a bad script leaves the default";
+        EXPECT_EQ(platform::SdkCallLog::Capacity(), 77u);
     }
+    EXPECT_TRUE(ApplySdkStandInSettings(R"({"callLog":{"capacity":"unbounded"}})", "test"));
+    EXPECT_EQ(platform::SdkCallLog::Capacity(), platform::SdkCallLog::kUnbounded);
+    EXPECT_TRUE(ApplySdkStandInSettings(R"({"callLog":{"capacity":0}})", "test"));
+    EXPECT_EQ(platform::SdkCallLog::Capacity(), 0u);
+    platform::SdkCallLog::SetCapacity(platform::SdkCallLog::kDefaultCapacity);
 
     platform::Sdk::ResetStandIns();
     EXPECT_FALSE(ApplySdkStandInSettings(

@@ -21,6 +21,7 @@ protected:
         platform::DataFolder::Set(_dir);
         platform::SdkCallLog::SetFile({});
         platform::SdkCallLog::SetFileEnabled(true);
+        platform::SdkCallLog::SetCapacity(platform::SdkCallLog::kUnbounded); // tests count every call
         platform::SdkCallLog::Clear();
         Frames(10); // nothing left over from other tests
         platform::Sdk::ResetStandIns();
@@ -29,6 +30,8 @@ protected:
     {
         platform::Sdk::ResetStandIns();
         Frames(10);
+        platform::SdkCallLog::SetFileEnabled(false); // its buffer goes out while the folder is there
+        platform::SdkCallLog::SetCapacity(platform::SdkCallLog::kDefaultCapacity);
         platform::DataFolder::Set({});
     }
 

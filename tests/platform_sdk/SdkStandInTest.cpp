@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <platform/io/FileIO.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -106,6 +107,7 @@ TEST_F(SdkTest, EveryCallIsLoggedInMemoryAndAsJsonLinesWithSecretsRedacted)
     EXPECT_EQ(ads.CountCalls("ShowInterstitial"), 1u);
     EXPECT_EQ(ads.LastCall("SetSdkKey")->Arg("key"), RedactSecret(secret));
 
+    SdkCallLog::Flush();
     const auto file = FileIO::Read(_dir / "sdk-calls.jsonl");
     ASSERT_TRUE(file.Ok());
     EXPECT_EQ(file.data.find(secret), std::string::npos) << "secrets never reach the log";
@@ -212,67 +214,356 @@ TEST_F(SdkTest, CallsKeepTheirRecordsWhenOlderCallsAreDropped)
     EXPECT_EQ(SdkCallLog::All().size(), 50u);
 }
 
-TEST_F(SdkTest, CallsFromWorkerThreadsAreEachRecordedOnceInOneOrder)
+// A store of five calls over three stand-ins, read now and then so that the copies made by earlier reads
+// must drop the calls that left.
+TEST_F(SdkTest, ABoundedStoreKeepsTheNewestCallsInOrderInEveryView)
 {
     SdkCallLog::SetFileEnabled(false);
-    // Two stand-ins whose only state is what they record.
+    SdkCallLog::SetCapacity(5);
     auto& analytics = StandIns().analytics;
-    auto& attribution = StandIns().attribution;
-    constexpr int kThreads = 4;
-    constexpr int kCalls = 300;
-    const std::string padding(40, 'x');
-    std::vector<std::thread> workers;
-    for (int t = 0; t < kThreads; ++t)
+    auto& plugin = StandIns().publisherPlugin;
+    auto& haptics = StandIns().haptics;
+    std::vector<std::string> made; // every call, as "sdk.call i"
+    const auto call = [&](int aIndex)
     {
-        workers.emplace_back(
-            [&, t]
+        switch (aIndex % 3)
+        {
+        case 0:
+            analytics.LogEvent("e", {{"i", std::int64_t{aIndex}}});
+            made.push_back("analytics.LogEvent " + std::to_string(aIndex));
+            break;
+        case 1:
+        {
+            PublisherEvent event;
+            event.eventName = "p";
+            event.level = aIndex;
+            plugin.SendEvent(event);
+            made.push_back("publisherPlugin.SendEvent " + std::to_string(aIndex));
+            break;
+        }
+        default:
+            haptics.PlayPreset(HapticPreset::Success);
+            made.push_back("haptics.PlayPreset " + std::to_string(aIndex));
+            break;
+        }
+    };
+    const auto newest = [&](std::string_view aSdk)
+    {
+        std::vector<std::string> kept;
+        for (std::size_t i = made.size() > 5 ? made.size() - 5 : 0; i < made.size(); ++i)
+        {
+            if (made[i].starts_with(aSdk))
             {
-                for (int i = 0; i < kCalls; ++i)
-                {
-                    analytics.LogEvent("worker",
-                                       {{"thread", std::int64_t{t}}, {"i", std::int64_t{i}}, {"padding", padding}});
-                    attribution.TrackEvent({std::to_string(t) + "/" + std::to_string(i), std::nullopt, "", {}, {}});
-                }
-            });
-    }
-    // The main thread reads while the workers write.
-    for (int read = 0; read < 100; ++read)
+                kept.push_back(made[i].substr(made[i].rfind(' ') + 1));
+            }
+        }
+        return kept;
+    };
+    const auto numbers = [](const std::vector<SdkCall>& aCalls, const char* aArg)
     {
-        EXPECT_LE(analytics.CountCalls("LogEvent"), static_cast<std::size_t>(kThreads * kCalls));
-        EXPECT_LE(analytics.Events().size(), static_cast<std::size_t>(kThreads * kCalls));
-    }
-    for (auto& worker : workers)
+        std::vector<std::string> out;
+        for (const SdkCall& c : aCalls)
+        {
+            out.emplace_back(c.Arg(aArg));
+        }
+        return out;
+    };
+
+    for (int i = 0; i < 23; ++i)
     {
-        worker.join();
+        call(i);
+        if (i % 4 == 0 || i == 22) // read at different fill levels of the views
+        {
+            SCOPED_TRACE(i);
+            const auto all = SdkCallLog::All();
+            ASSERT_EQ(all.size(), std::min<std::size_t>(made.size(), 5));
+            for (std::size_t k = 1; k < all.size(); ++k)
+            {
+                EXPECT_EQ(all[k].seq, all[k - 1].seq + 1);
+            }
+            EXPECT_EQ(all.back().sdk + "." + all.back().call, made.back().substr(0, made.back().find(' ')));
+            EXPECT_EQ(numbers(analytics.Calls(), "i"), newest("analytics"));
+            std::vector<std::string> events;
+            for (const AnalyticsEvent& e : analytics.Events())
+            {
+                events.push_back(std::to_string(std::get<std::int64_t>(e.parameters.at(0).value)));
+            }
+            EXPECT_EQ(events, newest("analytics"));
+            std::vector<std::string> sent;
+            for (const PublisherEvent& e : plugin.Events())
+            {
+                sent.push_back(std::to_string(e.level));
+            }
+            EXPECT_EQ(sent, newest("publisherPlugin"));
+            EXPECT_EQ(numbers(plugin.Calls(), "level"), newest("publisherPlugin"));
+            EXPECT_EQ(haptics.CountCalls("PlayPreset"), newest("haptics").size());
+            const SdkCall* last = plugin.LastCall("SendEvent");
+            ASSERT_EQ(last == nullptr, newest("publisherPlugin").empty());
+            if (last)
+            {
+                EXPECT_EQ(last->Arg("level"), newest("publisherPlugin").back());
+            }
+        }
     }
 
-    const auto all = SdkCallLog::All();
-    ASSERT_EQ(all.size(), static_cast<std::size_t>(2 * kThreads * kCalls));
-    int next[2][kThreads] = {};
-    for (std::size_t i = 0; i < all.size(); ++i)
+    // Cleared views start again from the next call; the process-wide log is not cleared by them.
+    analytics.ClearCalls();
+    call(24);
+    EXPECT_EQ(numbers(analytics.Calls(), "i"), std::vector<std::string>{"24"});
+    EXPECT_EQ(SdkCallLog::All().size(), 5u);
+}
+
+TEST_F(SdkTest, StoresOfNoneOrOneCallAndALoweredCapacity)
+{
+    struct Case
     {
-        if (i > 0)
+        std::size_t capacity;
+        std::size_t lowerTo; // after the calls; kUnbounded: not lowered
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {0, SdkCallLog::kUnbounded, {}},
+        {1, SdkCallLog::kUnbounded, {"3"}},
+        {SdkCallLog::kUnbounded, 2, {"2", "3"}},
+        {SdkCallLog::kUnbounded, 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.capacity << " then " << c.lowerTo);
+        Sdk::ResetStandIns();
+        SdkCallLog::SetFile(_dir / ("calls-" + std::to_string(&c - cases) + ".jsonl"));
+        SdkCallLog::SetCapacity(c.capacity);
+        SdkCallLog::Clear();
+        auto& analytics = StandIns().analytics;
+        for (int i = 0; i < 4; ++i)
         {
-            ASSERT_LT(all[i - 1].seq, all[i].seq);
+            analytics.LogEvent("e", {{"i", std::int64_t{i}}});
         }
-        if (all[i].call == "LogEvent")
+        if (c.lowerTo != SdkCallLog::kUnbounded)
         {
-            const int t = std::stoi(std::string(all[i].Arg("thread")));
-            ASSERT_EQ(all[i].Arg("i"), std::to_string(next[0][t]++));
-            ASSERT_EQ(all[i].Arg("padding"), padding);
+            SdkCallLog::SetCapacity(c.lowerTo);
         }
-        else
+        std::vector<std::string> calls;
+        for (const SdkCall& call : analytics.Calls())
         {
-            ASSERT_EQ(all[i].call, "TrackEvent");
-            const std::string token(all[i].Arg("eventToken"));
-            const int t = std::stoi(token);
-            ASSERT_EQ(token, std::to_string(t) + "/" + std::to_string(next[1][t]++));
+            calls.emplace_back(call.Arg("i"));
         }
+        EXPECT_EQ(calls, c.kept);
+        EXPECT_EQ(analytics.Events().size(), c.kept.size());
+        EXPECT_EQ(SdkCallLog::All().size(), c.kept.size());
+        EXPECT_EQ(analytics.LastCall("LogEvent") == nullptr, c.kept.empty());
+        analytics.LogEvent("e", {{"i", std::int64_t{4}}});
+        EXPECT_EQ(analytics.Calls().size(), std::min<std::size_t>(c.kept.size() + 1, std::min(c.capacity, c.lowerTo)));
+
+        // The file has every call, whatever the store keeps.
+        SdkCallLog::Flush();
+        const auto file = FileIO::Read(SdkCallLog::File());
+        ASSERT_TRUE(file.Ok());
+        EXPECT_EQ(std::count(file.data.begin(), file.data.end(), '\n'), 5);
+        EXPECT_NE(file.data.find(R"("i":"4")"), std::string::npos);
     }
-    EXPECT_EQ(analytics.Calls().size(), static_cast<std::size_t>(kThreads * kCalls));
-    EXPECT_EQ(analytics.Events().size(), static_cast<std::size_t>(kThreads * kCalls));
-    EXPECT_EQ(attribution.Calls().size(), static_cast<std::size_t>(kThreads * kCalls));
-    EXPECT_TRUE(attribution.TrackedEvents().empty()) << "not started, so nothing is tracked";
+    SdkCallLog::SetFile({});
+}
+
+// The file's lines are written straight from the records: byte for byte what the JSON library makes of the
+// call as the memory log lists it, for texts that need escapes, broken UTF-8 and names that repeat.
+TEST_F(SdkTest, CallLogLinesAreTheLibrarysJsonOfEachCall)
+{
+    const std::string odd = std::string("q\"b\\n\nt\tc\x01\x1f d\x7f e\xc3\xa9 ") + "bad\xff\xfe end";
+    StandIns().analytics.LogEvent("ev\"nt", {{"text", odd},
+                                             {"plain", "abc/def"},
+                                             {"n", std::int64_t{-42}},
+                                             {"x", 0.1},
+                                             {"name", "a parameter named like the event's own argument"},
+                                             {"n", std::int64_t{7}}});
+    StandIns().analytics.LogEvent("level_complete", {{"level_num", std::int64_t{4}}, {"big", 1e300}});
+    AttributionEvent attribution;
+    attribution.eventToken = "tok";
+    attribution.revenue = 0.125;
+    attribution.currency = "EUR";
+    attribution.callbackParameters = {{"k\"", "v\n"}, {"k2", "\xe2\x82\xac"}};
+    attribution.partnerParameters = {{"p", "1"}, {"p", "2"}};
+    StandIns().attribution.TrackEvent(attribution);
+    attribution.partnerParameters.clear();
+    StandIns().attribution.TrackEvent(attribution);
+    PublisherEvent sent;
+    sent.eventName = "level_complete";
+    sent.level = -3;
+    sent.context = R"({"a":"b\"c"})";
+    sent.device = odd;
+    StandIns().publisherPlugin.SendEvent(sent);
+    StandIns().mediation.ShowInterstitial("unit\t1", odd);
+    // A byte to escape at each place of an 8-byte word, and texts around that length.
+    SdkArgs spread;
+    for (std::size_t at = 0; at < 18; ++at)
+    {
+        spread.emplace_back("a" + std::to_string(at), std::string(at, 'x') + (at % 2 ? "\"" : "\x1f") + std::string(17 - at, 'y'));
+        spread.emplace_back("b" + std::to_string(at), std::string(at, 'z'));
+    }
+    spread.emplace_back("utf8 late", std::string(20, 'x') + "\xc3\xa9");
+    struct OpenStandIn : SdkStandIn
+    {
+        OpenStandIn() : SdkStandIn("open") {}
+        using SdkStandIn::Record;
+    } open;
+    open.Record("Spread", spread);
+    open.Record("NoArguments");
+
+    SdkCallLog::Flush();
+    std::istringstream lines(FileIO::Read(_dir / "sdk-calls.jsonl").data);
+    const auto all = SdkCallLog::All();
+    std::size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+    {
+        ASSERT_LT(count, all.size());
+        nlohmann::ordered_json expected;
+        expected["seq"] = all[count].seq;
+        expected["sdk"] = all[count].sdk;
+        expected["call"] = all[count].call;
+        nlohmann::ordered_json args = nlohmann::ordered_json::object();
+        for (const auto& [name, value] : all[count].args)
+        {
+            args[name] = value;
+        }
+        expected["args"] = std::move(args);
+        EXPECT_EQ(line, expected.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    }
+    EXPECT_EQ(count, all.size());
+    EXPECT_EQ(count, 8u);
+}
+
+// The file is written through a buffer: most lines are out before any flush, the rest on Flush, and a
+// change of data folder sends the next lines to the new folder's file.
+TEST_F(SdkTest, TheCallLogFileIsBufferedButBoundedAndFollowsTheDataFolder)
+{
+    auto& analytics = StandIns().analytics;
+    const std::string padding(200, 'x');
+    constexpr int kCalls = 1000; // about 250 KB of lines
+    for (int i = 0; i < kCalls; ++i)
+    {
+        analytics.LogEvent("e", {{"i", std::int64_t{i}}, {"padding", padding}});
+    }
+    const auto lines = [](const std::filesystem::path& aFile)
+    {
+        const auto read = FileIO::Read(aFile);
+        return read.Ok() ? std::count(read.data.begin(), read.data.end(), '\n') : 0;
+    };
+    const auto file = _dir / "sdk-calls.jsonl";
+    const auto before = lines(file);
+    EXPECT_GT(before, kCalls * 9 / 10) << "only a bounded tail waits in the buffer";
+    EXPECT_LT(before, kCalls);
+    SdkCallLog::Flush();
+    EXPECT_EQ(lines(file), kCalls);
+
+    TempDir other;
+    DataFolder::Set(other.Path());
+    analytics.LogEvent("moved", {});
+    SdkCallLog::Flush();
+    EXPECT_EQ(lines(file), kCalls);
+    EXPECT_EQ(lines(other.Path() / "sdk-calls.jsonl"), 1);
+    SdkCallLog::SetFileEnabled(false);
+    DataFolder::Set(_dir);
+}
+
+TEST_F(SdkTest, CallsFromWorkerThreadsAreEachRecordedOnceInOneOrder)
+{
+    constexpr int kThreads = 4;
+    constexpr int kCalls = 300;
+    constexpr std::size_t kTotal = 2 * kThreads * kCalls;
+    // Unbounded, then a store that recycles its records all the time while the threads write.
+    for (const std::size_t capacity : {SdkCallLog::kUnbounded, std::size_t{64}})
+    {
+        SCOPED_TRACE(capacity);
+        Sdk::ResetStandIns();
+        SdkCallLog::SetCapacity(capacity);
+        SdkCallLog::Clear();
+        const auto file = _dir / ("workers-" + std::to_string(capacity % 1000) + ".jsonl");
+        SdkCallLog::SetFile(file);
+        // Two stand-ins whose only state is what they record.
+        auto& analytics = StandIns().analytics;
+        auto& attribution = StandIns().attribution;
+        const std::string padding(40, 'x');
+        std::vector<std::thread> workers;
+        for (int t = 0; t < kThreads; ++t)
+        {
+            workers.emplace_back(
+                [&, t]
+                {
+                    for (int i = 0; i < kCalls; ++i)
+                    {
+                        analytics.LogEvent("worker", {{"thread", std::int64_t{t}},
+                                                      {"i", std::int64_t{i}},
+                                                      {"padding", padding}});
+                        attribution.TrackEvent({std::to_string(t) + "/" + std::to_string(i), std::nullopt, "", {}, {}});
+                    }
+                });
+        }
+        // The main thread reads while the workers write.
+        for (int read = 0; read < 100; ++read)
+        {
+            EXPECT_LE(analytics.CountCalls("LogEvent"), std::min<std::size_t>(capacity, kThreads * kCalls));
+            EXPECT_LE(analytics.Events().size(), std::min<std::size_t>(capacity, kThreads * kCalls));
+            EXPECT_LE(attribution.Calls().size(), std::min<std::size_t>(capacity, kThreads * kCalls));
+        }
+        for (auto& worker : workers)
+        {
+            worker.join();
+        }
+
+        // What is kept is the newest of each thread's calls: consecutive, up to its last one.
+        const auto all = SdkCallLog::All();
+        ASSERT_EQ(all.size(), std::min(capacity, kTotal));
+        int next[2][kThreads];
+        std::fill(&next[0][0], &next[0][0] + 2 * kThreads, -1);
+        std::size_t logged = 0;
+        for (std::size_t i = 0; i < all.size(); ++i)
+        {
+            if (i > 0)
+            {
+                ASSERT_LT(all[i - 1].seq, all[i].seq);
+            }
+            const bool isEvent = all[i].call == "LogEvent";
+            ASSERT_TRUE(isEvent || all[i].call == "TrackEvent");
+            const std::string token(all[i].Arg("eventToken"));
+            const int t = isEvent ? std::stoi(std::string(all[i].Arg("thread"))) : std::stoi(token);
+            const int at = isEvent ? std::stoi(std::string(all[i].Arg("i"))) : std::stoi(token.substr(token.find('/') + 1));
+            int& expected = next[isEvent ? 0 : 1][t];
+            if (expected >= 0 || capacity == SdkCallLog::kUnbounded)
+            {
+                ASSERT_EQ(at, std::max(expected, 0));
+            }
+            expected = at + 1;
+            if (isEvent)
+            {
+                ASSERT_EQ(all[i].Arg("padding"), padding);
+                ++logged;
+            }
+        }
+        for (int t = 0; t < kThreads; ++t)
+        {
+            EXPECT_TRUE(next[0][t] == -1 || next[0][t] == kCalls);
+            EXPECT_TRUE(next[1][t] == -1 || next[1][t] == kCalls);
+        }
+        EXPECT_EQ(analytics.Calls().size(), logged);
+        EXPECT_EQ(analytics.Events().size(), logged);
+        EXPECT_EQ(attribution.Calls().size(), all.size() - logged);
+        EXPECT_TRUE(attribution.TrackedEvents().empty()) << "not started, so nothing is tracked";
+
+        // The file has every call, one whole line each, in the one order.
+        SdkCallLog::SetFileEnabled(false);
+        std::istringstream lines(FileIO::Read(file).data);
+        std::uint64_t previous = 0;
+        std::size_t count = 0;
+        for (std::string line; std::getline(lines, line); ++count)
+        {
+            const std::uint64_t seq = nlohmann::json::parse(line).at("seq");
+            ASSERT_GT(seq, previous);
+            previous = seq;
+        }
+        EXPECT_EQ(count, kTotal);
+        SdkCallLog::SetFileEnabled(true);
+    }
+    SdkCallLog::SetFile({});
 }
 
 TEST_F(SdkTest, SecretsComeFromTheEnvironmentBeforeSettings)

@@ -32,6 +32,11 @@ void FrameBuilder::Begin(const Matrix4x4& aView, const Vector3& aCameraPosition,
     _up = glm::normalize(Vector3(aView[0][1], aView[1][1], aView[2][1]));
 }
 
+void FrameBuilder::ForgetUnused()
+{
+    std::erase_if(_groups, [](const auto& aEntry) { return aEntry.second.instances.empty(); });
+}
+
 float FrameBuilder::Depth(const Vector3& aPoint) const
 {
     return glm::dot(aPoint - _cameraPosition, _forward);

@@ -97,6 +97,10 @@ public:
     // Sorted see-through items after Finish.
     void Finish();
 
+    // Drops the batches the last frame did not fill: their meshes and textures may be gone, and each
+    // keeps room for a level's worth of instances.
+    void ForgetUnused();
+
     std::vector<MeshGroup*> opaqueGroups;
     std::vector<SortedItem> items;
     std::vector<SortedItem> sortScratch; // the merge sort's second buffer, kept between frames

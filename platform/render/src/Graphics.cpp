@@ -4,10 +4,15 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/SceneManager.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/window/Window.h"
 
 #include <memory>
+
+#if defined(__GLIBC__) || defined(__ANDROID__)
+#include <malloc.h>
+#endif
 
 // Start-up, shut-down and the frame: the window (platform/window) holds the context; the passes live in
 // GraphicsCamera.cpp, GraphicsUi.cpp and GraphicsScreenshots.cpp.
@@ -54,12 +59,28 @@ void Present()
     Window::SwapBuffers();
 }
 
+// After a scene load, what only the scenes gone before it used is let go: textures and the frame's
+// batches. What the new scene shares with the old stays, so replaying a level reads nothing again.
+void ReleaseUnused()
+{
+    Texture2D::UnloadUnused();
+    State().builder.ForgetUnused();
+    // The last level's objects and pictures are freed by now, but the allocator keeps their pages:
+    // without handing them back, each larger level raises the process's resident memory for good.
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#elif defined(__ANDROID__) && defined(M_PURGE)
+    ::mallopt(M_PURGE, 0);
+#endif
+}
+
 class RenderModule final : public IEngineModule
 {
 public:
     void Attach(Engine& aEngine) override
     {
         Engine* engine = &aEngine;
+        WatchSceneLoads(aEngine);
         // After tweens and animators, so effects start where this frame's motion put them.
         aEngine.AddStageHook(EngineStage::AfterUpdate, StageOrder::Particles, [] {
             auto& systems = RenderWorld::Get().particleSystems;
@@ -90,7 +111,9 @@ public:
         });
         // After any screenshot above. A windowed run culls as it draws in its Render stage; everywhere else
         // frames are not drawn (or only now and then), so culling runs here for the visibility callbacks.
-        aEngine.AddStageHook(EngineStage::EndOfFrame, StageOrder::Culling, [] {
+        aEngine.AddStageHook(EngineStage::EndOfFrame, StageOrder::Culling, [this, engine] {
+            // A scene manager added after this module is found here.
+            WatchSceneLoads(*engine);
             if (!Graphics::HasDevice() || Graphics::IsHeadless())
             {
                 UpdateVisibility();
@@ -98,6 +121,22 @@ public:
         });
         aEngine.AddStageHook(EngineStage::Render, StageOrder::Render, [] { Graphics::RenderFrame(); });
     }
+
+private:
+    void WatchSceneLoads(Engine& aEngine)
+    {
+        if (_watching)
+        {
+            return;
+        }
+        if (SceneManager* scenes = aEngine.GetModule<SceneManager>())
+        {
+            scenes->sceneLoaded.Subscribe([](Scene&, LoadSceneMode) { ReleaseUnused(); });
+            _watching = true;
+        }
+    }
+
+    bool _watching = false;
 };
 
 } // namespace

@@ -53,9 +53,18 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& aPat
     return texture;
 }
 
-std::shared_ptr<Texture2D> Texture2D::Load(std::string_view aPath)
+namespace
+{
+std::map<std::string, std::shared_ptr<Texture2D>, std::less<>>& LoadCache()
 {
     static std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> cache;
+    return cache;
+}
+} // namespace
+
+std::shared_ptr<Texture2D> Texture2D::Load(std::string_view aPath)
+{
+    auto& cache = LoadCache();
     if (auto it = cache.find(aPath); it != cache.end())
     {
         return it->second;
@@ -71,6 +80,12 @@ std::shared_ptr<Texture2D> Texture2D::Load(std::string_view aPath)
         cache.emplace(std::string(aPath), texture);
     }
     return texture;
+}
+
+std::size_t Texture2D::UnloadUnused()
+{
+    auto& cache = LoadCache();
+    return std::erase_if(cache, [](const auto& aEntry) { return aEntry.second.use_count() == 1; });
 }
 
 const std::shared_ptr<Texture2D>& Texture2D::White()

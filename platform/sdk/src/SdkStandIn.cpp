@@ -7,60 +7,96 @@
 #include "ServiceLog.h"
 #include "platform/core/MainThread.h"
 #include "platform/io/DataFolder.h"
-#include "platform/io/FileIO.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <type_traits>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
 
 namespace platform
 {
 namespace
 {
 
-// Records of one kind in call order, numbered from `first` on; the oldest go when nothing needs them.
-// Kept in blocks of fixed capacity, so a record is moved in once and never again as the list grows.
+// A queue over one vector: items leave from the front and their places are used again at the back, so
+// once the vector has grown to the most items held at once, adding allocates nothing. A place taken again
+// still holds its old item, whose buffers the new one may reuse.
+template <class T> class Ring
+{
+public:
+    std::size_t Size() const { return _count; }
+    bool Empty() const { return _count == 0; }
+    T& operator[](std::size_t aIndex) { return _items[Wrap(_head + aIndex)]; }
+    const T& operator[](std::size_t aIndex) const { return _items[Wrap(_head + aIndex)]; }
+    const T& Front() const { return _items[_head]; }
+
+    // The place of a new last item.
+    T& Push()
+    {
+        if (_count == _items.size())
+        {
+            if (_head != 0)
+            {
+                std::rotate(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(_head), _items.end());
+                _head = 0;
+            }
+            _items.emplace_back();
+            ++_count;
+            return _items.back();
+        }
+        ++_count;
+        return _items[Wrap(_head + _count - 1)];
+    }
+    void PopFront(std::size_t aCount = 1)
+    {
+        _head = _count == aCount ? 0 : Wrap(_head + aCount);
+        _count -= aCount;
+    }
+    void Clear()
+    {
+        _head = 0;
+        _count = 0;
+    }
+    // Gives back the places beyond the items held now.
+    void Shrink()
+    {
+        std::rotate(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(_head), _items.end());
+        _head = 0;
+        _items.resize(_count);
+        _items.shrink_to_fit();
+    }
+
+private:
+    std::size_t Wrap(std::size_t aAt) const { return aAt >= _items.size() ? aAt - _items.size() : aAt; }
+
+    std::vector<T> _items;
+    std::size_t _head = 0;
+    std::size_t _count = 0;
+};
+
+// Records of one kind in call order, numbered from `first` on.
 template <class T> struct Records
 {
-    static constexpr std::size_t kBlock = 64;
-
     std::uint64_t first = 0;
-    std::size_t skip = 0; // dropped records still at the start of the first block
-    std::vector<std::vector<T>> blocks;
+    Ring<T> ring;
 
-    std::uint64_t Add(T&& aRecord)
-    {
-        if (blocks.empty() || blocks.back().size() == kBlock)
-        {
-            blocks.emplace_back().reserve(kBlock);
-        }
-        blocks.back().push_back(std::move(aRecord));
-        return first + (blocks.size() - 1) * kBlock + blocks.back().size() - 1 - skip;
-    }
-    const T& At(std::uint64_t aNumber) const
-    {
-        const auto at = static_cast<std::size_t>(aNumber - first) + skip;
-        return blocks[at / kBlock][at % kBlock];
-    }
+    std::uint64_t End() const { return first + ring.Size(); }
+    const T& At(std::uint64_t aNumber) const { return ring[static_cast<std::size_t>(aNumber - first)]; }
     void DropOldest(std::size_t aCount)
     {
+        ring.PopFront(aCount);
         first += aCount;
-        skip += aCount;
-        const std::size_t whole = std::min(skip / kBlock, blocks.size());
-        blocks.erase(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(whole));
-        skip -= whole * kBlock;
-        if (blocks.size() == 1 && skip == blocks.front().size())
-        {
-            blocks.clear();
-            skip = 0;
-        }
     }
 };
 
@@ -87,29 +123,173 @@ struct CallSlot
     CallKind kind;
 };
 
+// Numbers of calls in the store, oldest first. Numbers the store no longer holds leave from the front when
+// the list is next touched; `gone` counts every number that ever left, so a list of copies made from it
+// knows how many of its own to drop.
+struct CallNumbers
+{
+    Ring<std::uint64_t> numbers;
+    std::uint64_t gone = 0;
+
+    void DropBefore(std::uint64_t aFirst)
+    {
+        if (numbers.Empty() || numbers.Front() >= aFirst)
+        {
+            return;
+        }
+        std::size_t count = 0;
+        while (count < numbers.Size() && numbers[count] < aFirst)
+        {
+            ++count;
+        }
+        numbers.PopFront(count);
+        gone += count;
+    }
+    void Clear()
+    {
+        gone += numbers.Size();
+        numbers.Clear();
+    }
+};
+
+// Drops from aMade (copies of the first items of aList, the first of them made when aList had lost
+// aMadeFrom numbers) those whose numbers have left the list since.
+template <class T> void DropGone(std::vector<T>& aMade, std::uint64_t& aMadeFrom, const CallNumbers& aList)
+{
+    const auto gone = static_cast<std::size_t>(std::min<std::uint64_t>(aList.gone - aMadeFrom, aMade.size()));
+    aMade.erase(aMade.begin(), aMade.begin() + static_cast<std::ptrdiff_t>(gone));
+    aMadeFrom = aList.gone;
+}
+
+} // namespace
+
+struct CallViews
+{
+    CallNumbers calls;
+    CallNumbers kept;
+    std::uint64_t madeFrom = 0; // calls.gone when SdkStandIn::_made[0] was calls' first
+    std::uint64_t keptMadeFrom = 0;
+};
+
+namespace
+{
+
+// An argument's name, written as a prefix and a key ("callback." and the parameter's key) so that no text
+// has to be made for it; both views stay valid while its line is written.
+struct ArgName
+{
+    std::string_view prefix;
+    std::string_view key;
+
+    std::size_t Size() const { return prefix.size() + key.size(); }
+    char At(std::size_t aIndex) const { return aIndex < prefix.size() ? prefix[aIndex] : key[aIndex - prefix.size()]; }
+    bool operator==(const ArgName& aOther) const
+    {
+        if (Size() != aOther.Size())
+        {
+            return false;
+        }
+        for (std::size_t i = 0; i < Size(); ++i)
+        {
+            if (At(i) != aOther.At(i))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// The file's buffer: appending a byte or a few is a copy, no call, once it has grown to its largest.
+class TextBuffer
+{
+public:
+    std::size_t size() const { return _size; }
+    const char* data() const { return _data.get(); }
+    void clear() { _size = 0; }
+    void resize(std::size_t aSize) { _size = aSize; } // only ever shortens
+    void push_back(char aChar)
+    {
+        Room(1);
+        _data[_size++] = aChar;
+    }
+    void pop_back() { --_size; }
+    void append(const char* aData, std::size_t aSize)
+    {
+        Room(aSize);
+        std::memcpy(_data.get() + _size, aData, aSize);
+        _size += aSize;
+    }
+    void append(const char* aFirst, const char* aEnd) { append(aFirst, static_cast<std::size_t>(aEnd - aFirst)); }
+    void append(std::string_view aText) { append(aText.data(), aText.size()); }
+    template <std::size_t N> void append(const char (&aLiteral)[N]) { append(aLiteral, N - 1); }
+    void erase(std::size_t aAt, std::size_t aCount)
+    {
+        std::memmove(_data.get() + aAt, _data.get() + aAt + aCount, _size - aAt - aCount);
+        _size -= aCount;
+    }
+
+private:
+    void Room(std::size_t aMore)
+    {
+        if (_size + aMore > _capacity) [[unlikely]]
+        {
+            const std::size_t capacity = std::max(_size + aMore, 2 * _capacity + 4096);
+            auto data = std::make_unique<char[]>(capacity);
+            if (_size > 0)
+            {
+                std::memcpy(data.get(), _data.get(), _size);
+            }
+            _data = std::move(data);
+            _capacity = capacity;
+        }
+    }
+
+    std::unique_ptr<char[]> _data;
+    std::size_t _size = 0;
+    std::size_t _capacity = 0;
+};
+
+// The SDK call-log file, kept open and written through a buffer (see the header).
+struct CallFile
+{
+    static constexpr std::size_t kFlushAt = 64 * 1024;
+
+    bool enabled = true;
+    std::filesystem::path path;   // set by SdkCallLog::SetFile; empty: in the data folder
+    int fd = -1;
+    std::string openIn;           // the data folder the open file is in; empty when opened from `path`
+    std::string failedIn;         // where opening failed last, not tried again until the place changes
+    TextBuffer buffer;
+    bool errorLogged = false;
+    std::string pendingError;     // logged once the store's lock is released
+    std::vector<ArgName> names;   // the line writer's argument names, kept for their memory
+    bool exitHooked = false;
+};
+
 } // namespace
 
 // Every call, recorded once. Slots are numbered from `first` on; the process-wide log lists those from
-// logStart on, each stand-in its own by number. Slots older than all of these are dropped on a clear.
+// logStart on, each stand-in its own by number. Slots older than all of these are dropped on a clear, and
+// the oldest leaves whenever a new one would pass the capacity.
 struct CallStore
 {
     std::mutex mutex;
     std::uint64_t nextSeq = 1;
     std::vector<std::string> sdkNames;
+    std::size_t capacity = SdkCallLog::kDefaultCapacity;
     std::uint64_t first = 0;
-    std::vector<CallSlot> slots;
+    Ring<CallSlot> slots;
     std::uint64_t logStart = 0;
     Records<TextCall> texts;
     Records<AnalyticsEvent> analytics;
     Records<PublisherEvent> publisher;
     Records<AttributionEvent> attribution;
     std::vector<const SdkStandIn*> standIns; // alive, each holding views
-    bool fileEnabled = true;
-    std::filesystem::path file;
-    bool fileErrorLogged = false;
+    CallFile file;
 
-    std::uint64_t End() const { return first + slots.size(); }
-    const CallSlot& Slot(std::uint64_t aNumber) const { return slots[aNumber - first]; }
+    std::uint64_t End() const { return first + slots.Size(); }
+    const CallSlot& Slot(std::uint64_t aNumber) const { return slots[static_cast<std::size_t>(aNumber - first)]; }
 
     std::uint32_t SdkId(std::string_view aName)
     {
@@ -139,8 +319,16 @@ struct CallStore
 
     // Records one call of aOwner; with aKeep also among its kept records.
     template <class T> void Add(SdkStandIn& aOwner, T&& aRecord, bool aKeep);
+    // Drops the aCount oldest slots and their records. Under the lock.
+    void DropOldest(std::size_t aCount);
     // Drops the slots (and records) that no view needs any more. Under the lock.
     void DropUnused();
+
+    // The file, under the lock. Errors wait in file.pendingError for LogFileError.
+    TextBuffer* FileBuffer(); // null when the file cannot be written
+    template <class T> void WriteLine(std::uint64_t aSeq, std::uint32_t aSdk, const T& aRecord);
+    void FlushFile();
+    void CloseFile();
 };
 
 namespace
@@ -148,33 +336,24 @@ namespace
 
 CallStore& Store()
 {
-    // Never destroyed: stand-ins held in statics leave it on their way out.
+    // Never destroyed: stand-ins held in statics leave it on their way out, and the exit hook flushes it.
     static CallStore* store = new CallStore;
     return *store;
 }
 
-void AppendToFile(const SdkCall& aCall);
-
-} // namespace
-
-std::string_view CallStore::CallName(const CallStore& aStore, const CallSlot& aSlot)
+void LogFileError(std::unique_lock<std::mutex>& aLock)
 {
-    switch (aSlot.kind)
+    if (Store().file.pendingError.empty())
     {
-    case CallKind::Analytics:
-        return "LogEvent";
-    case CallKind::Publisher:
-        return "SendEvent";
-    case CallKind::Attribution:
-        return "TrackEvent";
-    case CallKind::Text:
-        break;
+        return; // the lock goes with its scope
     }
-    return aStore.texts.At(aSlot.record).call;
+    std::string error = std::exchange(Store().file.pendingError, {});
+    aLock.unlock();
+    if (!error.empty())
+    {
+        Log(LogLevel::Warning, "sdk", "cannot write the SDK call log: " + error);
+    }
 }
-
-namespace
-{
 
 std::string IntegerText(std::int64_t aValue)
 {
@@ -189,6 +368,13 @@ std::string DoubleText(const char* aFormat, double aValue)
     const int length = std::snprintf(text, sizeof text, aFormat, aValue);
     return std::string(text, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof text) - 1)));
 }
+
+std::string_view CallNameOf(const TextCall& aCall) { return aCall.call; }
+std::string_view CallNameOf(const AnalyticsEvent&) { return "LogEvent"; }
+std::string_view CallNameOf(const PublisherEvent&) { return "SendEvent"; }
+std::string_view CallNameOf(const AttributionEvent&) { return "TrackEvent"; }
+
+void ArgsOf(const TextCall& aCall, SdkArgs& aArgs) { aArgs = aCall.args; }
 
 void ArgsOf(const AnalyticsEvent& aEvent, SdkArgs& aArgs)
 {
@@ -245,31 +431,332 @@ void ArgsOf(const AttributionEvent& aEvent, SdkArgs& aArgs)
     }
 }
 
+template <class T> SdkCall MakeCall(std::uint64_t aSeq, const std::string& aSdk, const T& aRecord)
+{
+    SdkCall call;
+    call.seq = aSeq;
+    call.sdk = aSdk;
+    call.call = CallNameOf(aRecord);
+    ArgsOf(aRecord, call.args);
+    return call;
+}
+
+std::string LineOf(const SdkCall& aCall)
+{
+    nlohmann::ordered_json line;
+    line["seq"] = aCall.seq;
+    line["sdk"] = aCall.sdk;
+    line["call"] = aCall.call;
+    nlohmann::ordered_json args = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : aCall.args)
+    {
+        args[name] = value;
+    }
+    line["args"] = std::move(args);
+    // Replacement keeps a line valid JSON even when a game text holds broken UTF-8.
+    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// Writes one line of the call-log file straight from a record, as LineOf would from the call: the same
+// bytes, without building the call's texts or a JSON document. A text with a byte outside ASCII goes
+// through the JSON library (its UTF-8 check and replacement); a line whose argument names repeat is made
+// by LineOf, which keeps the last value of a name in its first place. (Two names that differ only in broken
+// UTF-8 are both written; the file stays valid JSON lines.)
+class LineWriter
+{
+public:
+    LineWriter(TextBuffer& aOut, std::vector<ArgName>& aNames, std::uint64_t aSeq, std::string_view aSdk,
+               std::string_view aCall)
+        : _out(aOut), _start(aOut.size()), _names(aNames)
+    {
+        _names.clear();
+        _out.append("{\"seq\":");
+        Number(aSeq);
+        _out.append(",\"sdk\":");
+        Text(aSdk);
+        _out.append(",\"call\":");
+        Text(aCall);
+        _out.append(",\"args\":{");
+    }
+
+    void Arg(ArgName aName, std::string_view aValue)
+    {
+        Name(aName);
+        Text(aValue);
+    }
+    void Arg(ArgName aName, std::int64_t aValue)
+    {
+        Name(aName);
+        _out.push_back('"');
+        Number(aValue);
+        _out.push_back('"');
+    }
+    void Arg(ArgName aName, const char* aFormat, double aValue)
+    {
+        char text[32];
+        const int length = std::snprintf(text, sizeof text, aFormat, aValue);
+        Arg(aName, std::string_view(text, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof text) - 1))));
+    }
+    // False when a name repeated (nothing is left written): the caller makes the line another way.
+    bool Finish()
+    {
+        if (_repeated)
+        {
+            _out.resize(_start);
+            return false;
+        }
+        _out.append("}}");
+        return true;
+    }
+
+private:
+    template <class N> void Number(N aValue)
+    {
+        char text[24];
+        const auto result = std::to_chars(text, text + sizeof text, aValue);
+        _out.append(text, result.ptr);
+    }
+
+    void Name(ArgName aName)
+    {
+        for (const ArgName& earlier : _names)
+        {
+            _repeated = _repeated || earlier == aName;
+        }
+        if (!_names.empty())
+        {
+            _out.push_back(',');
+        }
+        _names.push_back(aName);
+        if (aName.prefix.empty())
+        {
+            Text(aName.key);
+        }
+        else
+        {
+            // Prefixes are plain ASCII: the key is escaped with them by writing it after the prefix's
+            // quote is taken back.
+            Text(aName.prefix);
+            _out.pop_back();
+            const std::size_t keyAt = _out.size();
+            Text(aName.key);
+            _out.erase(keyAt, 1);
+        }
+        _out.push_back(':');
+    }
+
+    // Whether any of the 8 bytes of aWord needs more than copying: below 0x20, a quote, a backslash, or
+    // outside ASCII.
+    static bool Special(std::uint64_t aWord)
+    {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+        const auto zeroIn = [](std::uint64_t aValue) { return (aValue - kOnes) & ~aValue & kHigh; };
+        return ((aWord | (aWord - 0x20 * kOnes) | zeroIn(aWord ^ ('"' * kOnes)) | zeroIn(aWord ^ ('\\' * kOnes))) &
+                kHigh) != 0;
+    }
+
+    void Text(std::string_view aText)
+    {
+        const std::size_t start = _out.size();
+        _out.push_back('"');
+        const char* const data = aText.data();
+        std::size_t plain = 0; // the start of the bytes not written yet
+        std::size_t i = 0;
+        while (i < aText.size())
+        {
+            if (i + 8 <= aText.size())
+            {
+                std::uint64_t word;
+                std::memcpy(&word, data + i, sizeof word);
+                if (!Special(word))
+                {
+                    i += 8;
+                    continue;
+                }
+            }
+            const auto c = static_cast<unsigned char>(data[i]);
+            if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80)
+            {
+                ++i;
+                continue;
+            }
+            if (c >= 0x80)
+            {
+                _out.resize(start);
+                _out.append(nlohmann::json(std::string(aText)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+                return;
+            }
+            _out.append(data + plain, i - plain);
+            plain = ++i;
+            switch (c)
+            {
+            case '"':
+                _out.append("\\\"");
+                break;
+            case '\\':
+                _out.append("\\\\");
+                break;
+            case '\b':
+                _out.append("\\b");
+                break;
+            case '\t':
+                _out.append("\\t");
+                break;
+            case '\n':
+                _out.append("\\n");
+                break;
+            case '\f':
+                _out.append("\\f");
+                break;
+            case '\r':
+                _out.append("\\r");
+                break;
+            default:
+            {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                _out.append(escaped, 6);
+                break;
+            }
+            }
+        }
+        _out.append(data + plain, aText.size() - plain);
+        _out.push_back('"');
+    }
+
+    TextBuffer& _out;
+    std::size_t _start;
+    std::vector<ArgName>& _names;
+    bool _repeated = false;
+};
+
+
+void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, const TextCall& aCall,
+                std::vector<ArgName>& aNames)
+{
+    LineWriter line(aOut, aNames, aSeq, aSdk, aCall.call);
+    for (const auto& [name, value] : aCall.args)
+    {
+        line.Arg({{}, name}, value);
+    }
+    if (!line.Finish())
+    {
+        aOut.append(LineOf(MakeCall(aSeq, aSdk, aCall)));
+    }
+}
+
+void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, const AnalyticsEvent& aEvent,
+                std::vector<ArgName>& aNames)
+{
+    LineWriter line(aOut, aNames, aSeq, aSdk, "LogEvent");
+    line.Arg({{}, "name"}, aEvent.name);
+    for (const auto& parameter : aEvent.parameters)
+    {
+        if (const auto* text = std::get_if<std::string>(&parameter.value))
+        {
+            line.Arg({{}, parameter.name}, *text);
+        }
+        else if (const auto* integer = std::get_if<std::int64_t>(&parameter.value))
+        {
+            line.Arg({{}, parameter.name}, *integer);
+        }
+        else
+        {
+            line.Arg({{}, parameter.name}, "%.9g", std::get<double>(parameter.value));
+        }
+    }
+    if (!line.Finish())
+    {
+        aOut.append(LineOf(MakeCall(aSeq, aSdk, aEvent)));
+    }
+}
+
+void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, const PublisherEvent& aEvent,
+                std::vector<ArgName>& aNames)
+{
+    LineWriter line(aOut, aNames, aSeq, aSdk, "SendEvent");
+    line.Arg({{}, "eventName"}, aEvent.eventName);
+    line.Arg({{}, "level"}, std::int64_t{aEvent.level});
+    line.Arg({{}, "stage"}, std::int64_t{aEvent.stage});
+    line.Arg({{}, "context"}, aEvent.context);
+    line.Arg({{}, "appVersion"}, aEvent.appVersion);
+    line.Arg({{}, "device"}, aEvent.device);
+    line.Arg({{}, "deviceId"}, aEvent.deviceId);
+    line.Arg({{}, "deviceIDFA"}, aEvent.deviceIdfa);
+    line.Arg({{}, "deviceOS"}, aEvent.deviceOs);
+    line.Arg({{}, "fps"}, aEvent.fps);
+    line.Arg({{}, "source"}, aEvent.source);
+    line.Arg({{}, "campaign"}, aEvent.campaign);
+    line.Finish(); // its names never repeat
+}
+
+void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, const AttributionEvent& aEvent,
+                std::vector<ArgName>& aNames)
+{
+    LineWriter line(aOut, aNames, aSeq, aSdk, "TrackEvent");
+    line.Arg({{}, "eventToken"}, aEvent.eventToken);
+    if (aEvent.revenue)
+    {
+        line.Arg({{}, "revenue"}, "%.6g", *aEvent.revenue);
+        line.Arg({{}, "currency"}, aEvent.currency);
+    }
+    for (const auto& [key, value] : aEvent.callbackParameters)
+    {
+        line.Arg({"callback.", key}, value);
+    }
+    for (const auto& [key, value] : aEvent.partnerParameters)
+    {
+        line.Arg({"partner.", key}, value);
+    }
+    if (!line.Finish())
+    {
+        aOut.append(LineOf(MakeCall(aSeq, aSdk, aEvent)));
+    }
+}
+
+std::string ErrnoText(const char* aWhat, const std::filesystem::path& aPath, int aCode)
+{
+    return std::string(aWhat) + " " + aPath.string() + ": " + std::strerror(aCode);
+}
+
+void FlushBeforeFork() { SdkCallLog::Flush(); }
+void FlushAtExit() { SdkCallLog::Flush(); }
+
 } // namespace
+
+std::string_view CallStore::CallName(const CallStore& aStore, const CallSlot& aSlot)
+{
+    switch (aSlot.kind)
+    {
+    case CallKind::Analytics:
+        return "LogEvent";
+    case CallKind::Publisher:
+        return "SendEvent";
+    case CallKind::Attribution:
+        return "TrackEvent";
+    case CallKind::Text:
+        break;
+    }
+    return aStore.texts.At(aSlot.record).call;
+}
 
 SdkCall CallStore::Make(std::uint64_t aNumber) const
 {
     const CallSlot& slot = Slot(aNumber);
-    SdkCall call;
-    call.seq = slot.seq;
-    call.sdk = sdkNames[slot.sdk];
-    call.call = CallName(*this, slot);
+    const std::string& sdk = sdkNames[slot.sdk];
     switch (slot.kind)
     {
     case CallKind::Text:
-        call.args = texts.At(slot.record).args;
-        break;
+        return MakeCall(slot.seq, sdk, texts.At(slot.record));
     case CallKind::Analytics:
-        ArgsOf(analytics.At(slot.record), call.args);
-        break;
+        return MakeCall(slot.seq, sdk, analytics.At(slot.record));
     case CallKind::Publisher:
-        ArgsOf(publisher.At(slot.record), call.args);
-        break;
+        return MakeCall(slot.seq, sdk, publisher.At(slot.record));
     case CallKind::Attribution:
-        ArgsOf(attribution.At(slot.record), call.args);
         break;
     }
-    return call;
+    return MakeCall(slot.seq, sdk, attribution.At(slot.record));
 }
 
 template <class T> void CallStore::Add(SdkStandIn& aOwner, T&& aRecord, bool aKeep)
@@ -277,21 +764,60 @@ template <class T> void CallStore::Add(SdkStandIn& aOwner, T&& aRecord, bool aKe
     static_assert(!std::is_reference_v<T>, "a record is handed over");
     const T* kind = nullptr;
     std::unique_lock lock(mutex);
-    const std::uint64_t record = Of(kind).Add(std::move(aRecord));
-    const std::uint64_t number = End();
-    slots.push_back({nextSeq++, record, aOwner._sdkId, KindOf(kind)});
-    aOwner._calls.push_back(number);
-    if (aKeep)
+    const std::uint64_t seq = nextSeq++;
+    if (capacity == 0)
     {
-        aOwner._kept.push_back(number);
-    }
-    if (!fileEnabled)
-    {
+        if (file.enabled)
+        {
+            WriteLine(seq, aOwner._sdkId, aRecord);
+        }
+        LogFileError(lock);
         return;
     }
-    const SdkCall call = Make(number);
-    lock.unlock();
-    AppendToFile(call);
+    if (slots.Size() >= capacity)
+    {
+        DropOldest(slots.Size() - capacity + 1);
+    }
+    Records<T>& records = Of(kind);
+    records.ring.Push() = std::move(aRecord);
+    const std::uint64_t number = End();
+    slots.Push() = {seq, records.End() - 1, aOwner._sdkId, KindOf(kind)};
+    CallViews& views = *aOwner._views;
+    views.calls.DropBefore(first);
+    views.calls.numbers.Push() = number;
+    if (aKeep)
+    {
+        views.kept.DropBefore(first);
+        views.kept.numbers.Push() = number;
+    }
+    if (file.enabled)
+    {
+        WriteLine(seq, aOwner._sdkId, records.ring[records.ring.Size() - 1]);
+    }
+    LogFileError(lock);
+}
+
+void CallStore::DropOldest(std::size_t aCount)
+{
+    std::size_t byKind[4] = {};
+    for (std::size_t i = 0; i < aCount; ++i)
+    {
+        ++byKind[static_cast<int>(slots[i].kind)];
+    }
+    const auto drop = [&](auto& aRecords, CallKind aKind)
+    {
+        if (const std::size_t count = byKind[static_cast<int>(aKind)]; count > 0)
+        {
+            aRecords.DropOldest(count);
+        }
+    };
+    drop(texts, CallKind::Text);
+    drop(analytics, CallKind::Analytics);
+    drop(publisher, CallKind::Publisher);
+    drop(attribution, CallKind::Attribution);
+    slots.PopFront(aCount);
+    first += aCount;
+    logStart = std::max(logStart, first);
 }
 
 void CallStore::DropUnused()
@@ -299,31 +825,105 @@ void CallStore::DropUnused()
     std::uint64_t needed = logStart;
     for (const SdkStandIn* standIn : standIns)
     {
-        if (!standIn->_calls.empty())
+        CallViews& views = *standIn->_views;
+        views.calls.DropBefore(first);
+        views.kept.DropBefore(first);
+        if (!views.calls.numbers.Empty())
         {
-            needed = std::min(needed, standIn->_calls.front());
+            needed = std::min(needed, views.calls.numbers.Front());
         }
-        if (!standIn->_kept.empty())
+        if (!views.kept.numbers.Empty())
         {
-            needed = std::min(needed, standIn->_kept.front());
+            needed = std::min(needed, views.kept.numbers.Front());
         }
     }
-    if (needed <= first)
+    if (needed > first)
+    {
+        DropOldest(static_cast<std::size_t>(needed - first));
+    }
+}
+
+TextBuffer* CallStore::FileBuffer()
+{
+    const std::string* folder = file.path.empty() ? &DataFolder::Path().native() : nullptr;
+    const bool sameFile = file.fd >= 0 && (folder ? file.openIn == *folder : file.openIn.empty());
+    if (!sameFile)
+    {
+        CloseFile();
+        const std::filesystem::path target = file.path.empty() ? DataFolder::File("sdk-calls.jsonl") : file.path;
+        if (file.failedIn == target.native())
+        {
+            return nullptr;
+        }
+        file.fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (file.fd < 0)
+        {
+            file.failedIn = target.native();
+            if (!std::exchange(file.errorLogged, true))
+            {
+                file.pendingError = ErrnoText("cannot open", target, errno);
+            }
+            return nullptr;
+        }
+        file.failedIn.clear();
+        file.openIn = folder ? *folder : std::string();
+        if (!std::exchange(file.exitHooked, true))
+        {
+            std::atexit(FlushAtExit);
+            ::pthread_atfork(FlushBeforeFork, nullptr, nullptr);
+        }
+    }
+    return &file.buffer;
+}
+
+template <class T> void CallStore::WriteLine(std::uint64_t aSeq, std::uint32_t aSdk, const T& aRecord)
+{
+    TextBuffer* buffer = FileBuffer();
+    if (buffer == nullptr)
     {
         return;
     }
-    const auto count = static_cast<std::size_t>(needed - first);
-    std::size_t byKind[4] = {};
-    for (std::size_t i = 0; i < count; ++i)
+    AppendLine(*buffer, aSeq, sdkNames[aSdk], aRecord, file.names);
+    buffer->push_back('\n');
+    if (buffer->size() >= CallFile::kFlushAt)
     {
-        ++byKind[static_cast<int>(slots[i].kind)];
+        FlushFile();
     }
-    texts.DropOldest(byKind[static_cast<int>(CallKind::Text)]);
-    analytics.DropOldest(byKind[static_cast<int>(CallKind::Analytics)]);
-    publisher.DropOldest(byKind[static_cast<int>(CallKind::Publisher)]);
-    attribution.DropOldest(byKind[static_cast<int>(CallKind::Attribution)]);
-    slots.erase(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(count));
-    first = needed;
+}
+
+void CallStore::FlushFile()
+{
+    std::size_t done = 0;
+    while (file.fd >= 0 && done < file.buffer.size())
+    {
+        const ssize_t written = ::write(file.fd, file.buffer.data() + done, file.buffer.size() - done);
+        if (written < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (written <= 0)
+        {
+            if (!std::exchange(file.errorLogged, true))
+            {
+                const auto target = file.path.empty() ? DataFolder::File("sdk-calls.jsonl") : file.path;
+                file.pendingError = ErrnoText("cannot append to", target, errno);
+            }
+            break;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    file.buffer.clear();
+}
+
+void CallStore::CloseFile()
+{
+    FlushFile();
+    if (file.fd >= 0)
+    {
+        ::close(file.fd);
+        file.fd = -1;
+    }
+    file.openIn.clear();
 }
 
 namespace
@@ -399,18 +999,49 @@ void SdkCallLog::Clear()
     store.DropUnused();
 }
 
-void SdkCallLog::SetFileEnabled(bool aEnabled)
+void SdkCallLog::SetCapacity(std::size_t aCalls)
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    store.fileEnabled = aEnabled;
+    store.capacity = aCalls;
+    if (store.slots.Size() > aCalls)
+    {
+        store.DropOldest(store.slots.Size() - aCalls);
+        store.DropUnused(); // the views let go of the numbers that left
+        store.slots.Shrink();
+        store.texts.ring.Shrink();
+        store.analytics.ring.Shrink();
+        store.publisher.ring.Shrink();
+        store.attribution.ring.Shrink();
+    }
+}
+
+std::size_t SdkCallLog::Capacity()
+{
+    auto& store = Store();
+    std::lock_guard lock(store.mutex);
+    return store.capacity;
+}
+
+void SdkCallLog::SetFileEnabled(bool aEnabled)
+{
+    auto& store = Store();
+    std::unique_lock lock(store.mutex);
+    store.file.enabled = aEnabled;
+    if (!aEnabled)
+    {
+        store.CloseFile();
+    }
+    LogFileError(lock);
 }
 
 void SdkCallLog::SetFile(const std::filesystem::path& aPath)
 {
     auto& store = Store();
-    std::lock_guard lock(store.mutex);
-    store.file = aPath;
+    std::unique_lock lock(store.mutex);
+    store.CloseFile();
+    store.file.path = aPath;
+    LogFileError(lock);
 }
 
 std::filesystem::path SdkCallLog::File()
@@ -418,51 +1049,27 @@ std::filesystem::path SdkCallLog::File()
     auto& store = Store();
     {
         std::lock_guard lock(store.mutex);
-        if (!store.file.empty())
+        if (!store.file.path.empty())
         {
-            return store.file;
+            return store.file.path;
         }
     }
     return DataFolder::File("sdk-calls.jsonl");
 }
 
-namespace
-{
-
-void AppendToFile(const SdkCall& aCall)
+void SdkCallLog::Flush()
 {
     auto& store = Store();
-    nlohmann::ordered_json line;
-    line["seq"] = aCall.seq;
-    line["sdk"] = aCall.sdk;
-    line["call"] = aCall.call;
-    nlohmann::ordered_json args = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : aCall.args)
-    {
-        args[name] = value;
-    }
-    line["args"] = std::move(args);
-    std::string error;
-    // Replacement keeps a line valid JSON even when a game text holds broken UTF-8.
-    const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    if (!FileIO::AppendLine(SdkCallLog::File(), text, &error))
-    {
-        std::lock_guard lock(store.mutex);
-        if (!store.fileErrorLogged)
-        {
-            store.fileErrorLogged = true;
-            Log(LogLevel::Warning, "sdk", "cannot write the SDK call log: " + error);
-        }
-    }
+    std::unique_lock lock(store.mutex);
+    store.FlushFile();
+    LogFileError(lock);
 }
-
-} // namespace
 
 // ---------------------------------------------------------------- stand-ins
 
 SdkStandIn::SdkStandIn(std::string aSdkName)
-    : _sdkName(std::move(aSdkName)), _sdkId(Store().SdkId(_sdkName)), _alive(std::make_shared<bool>(true)),
-      _pending(std::make_shared<int>(0))
+    : _sdkName(std::move(aSdkName)), _sdkId(Store().SdkId(_sdkName)), _views(std::make_unique<CallViews>()),
+      _alive(std::make_shared<bool>(true)), _pending(std::make_shared<int>(0))
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
@@ -514,15 +1121,23 @@ SdkScript SdkStandIn::NextScript(std::string_view aOperation)
     return SdkScript::Now();
 }
 
-const std::vector<SdkCall>& SdkStandIn::Calls() const
+void SdkStandIn::SyncMade() const
 {
     auto& store = Store();
-    std::lock_guard lock(store.mutex);
-    _made.reserve(_calls.size());
-    while (_made.size() < _calls.size())
+    _views->calls.DropBefore(store.first);
+    DropGone(_made, _views->madeFrom, _views->calls);
+    const Ring<std::uint64_t>& numbers = _views->calls.numbers;
+    _made.reserve(numbers.Size());
+    while (_made.size() < numbers.Size())
     {
-        _made.push_back(store.Make(_calls[_made.size()]));
+        _made.push_back(store.Make(numbers[_made.size()]));
     }
+}
+
+const std::vector<SdkCall>& SdkStandIn::Calls() const
+{
+    std::lock_guard lock(Store().mutex);
+    SyncMade();
     return _made;
 }
 
@@ -530,34 +1145,36 @@ std::size_t SdkStandIn::CountCalls(std::string_view aCall) const
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
+    _views->calls.DropBefore(store.first);
+    const Ring<std::uint64_t>& numbers = _views->calls.numbers;
     std::size_t count = 0;
-    for (const std::uint64_t number : _calls)
+    for (std::size_t i = 0; i < numbers.Size(); ++i)
     {
-        count += CallStore::CallName(store, store.Slot(number)) == aCall ? 1 : 0;
+        count += CallStore::CallName(store, store.Slot(numbers[i])) == aCall ? 1 : 0;
     }
     return count;
 }
 
 const SdkCall* SdkStandIn::LastCall(std::string_view aCall) const
 {
-    std::size_t at = _calls.size();
+    std::lock_guard lock(Store().mutex);
+    SyncMade();
+    for (auto it = _made.rbegin(); it != _made.rend(); ++it)
     {
-        auto& store = Store();
-        std::lock_guard lock(store.mutex);
-        while (at > 0 && CallStore::CallName(store, store.Slot(_calls[at - 1])) != aCall)
+        if (it->call == aCall)
         {
-            --at;
+            return &*it;
         }
     }
-    const std::vector<SdkCall>& calls = Calls();
-    return at == 0 || at > calls.size() ? nullptr : &calls[at - 1];
+    return nullptr;
 }
 
 void SdkStandIn::ClearCalls()
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    _calls.clear();
+    _views->calls.Clear();
+    _views->madeFrom = _views->calls.gone;
     _made.clear();
     store.DropUnused();
 }
@@ -573,13 +1190,16 @@ void SdkStandIn::RecordKept(AttributionEvent&& aEvent, bool aKeep) { Store().Add
 
 namespace
 {
-template <class T> void CopyKept(const CallStore& aStore, const Records<T>& aRecords,
-                                 const std::vector<std::uint64_t>& aKept, std::vector<T>& aMade)
+template <class T> void CopyKept(const CallStore& aStore, const Records<T>& aRecords, CallViews& aViews,
+                                 std::vector<T>& aMade)
 {
-    aMade.reserve(aKept.size());
-    while (aMade.size() < aKept.size())
+    aViews.kept.DropBefore(aStore.first);
+    DropGone(aMade, aViews.keptMadeFrom, aViews.kept);
+    const Ring<std::uint64_t>& numbers = aViews.kept.numbers;
+    aMade.reserve(numbers.Size());
+    while (aMade.size() < numbers.Size())
     {
-        aMade.push_back(aRecords.At(aStore.Slot(aKept[aMade.size()]).record));
+        aMade.push_back(aRecords.At(aStore.Slot(numbers[aMade.size()]).record));
     }
 }
 } // namespace
@@ -588,21 +1208,21 @@ void SdkStandIn::MakeKept(std::vector<AnalyticsEvent>& aMade) const
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    CopyKept(store, store.analytics, _kept, aMade);
+    CopyKept(store, store.analytics, *_views, aMade);
 }
 
 void SdkStandIn::MakeKept(std::vector<PublisherEvent>& aMade) const
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    CopyKept(store, store.publisher, _kept, aMade);
+    CopyKept(store, store.publisher, *_views, aMade);
 }
 
 void SdkStandIn::MakeKept(std::vector<AttributionEvent>& aMade) const
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    CopyKept(store, store.attribution, _kept, aMade);
+    CopyKept(store, store.attribution, *_views, aMade);
 }
 
 void SdkStandIn::Answer(const SdkScript& aScript, std::function<void()> aAnswer)

@@ -11,6 +11,8 @@
 //   consent.statusAfterUpdate ("Unknown", "NotRequired", "Required", "Obtained"), mediation.countryCode,
 //   mediation.revenue, mediation.tablet, publisherPlugin.advertisingId, headerBidding.pricePoint,
 //   inGameAds.balanceSats.
+// One more entry, "callLog", sets the stand-ins' call store: {"capacity": N} keeps the newest N calls
+// (0 to 1000000, or "unbounded"); without it the store keeps platform::SdkCallLog::kDefaultCapacity.
 // A bad entry is logged as an error naming its place and skipped; the rest still applies. Only the default
 // stand-ins (platform::Sdk::StandIns()) are scripted; a real SDK set with Sdk::Set is left alone.
 // Main thread.

@@ -39,6 +39,10 @@ public:
     // Loads "<content>/resources/<aPath>.png" (no extension in aPath), cached by path; null with a logged
     // error when missing. The content root is Graphics' (see Graphics.h).
     static std::shared_ptr<Texture2D> Load(std::string_view aPath);
+    // Drops the textures Load keeps that nothing else holds any more, their pixels and GPU objects with
+    // them; returns how many. The renderer calls it after each scene load, so the last level's pictures
+    // do not stay for the rest of the run while those the new scene shares with it are never read twice.
+    static std::size_t UnloadUnused();
     // A 1 x 1 white texture shared by untextured draws.
     static const std::shared_ptr<Texture2D>& White();
 

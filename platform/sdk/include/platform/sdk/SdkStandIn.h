@@ -12,9 +12,15 @@
 //
 // Call log. Every call is recorded once, in one process-wide call store; each stand-in's call list and the
 // process-wide SdkCallLog are views over it, each emptied on its own (ClearCalls, SdkCallLog::Clear), and a
-// call stays in the log after its stand-in is gone. Unless switched off, each call is also appended as one
-// JSON object per line to "sdk-calls.jsonl" in the data folder:
+// call stays in the log after its stand-in is gone. The store keeps the newest SdkCallLog::Capacity() calls
+// (kDefaultCapacity unless set; the desktop SDK settings set it, tests that count every call set
+// kUnbounded): an older call leaves every view, and its record's place is used again, so a build that runs
+// for hours holds a fixed amount of memory. Unless switched off, each call is also appended as one JSON
+// object per line to "sdk-calls.jsonl" in the data folder:
 //   {"seq":12,"sdk":"mediation","call":"ShowInterstitial","args":{"adUnitId":"...","placement":"..."}}
+// The file stays open and is written through a buffer: flushed when the buffer is full, on Flush (the kit
+// calls it when the app is paused), when the file is switched off or changes, and when the process exits
+// or forks. A crash loses at most the buffered tail of this debug log.
 // Secret arguments (SDK keys, tokens) are recorded only as "<secret: N chars>". The frequent calls (an
 // analytics event, a publisher event, an attribution event) keep their argument record as it came; their
 // text is made when someone reads the call.
@@ -84,16 +90,27 @@ public:
     // Every call of every stand-in since the last Clear, in order.
     static std::vector<SdkCall> All();
     static void Clear();
+
+    // How many calls the store keeps, the newest (see the call log above). Lowering it drops the oldest
+    // at once; 0 keeps none (the file still gets every call).
+    static constexpr std::size_t kUnbounded = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kDefaultCapacity = 1024;
+    static void SetCapacity(std::size_t aCalls);
+    static std::size_t Capacity();
+
     // Appending to the file is on by default; the file is DataFolder::File("sdk-calls.jsonl") unless set.
     static void SetFileEnabled(bool aEnabled);
     static void SetFile(const std::filesystem::path& aPath);
     static std::filesystem::path File();
+    // Writes out the buffered lines of the file.
+    static void Flush();
 };
 
 struct AnalyticsEvent;
 struct PublisherEvent;
 struct AttributionEvent;
 struct CallStore;
+struct CallViews;
 
 class SdkStandIn
 {
@@ -112,7 +129,7 @@ public:
     // Takes the script for the next call of aOperation (queued first, then standing, then default).
     SdkScript NextScript(std::string_view aOperation);
 
-    // This stand-in's calls, in order.
+    // This stand-in's calls, in order (those the store still holds).
     // The reference stays valid until the next call of Calls, LastCall or ClearCalls.
     const std::vector<SdkCall>& Calls() const;
     std::size_t CountCalls(std::string_view aCall) const;
@@ -131,7 +148,8 @@ protected:
     void RecordKept(AnalyticsEvent&& aEvent, bool aKeep);
     void RecordKept(PublisherEvent&& aEvent, bool aKeep);
     void RecordKept(AttributionEvent&& aEvent, bool aKeep);
-    // Appends to aMade copies of the records kept since the last call, so that it lists them all.
+    // Brings aMade (copies of the kept records, made by earlier calls) up to the records the store still
+    // holds: the ones it let go leave the front, the new ones are copied onto the end.
     void MakeKept(std::vector<AnalyticsEvent>& aMade) const;
     void MakeKept(std::vector<PublisherEvent>& aMade) const;
     void MakeKept(std::vector<AttributionEvent>& aMade) const;
@@ -144,14 +162,16 @@ protected:
 private:
     friend struct CallStore;
 
+    // Drops from _made the calls the store let go and copies the new ones in. Under the store's lock.
+    void SyncMade() const;
+
     std::string _sdkName;
     std::uint32_t _sdkId;
     std::map<std::string, SdkScript, std::less<>> _standing;
     std::map<std::string, std::vector<SdkScript>, std::less<>> _queued;
-    // Views over the call store, by the calls' numbers there (guarded by the store's lock): the calls
-    // since ClearCalls, and the kept records.
-    std::vector<std::uint64_t> _calls;
-    std::vector<std::uint64_t> _kept;
+    // Views over the call store (guarded by the store's lock): the calls since ClearCalls and the kept
+    // records, by the calls' numbers there, and how far the copies in _made and in MakeKept's list reach.
+    std::unique_ptr<CallViews> _views;
     mutable std::vector<SdkCall> _made;
     std::shared_ptr<bool> _alive;
     std::shared_ptr<int> _pending;

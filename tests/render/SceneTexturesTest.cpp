@@ -1,0 +1,150 @@
+// Pictures loaded by path live as long as a scene uses them: a level's textures go once the next level
+// has loaded, those the two share stay the same object, and a texture still held elsewhere is kept.
+#include "TempDir.h"
+#include "platform/core/Engine.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/data/ContentLibrary.h"
+#include "platform/data/SceneManager.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture2D.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace
+{
+
+void Write(const std::filesystem::path& aPath, const std::string& aText)
+{
+    std::filesystem::create_directories(aPath.parent_path());
+    std::ofstream(aPath) << aText;
+}
+
+std::string SceneWithSprites(const std::vector<std::string>& aSprites)
+{
+    std::string objects;
+    for (const std::string& sprite : aSprites)
+    {
+        objects += std::string(objects.empty() ? "" : ",") + R"({"name": ")" + sprite +
+                   R"(", "components": [{"type": "SpriteRenderer", "fields": {"sprite": ")" + sprite + R"("}}]})";
+    }
+    return R"({"objects": [)" + objects + "]}";
+}
+
+class SceneTextures : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path root = _dir.Path();
+        for (const char* name : {"Sky", "Rock", "Egg", "Star"})
+        {
+            std::filesystem::create_directories(root / "resources");
+            ASSERT_TRUE(Graphics::WritePng(root / "resources" / (std::string(name) + ".png"), 4, 4,
+                                           std::vector<Color32>(16, Color32{200, 100, 50, 255})));
+        }
+        Write(root / "build.json", R"({"scenes": ["First", "Second"]})");
+        Write(root / "scenes" / "First.scene.json", SceneWithSprites({"Sky", "Rock", "Star"}));
+        Write(root / "scenes" / "Second.scene.json", SceneWithSprites({"Sky", "Egg"}));
+        _oldRoot = Graphics::ContentRoot();
+        Graphics::SetContentRoot(root);
+        RegisterRenderComponents(_registry);
+        ComponentRegistry::SetCurrent(&_registry);
+        _library = std::make_unique<ContentLibrary>(root, _registry);
+        ContentLibrary::SetCurrent(_library.get());
+        _engine = std::make_unique<Engine>();
+        Graphics::Install(*_engine);
+        _scenes = _engine->AddModule(std::make_unique<SceneManager>(*_library));
+    }
+
+    void TearDown() override
+    {
+        _engine.reset();
+        ContentLibrary::SetCurrent(nullptr);
+        ComponentRegistry::SetCurrent(nullptr);
+        Texture2D::UnloadUnused();
+        Graphics::SetContentRoot(_oldRoot);
+    }
+
+    static std::shared_ptr<Texture2D> TextureOf(const std::string& aObject)
+    {
+        GameObject* object = GameObject::Find(aObject);
+        auto* renderer = object != nullptr ? object->GetComponent<SpriteRenderer>() : nullptr;
+        return renderer != nullptr && renderer->sprite ? renderer->sprite->texture() : nullptr;
+    }
+
+    // Unloads every loaded scene and loads aName as the game changes levels, frame by frame.
+    void ChangeTo(const std::string& aName)
+    {
+        for (int i = _scenes->sceneCount() - 1; i >= 0; --i)
+        {
+            _scenes->UnloadSceneAsync(*_scenes->GetSceneAt(i));
+        }
+        AsyncOperationPtr load = _scenes->LoadSceneAsync(aName, LoadSceneMode::Additive);
+        for (int frame = 0; frame < 20 && !load->isDone; ++frame)
+        {
+            _engine->RunFrame(1.0f / 60.0f);
+        }
+        ASSERT_TRUE(load->isDone && load->succeeded) << aName;
+    }
+
+    TempDir _dir;
+    std::filesystem::path _oldRoot;
+    ComponentRegistry _registry;
+    std::unique_ptr<ContentLibrary> _library;
+    std::unique_ptr<Engine> _engine;
+    SceneManager* _scenes = nullptr;
+};
+
+TEST_F(SceneTextures, ALevelsPicturesGoWithItAndSharedOnesStay)
+{
+    ChangeTo("First");
+    const std::shared_ptr<Texture2D> sky = TextureOf("Sky");
+    ASSERT_TRUE(sky);
+    const std::weak_ptr<Texture2D> rock = TextureOf("Rock");
+    ASSERT_FALSE(rock.expired());
+    // Held by a screen outside the scenes (a shop's picture, say): it must survive.
+    const std::shared_ptr<Texture2D> star = TextureOf("Star");
+
+    ChangeTo("Second");
+    EXPECT_TRUE(rock.expired()) << "the first level's own picture is let go after the second loaded";
+    EXPECT_EQ(TextureOf("Sky"), sky) << "a picture both levels use is not read again";
+    EXPECT_EQ(Texture2D::Load("Star"), star) << "a texture held elsewhere stays cached";
+
+    ChangeTo("First");
+    ASSERT_TRUE(TextureOf("Rock")) << "a picture let go loads again when a level needs it";
+    EXPECT_EQ(TextureOf("Rock")->width(), 4);
+}
+
+TEST(TextureCache, UnloadUnusedDropsOnlyWhatNobodyHolds)
+{
+    TempDir dir;
+    const std::filesystem::path old = Graphics::ContentRoot();
+    Graphics::SetContentRoot(dir.Path());
+    std::filesystem::create_directories(dir.Path() / "resources");
+    for (const char* name : {"Kept", "Dropped"})
+    {
+        ASSERT_TRUE(Graphics::WritePng(dir.Path() / "resources" / (std::string(name) + ".png"), 2, 2,
+                                       std::vector<Color32>(4, Color32{1, 2, 3, 255})));
+    }
+    Texture2D::UnloadUnused(); // what earlier tests left
+    const std::shared_ptr<Texture2D> kept = Texture2D::Load("Kept");
+    std::weak_ptr<Texture2D> dropped = Texture2D::Load("Dropped");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(Texture2D::UnloadUnused(), 1u);
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_EQ(Texture2D::Load("Kept"), kept);
+    EXPECT_EQ(Texture2D::UnloadUnused(), 0u);
+    Graphics::SetContentRoot(old);
+}
+
+} // namespace
