@@ -8,6 +8,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/window/Window.h"
 
+#include <algorithm>
 #include <memory>
 
 #if defined(__GLIBC__) || defined(__ANDROID__)
@@ -32,6 +33,12 @@ GraphicsState& State()
 namespace
 {
 
+// The software driver bins a whole submission's triangles in memory before it rasterises any of them,
+// and keeps that memory at the size of the largest submission it has seen. Flushing every few thousand
+// triangles keeps it small instead of growing with the busiest level played. Only headless: on a phone's
+// tiled GPU a flush inside a frame would cost a tile store and load each time.
+constexpr std::uint64_t kHeadlessFlushTriangles = 4096;
+
 void Present()
 {
     GraphicsState& s = State();
@@ -40,6 +47,7 @@ void Present()
         // No swap hands a headless frame to the driver: without a flush the software driver keeps every
         // drawn frame's commands queued, and a run that draws each frame grows by hundreds of MB.
         glFlush();
+        s.unflushedTriangles = 0;
         return;
     }
     if (!Window::IsOpen() || !s.screenTarget)
@@ -140,6 +148,30 @@ private:
 };
 
 } // namespace
+
+std::size_t InstancesPerSubmit(std::uint64_t aTrianglesEach, std::size_t aCount)
+{
+    if (!State().headless || aTrianglesEach == 0)
+    {
+        return std::max<std::size_t>(aCount, 1);
+    }
+    return static_cast<std::size_t>(std::max<std::uint64_t>(1, kHeadlessFlushTriangles / aTrianglesEach));
+}
+
+void QueueTriangles(std::uint64_t aTriangles)
+{
+    GraphicsState& s = State();
+    if (!s.headless)
+    {
+        return;
+    }
+    s.unflushedTriangles += aTriangles;
+    if (s.unflushedTriangles >= kHeadlessFlushTriangles)
+    {
+        glFlush();
+        s.unflushedTriangles = 0;
+    }
+}
 
 bool BuildDeviceObjects(GraphicsState& aState)
 {
