@@ -365,6 +365,73 @@ TEST_F(SdkTest, StoresOfNoneOrOneCallAndALoweredCapacity)
     SdkCallLog::SetFile({});
 }
 
+// The file's lines are written straight from the records: byte for byte what the JSON library makes of the
+// call as the memory log lists it, for texts that need escapes, broken UTF-8 and names that repeat.
+TEST_F(SdkTest, CallLogLinesAreTheLibrarysJsonOfEachCall)
+{
+    const std::string odd = std::string("q\"b\\n\nt\tc\x01\x1f d\x7f e\xc3\xa9 ") + "bad\xff\xfe end";
+    StandIns().analytics.LogEvent("ev\"nt", {{"text", odd},
+                                             {"plain", "abc/def"},
+                                             {"n", std::int64_t{-42}},
+                                             {"x", 0.1},
+                                             {"name", "a parameter named like the event's own argument"},
+                                             {"n", std::int64_t{7}}});
+    StandIns().analytics.LogEvent("level_complete", {{"level_num", std::int64_t{4}}, {"big", 1e300}});
+    AttributionEvent attribution;
+    attribution.eventToken = "tok";
+    attribution.revenue = 0.125;
+    attribution.currency = "EUR";
+    attribution.callbackParameters = {{"k\"", "v\n"}, {"k2", "\xe2\x82\xac"}};
+    attribution.partnerParameters = {{"p", "1"}, {"p", "2"}};
+    StandIns().attribution.TrackEvent(attribution);
+    attribution.partnerParameters.clear();
+    StandIns().attribution.TrackEvent(attribution);
+    PublisherEvent sent;
+    sent.eventName = "level_complete";
+    sent.level = -3;
+    sent.context = R"({"a":"b\"c"})";
+    sent.device = odd;
+    StandIns().publisherPlugin.SendEvent(sent);
+    StandIns().mediation.ShowInterstitial("unit\t1", odd);
+    // A byte to escape at each place of an 8-byte word, and texts around that length.
+    SdkArgs spread;
+    for (std::size_t at = 0; at < 18; ++at)
+    {
+        spread.emplace_back("a" + std::to_string(at), std::string(at, 'x') + (at % 2 ? "\"" : "\x1f") + std::string(17 - at, 'y'));
+        spread.emplace_back("b" + std::to_string(at), std::string(at, 'z'));
+    }
+    spread.emplace_back("utf8 late", std::string(20, 'x') + "\xc3\xa9");
+    struct OpenStandIn : SdkStandIn
+    {
+        OpenStandIn() : SdkStandIn("open") {}
+        using SdkStandIn::Record;
+    } open;
+    open.Record("Spread", spread);
+    open.Record("NoArguments");
+
+    SdkCallLog::Flush();
+    std::istringstream lines(FileIO::Read(_dir / "sdk-calls.jsonl").data);
+    const auto all = SdkCallLog::All();
+    std::size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+    {
+        ASSERT_LT(count, all.size());
+        nlohmann::ordered_json expected;
+        expected["seq"] = all[count].seq;
+        expected["sdk"] = all[count].sdk;
+        expected["call"] = all[count].call;
+        nlohmann::ordered_json args = nlohmann::ordered_json::object();
+        for (const auto& [name, value] : all[count].args)
+        {
+            args[name] = value;
+        }
+        expected["args"] = std::move(args);
+        EXPECT_EQ(line, expected.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    }
+    EXPECT_EQ(count, all.size());
+    EXPECT_EQ(count, 8u);
+}
+
 // The file is written through a buffer: most lines are out before any flush, the rest on Flush, and a
 // change of data folder sends the next lines to the new folder's file.
 TEST_F(SdkTest, TheCallLogFileIsBufferedButBoundedAndFollowsTheDataFolder)

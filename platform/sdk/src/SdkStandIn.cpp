@@ -174,19 +174,96 @@ struct CallViews
 namespace
 {
 
+// An argument's name, written as a prefix and a key ("callback." and the parameter's key) so that no text
+// has to be made for it; both views stay valid while its line is written.
+struct ArgName
+{
+    std::string_view prefix;
+    std::string_view key;
+
+    std::size_t Size() const { return prefix.size() + key.size(); }
+    char At(std::size_t aIndex) const { return aIndex < prefix.size() ? prefix[aIndex] : key[aIndex - prefix.size()]; }
+    bool operator==(const ArgName& aOther) const
+    {
+        if (Size() != aOther.Size())
+        {
+            return false;
+        }
+        for (std::size_t i = 0; i < Size(); ++i)
+        {
+            if (At(i) != aOther.At(i))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// The file's buffer: appending a byte or a few is a copy, no call, once it has grown to its largest.
+class TextBuffer
+{
+public:
+    std::size_t size() const { return _size; }
+    const char* data() const { return _data.get(); }
+    void clear() { _size = 0; }
+    void resize(std::size_t aSize) { _size = aSize; } // only ever shortens
+    void push_back(char aChar)
+    {
+        Room(1);
+        _data[_size++] = aChar;
+    }
+    void pop_back() { --_size; }
+    void append(const char* aData, std::size_t aSize)
+    {
+        Room(aSize);
+        std::memcpy(_data.get() + _size, aData, aSize);
+        _size += aSize;
+    }
+    void append(const char* aFirst, const char* aEnd) { append(aFirst, static_cast<std::size_t>(aEnd - aFirst)); }
+    void append(std::string_view aText) { append(aText.data(), aText.size()); }
+    template <std::size_t N> void append(const char (&aLiteral)[N]) { append(aLiteral, N - 1); }
+    void erase(std::size_t aAt, std::size_t aCount)
+    {
+        std::memmove(_data.get() + aAt, _data.get() + aAt + aCount, _size - aAt - aCount);
+        _size -= aCount;
+    }
+
+private:
+    void Room(std::size_t aMore)
+    {
+        if (_size + aMore > _capacity) [[unlikely]]
+        {
+            const std::size_t capacity = std::max(_size + aMore, 2 * _capacity + 4096);
+            auto data = std::make_unique<char[]>(capacity);
+            if (_size > 0)
+            {
+                std::memcpy(data.get(), _data.get(), _size);
+            }
+            _data = std::move(data);
+            _capacity = capacity;
+        }
+    }
+
+    std::unique_ptr<char[]> _data;
+    std::size_t _size = 0;
+    std::size_t _capacity = 0;
+};
+
 // The SDK call-log file, kept open and written through a buffer (see the header).
 struct CallFile
 {
-    static constexpr std::size_t kFlushAt = 16 * 1024;
+    static constexpr std::size_t kFlushAt = 64 * 1024;
 
     bool enabled = true;
     std::filesystem::path path;   // set by SdkCallLog::SetFile; empty: in the data folder
     int fd = -1;
     std::string openIn;           // the data folder the open file is in; empty when opened from `path`
     std::string failedIn;         // where opening failed last, not tried again until the place changes
-    std::string buffer;
+    TextBuffer buffer;
     bool errorLogged = false;
     std::string pendingError;     // logged once the store's lock is released
+    std::vector<ArgName> names;   // the line writer's argument names, kept for their memory
     bool exitHooked = false;
 };
 
@@ -248,7 +325,8 @@ struct CallStore
     void DropUnused();
 
     // The file, under the lock. Errors wait in file.pendingError for LogFileError.
-    void WriteLine(std::string_view aLine);
+    TextBuffer* FileBuffer(); // null when the file cannot be written
+    template <class T> void WriteLine(std::uint64_t aSeq, std::uint32_t aSdk, const T& aRecord);
     void FlushFile();
     void CloseFile();
 };
@@ -379,6 +457,264 @@ std::string LineOf(const SdkCall& aCall)
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+// Writes one line of the call-log file straight from a record, as LineOf would from the call: the same
+// bytes, without building the call's texts or a JSON document. A text with a byte outside ASCII goes
+// through the JSON library (its UTF-8 check and replacement); a line whose argument names repeat is made
+// by LineOf, which keeps the last value of a name in its first place. (Two names that differ only in broken
+// UTF-8 are both written; the file stays valid JSON lines.)
+class LineWriter
+{
+public:
+    LineWriter(TextBuffer& aOut, std::vector<ArgName>& aNames, std::uint64_t aSeq, std::string_view aSdk,
+               std::string_view aCall)
+        : _out(aOut), _start(aOut.size()), _names(aNames)
+    {
+        _names.clear();
+        _out.append("{\"seq\":");
+        Number(aSeq);
+        _out.append(",\"sdk\":");
+        Text(aSdk);
+        _out.append(",\"call\":");
+        Text(aCall);
+        _out.append(",\"args\":{");
+    }
+
+    void Arg(ArgName aName, std::string_view aValue)
+    {
+        Name(aName);
+        Text(aValue);
+    }
+    void Arg(ArgName aName, std::int64_t aValue)
+    {
+        Name(aName);
+        _out.push_back('"');
+        Number(aValue);
+        _out.push_back('"');
+    }
+    void Arg(ArgName aName, const char* aFormat, double aValue)
+    {
+        char text[32];
+        const int length = std::snprintf(text, sizeof text, aFormat, aValue);
+        Arg(aName, std::string_view(text, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof text) - 1))));
+    }
+    // False when a name repeated (nothing is left written): the caller makes the line another way.
+    bool Finish()
+    {
+        if (_repeated)
+        {
+            _out.resize(_start);
+            return false;
+        }
+        _out.append("}}");
+        return true;
+    }
+
+private:
+    template <class N> void Number(N aValue)
+    {
+        char text[24];
+        const auto result = std::to_chars(text, text + sizeof text, aValue);
+        _out.append(text, result.ptr);
+    }
+
+    void Name(ArgName aName)
+    {
+        for (const ArgName& earlier : _names)
+        {
+            _repeated = _repeated || earlier == aName;
+        }
+        if (!_names.empty())
+        {
+            _out.push_back(',');
+        }
+        _names.push_back(aName);
+        if (aName.prefix.empty())
+        {
+            Text(aName.key);
+        }
+        else
+        {
+            // Prefixes are plain ASCII: the key is escaped with them by writing it after the prefix's
+            // quote is taken back.
+            Text(aName.prefix);
+            _out.pop_back();
+            const std::size_t keyAt = _out.size();
+            Text(aName.key);
+            _out.erase(keyAt, 1);
+        }
+        _out.push_back(':');
+    }
+
+    // Whether any of the 8 bytes of aWord needs more than copying: below 0x20, a quote, a backslash, or
+    // outside ASCII.
+    static bool Special(std::uint64_t aWord)
+    {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+        const auto zeroIn = [](std::uint64_t aValue) { return (aValue - kOnes) & ~aValue & kHigh; };
+        return ((aWord | (aWord - 0x20 * kOnes) | zeroIn(aWord ^ ('"' * kOnes)) | zeroIn(aWord ^ ('\\' * kOnes))) &
+                kHigh) != 0;
+    }
+
+    void Text(std::string_view aText)
+    {
+        const std::size_t start = _out.size();
+        _out.push_back('"');
+        const char* const data = aText.data();
+        std::size_t plain = 0; // the start of the bytes not written yet
+        std::size_t i = 0;
+        while (i < aText.size())
+        {
+            if (i + 8 <= aText.size())
+            {
+                std::uint64_t word;
+                std::memcpy(&word, data + i, sizeof word);
+                if (!Special(word))
+                {
+                    i += 8;
+                    continue;
+                }
+            }
+            const auto c = static_cast<unsigned char>(data[i]);
+            if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80)
+            {
+                ++i;
+                continue;
+            }
+            if (c >= 0x80)
+            {
+                _out.resize(start);
+                _out.append(nlohmann::json(std::string(aText)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+                return;
+            }
+            _out.append(data + plain, i - plain);
+            plain = ++i;
+            switch (c)
+            {
+            case '"':
+                _out.append("\\\"");
+                break;
+            case '\\':
+                _out.append("\\\\");
+                break;
+            case '\b':
+                _out.append("\\b");
+                break;
+            case '\t':
+                _out.append("\\t");
+                break;
+            case '\n':
+                _out.append("\\n");
+                break;
+            case '\f':
+                _out.append("\\f");
+                break;
+            case '\r':
+                _out.append("\\r");
+                break;
+            default:
+            {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                _out.append(escaped, 6);
+                break;
+            }
+            }
+        }
+        _out.append(data + plain, aText.size() - plain);
+        _out.push_back('"');
+    }
+
+    TextBuffer& _out;
+    std::size_t _start;
+    std::vector<ArgName>& _names;
+    bool _repeated = false;
+};
+
+
+void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, const TextCall& aCall,
+                std::vector<ArgName>& aNames)
+{
+    LineWriter line(aOut, aNames, aSeq, aSdk, aCall.call);
+    for (const auto& [name, value] : aCall.args)
+    {
+        line.Arg({{}, name}, value);
+    }
+    if (!line.Finish())
+    {
+        aOut.append(LineOf(MakeCall(aSeq, aSdk, aCall)));
+    }
+}
+
+void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, const AnalyticsEvent& aEvent,
+                std::vector<ArgName>& aNames)
+{
+    LineWriter line(aOut, aNames, aSeq, aSdk, "LogEvent");
+    line.Arg({{}, "name"}, aEvent.name);
+    for (const auto& parameter : aEvent.parameters)
+    {
+        if (const auto* text = std::get_if<std::string>(&parameter.value))
+        {
+            line.Arg({{}, parameter.name}, *text);
+        }
+        else if (const auto* integer = std::get_if<std::int64_t>(&parameter.value))
+        {
+            line.Arg({{}, parameter.name}, *integer);
+        }
+        else
+        {
+            line.Arg({{}, parameter.name}, "%.9g", std::get<double>(parameter.value));
+        }
+    }
+    if (!line.Finish())
+    {
+        aOut.append(LineOf(MakeCall(aSeq, aSdk, aEvent)));
+    }
+}
+
+void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, const PublisherEvent& aEvent,
+                std::vector<ArgName>& aNames)
+{
+    LineWriter line(aOut, aNames, aSeq, aSdk, "SendEvent");
+    line.Arg({{}, "eventName"}, aEvent.eventName);
+    line.Arg({{}, "level"}, std::int64_t{aEvent.level});
+    line.Arg({{}, "stage"}, std::int64_t{aEvent.stage});
+    line.Arg({{}, "context"}, aEvent.context);
+    line.Arg({{}, "appVersion"}, aEvent.appVersion);
+    line.Arg({{}, "device"}, aEvent.device);
+    line.Arg({{}, "deviceId"}, aEvent.deviceId);
+    line.Arg({{}, "deviceIDFA"}, aEvent.deviceIdfa);
+    line.Arg({{}, "deviceOS"}, aEvent.deviceOs);
+    line.Arg({{}, "fps"}, aEvent.fps);
+    line.Arg({{}, "source"}, aEvent.source);
+    line.Arg({{}, "campaign"}, aEvent.campaign);
+    line.Finish(); // its names never repeat
+}
+
+void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, const AttributionEvent& aEvent,
+                std::vector<ArgName>& aNames)
+{
+    LineWriter line(aOut, aNames, aSeq, aSdk, "TrackEvent");
+    line.Arg({{}, "eventToken"}, aEvent.eventToken);
+    if (aEvent.revenue)
+    {
+        line.Arg({{}, "revenue"}, "%.6g", *aEvent.revenue);
+        line.Arg({{}, "currency"}, aEvent.currency);
+    }
+    for (const auto& [key, value] : aEvent.callbackParameters)
+    {
+        line.Arg({"callback.", key}, value);
+    }
+    for (const auto& [key, value] : aEvent.partnerParameters)
+    {
+        line.Arg({"partner.", key}, value);
+    }
+    if (!line.Finish())
+    {
+        aOut.append(LineOf(MakeCall(aSeq, aSdk, aEvent)));
+    }
+}
+
 std::string ErrnoText(const char* aWhat, const std::filesystem::path& aPath, int aCode)
 {
     return std::string(aWhat) + " " + aPath.string() + ": " + std::strerror(aCode);
@@ -433,7 +769,7 @@ template <class T> void CallStore::Add(SdkStandIn& aOwner, T&& aRecord, bool aKe
     {
         if (file.enabled)
         {
-            WriteLine(LineOf(MakeCall(seq, sdkNames[aOwner._sdkId], aRecord)));
+            WriteLine(seq, aOwner._sdkId, aRecord);
         }
         LogFileError(lock);
         return;
@@ -456,7 +792,7 @@ template <class T> void CallStore::Add(SdkStandIn& aOwner, T&& aRecord, bool aKe
     }
     if (file.enabled)
     {
-        WriteLine(LineOf(Make(number)));
+        WriteLine(seq, aOwner._sdkId, records.ring[records.ring.Size() - 1]);
     }
     LogFileError(lock);
 }
@@ -507,7 +843,7 @@ void CallStore::DropUnused()
     }
 }
 
-void CallStore::WriteLine(std::string_view aLine)
+TextBuffer* CallStore::FileBuffer()
 {
     const std::string* folder = file.path.empty() ? &DataFolder::Path().native() : nullptr;
     const bool sameFile = file.fd >= 0 && (folder ? file.openIn == *folder : file.openIn.empty());
@@ -517,7 +853,7 @@ void CallStore::WriteLine(std::string_view aLine)
         const std::filesystem::path target = file.path.empty() ? DataFolder::File("sdk-calls.jsonl") : file.path;
         if (file.failedIn == target.native())
         {
-            return;
+            return nullptr;
         }
         file.fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (file.fd < 0)
@@ -527,7 +863,7 @@ void CallStore::WriteLine(std::string_view aLine)
             {
                 file.pendingError = ErrnoText("cannot open", target, errno);
             }
-            return;
+            return nullptr;
         }
         file.failedIn.clear();
         file.openIn = folder ? *folder : std::string();
@@ -537,9 +873,19 @@ void CallStore::WriteLine(std::string_view aLine)
             ::pthread_atfork(FlushBeforeFork, nullptr, nullptr);
         }
     }
-    file.buffer.append(aLine);
-    file.buffer.push_back('\n');
-    if (file.buffer.size() >= CallFile::kFlushAt)
+    return &file.buffer;
+}
+
+template <class T> void CallStore::WriteLine(std::uint64_t aSeq, std::uint32_t aSdk, const T& aRecord)
+{
+    TextBuffer* buffer = FileBuffer();
+    if (buffer == nullptr)
+    {
+        return;
+    }
+    AppendLine(*buffer, aSeq, sdkNames[aSdk], aRecord, file.names);
+    buffer->push_back('\n');
+    if (buffer->size() >= CallFile::kFlushAt)
     {
         FlushFile();
     }
