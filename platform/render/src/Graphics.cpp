@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/SceneManager.h"
+#include "platform/render/Font.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/window/Window.h"
 
@@ -67,10 +68,11 @@ void Present()
     Window::SwapBuffers();
 }
 
-// After a scene load, what only the scenes gone before it used is let go: textures and the frame's
-// batches. What the new scene shares with the old stays, so replaying a level reads nothing again.
+// After a scene load, what only the scenes gone before it used is let go: texts, textures and the
+// frame's batches. What the new scene shares with the old stays, so replaying a level reads nothing again.
 void ReleaseUnused()
 {
+    Font::ReleaseUnusedTexts();
     Texture2D::UnloadUnused();
     State().builder.ForgetUnused();
     // The last level's objects and pictures are freed by now, but the allocator keeps their pages:
