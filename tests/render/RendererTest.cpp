@@ -360,3 +360,30 @@ TEST(RenderContentLimits, APrimitiveKindOutsideTheEnumerationIsTheCube)
     for (int kind : {6, -1, 1000})
         EXPECT_EQ(Mesh::Primitive(static_cast<PrimitiveType>(kind)), Mesh::Primitive(PrimitiveType::Cube)) << kind;
 }
+
+// A headless frame hands a long run of one mesh to the driver in parts: every instance of every part
+// is drawn where and as it should be, the run still counts as one draw call.
+TEST_F(Renderers, ALongRunOfOneMeshDrawsEveryInstance)
+{
+    Camera& camera = AddCamera();
+    constexpr int kSide = 20;
+    const Color colours[] = {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1)};
+    std::vector<Vector3> places;
+    for (int i = 0; i < kSide * kSide; ++i)
+    {
+        const Vector3 at((static_cast<float>(i % kSide) - 9.5f) * 0.3f, (static_cast<float>(i / kSide) - 9.5f) * 0.3f, 0);
+        AddMesh(PrimitiveType::Cube, at, {0.25f, 0.25f, 0.25f}, colours[i % 3]);
+        places.push_back(at);
+    }
+    Graphics::RenderFrame();
+    EXPECT_EQ(Graphics::LastFrameStats().drawCalls, 1u);
+    // The first and last cubes, and those either side of where a part of a few thousand triangles ends.
+    for (int i : {0, 340, 341, 342, 343, 200, kSide * kSide - 1})
+    {
+        const Color32 p = PixelAt(camera, places[static_cast<std::size_t>(i)]);
+        const int channel[] = {p.r, p.g, p.b};
+        const int own = i % 3;
+        EXPECT_GT(channel[own], channel[(own + 1) % 3] + 40) << "cube " << i;
+        EXPECT_GT(channel[own], channel[(own + 2) % 3] + 40) << "cube " << i;
+    }
+}

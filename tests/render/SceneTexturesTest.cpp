@@ -5,6 +5,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/SceneManager.h"
+#include "platform/render/Font.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/Sprite.h"
@@ -145,6 +146,24 @@ TEST(TextureCache, UnloadUnusedDropsOnlyWhatNobodyHolds)
     EXPECT_EQ(Texture2D::Load("Kept"), kept);
     EXPECT_EQ(Texture2D::UnloadUnused(), 0u);
     Graphics::SetContentRoot(old);
+}
+
+// A text stays cached while it is drawn between scene loads, and goes once a scene load passes without it.
+TEST(TextCache, TextsNotDrawnSinceTheLastSceneLoadGo)
+{
+    const std::shared_ptr<Font> font = Font::Default(20);
+    ASSERT_TRUE(font);
+    const std::shared_ptr<Texture2D> score = font->RenderText("Score 10");
+    std::weak_ptr<Texture2D> title = font->RenderText("Level 3");
+    ASSERT_TRUE(score && !title.expired());
+    Font::ReleaseUnusedTexts(); // both were drawn in the period that ends here
+    EXPECT_FALSE(title.expired());
+
+    EXPECT_EQ(font->RenderText("Score 10"), score) << "drawn again: the cached texture";
+    Font::ReleaseUnusedTexts();
+    EXPECT_TRUE(title.expired()) << "not drawn since the last scene load";
+    EXPECT_EQ(font->RenderText("Score 10"), score);
+    EXPECT_EQ(font->RenderText("Level 3")->name(), "Level 3") << "drawn anew when it is shown again";
 }
 
 } // namespace

@@ -29,6 +29,15 @@ bool EnsureTtf()
 
 constexpr std::size_t kKeptTexts = 256;
 
+// Counts scene loads (ReleaseUnusedTexts); a text remembers the one it was last drawn after.
+std::uint32_t gTextPeriod = 0;
+
+std::map<std::pair<std::string, int>, std::shared_ptr<Font>>& LoadedFonts()
+{
+    static std::map<std::pair<std::string, int>, std::shared_ptr<Font>> fonts;
+    return fonts;
+}
+
 } // namespace
 
 Font::~Font()
@@ -53,7 +62,7 @@ const std::filesystem::path& Font::DefaultPath()
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& aPath, int aPixelSize)
 {
-    static std::map<std::pair<std::string, int>, std::shared_ptr<Font>> cache;
+    auto& cache = LoadedFonts();
     const int size = std::max(1, aPixelSize);
     const auto key = std::make_pair(aPath.string(), size);
     if (auto it = cache.find(key); it != cache.end())
@@ -115,7 +124,8 @@ std::shared_ptr<Texture2D> Font::RenderText(std::string_view aText) const
     if (auto it = _byText.find(text); it != _byText.end())
     {
         _recent.splice(_recent.begin(), _recent, it->second);
-        return it->second->second;
+        it->second->drawnIn = gTextPeriod;
+        return it->second->texture;
     }
     SDL_Surface* surface = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(_font), text.c_str(), SDL_Color{255, 255, 255, 255});
     if (surface == nullptr)
@@ -143,14 +153,37 @@ std::shared_ptr<Texture2D> Font::RenderText(std::string_view aText) const
     SDL_FreeSurface(rgba);
     texture->SetPixels(std::move(pixels));
     texture->SetName(text);
-    _recent.emplace_front(text, texture);
+    _recent.push_front({text, texture, gTextPeriod});
     _byText[text] = _recent.begin();
     while (_recent.size() > kKeptTexts)
     {
-        _byText.erase(_recent.back().first);
+        _byText.erase(_recent.back().text);
         _recent.pop_back();
     }
     return texture;
+}
+
+std::size_t Font::ReleaseUnusedTexts()
+{
+    std::size_t released = 0;
+    for (auto& [key, font] : LoadedFonts())
+    {
+        for (auto it = font->_recent.begin(); it != font->_recent.end();)
+        {
+            if (it->drawnIn != gTextPeriod)
+            {
+                font->_byText.erase(it->text);
+                it = font->_recent.erase(it);
+                ++released;
+            }
+            else
+            {
+                ++it;
+            }
+        }
+    }
+    ++gTextPeriod;
+    return released;
 }
 
 } // namespace platform

@@ -5,9 +5,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/SceneManager.h"
+#include "platform/render/Font.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/window/Window.h"
 
+#include <algorithm>
 #include <memory>
 
 #if defined(__GLIBC__) || defined(__ANDROID__)
@@ -32,6 +34,12 @@ GraphicsState& State()
 namespace
 {
 
+// The software driver bins a whole submission's triangles in memory before it rasterises any of them,
+// and keeps that memory at the size of the largest submission it has seen. Flushing every few thousand
+// triangles keeps it small instead of growing with the busiest level played. Only headless: on a phone's
+// tiled GPU a flush inside a frame would cost a tile store and load each time.
+constexpr std::uint64_t kHeadlessFlushTriangles = 4096;
+
 void Present()
 {
     GraphicsState& s = State();
@@ -40,6 +48,7 @@ void Present()
         // No swap hands a headless frame to the driver: without a flush the software driver keeps every
         // drawn frame's commands queued, and a run that draws each frame grows by hundreds of MB.
         glFlush();
+        s.unflushedTriangles = 0;
         return;
     }
     if (!Window::IsOpen() || !s.screenTarget)
@@ -59,10 +68,11 @@ void Present()
     Window::SwapBuffers();
 }
 
-// After a scene load, what only the scenes gone before it used is let go: textures and the frame's
-// batches. What the new scene shares with the old stays, so replaying a level reads nothing again.
+// After a scene load, what only the scenes gone before it used is let go: texts, textures and the
+// frame's batches. What the new scene shares with the old stays, so replaying a level reads nothing again.
 void ReleaseUnused()
 {
+    Font::ReleaseUnusedTexts();
     Texture2D::UnloadUnused();
     State().builder.ForgetUnused();
     // The last level's objects and pictures are freed by now, but the allocator keeps their pages:
@@ -140,6 +150,30 @@ private:
 };
 
 } // namespace
+
+std::size_t InstancesPerSubmit(std::uint64_t aTrianglesEach, std::size_t aCount)
+{
+    if (!State().headless || aTrianglesEach == 0)
+    {
+        return std::max<std::size_t>(aCount, 1);
+    }
+    return static_cast<std::size_t>(std::max<std::uint64_t>(1, kHeadlessFlushTriangles / aTrianglesEach));
+}
+
+void QueueTriangles(std::uint64_t aTriangles)
+{
+    GraphicsState& s = State();
+    if (!s.headless)
+    {
+        return;
+    }
+    s.unflushedTriangles += aTriangles;
+    if (s.unflushedTriangles >= kHeadlessFlushTriangles)
+    {
+        glFlush();
+        s.unflushedTriangles = 0;
+    }
+}
 
 bool BuildDeviceObjects(GraphicsState& aState)
 {

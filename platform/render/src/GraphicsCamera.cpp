@@ -119,10 +119,18 @@ void DrawMeshRun(const MeshKey& aKey, std::size_t aFirst, std::size_t aCount)
         return;
     }
     glBindVertexArray(gpuMesh->vao);
-    PointInstances(aFirst);
     BindTexture(aKey.texture);
-    glDrawElementsInstanced(GL_TRIANGLES, gpuMesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(aCount));
-    gpu::CountDrawCall(static_cast<std::uint64_t>(gpuMesh->indexCount / 3) * aCount);
+    const auto perInstance = static_cast<std::uint64_t>(gpuMesh->indexCount / 3);
+    // One draw call; a headless run hands a long one to the software driver in parts.
+    const std::size_t part = InstancesPerSubmit(perInstance, aCount);
+    for (std::size_t done = 0; done < aCount; done += part)
+    {
+        const std::size_t n = std::min(part, aCount - done);
+        PointInstances(aFirst + done);
+        glDrawElementsInstanced(GL_TRIANGLES, gpuMesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(n));
+        QueueTriangles(perInstance * n);
+    }
+    gpu::CountDrawCall(perInstance * aCount);
 }
 
 struct Frustum
@@ -325,6 +333,7 @@ void DrawCamera(Camera& aCamera, int aTargetWidth, int aTargetHeight)
                 BindTexture(item.key.texture);
                 glDrawArrays(GL_TRIANGLES, static_cast<GLint>(ranges[i].first), static_cast<GLsizei>(count));
                 gpu::CountDrawCall(count / 3);
+                QueueTriangles(count / 3);
             }
         }
         i = j;

@@ -110,6 +110,8 @@ struct GraphicsState
     // A requested screenshot could not be written since Initialize.
     bool screenshotFailed = false;
     std::int64_t lastRenderedFrame = -1;
+    // Triangles submitted since the last flush (headless only).
+    std::uint64_t unflushedTriangles = 0;
 };
 
 GraphicsState& State();
@@ -125,6 +127,12 @@ void BindTexture(const Texture2D* aTexture);
 void UseDyn(const Matrix4x4& aViewProj);
 // Screen pixels (origin bottom-left) to clip space.
 Matrix4x4 ScreenMatrix(int aWidth, int aHeight);
+
+// After each submission of aTriangles: a headless run hands the queue to the software driver once
+// enough triangles wait (see Graphics.cpp).
+void QueueTriangles(std::uint64_t aTriangles);
+// How many instances of aTrianglesEach to submit at once out of aCount.
+std::size_t InstancesPerSubmit(std::uint64_t aTrianglesEach, std::size_t aCount);
 
 // Draws aCamera into the framebuffer bound now, whose size is aTargetWidth x aTargetHeight.
 void DrawCamera(Camera& aCamera, int aTargetWidth, int aTargetHeight);

@@ -38,6 +38,7 @@ void UiBatch::Flush()
     BindTexture(_texture);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
     gpu::CountDrawCall(_vertices.size() / 3);
+    QueueTriangles(_vertices.size() / 3);
     ++_drawCalls;
     _vertices.clear();
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/Texture2D.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <list>
 #include <memory>
@@ -35,14 +36,25 @@ public:
     // Width and height in pixels of one line of UTF-8 text.
     Vector2 Measure(std::string_view aText) const;
     // The text drawn white on transparent (tint it when drawing); null for empty text. The last 256
-    // texts are kept.
+    // texts are kept, and only while they are drawn (see ReleaseUnusedTexts).
     std::shared_ptr<Texture2D> RenderText(std::string_view aText) const;
 
+    // Called at each scene load: every loaded font lets go of the texts not drawn since the scene load
+    // before, so a level's counters and titles do not stay for the rest of the run. Returns how many.
+    static std::size_t ReleaseUnusedTexts();
+
 private:
+    struct Text
+    {
+        std::string text;
+        std::shared_ptr<Texture2D> texture;
+        std::uint32_t drawnIn = 0; // the scene-load period it was last drawn in
+    };
+
     Font() = default;
     void* _font = nullptr; // TTF_Font
     int _size = 0;
-    mutable std::list<std::pair<std::string, std::shared_ptr<Texture2D>>> _recent;
+    mutable std::list<Text> _recent;
     mutable std::unordered_map<std::string, decltype(_recent)::iterator> _byText;
 };
 
