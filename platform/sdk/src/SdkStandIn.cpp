@@ -1089,8 +1089,9 @@ void CallStore::DropUnused()
 
 TextBuffer* CallStore::FileBuffer()
 {
-    if (file.path.empty() && queue.folder.empty())
+    if (file.path.empty() && queue.folder.empty()) [[unlikely]]
     {
+        std::lock_guard lock(queue.mutex);
         queue.folder = DataFolder::Path().native();
     }
     const std::string* folder = file.path.empty() ? &queue.folder : nullptr;

@@ -19,8 +19,8 @@
 // object per line to "sdk-calls.jsonl" in the data folder:
 //   {"seq":12,"sdk":"mediation","call":"ShowInterstitial","args":{"adUnitId":"...","placement":"..."}}
 // A call is numbered when it is made; a writer thread takes the made calls in, in that order, a batch at a
-// time: it appends their lines to the file and adds them to the store, so the caller neither formats a
-// line nor frees an old record. Every query of the store (Calls, CountCalls, LastCall, Events, All, the
+// time: it appends their lines to the file and copies them into the store, so the caller neither formats a
+// line nor touches the store. Every query of the store (Calls, CountCalls, LastCall, Events, All, the
 // clears) takes in the calls still waiting first, so it sees every call made before it. The file stays open
 // and is written through a buffer: lines go out when the buffer is full, and all of them on Flush (the kit
 // calls it when the app is paused and when the game quits), when the file is switched off or changes, when
