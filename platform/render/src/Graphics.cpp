@@ -68,10 +68,11 @@ void Present()
     Window::SwapBuffers();
 }
 
-// After a scene load, what only the scenes gone before it used is let go: texts, textures and the
+// After a scene load, what only the scenes gone before it used is let go: fonts, texts, textures and the
 // frame's batches. What the new scene shares with the old stays, so replaying a level reads nothing again.
 void ReleaseUnused()
 {
+    Font::ReleaseUnusedFonts();
     Font::ReleaseUnusedTexts();
     Texture2D::UnloadUnused();
     State().builder.ForgetUnused();
