@@ -321,6 +321,9 @@ struct CallQueue
     // Whether the file follows the data folder, and the folder its lines go to now. `folder` is written
     // under both locks, so either lock is enough to read it.
     std::atomic<bool> followFolder{true};
+    // Whether calls go through the writer: only while the file is written. Without it, a call is placed in
+    // the store by its caller: handing it to another thread would cost more than placing it.
+    std::atomic<bool> viaWriter{true};
     std::string folder;
 };
 
@@ -402,6 +405,10 @@ struct CallStore
     // One batch of them; false when none waited. Under `mutex`.
     bool TakeInBatch();
     template <class T> void Settle(const PendingCall& aCall, const T& aRecord);
+    // Adds one call to the store (and its line to the file). Under `mutex`.
+    template <class R> void Place(std::uint64_t aSeq, std::uint32_t aSdk, bool aKeep, CallViews& aViews, R&& aRecord);
+    // Records a call straight into the store, on the calling thread (the file is off).
+    template <class T> void AddDirect(SdkStandIn& aOwner, T&& aRecord, bool aKeep);
     // Drops the aCount oldest slots and their records. Under the lock.
     void DropOldest(std::size_t aCount);
     // Drops the slots (and records) that no view needs any more. Under the lock.
@@ -868,6 +875,11 @@ SdkCall CallStore::Make(std::uint64_t aNumber) const
 template <class T> void CallStore::Add(SdkStandIn& aOwner, T&& aRecord, bool aKeep)
 {
     static_assert(!std::is_reference_v<T>, "a record is handed over");
+    if (!queue.viaWriter.load(std::memory_order_relaxed))
+    {
+        AddDirect(aOwner, std::move(aRecord), aKeep);
+        return;
+    }
     const std::string* folder =
         queue.followFolder.load(std::memory_order_relaxed) ? &DataFolder::Path().native() : nullptr;
     std::unique_lock lock(queue.mutex);
@@ -929,6 +941,25 @@ template <class T> void CallStore::Add(SdkStandIn& aOwner, T&& aRecord, bool aKe
     LogFileError(store);
 }
 
+template <class T> void CallStore::AddDirect(SdkStandIn& aOwner, T&& aRecord, bool aKeep)
+{
+    std::unique_lock lock(mutex);
+    std::uint64_t seq = 0;
+    for (;;)
+    {
+        TakeIn(); // calls handed over before the file went off come first
+        const auto queued = LockBriefly(queue.mutex);
+        if (queue.calls.empty())
+        {
+            seq = queue.nextSeq++;
+            break;
+        }
+    }
+    // The place's old record is freed here, by the thread that made the new one.
+    Place(seq, aOwner._sdkId, aKeep, *aOwner._views, std::move(aRecord));
+    LogFileError(lock);
+}
+
 void CallStore::FollowFolder(const std::string& aFolder)
 {
     std::unique_lock lock(mutex);
@@ -975,10 +1006,18 @@ void CallStore::TakeIn()
 
 template <class T> void CallStore::Settle(const PendingCall& aCall, const T& aRecord)
 {
+    // A copy into the place's old record reuses its texts' memory: the store's records are the writer's own.
+    Place(aCall.seq, aCall.sdk, aCall.keep, *aCall.views, aRecord);
+}
+
+template <class R>
+void CallStore::Place(std::uint64_t aSeq, std::uint32_t aSdk, bool aKeep, CallViews& aViews, R&& aRecord)
+{
+    using T = std::remove_cvref_t<R>;
     const T* kind = nullptr;
     if (file.enabled)
     {
-        WriteLine(aCall.seq, aCall.sdk, aRecord);
+        WriteLine(aSeq, aSdk, aRecord);
     }
     if (capacity == 0)
     {
@@ -989,17 +1028,15 @@ template <class T> void CallStore::Settle(const PendingCall& aCall, const T& aRe
         DropOldest(slots.Size() - capacity + 1);
     }
     Records<T>& records = Of(kind);
-    // A copy into the place's old record reuses its texts' memory: the store's records are the writer's own.
-    records.ring.Push() = aRecord;
+    records.ring.Push() = std::forward<R>(aRecord);
     const std::uint64_t number = End();
-    slots.Push() = {aCall.seq, records.End() - 1, aCall.sdk, KindOf(kind)};
-    CallViews& views = *aCall.views;
-    views.calls.DropBefore(first);
-    views.calls.numbers.Push() = number;
-    if (aCall.keep)
+    slots.Push() = {aSeq, records.End() - 1, aSdk, KindOf(kind)};
+    aViews.calls.DropBefore(first);
+    aViews.calls.numbers.Push() = number;
+    if (aKeep)
     {
-        views.kept.DropBefore(first);
-        views.kept.numbers.Push() = number;
+        aViews.kept.DropBefore(first);
+        aViews.kept.numbers.Push() = number;
     }
 }
 
@@ -1306,6 +1343,7 @@ void SdkCallLog::SetFileEnabled(bool aEnabled)
     store.TakeIn(); // the calls made so far were made with the file as it was
     store.file.enabled = aEnabled;
     store.queue.followFolder = aEnabled && store.file.path.empty();
+    store.queue.viaWriter = aEnabled;
     if (!aEnabled)
     {
         store.CloseFile();

@@ -18,9 +18,10 @@
 // for hours holds a fixed amount of memory. Unless switched off, each call is also appended as one JSON
 // object per line to "sdk-calls.jsonl" in the data folder:
 //   {"seq":12,"sdk":"mediation","call":"ShowInterstitial","args":{"adUnitId":"...","placement":"..."}}
-// A call is numbered when it is made; a writer thread takes the made calls in, in that order, a batch at a
-// time: it appends their lines to the file and copies them into the store, so the caller neither formats a
-// line nor touches the store. Every query of the store (Calls, CountCalls, LastCall, Events, All, the
+// While the file is written, a call is numbered when it is made and a writer thread takes the made calls
+// in, in that order, a batch at a time: it appends their lines to the file and copies them into the store,
+// so the caller neither formats a line nor touches the store. With the file off, the caller places its
+// call in the store itself (cheaper than a hand-over). Every query of the store (Calls, CountCalls, LastCall, Events, All, the
 // clears) takes in the calls still waiting first, so it sees every call made before it. The file stays open
 // and is written through a buffer: lines go out when the buffer is full, and all of them on Flush (the kit
 // calls it when the app is paused and when the game quits), when the file is switched off or changes, when
