@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -432,37 +436,105 @@ TEST_F(SdkTest, CallLogLinesAreTheLibrarysJsonOfEachCall)
     EXPECT_EQ(count, 8u);
 }
 
-// The file is written through a buffer: most lines are out before any flush, the rest on Flush, and a
-// change of data folder sends the next lines to the new folder's file.
-TEST_F(SdkTest, TheCallLogFileIsBufferedButBoundedAndFollowsTheDataFolder)
+// The seq of every line of a call-log file, in file order.
+std::vector<std::uint64_t> LineSeqs(const std::filesystem::path& aFile)
+{
+    std::vector<std::uint64_t> seqs;
+    std::istringstream lines(FileIO::Read(aFile).data);
+    for (std::string line; std::getline(lines, line);)
+    {
+        seqs.push_back(nlohmann::json::parse(line).at("seq").get<std::uint64_t>());
+    }
+    return seqs;
+}
+
+bool Consecutive(const std::vector<std::uint64_t>& aSeqs)
+{
+    for (std::size_t i = 1; i < aSeqs.size(); ++i)
+    {
+        if (aSeqs[i] != aSeqs[i - 1] + 1)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The lines are written off the calling thread: after Flush every call is in the file, in order, and a
+// change of data folder sends the calls made before it to the old folder's file and the next to the new.
+TEST_F(SdkTest, TheCallLogFileHasEveryCallInOrderAfterFlushAndFollowsTheDataFolder)
 {
     auto& analytics = StandIns().analytics;
+    auto& attribution = StandIns().attribution;
     const std::string padding(200, 'x');
-    constexpr int kCalls = 1000; // about 250 KB of lines
+    constexpr int kCalls = 1000; // about 250 KB of lines, several batches and buffers
     for (int i = 0; i < kCalls; ++i)
     {
         analytics.LogEvent("e", {{"i", std::int64_t{i}}, {"padding", padding}});
     }
-    const auto lines = [](const std::filesystem::path& aFile)
-    {
-        const auto read = FileIO::Read(aFile);
-        return read.Ok() ? std::count(read.data.begin(), read.data.end(), '\n') : 0;
-    };
-    const auto file = _dir / "sdk-calls.jsonl";
-    const auto before = lines(file);
-    EXPECT_GT(before, kCalls * 9 / 10) << "only a bounded tail waits in the buffer";
-    EXPECT_LT(before, kCalls);
-    SdkCallLog::Flush();
-    EXPECT_EQ(lines(file), kCalls);
-
     TempDir other;
     DataFolder::Set(other.Path());
-    analytics.LogEvent("moved", {});
+    for (int i = 0; i < 3; ++i)
+    {
+        attribution.TrackEvent({"moved", std::nullopt, "", {}, {}});
+    }
     SdkCallLog::Flush();
-    EXPECT_EQ(lines(file), kCalls);
-    EXPECT_EQ(lines(other.Path() / "sdk-calls.jsonl"), 1);
+    const auto first = LineSeqs(_dir / "sdk-calls.jsonl");
+    const auto moved = LineSeqs(other.Path() / "sdk-calls.jsonl");
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(kCalls));
+    EXPECT_TRUE(Consecutive(first));
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_EQ(moved.front(), first.back() + 1);
+    EXPECT_TRUE(Consecutive(moved));
+    // The store saw them all as well, in the same order.
+    const auto all = SdkCallLog::All();
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(kCalls + 3));
+    EXPECT_EQ(all.front().seq, first.front());
+    EXPECT_EQ(all.back().seq, moved.back());
     SdkCallLog::SetFileEnabled(false);
     DataFolder::Set(_dir);
+}
+
+// A fork finds every call of the parent written; the child numbers on and writes its own calls through
+// its own writer.
+TEST_F(SdkTest, BeforeAForkEveryCallIsWrittenAndTheChildWritesItsOwn)
+{
+    auto& analytics = StandIns().analytics;
+    constexpr int kParent = 500;
+    constexpr int kChild = 300;
+    for (int i = 0; i < kParent; ++i)
+    {
+        analytics.LogEvent("parent", {{"i", std::int64_t{i}}});
+    }
+    const auto file = _dir / "sdk-calls.jsonl";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // Exit codes tell the parent what went wrong.
+        if (LineSeqs(file).size() != static_cast<std::size_t>(kParent))
+        {
+            ::_exit(2);
+        }
+        for (int i = 0; i < kChild; ++i)
+        {
+            analytics.LogEvent("child", {{"i", std::int64_t{i}}});
+        }
+        SdkCallLog::Flush();
+        ::_exit(analytics.CountCalls("LogEvent") == static_cast<std::size_t>(kParent + kChild) ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const auto seqs = LineSeqs(file);
+    ASSERT_EQ(seqs.size(), static_cast<std::size_t>(kParent + kChild));
+    EXPECT_TRUE(Consecutive(seqs));
+    // The parent goes on with its own writer, from where it was.
+    analytics.LogEvent("after", {});
+    SdkCallLog::Flush();
+    EXPECT_EQ(LineSeqs(file).back(), seqs[kParent - 1] + 1);
+    EXPECT_EQ(analytics.CountCalls("LogEvent"), static_cast<std::size_t>(kParent + 1));
 }
 
 TEST_F(SdkTest, CallsFromWorkerThreadsAreEachRecordedOnceInOneOrder)

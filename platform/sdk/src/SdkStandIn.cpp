@@ -11,16 +11,21 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <type_traits>
+#include <variant>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -264,18 +269,68 @@ struct CallFile
     bool errorLogged = false;
     std::string pendingError;     // logged once the store's lock is released
     std::vector<ArgName> names;   // the line writer's argument names, kept for their memory
-    bool exitHooked = false;
 };
 
 } // namespace
 
+// A call waiting for the call-log writer: recorded, numbered in the process-wide order, not yet in the
+// store's views nor written to the file.
+struct PendingCall
+{
+    template <class T>
+    PendingCall(std::uint64_t aSeq, std::uint32_t aSdk, bool aKeep, CallViews* aViews, T&& aRecord)
+        : seq(aSeq), sdk(aSdk), keep(aKeep), views(aViews), record(std::in_place_type<T>, std::move(aRecord))
+    {
+    }
+
+    std::uint64_t seq;
+    std::uint32_t sdk;
+    bool keep;
+    CallViews* views; // its stand-in's; a stand-in takes its pending calls in before it goes
+    std::variant<TextCall, AnalyticsEvent, PublisherEvent, AttributionEvent> record;
+};
+
+// What the recording threads share with the call-log writer, under its own short lock: the calls not yet
+// taken in, and the writer thread's state.
+struct CallQueue
+{
+    // The writer is woken once this many calls wait, so a call costs no wake-up of its own.
+    static constexpr std::size_t kWakeAt = 128;
+    // A caller that finds this many waiting (the writer cannot keep up) takes them in itself.
+    static constexpr std::size_t kMostWaiting = 16 * 1024;
+
+    enum class Writer : std::uint8_t
+    {
+        None,    // started on the first wake-up
+        Running,
+        Stopped, // at exit: callers take their calls in themselves
+    };
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::uint64_t nextSeq = 1;
+    std::vector<PendingCall> calls;
+    // Calls taken in, whose records the callers free, a few with each new call: memory goes back to the
+    // thread that allocated it (another thread's frees would leave the caller's allocator to its slow path).
+    std::vector<PendingCall> done;
+    Writer writer = Writer::None;
+    bool writerWaiting = false;
+    bool stop = false;
+    std::unique_ptr<std::thread> thread;
+    bool hooked = false;
+    // Whether the file follows the data folder, and the folder its lines go to now. `folder` is written
+    // under both locks, so either lock is enough to read it.
+    std::atomic<bool> followFolder{true};
+    std::string folder;
+};
+
 // Every call, recorded once. Slots are numbered from `first` on; the process-wide log lists those from
 // logStart on, each stand-in its own by number. Slots older than all of these are dropped on a clear, and
-// the oldest leaves whenever a new one would pass the capacity.
+// the oldest leaves whenever a new one would pass the capacity. A call joins the slots and the file when
+// the writer (or a reader, first) takes the waiting calls in, under `mutex`.
 struct CallStore
 {
     std::mutex mutex;
-    std::uint64_t nextSeq = 1;
     std::vector<std::string> sdkNames;
     std::size_t capacity = SdkCallLog::kDefaultCapacity;
     std::uint64_t first = 0;
@@ -287,6 +342,8 @@ struct CallStore
     Records<AttributionEvent> attribution;
     std::vector<const SdkStandIn*> standIns; // alive, each holding views
     CallFile file;
+    CallQueue queue;
+    std::vector<PendingCall> batch; // the calls being taken in; swapped with queue.calls
 
     std::uint64_t End() const { return first + slots.Size(); }
     const CallSlot& Slot(std::uint64_t aNumber) const { return slots[static_cast<std::size_t>(aNumber - first)]; }
@@ -317,12 +374,25 @@ struct CallStore
     SdkCall Make(std::uint64_t aNumber) const;
     static std::string_view CallName(const CallStore& aStore, const CallSlot& aSlot);
 
-    // Records one call of aOwner; with aKeep also among its kept records.
+    // Records one call of aOwner; with aKeep also among its kept records. Any thread, neither lock held.
     template <class T> void Add(SdkStandIn& aOwner, T&& aRecord, bool aKeep);
+    // The data folder changed to aFolder: takes the waiting calls in (their lines go to the old folder's
+    // file) and sends the next ones to the new folder. Neither lock held.
+    void FollowFolder(const std::string& aFolder);
+    // Takes every waiting call in, in order. Under `mutex`.
+    void TakeIn();
+    // One batch of them; false when none waited. Under `mutex`.
+    bool TakeInBatch();
+    template <class T> void Settle(const PendingCall& aCall, const T& aRecord);
     // Drops the aCount oldest slots and their records. Under the lock.
     void DropOldest(std::size_t aCount);
     // Drops the slots (and records) that no view needs any more. Under the lock.
     void DropUnused();
+
+    // The writer thread. StopWriter waits for it to end (neither lock held); aForGood: none starts again.
+    void StartWriter(); // under queue.mutex
+    void WriterLoop();
+    void StopWriter(bool aForGood);
 
     // The file, under the lock. Errors wait in file.pendingError for LogFileError.
     TextBuffer* FileBuffer(); // null when the file cannot be written
@@ -720,8 +790,26 @@ std::string ErrnoText(const char* aWhat, const std::filesystem::path& aPath, int
     return std::string(aWhat) + " " + aPath.string() + ": " + std::strerror(aCode);
 }
 
-void FlushBeforeFork() { SdkCallLog::Flush(); }
-void FlushAtExit() { SdkCallLog::Flush(); }
+// Before a fork the writer ends and every call goes out, so the child starts with nothing owed and its
+// own writer, made when it needs one.
+void BeforeFork()
+{
+    Store().StopWriter(false);
+    SdkCallLog::Flush();
+}
+void InForkedChild()
+{
+    CallQueue& queue = Store().queue;
+    (void)queue.thread.release(); // a parent's thread, if one started meanwhile: not the child's to join
+    queue.writer = CallQueue::Writer::None;
+    queue.writerWaiting = false;
+    queue.stop = false;
+}
+void AtExit()
+{
+    Store().StopWriter(true);
+    SdkCallLog::Flush();
+}
 
 } // namespace
 
@@ -762,16 +850,112 @@ SdkCall CallStore::Make(std::uint64_t aNumber) const
 template <class T> void CallStore::Add(SdkStandIn& aOwner, T&& aRecord, bool aKeep)
 {
     static_assert(!std::is_reference_v<T>, "a record is handed over");
-    const T* kind = nullptr;
+    const std::string* folder =
+        queue.followFolder.load(std::memory_order_relaxed) ? &DataFolder::Path().native() : nullptr;
+    std::unique_lock lock(queue.mutex);
+    if (folder && *folder != queue.folder) [[unlikely]]
+    {
+        lock.unlock();
+        FollowFolder(*folder);
+        lock.lock();
+    }
+    if (!queue.hooked) [[unlikely]]
+    {
+        queue.hooked = true;
+        std::atexit(AtExit);
+        ::pthread_atfork(BeforeFork, nullptr, InForkedChild);
+    }
+    queue.calls.emplace_back(queue.nextSeq++, aOwner._sdkId, aKeep, aOwner._views.get(), std::move(aRecord));
+    // About one freed for one made keeps the allocator's per-thread cache balanced; a second while many
+    // wait, so that the list is empty again before the writer's next batch.
+    if (!queue.done.empty())
+    {
+        queue.done.pop_back();
+        if (queue.done.size() > CallQueue::kWakeAt / 2)
+        {
+            queue.done.pop_back();
+        }
+    }
+    const std::size_t waiting = queue.calls.size();
+    if (waiting < CallQueue::kWakeAt) [[likely]]
+    {
+        return;
+    }
+    if (waiting < CallQueue::kMostWaiting && queue.writer != CallQueue::Writer::Stopped)
+    {
+        if (queue.writer == CallQueue::Writer::None)
+        {
+            StartWriter();
+        }
+        else if (queue.writerWaiting)
+        {
+            queue.writerWaiting = false;
+            queue.wake.notify_one();
+        }
+        if (queue.writer == CallQueue::Writer::Running)
+        {
+            return;
+        }
+    }
+    lock.unlock();
+    std::unique_lock store(mutex);
+    TakeIn();
+    LogFileError(store);
+}
+
+void CallStore::FollowFolder(const std::string& aFolder)
+{
     std::unique_lock lock(mutex);
-    const std::uint64_t seq = nextSeq++;
+    TakeIn();
+    CloseFile();
+    {
+        std::lock_guard queued(queue.mutex);
+        queue.folder = aFolder;
+    }
+    LogFileError(lock);
+}
+
+bool CallStore::TakeInBatch()
+{
+    {
+        std::lock_guard lock(queue.mutex);
+        if (queue.calls.empty())
+        {
+            return false;
+        }
+        std::swap(queue.calls, batch);
+    }
+    for (const PendingCall& call : batch)
+    {
+        std::visit([&](const auto& aRecord) { Settle(call, aRecord); }, call.record);
+    }
+    std::unique_lock lock(queue.mutex);
+    if (queue.done.empty())
+    {
+        std::swap(queue.done, batch); // the emptied vector keeps its room for the next swap
+        return true;
+    }
+    lock.unlock();
+    batch.clear(); // the callers are behind with freeing: this batch is freed here
+    return true;
+}
+
+void CallStore::TakeIn()
+{
+    while (TakeInBatch())
+    {
+    }
+}
+
+template <class T> void CallStore::Settle(const PendingCall& aCall, const T& aRecord)
+{
+    const T* kind = nullptr;
+    if (file.enabled)
+    {
+        WriteLine(aCall.seq, aCall.sdk, aRecord);
+    }
     if (capacity == 0)
     {
-        if (file.enabled)
-        {
-            WriteLine(seq, aOwner._sdkId, aRecord);
-        }
-        LogFileError(lock);
         return;
     }
     if (slots.Size() >= capacity)
@@ -779,22 +963,82 @@ template <class T> void CallStore::Add(SdkStandIn& aOwner, T&& aRecord, bool aKe
         DropOldest(slots.Size() - capacity + 1);
     }
     Records<T>& records = Of(kind);
-    records.ring.Push() = std::move(aRecord);
+    // A copy into the place's old record reuses its texts' memory: the store's records are the writer's own.
+    records.ring.Push() = aRecord;
     const std::uint64_t number = End();
-    slots.Push() = {seq, records.End() - 1, aOwner._sdkId, KindOf(kind)};
-    CallViews& views = *aOwner._views;
+    slots.Push() = {aCall.seq, records.End() - 1, aCall.sdk, KindOf(kind)};
+    CallViews& views = *aCall.views;
     views.calls.DropBefore(first);
     views.calls.numbers.Push() = number;
-    if (aKeep)
+    if (aCall.keep)
     {
         views.kept.DropBefore(first);
         views.kept.numbers.Push() = number;
     }
-    if (file.enabled)
+}
+
+void CallStore::StartWriter()
+{
+    try
     {
-        WriteLine(seq, aOwner._sdkId, records.ring[records.ring.Size() - 1]);
+        queue.thread = std::make_unique<std::thread>([this] { WriterLoop(); });
+        queue.writer = CallQueue::Writer::Running;
     }
-    LogFileError(lock);
+    catch (const std::exception&)
+    {
+        queue.writer = CallQueue::Writer::Stopped; // no thread to be had: the callers write
+    }
+}
+
+void CallStore::WriterLoop()
+{
+    ::pthread_setname_np(::pthread_self(), "sdk-call-log");
+    // A debug log: on a busy machine the game's own threads come first. The writer may fall behind; the
+    // callers take the calls in themselves once too many wait.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+    for (;;)
+    {
+        {
+            std::unique_lock lock(queue.mutex);
+            while (!queue.stop && queue.calls.size() < CallQueue::kWakeAt)
+            {
+                queue.writerWaiting = true;
+                queue.wake.wait(lock);
+            }
+            queue.writerWaiting = false;
+            if (queue.stop)
+            {
+                return;
+            }
+        }
+        // One batch per turn of the lock, so that readers waiting for it get their turn.
+        std::lock_guard lock(mutex);
+        TakeInBatch();
+    }
+}
+
+void CallStore::StopWriter(bool aForGood)
+{
+    std::unique_ptr<std::thread> thread;
+    {
+        std::lock_guard lock(queue.mutex);
+        if (aForGood && queue.writer == CallQueue::Writer::None)
+        {
+            queue.writer = CallQueue::Writer::Stopped;
+        }
+        if (queue.writer != CallQueue::Writer::Running || queue.stop)
+        {
+            return; // none, or another caller is stopping it
+        }
+        queue.stop = true;
+        queue.wake.notify_one();
+        thread = std::move(queue.thread);
+    }
+    thread->join();
+    std::lock_guard lock(queue.mutex);
+    queue.stop = false;
+    queue.writerWaiting = false;
+    queue.writer = aForGood ? CallQueue::Writer::Stopped : CallQueue::Writer::None;
 }
 
 void CallStore::DropOldest(std::size_t aCount)
@@ -845,12 +1089,18 @@ void CallStore::DropUnused()
 
 TextBuffer* CallStore::FileBuffer()
 {
-    const std::string* folder = file.path.empty() ? &DataFolder::Path().native() : nullptr;
+    if (file.path.empty() && queue.folder.empty()) [[unlikely]]
+    {
+        std::lock_guard lock(queue.mutex);
+        queue.folder = DataFolder::Path().native();
+    }
+    const std::string* folder = file.path.empty() ? &queue.folder : nullptr;
     const bool sameFile = file.fd >= 0 && (folder ? file.openIn == *folder : file.openIn.empty());
     if (!sameFile)
     {
         CloseFile();
-        const std::filesystem::path target = file.path.empty() ? DataFolder::File("sdk-calls.jsonl") : file.path;
+        const std::filesystem::path target =
+            file.path.empty() ? std::filesystem::path(queue.folder) / "sdk-calls.jsonl" : file.path;
         if (file.failedIn == target.native())
         {
             return nullptr;
@@ -867,11 +1117,6 @@ TextBuffer* CallStore::FileBuffer()
         }
         file.failedIn.clear();
         file.openIn = folder ? *folder : std::string();
-        if (!std::exchange(file.exitHooked, true))
-        {
-            std::atexit(FlushAtExit);
-            ::pthread_atfork(FlushBeforeFork, nullptr, nullptr);
-        }
     }
     return &file.buffer;
 }
@@ -905,7 +1150,8 @@ void CallStore::FlushFile()
         {
             if (!std::exchange(file.errorLogged, true))
             {
-                const auto target = file.path.empty() ? DataFolder::File("sdk-calls.jsonl") : file.path;
+                const auto target =
+                    file.path.empty() ? std::filesystem::path(queue.folder) / "sdk-calls.jsonl" : file.path;
                 file.pendingError = ErrnoText("cannot append to", target, errno);
             }
             break;
@@ -982,6 +1228,7 @@ std::vector<SdkCall> SdkCallLog::All()
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
+    store.TakeIn();
     std::vector<SdkCall> calls;
     calls.reserve(static_cast<std::size_t>(store.End() - store.logStart));
     for (std::uint64_t number = store.logStart; number < store.End(); ++number)
@@ -995,6 +1242,7 @@ void SdkCallLog::Clear()
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
+    store.TakeIn();
     store.logStart = store.End();
     store.DropUnused();
 }
@@ -1003,6 +1251,7 @@ void SdkCallLog::SetCapacity(std::size_t aCalls)
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
+    store.TakeIn();
     store.capacity = aCalls;
     if (store.slots.Size() > aCalls)
     {
@@ -1027,7 +1276,9 @@ void SdkCallLog::SetFileEnabled(bool aEnabled)
 {
     auto& store = Store();
     std::unique_lock lock(store.mutex);
+    store.TakeIn(); // the calls made so far were made with the file as it was
     store.file.enabled = aEnabled;
+    store.queue.followFolder = aEnabled && store.file.path.empty();
     if (!aEnabled)
     {
         store.CloseFile();
@@ -1039,8 +1290,10 @@ void SdkCallLog::SetFile(const std::filesystem::path& aPath)
 {
     auto& store = Store();
     std::unique_lock lock(store.mutex);
+    store.TakeIn();
     store.CloseFile();
     store.file.path = aPath;
+    store.queue.followFolder = store.file.enabled && aPath.empty();
     LogFileError(lock);
 }
 
@@ -1061,6 +1314,7 @@ void SdkCallLog::Flush()
 {
     auto& store = Store();
     std::unique_lock lock(store.mutex);
+    store.TakeIn();
     store.FlushFile();
     LogFileError(lock);
 }
@@ -1081,6 +1335,7 @@ SdkStandIn::~SdkStandIn()
     *_alive = false;
     auto& store = Store();
     std::lock_guard lock(store.mutex);
+    store.TakeIn(); // its waiting calls point at its views
     std::erase(store.standIns, this);
     store.DropUnused();
 }
@@ -1137,6 +1392,7 @@ void SdkStandIn::SyncMade() const
 const std::vector<SdkCall>& SdkStandIn::Calls() const
 {
     std::lock_guard lock(Store().mutex);
+    Store().TakeIn();
     SyncMade();
     return _made;
 }
@@ -1145,6 +1401,7 @@ std::size_t SdkStandIn::CountCalls(std::string_view aCall) const
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
+    store.TakeIn();
     _views->calls.DropBefore(store.first);
     const Ring<std::uint64_t>& numbers = _views->calls.numbers;
     std::size_t count = 0;
@@ -1158,6 +1415,7 @@ std::size_t SdkStandIn::CountCalls(std::string_view aCall) const
 const SdkCall* SdkStandIn::LastCall(std::string_view aCall) const
 {
     std::lock_guard lock(Store().mutex);
+    Store().TakeIn();
     SyncMade();
     for (auto it = _made.rbegin(); it != _made.rend(); ++it)
     {
@@ -1173,6 +1431,7 @@ void SdkStandIn::ClearCalls()
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
+    store.TakeIn();
     _views->calls.Clear();
     _views->madeFrom = _views->calls.gone;
     _made.clear();
@@ -1208,6 +1467,7 @@ void SdkStandIn::MakeKept(std::vector<AnalyticsEvent>& aMade) const
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
+    store.TakeIn();
     CopyKept(store, store.analytics, *_views, aMade);
 }
 
@@ -1215,6 +1475,7 @@ void SdkStandIn::MakeKept(std::vector<PublisherEvent>& aMade) const
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
+    store.TakeIn();
     CopyKept(store, store.publisher, *_views, aMade);
 }
 
@@ -1222,6 +1483,7 @@ void SdkStandIn::MakeKept(std::vector<AttributionEvent>& aMade) const
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
+    store.TakeIn();
     CopyKept(store, store.attribution, *_views, aMade);
 }
 

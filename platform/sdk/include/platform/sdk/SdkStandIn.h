@@ -18,15 +18,22 @@
 // for hours holds a fixed amount of memory. Unless switched off, each call is also appended as one JSON
 // object per line to "sdk-calls.jsonl" in the data folder:
 //   {"seq":12,"sdk":"mediation","call":"ShowInterstitial","args":{"adUnitId":"...","placement":"..."}}
-// The file stays open and is written through a buffer: flushed when the buffer is full, on Flush (the kit
-// calls it when the app is paused), when the file is switched off or changes, and when the process exits
-// or forks. A crash loses at most the buffered tail of this debug log.
+// A call is numbered when it is made; a writer thread takes the made calls in, in that order, a batch at a
+// time: it appends their lines to the file and copies them into the store, so the caller neither formats a
+// line nor touches the store. Every query of the store (Calls, CountCalls, LastCall, Events, All, the
+// clears) takes in the calls still waiting first, so it sees every call made before it. The file stays open
+// and is written through a buffer: lines go out when the buffer is full, and all of them on Flush (the kit
+// calls it when the app is paused and when the game quits), when the file is switched off or changes, when
+// the data folder changes (the calls made before go to the old folder's file), at exit and before a fork
+// (the writer stops first; a forked child starts its own when it needs one). A crash loses at most the
+// unwritten tail of this debug log: the calls still waiting (a few hundred at most while the writer keeps
+// up) and the buffer.
 // Secret arguments (SDK keys, tokens) are recorded only as "<secret: N chars>". The frequent calls (an
 // analytics event, a publisher event, an attribution event) keep their argument record as it came; their
 // text is made when someone reads the call.
 //
-// The call store has its own lock: calls may be recorded from any thread, and the call list queries take
-// the same lock.
+// Calls may be recorded from any thread: a call takes only the short lock of the waiting list; the store
+// and the file have their own lock, which the queries and the writer take.
 //
 // Thread: main thread, except where a stand-in's header says otherwise.
 
