@@ -2,7 +2,10 @@
 // lost while away and re-created on return.
 #include "RenderFixture.h"
 
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/Font.h"
+#include "platform/render/UiPainter.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture2D.h"
@@ -10,6 +13,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -102,6 +107,8 @@ TEST_F(AppLife, AQuitWhileInTheBackgroundEndsTheWait)
     EXPECT_TRUE(_engine->quitRequested());
 }
 
+// A content picture and a text keep no CPU copy once the GPU has them, so a new context makes them
+// again (the file read, the text drawn anew); pixels set by code stay, as nothing could make them again.
 TEST_F(AppLife, ALostContextIsRecreatedWithEveryGpuObjectAndTheSameFrameIsDrawn)
 {
     AddCamera();
@@ -114,6 +121,24 @@ TEST_F(AppLife, ALostContextIsRecreatedWithEveryGpuObjectAndTheSameFrameIsDrawn)
     picture->transform().SetPosition({0, -2, 0});
     picture->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(texture, 0.5f);
 
+    TempDir dir;
+    const std::filesystem::path file = dir.Path() / "resources" / "Stripes.png";
+    std::filesystem::create_directories(file.parent_path());
+    const std::vector<Color32> stripes = {{0, 0, 255, 255}, {255, 255, 0, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}};
+    ASSERT_TRUE(Graphics::WritePng(file, 2, 2, stripes));
+    const std::filesystem::path oldRoot = Graphics::ContentRoot();
+    Graphics::SetContentRoot(dir.Path());
+    const std::shared_ptr<Texture2D> loaded = Texture2D::Load("Stripes");
+    Graphics::SetContentRoot(oldRoot);
+    ASSERT_TRUE(loaded);
+    loaded->filterMode = FilterMode::Point;
+    GameObject* photo = GameObject::Create("Photo");
+    photo->transform().SetPosition({0, -4.5f, 0});
+    photo->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(loaded, 2.0f);
+    const std::shared_ptr<Font> font = Font::Default(40);
+    ASSERT_TRUE(font);
+    Graphics::SetUiDrawHook([&](UiPainter& aPainter) { aPainter.DrawText("Egg 7", *font, {10, 60}, Color(1, 1, 1, 1)); });
+
     _engine->RunFrame(0.02f);
     Graphics::RenderFrame();
     const std::vector<Color32> before = Graphics::ReadScreenPixels();
@@ -121,6 +146,11 @@ TEST_F(AppLife, ALostContextIsRecreatedWithEveryGpuObjectAndTheSameFrameIsDrawn)
     for (const Color32& p : before)
         drawn += ColorDistance(p, kBackground32) > 3 ? 1 : 0;
     ASSERT_GT(drawn, 1000) << "the scene is not on screen";
+    ASSERT_NE(std::find(before.begin(), before.end(), stripes[1]), before.end()) << "the picture is not on screen";
+    const std::shared_ptr<Texture2D> text = font->RenderText("Egg 7");
+    EXPECT_FALSE(loaded->HoldsPixels());
+    EXPECT_FALSE(text->HoldsPixels());
+    EXPECT_TRUE(texture->HoldsPixels());
 
     // Twice: the second loss finds objects made in the first new context.
     for (int loss = 0; loss < 2; ++loss)
@@ -135,7 +165,26 @@ TEST_F(AppLife, ALostContextIsRecreatedWithEveryGpuObjectAndTheSameFrameIsDrawn)
         for (std::size_t i = 0; i < after.size(); ++i)
             differing += ColorDistance(after[i], before[i]) > 3 ? 1 : 0;
         EXPECT_EQ(differing, 0) << "after loss " << loss + 1;
+        EXPECT_FALSE(loaded->HoldsPixels()) << "after loss " << loss + 1;
+        EXPECT_FALSE(text->HoldsPixels()) << "after loss " << loss + 1;
     }
+    EXPECT_EQ(loaded->Pixels(), stripes) << "a read makes the pixels again from the file";
+    EXPECT_EQ(text, font->RenderText("Egg 7"));
+
+    // The file gone by the next loss: one logged error, the picture drawn transparent, the rest as before.
+    std::filesystem::remove(file);
+    (void)loaded->GpuId(); // the read copy goes again
+    ASSERT_FALSE(loaded->HoldsPixels());
+    LogCapture log(LogLevel::Error);
+    ASSERT_TRUE(Window::RecreateContext());
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        _engine->RunFrame(0.02f);
+        Graphics::RenderFrame();
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("Stripes"));
+    EXPECT_EQ(loaded->GetPixel(0, 0), (Color32{0, 0, 0, 0}));
 }
 
 } // namespace

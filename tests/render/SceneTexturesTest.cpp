@@ -166,4 +166,31 @@ TEST(TextCache, TextsNotDrawnSinceTheLastSceneLoadGo)
     EXPECT_EQ(font->RenderText("Level 3")->name(), "Level 3") << "drawn anew when it is shown again";
 }
 
+// A score counting up makes a new text each frame: past the byte bound the least recently drawn texts of
+// every font go, while a text someone still holds (this frame's draw) stays.
+TEST(TextCache, PastTheByteBoundTheLeastRecentlyDrawnTextsOfAnyFontGo)
+{
+    Font::ReleaseUnusedTexts();
+    Font::ReleaseUnusedTexts(); // what earlier tests left
+    const std::shared_ptr<Font> big = Font::Default(100);
+    const std::shared_ptr<Font> small = Font::Default(20);
+    ASSERT_TRUE(big && small);
+    std::weak_ptr<Texture2D> menu = small->RenderText("MENU");
+    const std::shared_ptr<Texture2D> held = big->RenderText("BEST");
+    std::weak_ptr<Texture2D> first = big->RenderText("0");
+    std::weak_ptr<Texture2D> last;
+    for (int score = 1; score <= 200; ++score)
+    {
+        last = big->RenderText(std::to_string(score));
+        ASSERT_FALSE(last.expired());
+        ASSERT_LE(Font::KeptTextBytes(), Font::kKeptTextBytes) << "at " << score;
+    }
+    EXPECT_TRUE(menu.expired()) << "the oldest text of another font";
+    EXPECT_TRUE(first.expired());
+    EXPECT_FALSE(last.expired());
+    EXPECT_EQ(big->RenderText("BEST"), held) << "held: it stays cached";
+    EXPECT_EQ(big->RenderText("200"), last.lock()) << "the newest: still cached";
+    EXPECT_GT(Font::KeptTextBytes(), Font::kKeptTextBytes / 2);
+}
+
 } // namespace

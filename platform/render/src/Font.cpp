@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include <iterator>
 #include <map>
 
 namespace platform
@@ -31,6 +32,10 @@ constexpr std::size_t kKeptTexts = 256;
 
 // Counts scene loads (ReleaseUnusedTexts); a text remembers the one it was last drawn after.
 std::uint32_t gTextPeriod = 0;
+// Counts every font's RenderText calls: the order texts were last drawn in, across fonts.
+std::uint64_t gDraws = 0;
+// The image bytes of every font's kept texts.
+std::size_t gTextBytes = 0;
 
 std::map<std::pair<std::string, int>, std::shared_ptr<Font>>& LoadedFonts()
 {
@@ -42,6 +47,10 @@ std::map<std::pair<std::string, int>, std::shared_ptr<Font>>& LoadedFonts()
 
 Font::~Font()
 {
+    for (const Text& text : _recent)
+    {
+        gTextBytes -= text.bytes;
+    }
     if (_font != nullptr && TTF_WasInit() != 0)
     {
         TTF_CloseFont(static_cast<TTF_Font*>(_font));
@@ -114,32 +123,22 @@ Vector2 Font::Measure(std::string_view aText) const
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-std::shared_ptr<Texture2D> Font::RenderText(std::string_view aText) const
+std::vector<Color32> Font::DrawPixels(const std::string& aText, int& aWidth, int& aHeight) const
 {
-    if (aText.empty())
-    {
-        return nullptr;
-    }
-    const std::string text(aText);
-    if (auto it = _byText.find(text); it != _byText.end())
-    {
-        _recent.splice(_recent.begin(), _recent, it->second);
-        it->second->drawnIn = gTextPeriod;
-        return it->second->texture;
-    }
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(_font), text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(_font), aText.c_str(), SDL_Color{255, 255, 255, 255});
     if (surface == nullptr)
     {
         LogWarning("render", std::string("text not drawn: ") + TTF_GetError());
-        return nullptr;
+        return {};
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
     if (rgba == nullptr)
     {
-        return nullptr;
+        return {};
     }
-    auto texture = std::make_shared<Texture2D>(rgba->w, rgba->h);
+    aWidth = rgba->w;
+    aHeight = rgba->h;
     std::vector<Color32> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
@@ -151,16 +150,94 @@ std::shared_ptr<Texture2D> Font::RenderText(std::string_view aText) const
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    return pixels;
+}
+
+std::shared_ptr<Texture2D> Font::RenderText(std::string_view aText) const
+{
+    if (aText.empty())
+    {
+        return nullptr;
+    }
+    ++gDraws;
+    const std::string text(aText);
+    if (auto it = _byText.find(text); it != _byText.end())
+    {
+        _recent.splice(_recent.begin(), _recent, it->second);
+        it->second->drawnIn = gTextPeriod;
+        it->second->drawnAt = gDraws;
+        return it->second->texture;
+    }
+    int w = 0;
+    int h = 0;
+    std::vector<Color32> pixels = DrawPixels(text, w, h);
+    if (pixels.empty())
+    {
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture2D>(w, h);
     texture->SetPixels(std::move(pixels));
     texture->SetName(text);
-    _recent.push_front({text, texture, gTextPeriod});
+    // Drawn again after a lost context or for a pixel read; the GPU holds it meanwhile.
+    texture->SetPixelSource([font = weak_from_this(), text]() -> std::vector<Color32> {
+        const std::shared_ptr<const Font> alive = font.lock();
+        int w2 = 0;
+        int h2 = 0;
+        return alive ? alive->DrawPixels(text, w2, h2) : std::vector<Color32>{};
+    });
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * sizeof(Color32);
+    _recent.push_front({text, texture, gTextPeriod, gDraws, bytes});
     _byText[text] = _recent.begin();
+    gTextBytes += bytes;
     while (_recent.size() > kKeptTexts)
     {
-        _byText.erase(_recent.back().text);
-        _recent.pop_back();
+        Forget(std::prev(_recent.end()));
     }
+    KeepWithinBytes();
     return texture;
+}
+
+void Font::Forget(std::list<Text>::iterator aText) const
+{
+    gTextBytes -= aText->bytes;
+    _byText.erase(aText->text);
+    _recent.erase(aText);
+}
+
+std::size_t Font::KeptTextBytes()
+{
+    return gTextBytes;
+}
+
+void Font::KeepWithinBytes()
+{
+    // Each font's list runs from the most to the least recently drawn, so the oldest text of all is near
+    // the end of one of them. A text someone still holds frees nothing and is likely on screen: it stays.
+    while (gTextBytes > kKeptTextBytes)
+    {
+        const Font* owner = nullptr;
+        std::list<Text>::iterator oldest;
+        for (const auto& [key, font] : LoadedFonts())
+        {
+            for (auto it = font->_recent.rbegin(); it != font->_recent.rend(); ++it)
+            {
+                if (it->texture.use_count() == 1)
+                {
+                    if (owner == nullptr || it->drawnAt < oldest->drawnAt)
+                    {
+                        owner = font.get();
+                        oldest = std::prev(it.base());
+                    }
+                    break;
+                }
+            }
+        }
+        if (owner == nullptr)
+        {
+            return;
+        }
+        owner->Forget(oldest);
+    }
 }
 
 std::size_t Font::ReleaseUnusedTexts()
@@ -172,8 +249,9 @@ std::size_t Font::ReleaseUnusedTexts()
         {
             if (it->drawnIn != gTextPeriod)
             {
-                font->_byText.erase(it->text);
-                it = font->_recent.erase(it);
+                const auto next = std::next(it);
+                font->Forget(it);
+                it = next;
                 ++released;
             }
             else

@@ -74,9 +74,32 @@ std::shared_ptr<Texture2D> Texture2D::Load(std::string_view aPath)
         LogError("render", "refused texture path \"" + std::string(aPath) + "\": it must stay inside resources/");
         return nullptr;
     }
-    auto texture = LoadFile(Graphics::ContentRoot() / "resources" / (std::string(aPath) + ".png"));
+    const std::filesystem::path file = Graphics::ContentRoot() / "resources" / (std::string(aPath) + ".png");
+    auto texture = LoadFile(file);
     if (texture)
     {
+        // Content files do not change while the game runs, so the picture is read again only after a lost
+        // context or for a pixel read; the GPU keeps it meanwhile. (A file of the data folder may be
+        // written over, so LoadFile's pictures keep their pixels.)
+        texture->SetPixelSource([path = file.string(), w = texture->width(), h = texture->height()]() -> std::vector<Color32> {
+            int w2 = 0;
+            int h2 = 0;
+            int c2 = 0;
+            stbi_set_flip_vertically_on_load(1);
+            unsigned char* again = stbi_load(path.c_str(), &w2, &h2, &c2, 4);
+            if (again == nullptr)
+            {
+                return {};
+            }
+            std::vector<Color32> pixels;
+            if (w2 == w && h2 == h)
+            {
+                const auto* first = reinterpret_cast<const Color32*>(again);
+                pixels.assign(first, first + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+            }
+            stbi_image_free(again);
+            return pixels;
+        });
         cache.emplace(std::string(aPath), texture);
     }
     return texture;
@@ -98,8 +121,38 @@ const std::shared_ptr<Texture2D>& Texture2D::White()
     return white;
 }
 
+void Texture2D::SetPixelSource(PixelSource aSource)
+{
+    _source = std::move(aSource);
+}
+
+void Texture2D::EnsurePixels() const
+{
+    if (!_pixels.empty())
+    {
+        return;
+    }
+    const std::size_t count = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
+    std::vector<Color32> pixels = _source ? _source() : std::vector<Color32>{};
+    if (pixels.size() != count)
+    {
+        LogError("render", "texture " + _name + ": its pixels cannot be made again; drawn transparent");
+        // Not tried again every frame: the blank pixels are the texture's own now.
+        const_cast<Texture2D*>(this)->_source = nullptr;
+        pixels.assign(count, Color32{0, 0, 0, 0});
+    }
+    _pixels = std::move(pixels);
+}
+
+const std::vector<Color32>& Texture2D::Pixels() const
+{
+    EnsurePixels();
+    return _pixels;
+}
+
 Color32 Texture2D::GetPixel(int aX, int aY) const
 {
+    EnsurePixels();
     aX = std::clamp(aX, 0, _width - 1);
     aY = std::clamp(aY, 0, _height - 1);
     return _pixels[static_cast<std::size_t>(aY) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(aX)];
@@ -111,18 +164,22 @@ void Texture2D::SetPixel(int aX, int aY, Color32 aColor)
     {
         return;
     }
+    EnsurePixels();
+    // Changed pixels are no longer what the source makes.
+    _source = nullptr;
     _pixels[static_cast<std::size_t>(aY) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(aX)] = aColor;
     _dirty = true;
 }
 
 void Texture2D::SetPixels(std::vector<Color32> aPixels)
 {
-    if (aPixels.size() != _pixels.size())
+    if (aPixels.size() != static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height))
     {
         LogError("render", "texture " + _name + ": SetPixels needs width x height pixels; ignored");
         return;
     }
     _pixels = std::move(aPixels);
+    _source = nullptr;
     _dirty = true;
 }
 
@@ -141,6 +198,7 @@ unsigned Texture2D::GpuId() const
     }
     if (_dirty)
     {
+        EnsurePixels();
         glBindTexture(GL_TEXTURE_2D, _gpu->id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, _pixels.data());
@@ -150,6 +208,11 @@ unsigned Texture2D::GpuId() const
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         _dirty = false;
+    }
+    if (_source && !_pixels.empty())
+    {
+        // The driver has its own copy; ours would only double the image's memory.
+        std::vector<Color32>().swap(_pixels);
     }
     return _gpu->id;
 }

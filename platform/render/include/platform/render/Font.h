@@ -11,11 +11,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace platform
 {
 
-class Font
+class Font : public std::enable_shared_from_this<Font>
 {
 public:
     ~Font();
@@ -35,9 +36,14 @@ public:
     int ascent() const;
     // Width and height in pixels of one line of UTF-8 text.
     Vector2 Measure(std::string_view aText) const;
-    // The text drawn white on transparent (tint it when drawing); null for empty text. The last 256
-    // texts are kept, and only while they are drawn (see ReleaseUnusedTexts).
+    // The text drawn white on transparent (tint it when drawing); null for empty text. Texts are kept
+    // while they are drawn (see ReleaseUnusedTexts), at most 256 a font, and the least recently drawn
+    // go once all fonts' texts pass kKeptTextBytes (a score counting up makes a new text each frame).
     std::shared_ptr<Texture2D> RenderText(std::string_view aText) const;
+    // Bytes of text images (4 a pixel) the fonts keep between frames, together; texts still held
+    // elsewhere (this frame's draw) stay whatever the sum.
+    static constexpr std::size_t kKeptTextBytes = std::size_t{1} << 20;
+    static std::size_t KeptTextBytes();
 
     // Called at each scene load: every loaded font lets go of the texts not drawn since the scene load
     // before, so a level's counters and titles do not stay for the rest of the run. Returns how many.
@@ -49,9 +55,16 @@ private:
         std::string text;
         std::shared_ptr<Texture2D> texture;
         std::uint32_t drawnIn = 0; // the scene-load period it was last drawn in
+        std::uint64_t drawnAt = 0; // when it was last drawn, counted over every font's draws
+        std::size_t bytes = 0;
     };
 
     Font() = default;
+    // The text's pixels, rows bottom to top; empty (logged) when it cannot be drawn.
+    std::vector<Color32> DrawPixels(const std::string& aText, int& aWidth, int& aHeight) const;
+    void Forget(std::list<Text>::iterator aText) const;
+    static void KeepWithinBytes();
+
     void* _font = nullptr; // TTF_Font
     int _size = 0;
     mutable std::list<Text> _recent;

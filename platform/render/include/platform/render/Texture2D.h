@@ -1,13 +1,16 @@
-// A texture: 8-bit RGBA pixels kept on the CPU and uploaded to the GPU when first drawn.
+// A texture: 8-bit RGBA pixels uploaded to the GPU when first drawn.
 //
 // Rows run bottom to top (GL's order), so Pixel(0, 0) is the bottom-left. Changing pixels through
-// SetPixels marks the texture for upload before its next draw. Main thread only.
+// SetPixels marks the texture for upload before its next draw. A texture that can make its pixels again
+// (a content picture, a text: see SetPixelSource) keeps them on the CPU only until the GPU has them, so an
+// image is not held twice; reading them, or a new context, makes them again. Main thread only.
 #pragma once
 
 #include "platform/core/Math.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +40,8 @@ public:
     // PNG, JPEG, TGA or BMP; null with a logged error when the file is missing or unreadable.
     static std::shared_ptr<Texture2D> LoadFile(const std::filesystem::path& aPath);
     // Loads "<content>/resources/<aPath>.png" (no extension in aPath), cached by path; null with a logged
-    // error when missing. The content root is Graphics' (see Graphics.h).
+    // error when missing. The content root is Graphics' (see Graphics.h). Once drawn, the picture is
+    // kept by the GPU alone and read from its file again when needed.
     static std::shared_ptr<Texture2D> Load(std::string_view aPath);
     // Drops the textures Load keeps that nothing else holds any more, their pixels and GPU objects with
     // them; returns how many. The renderer calls it after each scene load, so the last level's pictures
@@ -54,18 +58,30 @@ public:
 
     Color32 GetPixel(int aX, int aY) const;
     void SetPixel(int aX, int aY, Color32 aColor);
-    // aPixels.size() must be width * height; rows bottom to top.
+    // aPixels.size() must be width * height; rows bottom to top. Pixels set here are the texture's own
+    // from then on (any source is dropped).
     void SetPixels(std::vector<Color32> aPixels);
-    const std::vector<Color32>& Pixels() const { return _pixels; }
+    // Made again from the source when the CPU copy was let go; valid until the next draw.
+    const std::vector<Color32>& Pixels() const;
+
+    // Makes the pixels again (width * height, rows bottom to top). With a source the CPU copy goes once
+    // uploaded. A source that fails gives a logged error and transparent pixels.
+    using PixelSource = std::function<std::vector<Color32>()>;
+    void SetPixelSource(PixelSource aSource);
+    // Whether the pixels are on the CPU now (false once a texture with a source is uploaded).
+    bool HoldsPixels() const { return !_pixels.empty(); }
 
     // The GL texture, uploading first when needed; 0 without a device.
     unsigned GpuId() const;
 
 private:
+    void EnsurePixels() const;
+
     int _width;
     int _height;
     std::string _name;
-    std::vector<Color32> _pixels;
+    mutable std::vector<Color32> _pixels;
+    PixelSource _source;
     mutable std::unique_ptr<gpu::TextureObject> _gpu;
     mutable bool _dirty = true;
 };
