@@ -166,6 +166,28 @@ TEST(TextCache, TextsNotDrawnSinceTheLastSceneLoadGo)
     EXPECT_EQ(font->RenderText("Level 3")->name(), "Level 3") << "drawn anew when it is shown again";
 }
 
+// A font size only a past scene drew is closed once nobody holds it; one that drew since stays.
+TEST(TextCache, FontsThatDrewNothingSinceTheLastSceneLoadClose)
+{
+    std::weak_ptr<Font> effect = Font::Default(77);
+    ASSERT_FALSE(effect.expired());
+    ASSERT_TRUE(effect.lock()->RenderText("+5"));
+    const std::shared_ptr<Font> held = Font::Default(78);
+    std::weak_ptr<Font> hud = Font::Default(79);
+    Font::ReleaseUnusedFonts(); // as a scene load does
+    Font::ReleaseUnusedTexts();
+    EXPECT_FALSE(effect.expired()) << "it drew in the period that ends here";
+
+    ASSERT_FALSE(hud.expired());
+    ASSERT_TRUE(hud.lock()->RenderText("Score"));
+    EXPECT_GE(Font::ReleaseUnusedFonts(), 1u);
+    Font::ReleaseUnusedTexts();
+    EXPECT_TRUE(effect.expired()) << "it drew nothing since the last scene load";
+    EXPECT_FALSE(hud.expired());
+    EXPECT_EQ(Font::Default(78), held) << "held: it stays open";
+    EXPECT_EQ(Font::Default(77)->RenderText("+5")->name(), "+5") << "opened again when drawn again";
+}
+
 // A score counting up makes a new text each frame: past the byte bound the least recently drawn texts of
 // every font go, while a text someone still holds (this frame's draw) stays.
 TEST(TextCache, PastTheByteBoundTheLeastRecentlyDrawnTextsOfAnyFontGo)

@@ -91,6 +91,7 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& aPath, int aPixelS
     std::shared_ptr<Font> result(new Font());
     result->_font = font;
     result->_size = size;
+    result->_drawnIn = gTextPeriod;
     cache.emplace(key, result);
     return result;
 }
@@ -160,6 +161,7 @@ std::shared_ptr<Texture2D> Font::RenderText(std::string_view aText) const
         return nullptr;
     }
     ++gDraws;
+    _drawnIn = gTextPeriod;
     const std::string text(aText);
     if (auto it = _byText.find(text); it != _byText.end())
     {
@@ -238,6 +240,13 @@ void Font::KeepWithinBytes()
         }
         owner->Forget(oldest);
     }
+}
+
+std::size_t Font::ReleaseUnusedFonts()
+{
+    return std::erase_if(LoadedFonts(), [](const auto& aEntry) {
+        return aEntry.second->_drawnIn != gTextPeriod && aEntry.second.use_count() == 1;
+    });
 }
 
 std::size_t Font::ReleaseUnusedTexts()

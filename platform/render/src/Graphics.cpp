@@ -68,7 +68,7 @@ void Present()
     Window::SwapBuffers();
 }
 
-// After a scene load, what only the scenes gone before it used is let go: texts, textures and the
+// After a scene load, what only the scenes gone before it used is let go: fonts, texts, textures and the
 // frame's batches. What the new scene shares with the old stays, so replaying a level reads nothing again.
 // Texts and textures go at once, before the new scene's first draw uploads its own: holding the old ones
 // over that draw raises the driver's memory for good. The batches and the heap trim wait for the frame
@@ -76,6 +76,7 @@ void Present()
 // anyway, and after the first draw has reused the freed pages rather than faulted in new ones.
 void ReleaseUnusedPictures()
 {
+    Font::ReleaseUnusedFonts();
     Font::ReleaseUnusedTexts();
     Texture2D::UnloadUnused();
 }

@@ -133,11 +133,25 @@ void DrawTextItem(UiPainter& aPainter, const UiDrawItem& aItem)
     if (aItem.text == nullptr || aItem.text->empty())
         return;
     const int size = std::max(1, static_cast<int>(std::lround(aItem.fontPixels)));
-    static std::map<int, std::shared_ptr<Font>> fonts;
-    auto it = fonts.find(size);
-    if (it == fonts.end())
-        it = fonts.emplace(size, Font::Default(size)).first;
-    const Font* font = it->second.get();
+    // Not held here: the renderer closes the sizes no scene draws any more, and one is opened again when
+    // it is drawn again.
+    // A font that cannot be opened is logged once, not tried again each frame.
+    struct Cached
+    {
+        std::weak_ptr<Font> font;
+        bool missing = false;
+    };
+    static std::map<int, Cached> fonts;
+    Cached& cached = fonts[size];
+    if (cached.missing)
+        return;
+    std::shared_ptr<Font> font = cached.font.lock();
+    if (!font)
+    {
+        font = Font::Default(size);
+        cached.font = font;
+        cached.missing = font == nullptr;
+    }
     if (font == nullptr)
         return;
     float x0 = aItem.corners[0].x, x1 = x0, y0 = aItem.corners[0].y, y1 = y0;

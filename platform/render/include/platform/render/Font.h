@@ -48,6 +48,10 @@ public:
     // Called at each scene load: every loaded font lets go of the texts not drawn since the scene load
     // before, so a level's counters and titles do not stay for the rest of the run. Returns how many.
     static std::size_t ReleaseUnusedTexts();
+    // Called at each scene load before ReleaseUnusedTexts: the fonts that drew nothing since the scene load
+    // before and that nobody else holds are closed (each size is a face of its own, with its shaping
+    // caches), so sizes only a past level's effects used do not add up. Returns how many.
+    static std::size_t ReleaseUnusedFonts();
 
 private:
     struct Text
@@ -67,6 +71,7 @@ private:
 
     void* _font = nullptr; // TTF_Font
     int _size = 0;
+    mutable std::uint32_t _drawnIn = 0; // the scene-load period it last drew a text in
     mutable std::list<Text> _recent;
     mutable std::unordered_map<std::string, decltype(_recent)::iterator> _byText;
 };
