@@ -21,6 +21,7 @@
 // not run; the goals are printed, not enforced (a benchmark is no test).
 #include "HeadlessGame.h"
 
+#include "actors/movers/SideToSideSwinging.h"
 #include "gameplay/challenge/HardLevelEdges.h"
 #include "gameplay/level/LevelFailController.h"
 #include "gameplay/level/LevelStartController.h"
@@ -352,7 +353,10 @@ int main(int argc, char** argv)
                     ok = false;
                     continue;
                 }
+                // Each solution was taken from a fresh start: the random source and the eggs' alternating first
+                // swing (which the game carries from level to level) start each level as they did there.
                 platform::Random::InitState(1);
+                SideToSideSwinging::StartCours = 1;
                 replay.Play(level, solution, afterWin);
                 Summarise(level);
                 ok = ok && level.result == "won";

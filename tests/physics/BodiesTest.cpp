@@ -562,3 +562,56 @@ TEST_F(PhysicsTest, ABodyThatDoesNotCapItsSpinInTheStepTurnsWithTheSolversSpin)
 
 } // namespace
 } // namespace physics_test
+
+namespace physics_test
+{
+
+// Bullet's pair order, manifolds and broadphase tree remember bodies long gone, and a pile's outcome
+// follows that order: a world emptied (a level unloaded) must play the next scene as a fresh one would.
+TEST_F(PhysicsTest, AnEmptiedWorldPlaysTheNextSceneAsAFreshWorldDoes)
+{
+    const auto pile = [this] {
+        std::vector<GameObject*> objects{Ground()};
+        for (int i = 0; i < 8; ++i)
+            objects.push_back(Box("Box " + std::to_string(i),
+                                  Vector3(0.13f * float(i % 3), 0.6f + 1.05f * float(i), 0.0f), Vector3(1.0f), true));
+        for (int i = 0; i < 6; ++i)
+            objects.push_back(
+                Ball("Ball " + std::to_string(i), Vector3(-1.2f + 0.45f * float(i), 11.0f + 0.7f * float(i), 0.0f), 0.3f));
+        return objects;
+    };
+    const auto play = [this](const std::vector<GameObject*>& aObjects) {
+        Steps(160);
+        std::vector<Vector3> at;
+        for (GameObject* go : aObjects)
+            at.push_back(go->transform().position());
+        return at;
+    };
+
+    const std::vector<GameObject*> first = pile();
+    const std::vector<Vector3> fresh = play(first);
+    for (GameObject* go : first)
+        Object::Destroy(go);
+    Steps(1);
+    ASSERT_EQ(world.stats().bodies, 0u);
+
+    // Another scene in between: more bodies, other pairs, then gone again.
+    std::vector<GameObject*> between{Ground(-3.0f)};
+    for (int i = 0; i < 20; ++i)
+        between.push_back(Ball("Other " + std::to_string(i),
+                               Vector3(0.31f * float(i % 5), 1.0f + 0.8f * float(i), 0.2f * float(i % 3)), 0.4f));
+    Steps(90);
+    for (GameObject* go : between)
+        Object::Destroy(go);
+    Steps(1);
+
+    const std::vector<Vector3> again = play(pile());
+    ASSERT_EQ(again.size(), fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+    {
+        EXPECT_EQ(again[i].x, fresh[i].x) << "object " << i;
+        EXPECT_EQ(again[i].y, fresh[i].y) << "object " << i;
+    }
+}
+
+} // namespace physics_test

@@ -151,14 +151,8 @@ bool IsFinite(const Vector3& aV)
 World::World(Engine* aEngine) : _engine(aEngine)
 {
     _config = std::make_unique<btDefaultCollisionConfiguration>();
-    _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
-    _broadphase = std::make_unique<btDbvtBroadphase>();
-    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<StepWorld>(*this, _dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _filter = std::make_unique<FilterCallback>();
-    _world->getPairCache()->setOverlapFilterCallback(_filter.get());
-    _world->setGravity(GlobalSettings().gravity);
-    _world->setForceUpdateAllAabbs(false);
+    MakeBulletWorld();
     gContactAddedCallback = &ContactAdded;
     gCompoundChildShapePairCallback = &ChildPair;
     gCompoundCompoundChildShapePairCallback = &ChildPair;
@@ -168,6 +162,31 @@ World::World(Engine* aEngine) : _engine(aEngine)
     _contactScratch.reserve(64);
     _receivers.reserve(16);
     gCurrent = this;
+}
+
+void World::MakeBulletWorld()
+{
+    _world.reset();
+    _solver.reset();
+    _broadphase.reset();
+    _dispatcher.reset();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<StepWorld>(*this, _dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+    _world->getPairCache()->setOverlapFilterCallback(_filter.get());
+    _world->setGravity(GlobalSettings().gravity);
+    _world->setForceUpdateAllAabbs(false);
+}
+
+void World::RenewIfEmptied()
+{
+    // Bullet's pair order, contact manifolds and broadphase tree carry the history of bodies long gone,
+    // and that order can decide a pile's outcome. A world emptied (a level unloaded) starts again as new,
+    // so a level plays the same whatever was played before it.
+    if (_broadphase->m_gid == 0 || _world->getNumCollisionObjects() != 0 || _world->getNumConstraints() != 0)
+        return;
+    MakeBulletWorld();
 }
 
 World::~World()

@@ -294,6 +294,9 @@ private:
     friend struct FilterCallback;
     friend class StepWorld;
 
+    void MakeBulletWorld();
+    void RenewIfEmptied();
+
     // Before the contacts are solved: a body that caps its spin in the step gets the spin this step's
     // torque would give it, held to its cap, so the solver works with the spin it will really have.
     void BeforeSolve(float aDt);

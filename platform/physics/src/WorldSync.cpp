@@ -481,6 +481,7 @@ void World::Step(float aDt)
     }
     _rebuilds = 0;
     _lastDt = aDt;
+    RenewIfEmptied();
     Sync();
     // Nothing refers to removed joints once the sync has run.
     _jointGrave.clear();

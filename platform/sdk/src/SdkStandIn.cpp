@@ -25,8 +25,8 @@
 #include <variant>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace platform
@@ -295,7 +295,7 @@ struct PendingCall
 struct CallQueue
 {
     // The writer is woken once this many calls wait, so a call costs no wake-up of its own.
-    static constexpr std::size_t kWakeAt = 128;
+    static constexpr std::size_t kWakeAt = 256;
     // A caller that finds this many waiting (the writer cannot keep up) takes them in itself.
     static constexpr std::size_t kMostWaiting = 16 * 1024;
 
@@ -310,9 +310,9 @@ struct CallQueue
     std::condition_variable wake;
     std::uint64_t nextSeq = 1;
     std::vector<PendingCall> calls;
-    // Calls taken in, whose records the callers free, a few with each new call: memory goes back to the
-    // thread that allocated it (another thread's frees would leave the caller's allocator to its slow path).
-    std::vector<PendingCall> done;
+    // Batches taken in, each for a calling thread to free (tFreeing), and emptied lists kept for their room.
+    std::vector<std::vector<PendingCall>> done;
+    std::vector<std::vector<PendingCall>> spare;
     Writer writer = Writer::None;
     bool writerWaiting = false;
     bool stop = false;
@@ -323,6 +323,24 @@ struct CallQueue
     std::atomic<bool> followFolder{true};
     std::string folder;
 };
+
+namespace
+{
+// Calls taken in whose records this thread frees, one with each call it makes: memory goes back to the
+// thread that allocated it (another thread's frees would leave the caller's allocator to its slow path).
+thread_local std::vector<PendingCall> tFreeing;
+
+// Takes a lock held only for a few instructions at a time without sleeping on it: a sleeper would cost
+// the holder a wake-up call when it lets go.
+std::unique_lock<std::mutex> LockBriefly(std::mutex& aMutex)
+{
+    while (!aMutex.try_lock())
+    {
+        std::this_thread::yield();
+    }
+    return std::unique_lock(aMutex, std::adopt_lock);
+}
+} // namespace
 
 // Every call, recorded once. Slots are numbered from `first` on; the process-wide log lists those from
 // logStart on, each stand-in its own by number. Slots older than all of these are dropped on a clear, and
@@ -866,38 +884,46 @@ template <class T> void CallStore::Add(SdkStandIn& aOwner, T&& aRecord, bool aKe
         ::pthread_atfork(BeforeFork, nullptr, InForkedChild);
     }
     queue.calls.emplace_back(queue.nextSeq++, aOwner._sdkId, aKeep, aOwner._views.get(), std::move(aRecord));
-    // About one freed for one made keeps the allocator's per-thread cache balanced; a second while many
-    // wait, so that the list is empty again before the writer's next batch.
-    if (!queue.done.empty())
+    if (tFreeing.empty() && !queue.done.empty())
     {
+        queue.spare.push_back(std::move(tFreeing));
+        tFreeing = std::move(queue.done.back());
         queue.done.pop_back();
-        if (queue.done.size() > CallQueue::kWakeAt / 2)
-        {
-            queue.done.pop_back();
-        }
     }
     const std::size_t waiting = queue.calls.size();
-    if (waiting < CallQueue::kWakeAt) [[likely]]
+    bool takeIn = false;
+    bool wake = false;
+    if (waiting >= CallQueue::kWakeAt) [[unlikely]]
     {
-        return;
-    }
-    if (waiting < CallQueue::kMostWaiting && queue.writer != CallQueue::Writer::Stopped)
-    {
-        if (queue.writer == CallQueue::Writer::None)
+        if (waiting >= CallQueue::kMostWaiting || queue.writer == CallQueue::Writer::Stopped)
+        {
+            takeIn = true;
+        }
+        else if (queue.writer == CallQueue::Writer::None)
         {
             StartWriter();
+            takeIn = queue.writer != CallQueue::Writer::Running;
         }
         else if (queue.writerWaiting)
         {
             queue.writerWaiting = false;
-            queue.wake.notify_one();
-        }
-        if (queue.writer == CallQueue::Writer::Running)
-        {
-            return;
+            wake = true;
         }
     }
     lock.unlock();
+    if (wake)
+    {
+        queue.wake.notify_one(); // after the unlock, so that the writer does not wake into a held lock
+    }
+    // One freed for one made: the allocator's per-thread cache stays balanced.
+    if (!tFreeing.empty())
+    {
+        tFreeing.pop_back();
+    }
+    if (!takeIn) [[likely]]
+    {
+        return;
+    }
     std::unique_lock store(mutex);
     TakeIn();
     LogFileError(store);
@@ -918,7 +944,7 @@ void CallStore::FollowFolder(const std::string& aFolder)
 bool CallStore::TakeInBatch()
 {
     {
-        std::lock_guard lock(queue.mutex);
+        const auto lock = LockBriefly(queue.mutex);
         if (queue.calls.empty())
         {
             return false;
@@ -929,14 +955,14 @@ bool CallStore::TakeInBatch()
     {
         std::visit([&](const auto& aRecord) { Settle(call, aRecord); }, call.record);
     }
-    std::unique_lock lock(queue.mutex);
-    if (queue.done.empty())
+    const auto lock = LockBriefly(queue.mutex);
+    queue.done.push_back(std::move(batch));
+    batch.clear();
+    if (!queue.spare.empty())
     {
-        std::swap(queue.done, batch); // the emptied vector keeps its room for the next swap
-        return true;
+        batch = std::move(queue.spare.back());
+        queue.spare.pop_back();
     }
-    lock.unlock();
-    batch.clear(); // the callers are behind with freeing: this batch is freed here
     return true;
 }
 
@@ -993,9 +1019,10 @@ void CallStore::StartWriter()
 void CallStore::WriterLoop()
 {
     ::pthread_setname_np(::pthread_self(), "sdk-call-log");
-    // A debug log: on a busy machine the game's own threads come first. The writer may fall behind; the
-    // callers take the calls in themselves once too many wait.
-    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+    // Woken by a calling thread, the writer must not take that thread's processor from it: as a batch
+    // thread it waits for its turn instead of preempting the waker.
+    const sched_param batch{};
+    ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &batch);
     for (;;)
     {
         {

@@ -26,8 +26,8 @@
 // calls it when the app is paused and when the game quits), when the file is switched off or changes, when
 // the data folder changes (the calls made before go to the old folder's file), at exit and before a fork
 // (the writer stops first; a forked child starts its own when it needs one). A crash loses at most the
-// unwritten tail of this debug log: the calls still waiting (a few hundred at most while the writer keeps
-// up) and the buffer.
+// unwritten tail of this debug log: the calls still waiting (a few hundred while the writer keeps up)
+// and the buffer.
 // Secret arguments (SDK keys, tokens) are recorded only as "<secret: N chars>". The frequent calls (an
 // analytics event, a publisher event, an attribution event) keep their argument record as it came; their
 // text is made when someone reads the call.
