@@ -381,6 +381,10 @@ int main(int argc, char** argv)
                     std::printf("\n");
                 }
                 std::fflush(stdout);
+                // Only the summary is needed from here on: the benchmark's own lists of frame times would
+                // otherwise add about 64 KB a level to the resident memory it samples.
+                std::vector<double>().swap(level.frames);
+                std::vector<double>().swap(level.builds);
                 if (i == 1)
                 {
                     rssAfterSecond = ResidentBytes();

@@ -315,6 +315,7 @@ private:
     void ParkCollider(ColliderRec& aRec);
     bool BuildShape(ColliderRec& aRec);
     void RebuildBody(BodyRec& aRec);
+    bool ResizeInPlace(BodyRec& aRec);
     void RemoveBodyFromWorld(BodyRec& aRec);
     void AddBodyToWorld(BodyRec& aRec);
     void UpdateStaticObject(ColliderRec& aRec);

@@ -325,6 +325,34 @@ void World::RebuildBody(BodyRec& aRec)
     }
 }
 
+// A lone sphere given another size (a pooled ball sized as it is released) keeps its place in the world:
+// taking a body out and back walks every touching pair of the world, each time a ball is reused.
+bool World::ResizeInPlace(BodyRec& aRec)
+{
+    if (!aRec.inWorld || !aRec.component || aRec.kinematic || aRec.compound || aRec.members.size() != 1 ||
+        aRec.solids.size() != 1 || !aRec.triggers.empty() || !aRec.joints.empty())
+        return false;
+    ColliderRec& c = *aRec.solids[0];
+    Transform& t = aRec.component->transform();
+    if (!c.active || !c.component || !c.validShape || !c.shape || c.shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE ||
+        c.component->shapeKind() != ColliderShape::Sphere || &c.component->transform() != &t ||
+        static_cast<SphereCollider*>(c.component)->center != Vector3(0.0f))
+        return false;
+    // A size that cannot be built takes the full rebuild, which leaves the collider out and says why.
+    const btVector3 scale = AbsScale(t.lossyScale());
+    const float radius = static_cast<SphereCollider*>(c.component)->radius;
+    if (!IsFinite(FromBt(scale)) || !Finite(radius) || !(radius * scale[scale.maxAxis()] > 0) || !BuildShape(c))
+        return false;
+    aRec.builtScale = AbsScale(t.lossyScale());
+    aRec.ccdRadius = c.ccdRadius;
+    c.shape->calculateLocalInertia(aRec.component->mass(), aRec.inertia);
+    if (!(aRec.inertia.x() > 0) || !(aRec.inertia.y() > 0) || !(aRec.inertia.z() > 0) || !IsFinite(FromBt(aRec.inertia)))
+        aRec.inertia.setMax(btVector3(1e-6f, 1e-6f, 1e-6f));
+    ApplyBodySettings(aRec);
+    Teleport(aRec, true);
+    return true;
+}
+
 void World::ApplyBodySettings(BodyRec& aRec)
 {
     if (!aRec.component)

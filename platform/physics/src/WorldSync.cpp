@@ -213,6 +213,8 @@ void World::PushTransforms()
             continue;
         if (ScaleDiffers(b->builtScale, AbsScale(t.lossyScale())))
         {
+            if (ResizeInPlace(*b))
+                continue;
             for (ColliderRec* c : b->members)
                 c->needsShape = true;
             RebuildBody(*b);

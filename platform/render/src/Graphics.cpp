@@ -70,11 +70,19 @@ void Present()
 
 // After a scene load, what only the scenes gone before it used is let go: fonts, texts, textures and the
 // frame's batches. What the new scene shares with the old stays, so replaying a level reads nothing again.
-void ReleaseUnused()
+// Texts and textures go at once, before the new scene's first draw uploads its own: holding the old ones
+// over that draw raises the driver's memory for good. The batches and the heap trim wait for the frame
+// after that draw: the trim is the dear part, and there it runs in the level's start frame, which is slow
+// anyway, and after the first draw has reused the freed pages rather than faulted in new ones.
+void ReleaseUnusedPictures()
 {
     Font::ReleaseUnusedFonts();
     Font::ReleaseUnusedTexts();
     Texture2D::UnloadUnused();
+}
+
+void ReleaseUnusedMemory()
+{
     State().builder.ForgetUnused();
     // The last level's objects and pictures are freed by now, but the allocator keeps their pages:
     // without handing them back, each larger level raises the process's resident memory for good.
@@ -83,6 +91,27 @@ void ReleaseUnused()
 #elif defined(__ANDROID__) && defined(M_PURGE)
     ::mallopt(M_PURGE, 0);
 #endif
+}
+
+// Frames until ReleaseUnusedMemory runs: the load frame's own end, then the next frame's (-1: none due).
+int gMemoryReleaseIn = -1;
+
+void OnSceneLoaded()
+{
+    ReleaseUnusedPictures();
+    gMemoryReleaseIn = 1;
+}
+
+void StepMemoryRelease()
+{
+    if (gMemoryReleaseIn < 0)
+    {
+        return;
+    }
+    if (gMemoryReleaseIn-- == 0)
+    {
+        ReleaseUnusedMemory();
+    }
 }
 
 class RenderModule final : public IEngineModule
@@ -125,6 +154,7 @@ public:
         aEngine.AddStageHook(EngineStage::EndOfFrame, StageOrder::Culling, [this, engine] {
             // A scene manager added after this module is found here.
             WatchSceneLoads(*engine);
+            StepMemoryRelease();
             if (!Graphics::HasDevice() || Graphics::IsHeadless())
             {
                 UpdateVisibility();
@@ -142,7 +172,7 @@ private:
         }
         if (SceneManager* scenes = aEngine.GetModule<SceneManager>())
         {
-            scenes->sceneLoaded.Subscribe([](Scene&, LoadSceneMode) { ReleaseUnused(); });
+            scenes->sceneLoaded.Subscribe([](Scene&, LoadSceneMode) { OnSceneLoaded(); });
             _watching = true;
         }
     }
