@@ -947,13 +947,15 @@ template <class T> void CallStore::AddDirect(SdkStandIn& aOwner, T&& aRecord, bo
     std::uint64_t seq = 0;
     for (;;)
     {
-        TakeIn(); // calls handed over before the file went off come first
-        const auto queued = LockBriefly(queue.mutex);
-        if (queue.calls.empty())
         {
-            seq = queue.nextSeq++;
-            break;
+            const auto queued = LockBriefly(queue.mutex);
+            if (queue.calls.empty()) [[likely]]
+            {
+                seq = queue.nextSeq++;
+                break;
+            }
         }
+        TakeIn(); // calls handed over before the file went off come first
     }
     // The place's old record is freed here, by the thread that made the new one.
     Place(seq, aOwner._sdkId, aKeep, *aOwner._views, std::move(aRecord));
