@@ -214,6 +214,36 @@ TEST_F(PhysicsTest, PooledBallReleasedAtAnotherSizeLandsAndReportsAsAFreshOne)
     EXPECT_EQ(groundRec->Count("CollisionEnter"), 4); // both balls, both rounds
 }
 
+// A ball in play given another size (a pool reusing it from the pile, or resizing it where it lies) takes
+// the new size at once: it rests at its new radius, with the mass it had, where it was put.
+TEST_F(PhysicsTest, ABallResizedInPlayTakesItsNewSize)
+{
+    Ground();
+    GameObject* ball = Ball("Ball", Vector3(0.0f, 0.5f, 0.0f));
+    Steps(30);
+    struct Case
+    {
+        float scale;
+        bool moved;
+    };
+    for (const Case c : {Case{2.0f, false}, Case{0.6f, false}, Case{1.4f, true}, Case{0.8f, true}})
+    {
+        SCOPED_TRACE(testing::Message() << c.scale << (c.moved ? " moved" : " in place"));
+        const float x = c.moved ? ball->transform().position().x + 4.0f : ball->transform().position().x;
+        ball->transform().SetLocalScale(Vector3(c.scale));
+        if (c.moved)
+        {
+            ball->transform().SetPosition(Vector3(x, 3.0f, 0.0f));
+            ball->GetComponent<Rigidbody>()->SetVelocity(Vector3(0.0f));
+            ball->GetComponent<Rigidbody>()->SetAngularVelocity(Vector3(0.0f));
+        }
+        Steps(90);
+        EXPECT_NEAR(ball->transform().position().y, 0.5f * c.scale, 0.02f);
+        EXPECT_NEAR(ball->transform().position().x, x, 0.05f);
+        EXPECT_FLOAT_EQ(ball->GetComponent<Rigidbody>()->mass(), 1.0f);
+    }
+}
+
 } // namespace physics_test
 
 namespace physics_test

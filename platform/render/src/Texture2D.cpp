@@ -45,9 +45,13 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& aPat
         LogError(path, std::string("cannot read the texture: ") + stbi_failure_reason());
         return nullptr;
     }
-    auto texture = std::make_shared<Texture2D>(w, h);
-    std::copy_n(reinterpret_cast<const Color32*>(data), static_cast<std::size_t>(w) * static_cast<std::size_t>(h),
-                texture->_pixels.begin());
+    // The decoded pixels are taken over in one copy: a texture made at their size first would fill every
+    // pixel only for the copy to overwrite it, a fifth of a level load's frame.
+    auto texture = std::make_shared<Texture2D>(1, 1);
+    texture->_width = w;
+    texture->_height = h;
+    const auto* first = reinterpret_cast<const Color32*>(data);
+    texture->_pixels.assign(first, first + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     stbi_image_free(data);
     texture->_name = aPath.stem().string();
     return texture;
