@@ -614,4 +614,36 @@ TEST_F(PhysicsTest, AnEmptiedWorldPlaysTheNextSceneAsAFreshWorldDoes)
     }
 }
 
+// A ball meets a box at the box's surface wherever it touches: on the top face, on a slope, and when it
+// starts with its centre sunk inside the box (pushed out through the nearest face).
+TEST_F(PhysicsTest, ABallRestsOnABoxSurfaceWhereverItMeetsIt)
+{
+    struct Case
+    {
+        const char* name;
+        float tilt;     // the box's turn about z, degrees
+        Vector3 start;  // the ball's centre; the box is 4 x 1 x 4 at the origin
+        bool rollsDown; // on a slope the ball must roll towards -x
+    };
+    for (const Case c : {Case{"dropped on top", 0.0f, Vector3(0.3f, 2.0f, 0.0f), false},
+                         Case{"sunk into the top", 0.0f, Vector3(0.0f, 0.35f, 0.0f), false},
+                         Case{"on a slope", 20.0f, Vector3(0.5f, 1.5f, 0.0f), true}})
+    {
+        SCOPED_TRACE(c.name);
+        GameObject* box = Box("Box", Vector3(0.0f), Vector3(4.0f, 1.0f, 4.0f), false);
+        box->transform().SetRotation(glm::angleAxis(glm::radians(c.tilt), Vector3(0.0f, 0.0f, 1.0f)));
+        GameObject* ball = Ball("Ball", c.start, 0.5f);
+        Steps(c.rollsDown ? 30 : 120);
+        const Vector3 up = box->transform().rotation() * Vector3(0.0f, 1.0f, 0.0f);
+        const float aboveSurface = glm::dot(ball->transform().position(), up) - 0.5f;
+        EXPECT_NEAR(aboveSurface, 0.5f, 0.03f);
+        if (c.rollsDown)
+            EXPECT_LT(ball->transform().position().x, c.start.x - 0.1f);
+        else
+            EXPECT_NEAR(ball->transform().position().x, c.start.x, 0.05f);
+        Object::DestroyImmediate(ball);
+        Object::DestroyImmediate(box);
+    }
+}
+
 } // namespace physics_test

@@ -171,6 +171,12 @@ void World::MakeBulletWorld()
     _broadphase.reset();
     _dispatcher.reset();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    // A ball against a box is the bulk of a ball pile's contacts. Bullet's default sends the pair through
+    // the general convex test (GJK, and EPA once the ball's centre sinks into the box's core); the
+    // closest-point test on the box is exact for this pair and far cheaper.
+    _boxSphere.m_swapped = true;
+    _dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &_sphereBox);
+    _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &_boxSphere);
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<StepWorld>(*this, _dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());

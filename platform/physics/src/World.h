@@ -9,6 +9,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include <array>
 #include <cstdint>
@@ -349,6 +350,7 @@ private:
     Engine* _engine;
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    btSphereBoxCollisionAlgorithm::CreateFunc _sphereBox, _boxSphere;
     std::unique_ptr<btDbvtBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<StepWorld> _world;

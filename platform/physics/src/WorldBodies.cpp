@@ -349,6 +349,14 @@ bool World::ResizeInPlace(BodyRec& aRec)
     if (!(aRec.inertia.x() > 0) || !(aRec.inertia.y() > 0) || !(aRec.inertia.z() > 0) || !IsFinite(FromBt(aRec.inertia)))
         aRec.inertia.setMax(btVector3(1e-6f, 1e-6f, 1e-6f));
     ApplyBodySettings(aRec);
+    // Contact points kept from the old size would hold the ball where its old surface was.
+    btRigidBody* body = aRec.body.get();
+    for (int i = 0, n = _dispatcher->getNumManifolds(); i < n; ++i)
+    {
+        btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        if (m->getBody0() == body || m->getBody1() == body)
+            m->clearManifold();
+    }
     Teleport(aRec, true);
     return true;
 }
