@@ -40,8 +40,10 @@ public:
     // PNG, JPEG, TGA or BMP; null with a logged error when the file is missing or unreadable.
     static std::shared_ptr<Texture2D> LoadFile(const std::filesystem::path& aPath);
     // Loads "<content>/resources/<aPath>.png" (no extension in aPath), cached by path; null with a logged
-    // error when missing. The content root is Graphics' (see Graphics.h). Once drawn, the picture is
-    // kept by the GPU alone and read from its file again when needed.
+    // error when missing or not a picture. The content root is Graphics' (see Graphics.h). Only the size is
+    // read here: the image is decoded at the first draw (or pixel read), then kept by the GPU alone and
+    // read from its file again when needed. A file whose image turns out broken is drawn transparent,
+    // with one logged error.
     static std::shared_ptr<Texture2D> Load(std::string_view aPath);
     // Drops the textures Load keeps that nothing else holds any more, their pixels and GPU objects with
     // them; returns how many. The renderer calls it after each scene load, so the last level's pictures
