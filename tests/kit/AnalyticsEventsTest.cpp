@@ -215,6 +215,19 @@ TEST_F(AnalyticsEventsTest, EachHandlerSendsItsNameAndParametersInOrder)
         }
     }
     EXPECT_EQ(platform::Sdk::StandIns().crashReporter.CustomKey("CMP"), "Obtained");
+
+    // Again with a store that recycles its records all the time: each event's list is then built over the
+    // room of an earlier one, longer or shorter and with other kinds in its places, and must hold only its own.
+    platform::SdkCallLog::SetCapacity(8);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string("recycled: ") + c.what);
+        c.track(*service);
+        ASSERT_FALSE(analyticsSdk().Events().empty());
+        const auto& event = analyticsSdk().Events().back();
+        EXPECT_EQ(event.name, c.names.back());
+        ExpectParams(ParamsOf(event), Expand(c.expected));
+    }
 }
 
 TEST_F(AnalyticsEventsTest, AdjustIdIsEmptyWhileTheAttributionSdkIsDisabled)

@@ -2,6 +2,7 @@
 // has loaded, those the two share stay the same object, and a texture still held elsewhere is kept.
 #include "TempDir.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/SceneManager.h"
@@ -145,6 +146,51 @@ TEST(TextureCache, UnloadUnusedDropsOnlyWhatNobodyHolds)
     EXPECT_TRUE(dropped.expired());
     EXPECT_EQ(Texture2D::Load("Kept"), kept);
     EXPECT_EQ(Texture2D::UnloadUnused(), 0u);
+    Graphics::SetContentRoot(old);
+}
+
+// A level's pictures are decoded at their first draw, not at the scene load, where the last level's
+// pictures are still held: a load then never holds two levels' images at once. A broken file still gives one
+// logged error, at the load when even its header is unreadable, else at the first use (drawn transparent).
+TEST(TextureCache, AContentPictureIsDecodedAtItsFirstUse)
+{
+    TempDir dir;
+    const std::filesystem::path old = Graphics::ContentRoot();
+    Graphics::SetContentRoot(dir.Path());
+    const std::filesystem::path resources = dir.Path() / "resources";
+    std::filesystem::create_directories(resources);
+    const std::vector<Color32> pixels = {{0, 0, 255, 255}, {255, 255, 0, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}};
+    ASSERT_TRUE(Graphics::WritePng(resources / "Whole.png", 2, 2, pixels));
+    std::string bytes;
+    {
+        std::ifstream in(resources / "Whole.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The signature and the size header, then nothing.
+    std::ofstream(resources / "Cut.png", std::ios::binary) << bytes.substr(0, 33);
+    Write(resources / "Text.png", "not a picture");
+    Texture2D::UnloadUnused();
+
+    const std::shared_ptr<Texture2D> whole = Texture2D::Load("Whole");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->width(), 2);
+    EXPECT_EQ(whole->height(), 2);
+    EXPECT_FALSE(whole->HoldsPixels()) << "decoded at the load";
+    EXPECT_EQ(whole->Pixels(), pixels);
+
+    {
+        LogCapture log(LogLevel::Error);
+        EXPECT_FALSE(Texture2D::Load("Text"));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    }
+    LogCapture log(LogLevel::Error);
+    const std::shared_ptr<Texture2D> cut = Texture2D::Load("Cut");
+    ASSERT_TRUE(cut) << "its header is whole";
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(cut->Pixels(), std::vector<Color32>(4, Color32{0, 0, 0, 0}));
+    EXPECT_EQ(cut->GetPixel(1, 1), (Color32{0, 0, 0, 0}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "one error, and no new try at each use";
+    Texture2D::UnloadUnused();
     Graphics::SetContentRoot(old);
 }
 

@@ -1,11 +1,14 @@
 #include "platform/render/Texture2D.h"
 
 #include "Gpu.h"
+#include "GraphicsState.h"
 #include "platform/core/Log.h"
 #include "platform/render/Graphics.h"
 
 #include <algorithm>
 #include <map>
+
+#include <time.h>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -59,6 +62,13 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& aPat
 
 namespace
 {
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1.0e-9 * static_cast<double>(now.tv_nsec);
+}
+
 std::map<std::string, std::shared_ptr<Texture2D>, std::less<>>& LoadCache()
 {
     static std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> cache;
@@ -79,33 +89,46 @@ std::shared_ptr<Texture2D> Texture2D::Load(std::string_view aPath)
         return nullptr;
     }
     const std::filesystem::path file = Graphics::ContentRoot() / "resources" / (std::string(aPath) + ".png");
-    auto texture = LoadFile(file);
-    if (texture)
+    const std::string path = file.string();
+    // Only the header is read here; the image is decoded when the texture is first drawn, uploaded and let
+    // go. A level's pictures are loaded while the last level's are still on the GPU (they go once the new
+    // scene is built), and decoding them here would hold both levels' images at once.
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    if (stbi_info(path.c_str(), &w, &h, &channels) == 0 || w <= 0 || h <= 0)
     {
-        // Content files do not change while the game runs, so the picture is read again only after a lost
-        // context or for a pixel read; the GPU keeps it meanwhile. (A file of the data folder may be
-        // written over, so LoadFile's pictures keep their pixels.)
-        texture->SetPixelSource([path = file.string(), w = texture->width(), h = texture->height()]() -> std::vector<Color32> {
-            int w2 = 0;
-            int h2 = 0;
-            int c2 = 0;
-            stbi_set_flip_vertically_on_load(1);
-            unsigned char* again = stbi_load(path.c_str(), &w2, &h2, &c2, 4);
-            if (again == nullptr)
-            {
-                return {};
-            }
-            std::vector<Color32> pixels;
-            if (w2 == w && h2 == h)
-            {
-                const auto* first = reinterpret_cast<const Color32*>(again);
-                pixels.assign(first, first + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-            }
-            stbi_image_free(again);
-            return pixels;
-        });
-        cache.emplace(std::string(aPath), texture);
+        LogError(path, std::string("cannot read the texture: ") + stbi_failure_reason());
+        return nullptr;
     }
+    auto texture = std::make_shared<Texture2D>(1, 1);
+    texture->_width = w;
+    texture->_height = h;
+    std::vector<Color32>().swap(texture->_pixels);
+    texture->_name = file.stem().string();
+    // Content files do not change while the game runs, so the picture is read again only after a lost
+    // context or for a pixel read; the GPU keeps it meanwhile. (A file of the data folder may be written
+    // over, so LoadFile's pictures keep their pixels.)
+    texture->SetPixelSource([path, w, h]() -> std::vector<Color32> {
+        int w2 = 0;
+        int h2 = 0;
+        int c2 = 0;
+        stbi_set_flip_vertically_on_load(1);
+        unsigned char* again = stbi_load(path.c_str(), &w2, &h2, &c2, 4);
+        if (again == nullptr)
+        {
+            return {};
+        }
+        std::vector<Color32> pixels;
+        if (w2 == w && h2 == h)
+        {
+            const auto* first = reinterpret_cast<const Color32*>(again);
+            pixels.assign(first, first + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        }
+        stbi_image_free(again);
+        return pixels;
+    });
+    cache.emplace(std::string(aPath), texture);
     return texture;
 }
 
@@ -140,7 +163,7 @@ void Texture2D::EnsurePixels() const
     std::vector<Color32> pixels = _source ? _source() : std::vector<Color32>{};
     if (pixels.size() != count)
     {
-        LogError("render", "texture " + _name + ": its pixels cannot be made again; drawn transparent");
+        LogError("render", "texture " + _name + ": its pixels cannot be made; drawn transparent");
         // Not tried again every frame: the blank pixels are the texture's own now.
         const_cast<Texture2D*>(this)->_source = nullptr;
         pixels.assign(count, Color32{0, 0, 0, 0});
@@ -202,15 +225,25 @@ unsigned Texture2D::GpuId() const
     }
     if (_dirty)
     {
+        // A content picture is decoded here, at its first draw: the renderer's own work, so it is counted in
+        // the frame's build time like the rest of it.
+        const double decodeStart = _pixels.empty() ? ThreadCpuSeconds() : 0.0;
         EnsurePixels();
+        if (decodeStart != 0.0)
+        {
+            render_detail::State().stats.buildSeconds += ThreadCpuSeconds() - decodeStart;
+        }
         glBindTexture(GL_TEXTURE_2D, _gpu->id);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, _pixels.data());
+        // The sampling state goes first: a texture whose filter still asks for mipmaps when its image
+        // arrives is given room for a whole mipmap chain by the driver (a third more), never used here.
         const GLint filter = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, _pixels.data());
         _dirty = false;
     }
     if (_source && !_pixels.empty())

@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace platform
 {
@@ -28,6 +29,25 @@ const char* DependencyStatusName(DependencyStatus aStatus)
         break;
     }
     return "UnavailableOther";
+}
+
+namespace
+{
+// Room for more than any event's list would be memory held for nothing.
+constexpr std::size_t kMostKeptParameters = 64;
+
+thread_local std::vector<AnalyticsParameter> tParameterRoom;
+} // namespace
+
+std::vector<AnalyticsParameter> TakeParameterRoom() { return std::exchange(tParameterRoom, {}); }
+
+void KeepParameterRoom(std::vector<AnalyticsParameter>& aList)
+{
+    if (tParameterRoom.capacity() == 0 && aList.capacity() <= kMostKeptParameters)
+    {
+        tParameterRoom.swap(aList);
+    }
+    aList.clear();
 }
 
 // Worker threads that run completions off the main thread; joined before the stand-in goes away.

@@ -47,18 +47,11 @@ public:
     const T& Front() const { return _items[_head]; }
 
     // The place of a new last item.
-    T& Push()
+    [[gnu::always_inline]] T& Push()
     {
-        if (_count == _items.size())
+        if (_count == _items.size()) [[unlikely]]
         {
-            if (_head != 0)
-            {
-                std::rotate(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(_head), _items.end());
-                _head = 0;
-            }
-            _items.emplace_back();
-            ++_count;
-            return _items.back();
+            return Grow();
         }
         ++_count;
         return _items[Wrap(_head + _count - 1)];
@@ -84,6 +77,19 @@ public:
 
 private:
     std::size_t Wrap(std::size_t aAt) const { return aAt >= _items.size() ? aAt - _items.size() : aAt; }
+
+    // Push once every place holds an item: the vector grows by one place (its own growth is geometric).
+    [[gnu::noinline]] T& Grow()
+    {
+        if (_head != 0)
+        {
+            std::rotate(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(_head), _items.end());
+            _head = 0;
+        }
+        _items.emplace_back();
+        ++_count;
+        return _items.back();
+    }
 
     std::vector<T> _items;
     std::size_t _head = 0;
@@ -136,12 +142,16 @@ struct CallNumbers
     Ring<std::uint64_t> numbers;
     std::uint64_t gone = 0;
 
-    void DropBefore(std::uint64_t aFirst)
+    [[gnu::always_inline]] void DropBefore(std::uint64_t aFirst)
     {
-        if (numbers.Empty() || numbers.Front() >= aFirst)
+        if (numbers.Empty() || numbers.Front() >= aFirst) [[likely]]
         {
             return;
         }
+        DropOlder(aFirst);
+    }
+    [[gnu::noinline]] void DropOlder(std::uint64_t aFirst)
+    {
         std::size_t count = 0;
         while (count < numbers.Size() && numbers[count] < aFirst)
         {
@@ -436,12 +446,19 @@ CallStore& Store()
     return *store;
 }
 
-void LogFileError(std::unique_lock<std::mutex>& aLock)
+void LogFileErrorNow(std::unique_lock<std::mutex>& aLock);
+
+[[gnu::always_inline]] inline void LogFileError(std::unique_lock<std::mutex>& aLock)
 {
-    if (Store().file.pendingError.empty())
+    if (!Store().file.pendingError.empty()) [[unlikely]]
     {
-        return; // the lock goes with its scope
+        LogFileErrorNow(aLock);
     }
+    // else the lock goes with its scope
+}
+
+[[gnu::noinline]] void LogFileErrorNow(std::unique_lock<std::mutex>& aLock)
+{
     std::string error = std::exchange(Store().file.pendingError, {});
     aLock.unlock();
     if (!error.empty())
@@ -930,6 +947,10 @@ template <class T> void CallStore::Add(SdkStandIn& aOwner, T&& aRecord, bool aKe
     // One freed for one made: the allocator's per-thread cache stays balanced.
     if (!tFreeing.empty())
     {
+        if (auto* event = std::get_if<AnalyticsEvent>(&tFreeing.back().record))
+        {
+            KeepParameterRoom(event->parameters);
+        }
         tFreeing.pop_back();
     }
     if (!takeIn) [[likely]]
@@ -1030,7 +1051,13 @@ void CallStore::Place(std::uint64_t aSeq, std::uint32_t aSdk, bool aKeep, CallVi
         DropOldest(slots.Size() - capacity + 1);
     }
     Records<T>& records = Of(kind);
-    records.ring.Push() = std::forward<R>(aRecord);
+    T& place = records.ring.Push();
+    if constexpr (std::is_same_v<T, AnalyticsEvent> && !std::is_lvalue_reference_v<R>)
+    {
+        // The old record's list room goes to the next list built on this thread (the caller's).
+        KeepParameterRoom(place.parameters);
+    }
+    place = std::forward<R>(aRecord);
     const std::uint64_t number = End();
     slots.Push() = {aSeq, records.End() - 1, aSdk, KindOf(kind)};
     aViews.calls.DropBefore(first);
@@ -1109,6 +1136,29 @@ void CallStore::StopWriter(bool aForGood)
 
 void CallStore::DropOldest(std::size_t aCount)
 {
+    if (aCount == 1) [[likely]]
+    {
+        // A full store lets one call go for each new one.
+        switch (slots.Front().kind)
+        {
+        case CallKind::Text:
+            texts.DropOldest(1);
+            break;
+        case CallKind::Analytics:
+            analytics.DropOldest(1);
+            break;
+        case CallKind::Publisher:
+            publisher.DropOldest(1);
+            break;
+        case CallKind::Attribution:
+            attribution.DropOldest(1);
+            break;
+        }
+        slots.PopFront(1);
+        ++first;
+        logStart = std::max(logStart, first);
+        return;
+    }
     std::size_t byKind[4] = {};
     for (std::size_t i = 0; i < aCount; ++i)
     {

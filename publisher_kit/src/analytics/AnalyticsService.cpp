@@ -186,18 +186,31 @@ void AnalyticsService::TrackEventOfType(std::type_index aType, std::shared_ptr<c
                     for (const Delivery& queued : replay)
                     {
                         // One failing delivery must not lose the ones behind it.
-                        Guarded("Failure while tracking event", [&] { Dispatch(queued); });
+                        Guarded("Failure while tracking event",
+                                [&] { Dispatch(queued.type, *queued.event, queued.extender.get()); });
                     }
                 }
-                Dispatch(delivery);
+                Dispatch(delivery.type, *delivery.event, delivery.extender.get());
             });
 }
 
-void AnalyticsService::ApplySideEffect(SideEffect aEffect, const Delivery& aDelivery)
+bool AnalyticsService::TrackEventNow(std::type_index aType, const IAnalyticsEvent& aEvent,
+                                     const AnalyticsExtender& aExtender)
+{
+    std::lock_guard lock(_lock);
+    if (!Flintbox::Initialized() || !_eventsQueue.empty())
+    {
+        return false;
+    }
+    Guarded("Failure while tracking event", [&] { Dispatch(aType, aEvent, aExtender.get()); });
+    return true;
+}
+
+void AnalyticsService::ApplySideEffect(SideEffect aEffect, const IAnalyticsEvent& aEvent)
 {
     if (aEffect == SideEffect::Exception)
     {
-        const auto& e = static_cast<const FlintboxExceptionEvent&>(*aDelivery.event);
+        const auto& e = static_cast<const FlintboxExceptionEvent&>(aEvent);
         auto& crashReporter = platform::Sdk::CrashReporter();
         if (FirebaseEventBuilder::FirebaseReady() && crashReporter.IsCrashlyticsCollectionEnabled())
         {
@@ -215,19 +228,19 @@ void AnalyticsService::ApplySideEffect(SideEffect aEffect, const Delivery& aDeli
     else if (aEffect == SideEffect::GameStart)
     {
         _gameContext.SessionEventId = 1;
-        _gameContext.SessionId = static_cast<const GameStartEvent&>(*aDelivery.event).SessionId;
+        _gameContext.SessionId = static_cast<const GameStartEvent&>(aEvent).SessionId;
     }
     else if (aEffect == SideEffect::LevelStart)
     {
-        _gameContext.CurrentLevel = static_cast<const LevelStartEvent&>(*aDelivery.event).Level;
+        _gameContext.CurrentLevel = static_cast<const LevelStartEvent&>(aEvent).Level;
     }
     else if (aEffect == SideEffect::LevelComplete)
     {
-        _cpaEventsService->TrackLevelComplete(static_cast<const LevelCompleteEvent&>(*aDelivery.event).Level);
+        _cpaEventsService->TrackLevelComplete(static_cast<const LevelCompleteEvent&>(aEvent).Level);
     }
     else if (aEffect == SideEffect::AdShown)
     {
-        const auto& e = static_cast<const AdShownEvent&>(*aDelivery.event);
+        const auto& e = static_cast<const AdShownEvent&>(aEvent);
         if (e.Success)
         {
             _cpaEventsService->TrackAdImpression(e.AdvertisementType);
@@ -235,28 +248,29 @@ void AnalyticsService::ApplySideEffect(SideEffect aEffect, const Delivery& aDeli
     }
 }
 
-void AnalyticsService::Dispatch(const Delivery& aDelivery)
+void AnalyticsService::Dispatch(std::type_index aType, const IAnalyticsEvent& aEvent,
+                                const IAnalyticsEvent::IExtender* aExtender)
 {
     if (_gameContext.SessionEventId < INT32_MAX)
     {
         ++_gameContext.SessionEventId;
     }
-    const Registered* found = Find(aDelivery.type);
-    ApplySideEffect(found ? found->effect : SideEffectOf(aDelivery.type), aDelivery);
+    const Registered* found = Find(aType);
+    ApplySideEffect(found ? found->effect : SideEffectOf(aType), aEvent);
     if (!found)
     {
         // A side effect may have registered the class meanwhile.
-        found = Find(aDelivery.type);
+        found = Find(aType);
     }
     if (!found)
     {
-        ReportFailure("No event handler found for [" + kit_analytics::TypeName(typeid(*aDelivery.event)) + "]",
+        ReportFailure("No event handler found for [" + kit_analytics::TypeName(typeid(aEvent)) + "]",
                       nullptr);
         return;
     }
     // Handlers are never removed, and a registration during the dispatch leaves this element in place.
     const Registered& entry = *found;
-    const IAnalyticsEvent& event = *aDelivery.event;
+    const IAnalyticsEvent& event = aEvent;
 
     if (entry.debug && Flintbox::IsDebugDevice())
     {
@@ -265,7 +279,7 @@ void AnalyticsService::Dispatch(const Delivery& aDelivery)
     if (entry.firebase)
     {
         Guarded("Failure while tracking firebase event",
-                [&] { entry.firebase->TrackFirebase(event, _gameContext, aDelivery.extender.get()); });
+                [&] { entry.firebase->TrackFirebase(event, _gameContext, aExtender); });
     }
     if (entry.tolvaren)
     {

@@ -57,17 +57,21 @@ FirebaseEventBuilder FirebaseEventBuilder::Handle(std::string aEventName, const 
     return builder;
 }
 
-FirebaseEventBuilder::FirebaseEventBuilder(std::string aEventName) : _eventName(std::move(aEventName))
+FirebaseEventBuilder::FirebaseEventBuilder(std::string aEventName)
+    : _eventName(std::move(aEventName)), _parameters(platform::TakeParameterRoom())
 {
     _parameters.reserve(16);
 }
 
-std::string FirebaseEventBuilder::Truncate(std::string_view aText)
+namespace
 {
-    if (aText.size() <= MaxTextUnits)
+// How many bytes of aText make its first 100 UTF-16 units (see the header).
+std::size_t TruncatedSize(std::string_view aText)
+{
+    if (aText.size() <= FirebaseEventBuilder::MaxTextUnits)
     {
         // At most one unit per byte: short enough whatever it holds.
-        return std::string(aText);
+        return aText.size();
     }
     std::size_t units = 0;
     std::size_t at = 0;
@@ -76,31 +80,82 @@ std::string FirebaseEventBuilder::Truncate(std::string_view aText)
         std::size_t bytes = 0;
         std::size_t sequenceUnits = 0;
         Sequence(aText, at, bytes, sequenceUnits);
-        if (units + sequenceUnits > MaxTextUnits)
+        if (units + sequenceUnits > FirebaseEventBuilder::MaxTextUnits)
         {
             break;
         }
         units += sequenceUnits;
         at += bytes;
     }
-    return std::string(aText.substr(0, at));
+    return at;
+}
+} // namespace
+
+std::string FirebaseEventBuilder::Truncate(std::string_view aText)
+{
+    return std::string(aText.substr(0, TruncatedSize(aText)));
 }
 
-FirebaseEventBuilder& FirebaseEventBuilder::AddParameter(std::string aName, std::string_view aValue)
+platform::AnalyticsParameter* FirebaseEventBuilder::Reused(std::string_view aName)
 {
-    _parameters.emplace_back(std::move(aName), Truncate(aValue));
+    if (_count == _parameters.size())
+    {
+        return nullptr;
+    }
+    platform::AnalyticsParameter& parameter = _parameters[_count++];
+    parameter.name.assign(aName);
+    return &parameter;
+}
+
+void FirebaseEventBuilder::Trim() const
+{
+    if (_parameters.size() > _count)
+    {
+        _parameters.erase(_parameters.begin() + static_cast<std::ptrdiff_t>(_count), _parameters.end());
+    }
+}
+
+FirebaseEventBuilder& FirebaseEventBuilder::AddParameter(std::string_view aName, std::string_view aValue)
+{
+    const std::string_view kept = aValue.substr(0, TruncatedSize(aValue));
+    if (platform::AnalyticsParameter* parameter = Reused(aName))
+    {
+        if (auto* text = std::get_if<std::string>(&parameter->value))
+        {
+            text->assign(kept);
+        }
+        else
+        {
+            parameter->value.emplace<std::string>(kept);
+        }
+        return *this;
+    }
+    ++_count;
+    _parameters.emplace_back(std::string(aName), std::string(kept));
     return *this;
 }
 
-FirebaseEventBuilder& FirebaseEventBuilder::AddParameter(std::string aName, double aValue)
+FirebaseEventBuilder& FirebaseEventBuilder::AddParameter(std::string_view aName, double aValue)
 {
-    _parameters.emplace_back(std::move(aName), aValue);
+    if (platform::AnalyticsParameter* parameter = Reused(aName))
+    {
+        parameter->value = aValue;
+        return *this;
+    }
+    ++_count;
+    _parameters.emplace_back(std::string(aName), aValue);
     return *this;
 }
 
-FirebaseEventBuilder& FirebaseEventBuilder::AddParameter(std::string aName, int64_t aValue)
+FirebaseEventBuilder& FirebaseEventBuilder::AddParameter(std::string_view aName, int64_t aValue)
 {
-    _parameters.emplace_back(std::move(aName), aValue);
+    if (platform::AnalyticsParameter* parameter = Reused(aName))
+    {
+        parameter->value = aValue;
+        return *this;
+    }
+    ++_count;
+    _parameters.emplace_back(std::string(aName), aValue);
     return *this;
 }
 
@@ -191,6 +246,7 @@ void FirebaseEventBuilder::LogEvent()
             sdk.LogEvent(queued.Name, std::move(queued.Parameters));
         }
         queue.overflowWarned = false;
+        Trim();
         sdk.LogEvent(_eventName, std::move(_parameters));
         return;
     }
@@ -204,6 +260,7 @@ void FirebaseEventBuilder::LogEvent()
                                                  " events before the SDK is ready): dropping the oldest");
         }
     }
+    Trim();
     queue.events.push_back({std::move(_eventName), std::move(_parameters)});
 }
 

@@ -161,6 +161,10 @@ public:
     template <class T> void TrackEvent(std::shared_ptr<T> aEvent, AnalyticsExtender aExtender = nullptr)
     {
         static_assert(std::is_base_of_v<IAnalyticsEvent, T>, "TrackEvent needs an analytics event");
+        if (aEvent && TrackEventNow(typeid(std::remove_const_t<T>), *aEvent, aExtender))
+        {
+            return;
+        }
         TrackEventOfType(typeid(std::remove_const_t<T>), std::shared_ptr<const IAnalyticsEvent>(std::move(aEvent)),
                          std::move(aExtender));
     }
@@ -168,10 +172,22 @@ public:
         requires std::is_base_of_v<IAnalyticsEvent, T>
     void TrackEvent(T aEvent, AnalyticsExtender aExtender = nullptr)
     {
+        // An event that need not wait is dispatched from here: only one that waits is kept on the heap.
+        if (TrackEventNow(typeid(T), aEvent, aExtender))
+        {
+            return;
+        }
         TrackEvent(std::make_shared<const T>(std::move(aEvent)), std::move(aExtender));
     }
 
 protected:
     virtual void TrackEventOfType(std::type_index aType, std::shared_ptr<const IAnalyticsEvent> aEvent,
                                   AnalyticsExtender aExtender) = 0;
+    // Dispatches aEvent at once when nothing makes it wait, and says whether it did; an event it leaves
+    // goes to TrackEventOfType. A service that keeps its events leaves every one.
+    virtual bool TrackEventNow(std::type_index /*aType*/, const IAnalyticsEvent& /*aEvent*/,
+                               const AnalyticsExtender& /*aExtender*/)
+    {
+        return false;
+    }
 };

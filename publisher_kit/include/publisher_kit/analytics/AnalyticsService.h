@@ -59,6 +59,9 @@ public:
 protected:
     void TrackEventOfType(std::type_index aType, std::shared_ptr<const IAnalyticsEvent> aEvent,
                           AnalyticsExtender aExtender) override;
+    // Once the kit is ready and no earlier event waits, an event is dispatched without a copy of its own.
+    bool TrackEventNow(std::type_index aType, const IAnalyticsEvent& aEvent,
+                       const AnalyticsExtender& aExtender) override;
 
 private:
     struct Delivery
@@ -82,8 +85,8 @@ private:
     struct Registered;
     // The registration of aType, or null.
     const Registered* Find(std::type_index aType);
-    void Dispatch(const Delivery& aDelivery);
-    void ApplySideEffect(SideEffect aEffect, const Delivery& aDelivery);
+    void Dispatch(std::type_index aType, const IAnalyticsEvent& aEvent, const IAnalyticsEvent::IExtender* aExtender);
+    void ApplySideEffect(SideEffect aEffect, const IAnalyticsEvent& aEvent);
     // Flintbox::LogError, or the console alone while a failure is already being reported.
     void ReportFailure(const std::string& aText, std::exception_ptr aFailure);
     template <class F> void Guarded(const char* aFailureText, F&& aWork);

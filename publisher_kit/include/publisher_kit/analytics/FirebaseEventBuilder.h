@@ -44,24 +44,24 @@ public:
 
     explicit FirebaseEventBuilder(std::string aEventName);
 
-    FirebaseEventBuilder& AddParameter(std::string aName, std::string_view aValue);
-    FirebaseEventBuilder& AddParameter(std::string aName, const char* aValue)
+    FirebaseEventBuilder& AddParameter(std::string_view aName, std::string_view aValue);
+    FirebaseEventBuilder& AddParameter(std::string_view aName, const char* aValue)
     {
-        return AddParameter(std::move(aName), std::string_view(aValue));
+        return AddParameter(aName, std::string_view(aValue));
     }
-    FirebaseEventBuilder& AddParameter(std::string aName, const std::string& aValue)
+    FirebaseEventBuilder& AddParameter(std::string_view aName, const std::string& aValue)
     {
-        return AddParameter(std::move(aName), std::string_view(aValue));
+        return AddParameter(aName, std::string_view(aValue));
     }
-    FirebaseEventBuilder& AddParameter(std::string aName, double aValue);
-    FirebaseEventBuilder& AddParameter(std::string aName, int64_t aValue);
-    FirebaseEventBuilder& AddParameter(std::string aName, int32_t aValue)
+    FirebaseEventBuilder& AddParameter(std::string_view aName, double aValue);
+    FirebaseEventBuilder& AddParameter(std::string_view aName, int64_t aValue);
+    FirebaseEventBuilder& AddParameter(std::string_view aName, int32_t aValue)
     {
-        return AddParameter(std::move(aName), static_cast<int64_t>(aValue));
+        return AddParameter(aName, static_cast<int64_t>(aValue));
     }
-    FirebaseEventBuilder& AddParameter(std::string aName, float aValue)
+    FirebaseEventBuilder& AddParameter(std::string_view aName, float aValue)
     {
-        return AddParameter(std::move(aName), static_cast<double>(aValue));
+        return AddParameter(aName, static_cast<double>(aValue));
     }
 
     // aText unchanged when it has at most 100 UTF-16 units, else its first 100 (see above).
@@ -92,7 +92,11 @@ public:
     void LogEvent();
 
     const std::string& EventName() const { return _eventName; }
-    const std::vector<platform::AnalyticsParameter>& Parameters() const { return _parameters; }
+    const std::vector<platform::AnalyticsParameter>& Parameters() const
+    {
+        Trim();
+        return _parameters;
+    }
 
     static bool FirebaseReady();
     // Main thread; set by FirebaseInit once its check has succeeded.
@@ -105,6 +109,14 @@ public:
     static std::string MediationCountryCode();
 
 private:
+    // The next parameter left in the list's room by an earlier event, renamed aName, to be written over (its
+    // texts keep their memory); null when none is left, and the caller adds one.
+    platform::AnalyticsParameter* Reused(std::string_view aName);
+    // Lets go of the earlier event's parameters past this one's.
+    void Trim() const;
+
     std::string _eventName;
-    std::vector<platform::AnalyticsParameter> _parameters;
+    // This event's parameters are the first _count; any after them are an earlier event's, written over.
+    mutable std::vector<platform::AnalyticsParameter> _parameters;
+    std::size_t _count = 0;
 };

@@ -51,6 +51,14 @@ struct AnalyticsEvent
     std::vector<AnalyticsParameter> parameters;
 };
 
+// The room of a parameter list an SDK let go on this thread (a stand-in's store recycling its oldest
+// record), kept for the next list built here: a builder that writes its parameters over the old ones
+// (their texts keep their memory) makes a steady stream of events allocate and free no list of its own.
+// One list is kept per thread. TakeParameterRoom gives it, with its old parameters (an empty vector when
+// none is kept); KeepParameterRoom takes aList's, leaving aList empty, unless one is kept already.
+std::vector<AnalyticsParameter> TakeParameterRoom();
+void KeepParameterRoom(std::vector<AnalyticsParameter>& aList);
+
 enum class AnalyticsLogLevel
 {
     Verbose,
