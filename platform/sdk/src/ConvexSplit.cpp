@@ -155,10 +155,11 @@ ConvexSolid ConvexSolid::Hull(const std::vector<Vector3>& aPoints)
                 }
                 normal /= length;
                 const float offset = glm::dot(normal, points[i]);
+                // Most planes have points on both sides: stop at the first point that shows it.
                 int above = 0, below = 0;
-                for (const Vector3& p : points)
+                for (std::size_t m = 0; m < n && (above == 0 || below == 0); ++m)
                 {
-                    const float d = glm::dot(normal, p) - offset;
+                    const float d = glm::dot(normal, points[m]) - offset;
                     above += d > planeEps;
                     below += d < -planeEps;
                 }
@@ -173,11 +174,15 @@ ConvexSolid ConvexSolid::Hull(const std::vector<Vector3>& aPoints)
                 const float keep = glm::dot(normal, points[i]);
                 // A plane met before (or one the solid already lies inside) would only add slivers.
                 bool crosses = false;
-                for (const auto& face : solid.faces)
+                for (std::size_t f = 0; f < solid.faces.size() && !crosses; ++f)
                 {
-                    for (const Vector3& v : face)
+                    for (const Vector3& v : solid.faces[f])
                     {
-                        crosses = crosses || glm::dot(normal, v) > keep + planeEps * 10.0f;
+                        if (glm::dot(normal, v) > keep + planeEps * 10.0f)
+                        {
+                            crosses = true;
+                            break;
+                        }
                     }
                 }
                 if (crosses)

@@ -89,6 +89,15 @@ std::size_t TruncatedSize(std::string_view aText)
     }
     return at;
 }
+// Writes aText over aOld. In a stream of like events most texts come again as they were, and comparing
+// costs less than copying.
+void WriteOver(std::string& aOld, std::string_view aText)
+{
+    if (std::string_view(aOld) != aText)
+    {
+        aOld.assign(aText);
+    }
+}
 } // namespace
 
 std::string FirebaseEventBuilder::Truncate(std::string_view aText)
@@ -103,7 +112,7 @@ platform::AnalyticsParameter* FirebaseEventBuilder::Reused(std::string_view aNam
         return nullptr;
     }
     platform::AnalyticsParameter& parameter = _parameters[_count++];
-    parameter.name.assign(aName);
+    WriteOver(parameter.name, aName);
     return &parameter;
 }
 
@@ -122,7 +131,7 @@ FirebaseEventBuilder& FirebaseEventBuilder::AddParameter(std::string_view aName,
     {
         if (auto* text = std::get_if<std::string>(&parameter->value))
         {
-            text->assign(kept);
+            WriteOver(*text, kept);
         }
         else
         {
