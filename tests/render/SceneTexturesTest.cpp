@@ -8,6 +8,7 @@
 #include "platform/data/SceneManager.h"
 #include "platform/render/Font.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/Material.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -190,6 +191,43 @@ TEST(TextureCache, AContentPictureIsDecodedAtItsFirstUse)
     EXPECT_EQ(cut->Pixels(), std::vector<Color32>(4, Color32{0, 0, 0, 0}));
     EXPECT_EQ(cut->GetPixel(1, 1), (Color32{0, 0, 0, 0}));
     EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "one error, and no new try at each use";
+    Texture2D::UnloadUnused();
+    Graphics::SetContentRoot(old);
+}
+
+// Material presets stay cached for the run; their pictures must not: one not drawn since the scene load
+// before lets its texture go (and loads it again when drawn), while a texture set in code stays.
+TEST(TextureCache, AMaterialNotDrawnSinceTheLastSceneLoadLetsItsPictureGo)
+{
+    TempDir dir;
+    const std::filesystem::path old = Graphics::ContentRoot();
+    Graphics::SetContentRoot(dir.Path());
+    std::filesystem::create_directories(dir.Path() / "resources");
+    ASSERT_TRUE(Graphics::WritePng(dir.Path() / "resources" / "Wood.png", 2, 2,
+                                   std::vector<Color32>(4, Color32{90, 60, 30, 255})));
+    Texture2D::UnloadUnused();
+    Material::ReleaseUnusedTextures(); // what earlier tests left
+
+    Material wood;
+    wood.texturePath = "Wood";
+    const std::weak_ptr<Texture2D> first = wood.Texture();
+    ASSERT_FALSE(first.expired());
+    Material own;
+    const auto set = std::make_shared<Texture2D>(1, 1);
+    own.SetTexture(set);
+    const Material copy(wood);
+
+    Material::ReleaseUnusedTextures(); // drawn in the period that ends here
+    Texture2D::UnloadUnused();
+    EXPECT_FALSE(first.expired()) << "a material drawn in the level just ended keeps its picture";
+    Material::ReleaseUnusedTextures();
+    Texture2D::UnloadUnused();
+    EXPECT_TRUE(first.expired()) << "not drawn for a whole level: its picture goes";
+    EXPECT_EQ(own.Texture(), set);
+    ASSERT_TRUE(wood.Texture());
+    EXPECT_EQ(wood.Texture()->GetPixel(1, 1), (Color32{90, 60, 30, 255})) << "drawn again, it loads again";
+    EXPECT_EQ(copy.Texture(), wood.Texture()) << "a copy loads the same cached picture";
+
     Texture2D::UnloadUnused();
     Graphics::SetContentRoot(old);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/SceneManager.h"
 #include "platform/render/Font.h"
+#include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/window/Window.h"
 
@@ -78,6 +79,7 @@ void ReleaseUnusedPictures()
 {
     Font::ReleaseUnusedFonts();
     Font::ReleaseUnusedTexts();
+    Material::ReleaseUnusedTextures();
     Texture2D::UnloadUnused();
 }
 

@@ -6,6 +6,8 @@
 #include "platform/data/Preset.h"
 #include "platform/render/Texture2D.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,6 +19,10 @@ class Material : public Preset
 public:
     Material() = default;
     explicit Material(Color aColor) : color(aColor) {}
+    // A copy loads its own texture from texturePath when first drawn (a texture set in code is shared).
+    Material(const Material& aOther);
+    Material& operator=(const Material& aOther);
+    ~Material() override;
 
     std::string name;
     Color color = Color::white();
@@ -29,15 +35,25 @@ public:
 
     // The texture to draw with (mainTexture, else the one named by texturePath, else none).
     const std::shared_ptr<Texture2D>& Texture() const;
-    void SetTexture(std::shared_ptr<Texture2D> aTexture) { _texture = std::move(aTexture); }
+    void SetTexture(std::shared_ptr<Texture2D> aTexture);
     bool HasTexture() const { return _texture != nullptr || !texturePath.empty(); }
 
     // Renderers without a material use this one: white, lit.
     static const std::shared_ptr<Material>& Default();
 
+    // Called at each scene load, before Texture2D::UnloadUnused: materials not drawn since the scene load
+    // before let go of the texture they loaded from texturePath (and load it again when drawn). Material
+    // presets stay cached for the whole run, so without this every prop picture any level drew would stay
+    // on the GPU for good. Returns how many let go.
+    static std::size_t ReleaseUnusedTextures();
+
 private:
+    void Untrack() const;
+
     mutable std::shared_ptr<Texture2D> _texture;
     mutable std::string _loadedPath;
+    mutable std::uint32_t _drawnIn = 0; // the scene-load period Texture() was last called in
+    mutable bool _tracked = false;      // holds a texture loaded from texturePath
 };
 
 } // namespace platform
