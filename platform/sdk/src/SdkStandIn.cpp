@@ -14,7 +14,6 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <condition_variable>
@@ -305,20 +304,14 @@ struct PendingCall
 // taken in, and the writer thread's state.
 struct CallQueue
 {
-    // The writer is not woken by the callers: it looks for waiting calls on its own. After taking a batch in
-    // it lets the next calls gather for kGatherFor, and with none waiting it looks again after kIdleFor, so
-    // a stream of calls costs its callers no wake-up (a wake-up cost the caller more than its call did), a
-    // quiet game costs one look a second, and a call waits at most about a second before it is written.
-    static constexpr auto kGatherFor = std::chrono::microseconds(1000);
-    static constexpr auto kIdleFor = std::chrono::seconds(1);
-    // A caller wakes the writer early once this many calls wait (a stream faster than it gathers for).
-    static constexpr std::size_t kWakeAt = 4096;
+    // The writer is woken once this many calls wait, so a call costs no wake-up of its own.
+    static constexpr std::size_t kWakeAt = 256;
     // A caller that finds this many waiting (the writer cannot keep up) takes them in itself.
     static constexpr std::size_t kMostWaiting = 16 * 1024;
 
     enum class Writer : std::uint8_t
     {
-        None,    // started with the first call
+        None,    // started on the first wake-up
         Running,
         Stopped, // at exit: callers take their calls in themselves
     };
@@ -929,19 +922,16 @@ template <class T> void CallStore::Add(SdkStandIn& aOwner, T&& aRecord, bool aKe
     const std::size_t waiting = queue.calls.size();
     bool takeIn = false;
     bool wake = false;
-    if (queue.writer != CallQueue::Writer::Running) [[unlikely]]
+    if (waiting >= CallQueue::kWakeAt) [[unlikely]]
     {
-        if (queue.writer == CallQueue::Writer::None)
-        {
-            StartWriter();
-        }
-        takeIn = queue.writer != CallQueue::Writer::Running;
-    }
-    else if (waiting >= CallQueue::kWakeAt) [[unlikely]]
-    {
-        if (waiting >= CallQueue::kMostWaiting)
+        if (waiting >= CallQueue::kMostWaiting || queue.writer == CallQueue::Writer::Stopped)
         {
             takeIn = true;
+        }
+        else if (queue.writer == CallQueue::Writer::None)
+        {
+            StartWriter();
+            takeIn = queue.writer != CallQueue::Writer::Running;
         }
         else if (queue.writerWaiting)
         {
@@ -1103,17 +1093,15 @@ void CallStore::WriterLoop()
     {
         {
             std::unique_lock lock(queue.mutex);
-            const std::chrono::microseconds wait = queue.calls.empty() ? CallQueue::kIdleFor : CallQueue::kGatherFor;
-            queue.writerWaiting = true;
-            queue.wake.wait_for(lock, wait, [this] { return queue.stop || queue.calls.size() >= CallQueue::kWakeAt; });
+            while (!queue.stop && queue.calls.size() < CallQueue::kWakeAt)
+            {
+                queue.writerWaiting = true;
+                queue.wake.wait(lock);
+            }
             queue.writerWaiting = false;
             if (queue.stop)
             {
                 return;
-            }
-            if (queue.calls.empty())
-            {
-                continue;
             }
         }
         // One batch per turn of the lock, so that readers waiting for it get their turn.

@@ -20,17 +20,15 @@
 //   {"seq":12,"sdk":"mediation","call":"ShowInterstitial","args":{"adUnitId":"...","placement":"..."}}
 // While the file is written, a call is numbered when it is made and a writer thread takes the made calls
 // in, in that order, a batch at a time: it appends their lines to the file and copies them into the store,
-// so the caller neither formats a line nor touches the store. The writer starts with a call and looks for
-// waiting calls on its own (a millisecond after its last batch while calls come, once a second when none
-// do), so a caller pays for no wake-up unless thousands of calls wait. With the file off, the caller places its
+// so the caller neither formats a line nor touches the store. With the file off, the caller places its
 // call in the store itself (cheaper than a hand-over). Every query of the store (Calls, CountCalls, LastCall, Events, All, the
 // clears) takes in the calls still waiting first, so it sees every call made before it. The file stays open
 // and is written through a buffer: lines go out when the buffer is full, and all of them on Flush (the kit
 // calls it when the app is paused and when the game quits), when the file is switched off or changes, when
 // the data folder changes (the calls made before go to the old folder's file), at exit and before a fork
-// (the writer stops first; a forked child starts its own with its first call). A crash loses at most the
-// unwritten tail of this debug log: the calls still waiting (those of the last millisecond while calls
-// stream, of the last second when they are few) and the buffer.
+// (the writer stops first; a forked child starts its own when it needs one). A crash loses at most the
+// unwritten tail of this debug log: the calls still waiting (a few hundred while the writer keeps up)
+// and the buffer.
 // Secret arguments (SDK keys, tokens) are recorded only as "<secret: N chars>". The frequent calls (an
 // analytics event, a publisher event, an attribution event) keep their argument record as it came; their
 // text is made when someone reads the call.
