@@ -36,8 +36,7 @@ def props_1():
         # The egg's room under its glass roof.
         box("Room Left", -4.0, -3.2, 0.3, 5.6, STONE),
         box("Room Right", -1.2, -4.5, 0.3, 3.0, STONE),
-        # In the middle of the room: the box tumbles down the chute, and lands on either side.
-        egg("Egg", -2.6, -5.5),
+        egg("Egg", -2.1, -5.5),
         shade("Room", -2.6, -4.45, 2.5, 3.1),
         # A soft pane: the box lands on it from a short drop, and must break it on every machine.
         glass("Glass Roof", -2.6, -2.875, 2.5, fields={"breakImpuls": 1.0}),
