@@ -40,6 +40,9 @@ namespace
 // triangles keeps it small instead of growing with the busiest level played. Only headless: on a phone's
 // tiled GPU a flush inside a frame would cost a tile store and load each time.
 constexpr std::uint64_t kHeadlessFlushTriangles = 4096;
+// Each draw also leaves its own state (shader inputs, textures, constants) in that submission, whatever
+// its size: the win screen's UI, many small draws, left 2 to 3 MB of it behind for the rest of the run.
+constexpr std::uint32_t kHeadlessFlushDraws = 16;
 
 void Present()
 {
@@ -50,6 +53,7 @@ void Present()
         // drawn frame's commands queued, and a run that draws each frame grows by hundreds of MB.
         glFlush();
         s.unflushedTriangles = 0;
+        s.unflushedDraws = 0;
         return;
     }
     if (!Window::IsOpen() || !s.screenTarget)
@@ -201,10 +205,12 @@ void QueueTriangles(std::uint64_t aTriangles)
         return;
     }
     s.unflushedTriangles += aTriangles;
-    if (s.unflushedTriangles >= kHeadlessFlushTriangles)
+    ++s.unflushedDraws;
+    if (s.unflushedTriangles >= kHeadlessFlushTriangles || s.unflushedDraws >= kHeadlessFlushDraws)
     {
         glFlush();
         s.unflushedTriangles = 0;
+        s.unflushedDraws = 0;
     }
 }
 

@@ -110,8 +110,9 @@ struct GraphicsState
     // A requested screenshot could not be written since Initialize.
     bool screenshotFailed = false;
     std::int64_t lastRenderedFrame = -1;
-    // Triangles submitted since the last flush (headless only).
+    // Triangles and draws submitted since the last flush (headless only).
     std::uint64_t unflushedTriangles = 0;
+    std::uint32_t unflushedDraws = 0;
 };
 
 GraphicsState& State();
@@ -129,7 +130,7 @@ void UseDyn(const Matrix4x4& aViewProj);
 Matrix4x4 ScreenMatrix(int aWidth, int aHeight);
 
 // After each submission of aTriangles: a headless run hands the queue to the software driver once
-// enough triangles wait (see Graphics.cpp).
+// enough triangles or draws wait (see Graphics.cpp).
 void QueueTriangles(std::uint64_t aTriangles);
 // How many instances of aTrianglesEach to submit at once out of aCount.
 std::size_t InstancesPerSubmit(std::uint64_t aTrianglesEach, std::size_t aCount);
