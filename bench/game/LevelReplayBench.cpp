@@ -225,6 +225,12 @@ private:
                 CALLGRIND_STOP_INSTRUMENTATION;
             build = platform::Graphics::LastFrameStats().buildSeconds;
         }
+        // One profile part per frame (callgrind.out.PID.N), named by the level and its frame.
+        if (profiled)
+        {
+            const std::string part = aTimes->name + " frame " + std::to_string(aTimes->frames.size());
+            CALLGRIND_DUMP_STATS_AT(part.c_str());
+        }
         if (aTimes)
         {
             aTimes->frames.push_back(t1 - t0 + build);
@@ -267,7 +273,8 @@ int main(int argc, char** argv)
                    "Print each level's N slowest frames (frame from its load: ms, the renderer's part as (rMS))")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--profile-frames", profileFrames,
-                   "Frames (from each level's load) whose engine frame callgrind collects (run it with --instr-atstart=no)");
+                   "Frames (from each level's load) whose engine frame callgrind collects, each frame in a profile part "
+                   "of its own (run it with --instr-atstart=no)");
     try
     {
         cli.parse(argc, argv);

@@ -139,5 +139,34 @@ TEST_F(Scenes, QueuedOperationsRunInOrder)
     EXPECT_EQ(manager->GetActiveScene().name(), "Boot");
 }
 
+TEST_F(Scenes, ALoadedSceneStepsInTheSamePhaseWhateverRanBefore)
+{
+    // At 60 frames a second and 50 steps, which frames step depends on the time left over toward the next
+    // step; a level must not play differently for what was played before it.
+    std::vector<std::vector<int>> stepsAfterLoad;
+    for (int framesBefore : {1, 2, 3})
+    {
+        for (int i = 0; i < framesBefore; ++i)
+            engine.RunFrame(1.0f / 60.0f);
+        manager->LoadSceneAsync("Level", LoadSceneMode::Additive);
+        while (manager->GetSceneByName("Level") == nullptr)
+            engine.RunFrame(1.0f / 60.0f);
+        std::vector<int> steps;
+        for (int i = 0; i < 6; ++i)
+        {
+            engine.RunFrame(1.0f / 60.0f);
+            steps.push_back(engine.fixedStepsThisFrame());
+        }
+        stepsAfterLoad.push_back(steps);
+        manager->UnloadSceneAsync("Level");
+        engine.RunFrame(1.0f / 60.0f);
+        engine.RunFrame(1.0f / 60.0f);
+        ASSERT_EQ(manager->GetSceneByName("Level"), nullptr);
+    }
+    EXPECT_EQ(stepsAfterLoad[0], (std::vector<int>{0, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(stepsAfterLoad[1], stepsAfterLoad[0]);
+    EXPECT_EQ(stepsAfterLoad[2], stepsAfterLoad[0]);
+}
+
 } // namespace
 } // namespace datatest

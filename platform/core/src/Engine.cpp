@@ -269,6 +269,11 @@ float Engine::fixedDeltaTime() const
 {
     return _impl->fixedDelta;
 }
+void Engine::RestartFixedStepPhase()
+{
+    _impl->accumulator = 0.0;
+}
+
 void Engine::SetFixedDeltaTime(float aSeconds)
 {
     if (!(aSeconds > 0.0f))

@@ -78,6 +78,8 @@ Scene* SceneManager::Activate(const std::string& aName, const SceneDocument& aDo
             engine.UnloadScene(*s);
     }
     BuildScene(aDocument, scene, _library);
+    // Whatever ran before, the new scene's bodies meet the same steps on the same frames.
+    engine.RestartFixedStepPhase();
     sceneLoaded.Raise(scene, aMode);
     return &scene;
 }

@@ -38,6 +38,8 @@ def props_1():
         box("Room Right", -1.2, -4.5, 0.3, 3.0, STONE),
         egg("Egg", -2.1, -5.5),
         shade("Room", -2.6, -4.45, 2.5, 3.1),
+        # The box may tumble to either side of the chute: a ramp on the left sends it on over the egg.
+        box("Ramp", -3.35, -2.2, 1.4, 0.3, STONE, rotation=(0, 0, -35)),
         # A soft pane: the box lands on it from a short drop, and must break it on every machine.
         glass("Glass Roof", -2.6, -2.875, 2.5, fields={"breakImpuls": 1.0}),
         # The chute over it, closed on top, open to the tunnel on the right.

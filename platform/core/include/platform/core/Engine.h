@@ -169,6 +169,9 @@ public:
     // Fixed steps run in the current (or last) frame.
     int fixedStepsThisFrame() const;
     bool inFixedTimeStep() const;
+    // Drops the time gathered toward the next fixed step, so the steps start again in phase with the frames.
+    // The scene manager does this at each scene load: a level then steps the same way whatever ran before.
+    void RestartFixedStepPhase();
     UtcTime UtcNow() const;
     IClock& clock() const;
     // The engine's own manual clock, or null when a clock was given.
