@@ -405,6 +405,19 @@ TEST_F(SdkTest, CallLogLinesAreTheLibrarysJsonOfEachCall)
         spread.emplace_back("b" + std::to_string(at), std::string(at, 'z'));
     }
     spread.emplace_back("utf8 late", std::string(20, 'x') + "\xc3\xa9");
+    // Texts shorter than a word, and just over one, with one byte to escape (or outside ASCII) at each
+    // place: their last bytes are checked apart from the whole words.
+    for (std::size_t length = 1; length <= 9; ++length)
+    {
+        for (std::size_t at = 0; at < length; ++at)
+        {
+            const char odd[] = {'"', '\\', '\n', '\x1f', '\x7f', '\xc3'};
+            std::string text(length, 'k');
+            text[at] = odd[(length + at) % std::size(odd)];
+            spread.emplace_back("s" + std::to_string(length) + "_" + std::to_string(at), text);
+        }
+        spread.emplace_back("p" + std::to_string(length), std::string(length, ' '));
+    }
     struct OpenStandIn : SdkStandIn
     {
         OpenStandIn() : SdkStandIn("open") {}

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -243,21 +244,28 @@ public:
         std::memmove(_data.get() + aAt, _data.get() + aAt + aCount, _size - aAt - aCount);
         _size -= aCount;
     }
-
-private:
-    void Room(std::size_t aMore)
+    // Room for aMore bytes at the end, written directly; Commit(end) then takes up to the end written.
+    char* Room(std::size_t aMore)
     {
         if (_size + aMore > _capacity) [[unlikely]]
         {
-            const std::size_t capacity = std::max(_size + aMore, 2 * _capacity + 4096);
-            auto data = std::make_unique<char[]>(capacity);
-            if (_size > 0)
-            {
-                std::memcpy(data.get(), _data.get(), _size);
-            }
-            _data = std::move(data);
-            _capacity = capacity;
+            Grow(aMore);
         }
+        return _data.get() + _size;
+    }
+    void Commit(const char* aEnd) { _size = static_cast<std::size_t>(aEnd - _data.get()); }
+
+private:
+    [[gnu::noinline]] void Grow(std::size_t aMore)
+    {
+        const std::size_t capacity = std::max(_size + aMore, 2 * _capacity + 4096);
+        auto data = std::make_unique<char[]>(capacity);
+        if (_size > 0)
+        {
+            std::memcpy(data.get(), _data.get(), _size);
+        }
+        _data = std::move(data);
+        _capacity = capacity;
     }
 
     std::unique_ptr<char[]> _data;
@@ -363,6 +371,8 @@ struct CallStore
 {
     std::mutex mutex;
     std::vector<std::string> sdkNames;
+    // By SDK and kind of call, the JSON text of its lines' heads (none for text calls, whose names vary).
+    std::vector<std::array<std::string, 4>> lineHeads;
     std::size_t capacity = SdkCallLog::kDefaultCapacity;
     std::uint64_t first = 0;
     Ring<CallSlot> slots;
@@ -570,44 +580,67 @@ std::string LineOf(const SdkCall& aCall)
 }
 
 // Writes one line of the call-log file straight from a record, as LineOf would from the call: the same
-// bytes, without building the call's texts or a JSON document. A text with a byte outside ASCII goes
-// through the JSON library (its UTF-8 check and replacement); a line whose argument names repeat is made
-// by LineOf, which keeps the last value of a name in its first place. (Two names that differ only in broken
-// UTF-8 are both written; the file stays valid JSON lines.)
+// bytes, without building the call's texts or a JSON document. Each text is checked and copied 8 bytes at a
+// time into room taken once for it; the fixed parts of a line (its keys, its punctuation) are copied as
+// they are. A text with a byte outside ASCII goes through the JSON library (its UTF-8 check and
+// replacement); a line whose argument names repeat is made by LineOf, which keeps the last value of a name
+// in its first place. (Two names that differ only in broken UTF-8 are both written; the file stays valid
+// JSON lines.)
 class LineWriter
 {
 public:
+    // aHead: the line's text after its number up to its first argument, `,"sdk":"...","call":"...","args":{`.
+    LineWriter(TextBuffer& aOut, std::vector<ArgName>& aNames, std::uint64_t aSeq, std::string_view aHead)
+        : _out(aOut), _start(aOut.size()), _names(aNames)
+    {
+        Start(aSeq);
+        _out.append(aHead);
+    }
     LineWriter(TextBuffer& aOut, std::vector<ArgName>& aNames, std::uint64_t aSeq, std::string_view aSdk,
                std::string_view aCall)
         : _out(aOut), _start(aOut.size()), _names(aNames)
     {
-        _names.clear();
-        _out.append("{\"seq\":");
-        Number(aSeq);
-        _out.append(",\"sdk\":");
-        Text(aSdk);
-        _out.append(",\"call\":");
-        Text(aCall);
-        _out.append(",\"args\":{");
+        Start(aSeq);
+        AppendHead(_out, aSdk, aCall);
+    }
+
+    // `,"sdk":"...","call":"...","args":{`, as the library writes it.
+    static void AppendHead(TextBuffer& aOut, std::string_view aSdk, std::string_view aCall)
+    {
+        aOut.append(",\"sdk\":");
+        Text(aOut, aSdk);
+        aOut.append(",\"call\":");
+        Text(aOut, aCall);
+        aOut.append(",\"args\":{");
     }
 
     void Arg(ArgName aName, std::string_view aValue)
     {
         Name(aName);
-        Text(aValue);
+        Text(_out, aValue);
     }
     void Arg(ArgName aName, std::int64_t aValue)
     {
         Name(aName);
-        _out.push_back('"');
-        Number(aValue);
-        _out.push_back('"');
+        Quoted(aValue);
     }
     void Arg(ArgName aName, const char* aFormat, double aValue)
     {
         char text[32];
         const int length = std::snprintf(text, sizeof text, aFormat, aValue);
         Arg(aName, std::string_view(text, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof text) - 1))));
+    }
+    // An argument whose name never repeats in its line: aKey is its JSON text with the comma before it
+    // (the first argument's has none) and the colon after it, e.g. `,"level":`.
+    void Fixed(std::string_view aKey, std::string_view aValue)
+    {
+        _out.append(aKey);
+        Text(_out, aValue);
+    }
+    void Fixed(std::string_view aKey, std::int64_t aValue)
+    {
+        _out.append(aKey);
+        Quoted(aValue);
     }
     // False when a name repeated (nothing is left written): the caller makes the line another way.
     bool Finish()
@@ -621,19 +654,98 @@ public:
         return true;
     }
 
+    // Appends aText as a JSON string, as the library writes it.
+    static void Text(TextBuffer& aOut, std::string_view aText)
+    {
+        const std::size_t size = aText.size();
+        const char* const data = aText.data();
+        // Room for the quotes and the plain copy, which writes whole words.
+        char* const first = aOut.Room(size + 2 + 8);
+        char* at = first;
+        *at++ = '"';
+        std::size_t i = 0;
+        for (; i + 8 <= size; i += 8)
+        {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, sizeof word);
+            if (Special(word)) [[unlikely]]
+            {
+                return Escaped(aOut, first, aText);
+            }
+            std::memcpy(at, &word, sizeof word);
+            at += 8;
+        }
+        if (i < size)
+        {
+            // The last few bytes: the text's last word, over bytes already checked and written, or for a
+            // short text its bytes padded with plain ones to a word.
+            std::uint64_t word = 0x2020202020202020ull;
+            const std::size_t rest = size - i;
+            char* const end = at + rest;
+            if (size >= 8)
+            {
+                std::memcpy(&word, data + size - 8, sizeof word);
+                at = end - 8;
+            }
+            else
+            {
+                auto* const bytes = reinterpret_cast<unsigned char*>(&word);
+                std::size_t from = 0;
+                if (rest & 4)
+                {
+                    std::memcpy(bytes, data, 4);
+                    from = 4;
+                }
+                if (rest & 2)
+                {
+                    std::memcpy(bytes + from, data + from, 2);
+                    from += 2;
+                }
+                if (rest & 1)
+                {
+                    bytes[from] = static_cast<unsigned char>(data[from]);
+                }
+            }
+            if (Special(word)) [[unlikely]]
+            {
+                return Escaped(aOut, first, aText);
+            }
+            std::memcpy(at, &word, sizeof word);
+            at = end;
+        }
+        *at++ = '"';
+        aOut.Commit(at);
+    }
+
 private:
+    void Start(std::uint64_t aSeq)
+    {
+        _names.clear();
+        _out.append("{\"seq\":");
+        Number(aSeq);
+    }
     template <class N> void Number(N aValue)
     {
-        char text[24];
-        const auto result = std::to_chars(text, text + sizeof text, aValue);
-        _out.append(text, result.ptr);
+        char* const at = _out.Room(24);
+        _out.Commit(std::to_chars(at, at + 24, aValue).ptr);
+    }
+    void Quoted(std::int64_t aValue)
+    {
+        char* at = _out.Room(26);
+        *at++ = '"';
+        at = std::to_chars(at, at + 24, aValue).ptr;
+        *at++ = '"';
+        _out.Commit(at);
     }
 
     void Name(ArgName aName)
     {
         for (const ArgName& earlier : _names)
         {
-            _repeated = _repeated || earlier == aName;
+            if (earlier == aName) [[unlikely]]
+            {
+                _repeated = true;
+            }
         }
         if (!_names.empty())
         {
@@ -642,16 +754,16 @@ private:
         _names.push_back(aName);
         if (aName.prefix.empty())
         {
-            Text(aName.key);
+            Text(_out, aName.key);
         }
         else
         {
             // Prefixes are plain ASCII: the key is escaped with them by writing it after the prefix's
             // quote is taken back.
-            Text(aName.prefix);
+            Text(_out, aName.prefix);
             _out.pop_back();
             const std::size_t keyAt = _out.size();
-            Text(aName.key);
+            Text(_out, aName.key);
             _out.erase(keyAt, 1);
         }
         _out.push_back(':');
@@ -668,25 +780,16 @@ private:
                 kHigh) != 0;
     }
 
-    void Text(std::string_view aText)
+    // aText from its opening quote at aFirst on, where it holds a byte to escape or one outside ASCII.
+    [[gnu::noinline]] static void Escaped(TextBuffer& aOut, const char* aFirst, std::string_view aText)
     {
-        const std::size_t start = _out.size();
-        _out.push_back('"');
+        aOut.resize(static_cast<std::size_t>(aFirst - aOut.data()));
+        const std::size_t start = aOut.size();
+        aOut.push_back('"');
         const char* const data = aText.data();
         std::size_t plain = 0; // the start of the bytes not written yet
-        std::size_t i = 0;
-        while (i < aText.size())
+        for (std::size_t i = 0; i < aText.size();)
         {
-            if (i + 8 <= aText.size())
-            {
-                std::uint64_t word;
-                std::memcpy(&word, data + i, sizeof word);
-                if (!Special(word))
-                {
-                    i += 8;
-                    continue;
-                }
-            }
             const auto c = static_cast<unsigned char>(data[i]);
             if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80)
             {
@@ -695,46 +798,46 @@ private:
             }
             if (c >= 0x80)
             {
-                _out.resize(start);
-                _out.append(nlohmann::json(std::string(aText)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+                aOut.resize(start);
+                aOut.append(nlohmann::json(std::string(aText)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
                 return;
             }
-            _out.append(data + plain, i - plain);
+            aOut.append(data + plain, i - plain);
             plain = ++i;
             switch (c)
             {
             case '"':
-                _out.append("\\\"");
+                aOut.append("\\\"");
                 break;
             case '\\':
-                _out.append("\\\\");
+                aOut.append("\\\\");
                 break;
             case '\b':
-                _out.append("\\b");
+                aOut.append("\\b");
                 break;
             case '\t':
-                _out.append("\\t");
+                aOut.append("\\t");
                 break;
             case '\n':
-                _out.append("\\n");
+                aOut.append("\\n");
                 break;
             case '\f':
-                _out.append("\\f");
+                aOut.append("\\f");
                 break;
             case '\r':
-                _out.append("\\r");
+                aOut.append("\\r");
                 break;
             default:
             {
                 char escaped[8];
                 std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                _out.append(escaped, 6);
+                aOut.append(escaped, 6);
                 break;
             }
             }
         }
-        _out.append(data + plain, aText.size() - plain);
-        _out.push_back('"');
+        aOut.append(data + plain, aText.size() - plain);
+        aOut.push_back('"');
     }
 
     TextBuffer& _out;
@@ -743,10 +846,18 @@ private:
     bool _repeated = false;
 };
 
-
-void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, const TextCall& aCall,
-                std::vector<ArgName>& aNames)
+// The head of the lines of one SDK's calls of one kind.
+std::string LineHead(std::string_view aSdk, std::string_view aCall)
 {
+    TextBuffer head;
+    LineWriter::AppendHead(head, aSdk, aCall);
+    return std::string(head.data(), head.size());
+}
+
+void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, std::string_view,
+                const TextCall& aCall, std::vector<ArgName>& aNames)
+{
+    // A text call's name varies, so its head is made here.
     LineWriter line(aOut, aNames, aSeq, aSdk, aCall.call);
     for (const auto& [name, value] : aCall.args)
     {
@@ -758,10 +869,10 @@ void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, c
     }
 }
 
-void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, const AnalyticsEvent& aEvent,
-                std::vector<ArgName>& aNames)
+void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, std::string_view aHead,
+                const AnalyticsEvent& aEvent, std::vector<ArgName>& aNames)
 {
-    LineWriter line(aOut, aNames, aSeq, aSdk, "LogEvent");
+    LineWriter line(aOut, aNames, aSeq, aHead);
     line.Arg({{}, "name"}, aEvent.name);
     for (const auto& parameter : aEvent.parameters)
     {
@@ -784,29 +895,30 @@ void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, c
     }
 }
 
-void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, const PublisherEvent& aEvent,
-                std::vector<ArgName>& aNames)
+void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string&, std::string_view aHead,
+                const PublisherEvent& aEvent, std::vector<ArgName>& aNames)
 {
-    LineWriter line(aOut, aNames, aSeq, aSdk, "SendEvent");
-    line.Arg({{}, "eventName"}, aEvent.eventName);
-    line.Arg({{}, "level"}, std::int64_t{aEvent.level});
-    line.Arg({{}, "stage"}, std::int64_t{aEvent.stage});
-    line.Arg({{}, "context"}, aEvent.context);
-    line.Arg({{}, "appVersion"}, aEvent.appVersion);
-    line.Arg({{}, "device"}, aEvent.device);
-    line.Arg({{}, "deviceId"}, aEvent.deviceId);
-    line.Arg({{}, "deviceIDFA"}, aEvent.deviceIdfa);
-    line.Arg({{}, "deviceOS"}, aEvent.deviceOs);
-    line.Arg({{}, "fps"}, aEvent.fps);
-    line.Arg({{}, "source"}, aEvent.source);
-    line.Arg({{}, "campaign"}, aEvent.campaign);
-    line.Finish(); // its names never repeat
+    // Its names are fixed and never repeat.
+    LineWriter line(aOut, aNames, aSeq, aHead);
+    line.Fixed("\"eventName\":", aEvent.eventName);
+    line.Fixed(",\"level\":", std::int64_t{aEvent.level});
+    line.Fixed(",\"stage\":", std::int64_t{aEvent.stage});
+    line.Fixed(",\"context\":", aEvent.context);
+    line.Fixed(",\"appVersion\":", aEvent.appVersion);
+    line.Fixed(",\"device\":", aEvent.device);
+    line.Fixed(",\"deviceId\":", aEvent.deviceId);
+    line.Fixed(",\"deviceIDFA\":", aEvent.deviceIdfa);
+    line.Fixed(",\"deviceOS\":", aEvent.deviceOs);
+    line.Fixed(",\"fps\":", aEvent.fps);
+    line.Fixed(",\"source\":", aEvent.source);
+    line.Fixed(",\"campaign\":", aEvent.campaign);
+    line.Finish();
 }
 
-void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, const AttributionEvent& aEvent,
-                std::vector<ArgName>& aNames)
+void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, std::string_view aHead,
+                const AttributionEvent& aEvent, std::vector<ArgName>& aNames)
 {
-    LineWriter line(aOut, aNames, aSeq, aSdk, "TrackEvent");
+    LineWriter line(aOut, aNames, aSeq, aHead);
     line.Arg({{}, "eventToken"}, aEvent.eventToken);
     if (aEvent.revenue)
     {
@@ -1244,7 +1356,14 @@ template <class T> void CallStore::WriteLine(std::uint64_t aSeq, std::uint32_t a
     {
         return;
     }
-    AppendLine(*buffer, aSeq, sdkNames[aSdk], aRecord, file.names);
+    while (lineHeads.size() < sdkNames.size()) [[unlikely]]
+    {
+        const std::string& sdk = sdkNames[lineHeads.size()];
+        lineHeads.push_back({std::string(), LineHead(sdk, "LogEvent"), LineHead(sdk, "SendEvent"), LineHead(sdk, "TrackEvent")});
+    }
+    const T* kind = nullptr;
+    AppendLine(*buffer, aSeq, sdkNames[aSdk], lineHeads[aSdk][static_cast<std::size_t>(KindOf(kind))], aRecord,
+               file.names);
     buffer->push_back('\n');
     if (buffer->size() >= CallFile::kFlushAt)
     {
