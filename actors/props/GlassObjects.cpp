@@ -18,6 +18,7 @@
 #include <platform/render/Mesh.h>
 #include <platform/render/MeshRenderer.h>
 #include <platform/sdk/ConvexSplit.h>
+#include <platform/sdk/MeshSplitter.h>
 
 #include <cmath>
 #include <memory>
@@ -40,7 +41,8 @@ std::string Number(float aValue)
     return text;
 }
 
-// A fragment is drawn as its collider's hull, flat-shaded.
+// A fragment is drawn as its collider's hull, flat-shaded. The splitter hands over the piece's faces; only
+// a piece without them has its hull built from the collider's points.
 void ShowHull(GameObject& aPiece)
 {
     auto* renderer = aPiece.GetComponent<MeshRenderer>();
@@ -49,7 +51,10 @@ void ShowHull(GameObject& aPiece)
     {
         return;
     }
-    const ConvexSolid solid = ConvexSolid::Hull(hull->vertices);
+    const auto* splitter = aPiece.GetComponent<MeshSplitter>();
+    const ConvexSolid solid = splitter && !splitter->PieceSolid().empty()
+                                  ? splitter->PieceSolid().AsHullOf(hull->vertices)
+                                  : ConvexSolid::Hull(hull->vertices);
     if (solid.empty())
     {
         return;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using namespace platform;
 
@@ -68,6 +69,62 @@ TEST(ConvexSplitTest, PiecesTileTheSolidWithoutSliversAndAreConvex)
         }
         EXPECT_NEAR(sum, whole, whole * 1e-3f);
     }
+}
+
+// Newell's normal: the direction a face's winding gives it, as long as its area (twice the area).
+Vector3 Winding(const std::vector<Vector3>& aFace)
+{
+    Vector3 n(0.0f);
+    for (std::size_t i = 0; i < aFace.size(); ++i)
+        n += glm::cross(aFace[i], aFace[(i + 1) % aFace.size()]);
+    return n;
+}
+
+// A piece handed on as its own hull: the faces Hull would build from its corners (as a collider holds
+// them, centred on the piece), in the same order and winding, with the same corners. Faces under a
+// thousandth of the surface are left out: Hull leaves slivers of its starting box and skips faces whose
+// sides are under a hundredth of the piece, both far below a pixel.
+TEST(ConvexSplitTest, APieceAsTheHullOfItsCornersHasTheHullsFacesInItsOrder)
+{
+    const SplitCase cases[] = {
+        {"pane", ConvexSolid::Box({-1.0f, -0.125f, -0.6f}, {1.0f, 0.125f, 0.6f}), {0.3f, 0.1f, 0.2f}, 12},
+        {"cube", ConvexSolid::Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}), {0.1f, 0.1f, 0.1f}, 8},
+        {"octahedron", ConvexSolid::Hull(Octahedron()), {0.2f, 0.0f, 0.1f}, 10},
+    };
+    for (const SplitCase& c : cases)
+        for (std::uint32_t seed : {1u, 5u})
+        {
+            SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+            for (ConvexPiece& piece : SplitConvex(c.solid, c.point, c.count, seed))
+            {
+                for (auto& face : piece.solid.faces)
+                    for (Vector3& v : face)
+                        v -= piece.centroid;
+                const std::vector<Vector3> corners = piece.solid.Vertices();
+                float surface = 0.0f;
+                for (const auto& face : piece.solid.faces)
+                    surface += glm::length(Winding(face));
+                auto visible = [&](ConvexSolid aSolid) {
+                    std::vector<std::vector<Vector3>> out;
+                    for (auto& face : aSolid.faces)
+                        if (glm::length(Winding(face)) > surface * 1e-3f)
+                            out.push_back(std::move(face));
+                    return out;
+                };
+                const auto handed = visible(piece.solid.AsHullOf(corners));
+                const auto hull = visible(ConvexSolid::Hull(corners));
+                ASSERT_EQ(handed.size(), hull.size());
+                for (std::size_t f = 0; f < hull.size(); ++f)
+                {
+                    EXPECT_GT(glm::dot(glm::normalize(Winding(handed[f])), glm::normalize(Winding(hull[f]))), 0.9999f)
+                        << "face " << f;
+                    for (const Vector3& v : handed[f])
+                        EXPECT_TRUE(std::any_of(hull[f].begin(), hull[f].end(),
+                                                [&](const Vector3& w) { return glm::length(v - w) < 1e-4f; }))
+                            << "face " << f;
+                }
+            }
+        }
 }
 
 TEST(ConvexSplitTest, TheSameSeedBreaksTheSameWayAndAnotherSeedDifferently)

@@ -195,6 +195,131 @@ ConvexSolid ConvexSolid::Hull(const std::vector<Vector3>& aPoints)
     return solid.Volume() > 0.0f ? solid : ConvexSolid{};
 }
 
+ConvexSolid ConvexSolid::AsHullOf(const std::vector<Vector3>& aPoints) const
+{
+    // The points as Hull takes them.
+    std::vector<Vector3> points;
+    const float eps = Scale(aPoints) * 1e-5f;
+    for (const Vector3& p : aPoints)
+    {
+        if (points.size() >= 64)
+        {
+            break;
+        }
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+        {
+            AddUnique(points, p, eps);
+        }
+    }
+    if (empty() || points.size() < 4)
+    {
+        return {};
+    }
+    Vector3 low = points.front(), high = points.front(), mean(0.0f);
+    for (const Vector3& p : points)
+    {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+        mean += p;
+    }
+    mean /= static_cast<float>(points.size());
+    const float size = Scale(points);
+    const float onPlane = size * 1e-4f;
+
+    // Hull starts from the points' box, whose faces are wound towards the inside, and keeps the box's faces
+    // that the hull has, in the box's order. Every other face is the cap of a cut, wound outwards, made at
+    // the first well-shaped triple of points (in the points' order) that spans its plane.
+    struct Placed
+    {
+        std::size_t box;                       // 0 to 5: the box face it lies on; 6: a cap
+        std::array<std::size_t, 3> triple{};   // a cap's first triple
+        std::vector<Vector3> face;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(faces.size());
+    for (const auto& face : faces)
+    {
+        Vector3 normal(0.0f), middle(0.0f);
+        for (std::size_t i = 0; i < face.size(); ++i)
+        {
+            normal += glm::cross(face[i], face[(i + 1) % face.size()]);
+            middle += face[i];
+        }
+        middle /= static_cast<float>(face.size());
+        const float length = glm::length(normal);
+        if (length <= 0.0f)
+        {
+            continue;
+        }
+        const Vector3 unit = normal / length;
+        const bool outwards = glm::dot(unit, middle - mean) > 0.0f;
+        Placed entry;
+        entry.box = 6;
+        for (std::size_t b = 0; b < 6 && entry.box == 6; ++b)
+        {
+            const int axis = static_cast<int>(b / 2);
+            const float side = b % 2 == 0 ? low[axis] : high[axis];
+            bool on = true;
+            for (const Vector3& v : face)
+            {
+                on = on && std::abs(v[axis] - side) <= onPlane;
+            }
+            entry.box = on ? b : 6;
+        }
+        if (entry.box == 6)
+        {
+            const float offset = glm::dot(unit, middle);
+            std::vector<std::size_t> spanning;
+            for (std::size_t m = 0; m < points.size(); ++m)
+            {
+                if (std::abs(glm::dot(unit, points[m]) - offset) <= onPlane)
+                {
+                    spanning.push_back(m);
+                }
+            }
+            // As Hull's search skips them: thin triangles.
+            auto wellShaped = [&](std::size_t i, std::size_t j, std::size_t k)
+            {
+                const float area = glm::length(glm::cross(points[j] - points[i], points[k] - points[i]));
+                const float shortest = std::min({glm::length(points[j] - points[i]), glm::length(points[k] - points[i]),
+                                                 glm::length(points[k] - points[j])});
+                return area > size * size * 1e-4f && shortest > size * 1e-2f;
+            };
+            entry.triple = {points.size(), points.size(), points.size()};
+            bool found = false;
+            for (std::size_t a = 0; a < spanning.size() && !found; ++a)
+            {
+                for (std::size_t b = a + 1; b < spanning.size() && !found; ++b)
+                {
+                    for (std::size_t c = b + 1; c < spanning.size() && !found; ++c)
+                    {
+                        if (wellShaped(spanning[a], spanning[b], spanning[c]))
+                        {
+                            entry.triple = {spanning[a], spanning[b], spanning[c]};
+                            found = true;
+                        }
+                    }
+                }
+            }
+        }
+        entry.face = face;
+        if (outwards != (entry.box == 6))
+        {
+            std::reverse(entry.face.begin(), entry.face.end());
+        }
+        placed.push_back(std::move(entry));
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b)
+                     { return a.box != b.box ? a.box < b.box : a.triple < b.triple; });
+    ConvexSolid out;
+    out.faces.reserve(placed.size());
+    for (Placed& entry : placed)
+    {
+        out.faces.push_back(std::move(entry.face));
+    }
+    return out;
+}
+
 std::vector<Vector3> ConvexSolid::Vertices() const
 {
     std::vector<Vector3> all;

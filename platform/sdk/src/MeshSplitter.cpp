@@ -188,7 +188,7 @@ void MeshSplitter::SplitConvex(const Vector3& aLocalPoint)
     }
 
     std::vector<Ref<GameObject>> made;
-    for (const ConvexPiece& cell : cells)
+    for (ConvexPiece& cell : cells)
     {
         GameObject* copy = Instantiate(original, pose.parent(), false);
         if (!copy)
@@ -221,6 +221,14 @@ void MeshSplitter::SplitConvex(const Vector3& aLocalPoint)
         {
             // The piece's own shape is now its collider's hull, centred on its origin.
             splitter->center = Vector3(0.0f);
+            for (auto& face : cell.solid.faces)
+            {
+                for (Vector3& v : face)
+                {
+                    v -= cell.centroid;
+                }
+            }
+            splitter->_pieceSolid = std::move(cell.solid);
         }
         made.emplace_back(copy);
     }

@@ -593,15 +593,14 @@ public:
     LineWriter(TextBuffer& aOut, std::vector<ArgName>& aNames, std::uint64_t aSeq, std::string_view aHead)
         : _out(aOut), _start(aOut.size()), _names(aNames)
     {
-        _names.clear();
-        _out.append("{\"seq\":");
-        Number(aSeq);
+        Start(aSeq);
         _out.append(aHead);
     }
     LineWriter(TextBuffer& aOut, std::vector<ArgName>& aNames, std::uint64_t aSeq, std::string_view aSdk,
                std::string_view aCall)
-        : LineWriter(aOut, aNames, aSeq, std::string_view())
+        : _out(aOut), _start(aOut.size()), _names(aNames)
     {
+        Start(aSeq);
         AppendHead(_out, aSdk, aCall);
     }
 
@@ -719,6 +718,12 @@ public:
     }
 
 private:
+    void Start(std::uint64_t aSeq)
+    {
+        _names.clear();
+        _out.append("{\"seq\":");
+        Number(aSeq);
+    }
     template <class N> void Number(N aValue)
     {
         char* const at = _out.Room(24);

@@ -7,8 +7,11 @@
 #include "actors/targets/Targets.h"
 #include "shell/registry/ManagerControllers.h"
 
+#include <platform/render/Mesh.h>
+#include <platform/sdk/ConvexSplit.h>
 #include <platform/sdk/MeshSplitter.h>
 #include <platform/sdk/VideoPlayer.h>
+
 
 using namespace actors_test;
 
@@ -25,6 +28,37 @@ public:
         RegisterMessage("Shatter", [](const MessageArg&) { ++count; });
     }
 };
+
+// A mesh's faces as their normals, in drawing order: each face's corners are consecutive and share the
+// face's normal.
+std::vector<Vector3> FaceNormals(const std::vector<Vector3>& aNormals)
+{
+    std::vector<Vector3> out;
+    for (const Vector3& n : aNormals)
+        if (out.empty() || glm::length(out.back() - n) > 1e-3f)
+            out.push_back(n);
+    return out;
+}
+
+// The fragment's mesh as built from the hull of its collider's points: each face fanned, normals recalculated.
+std::vector<Vector3> HullFaceNormals(const MeshCollider& aHull)
+{
+    const ConvexSolid solid = ConvexSolid::Hull(aHull.vertices);
+    std::vector<Vector3> vertices;
+    std::vector<std::uint32_t> triangles;
+    for (const auto& face : solid.faces)
+    {
+        const auto first = static_cast<std::uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), face.begin(), face.end());
+        for (std::uint32_t i = 1; i + 1 < face.size(); ++i)
+            triangles.insert(triangles.end(), {first, first + i, first + i + 1});
+    }
+    Mesh mesh;
+    mesh.SetVertices(std::move(vertices));
+    mesh.SetTriangles(std::move(triangles));
+    mesh.RecalculateNormals();
+    return FaceNormals(mesh.normals());
+}
 
 class Glass : public ActorsFixture
 {
@@ -197,6 +231,32 @@ TEST_F(Glass, FragmentsFallFreelyOnTheTakenLayerAndNeverBreakOrSoundAgain)
     EXPECT_EQ(ShatterCounter::count, 0);
     EXPECT_EQ(GlassSounds(), sounds);
     EXPECT_LT(fragments[0]->transform().position().y, startY - 0.5f) << "falls";
+}
+
+// The splitter hands each piece's faces to the glass, which draws them without building the hull again,
+// as the hull of the piece's collider would be drawn: the same faces in the same order, each lit from the
+// same side.
+TEST_F(Glass, AFragmentIsDrawnAsTheHullOfItsCollider)
+{
+    GlassObjects* glass = MakePane();
+    glass->gameObject().GetComponent<MeshSplitter>()->pieces = 12;
+    Run(0.6f);
+    Hit(*glass, 10.0f, 0.0f);
+    Run(0.1f);
+    const auto fragments = Fragments();
+    ASSERT_EQ(fragments.size(), 12u);
+    for (GameObject* fragment : fragments)
+    {
+        SCOPED_TRACE(fragment->name());
+        ASSERT_FALSE(fragment->GetComponent<MeshSplitter>()->PieceSolid().empty());
+        const Mesh* mesh = fragment->GetComponent<MeshRenderer>()->mesh().get();
+        ASSERT_NE(mesh, nullptr);
+        const std::vector<Vector3> drawn = FaceNormals(mesh->normals());
+        const std::vector<Vector3> hull = HullFaceNormals(*fragment->GetComponent<MeshCollider>());
+        ASSERT_EQ(drawn.size(), hull.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            EXPECT_LT(glm::length(drawn[i] - hull[i]), 1e-3f) << "face " << i;
+    }
 }
 
 } // namespace

@@ -22,6 +22,9 @@ struct ConvexSolid
     static ConvexSolid Box(const Vector3& aLow, const Vector3& aHigh);
     // The hull of a point cloud (at most 64 points are used); empty for fewer than 4 non-coplanar points.
     static ConvexSolid Hull(const std::vector<Vector3>& aPoints);
+    // This solid, known to be the hull of aPoints, with its faces as Hull(aPoints) gives them: in its order
+    // and winding (which decide how a drawn, lit and blended copy looks), without searching for the hull.
+    ConvexSolid AsHullOf(const std::vector<Vector3>& aPoints) const;
 
     bool empty() const { return faces.size() < 4; }
     std::vector<Vector3> Vertices() const;

@@ -19,7 +19,8 @@
 // piece's centre, with the object's own colliders replaced by one convex MeshCollider of the piece (the
 // hull vertices in the piece's local space), and a body mass that is the piece's share of the volume.
 // The message contract is the same; the piece at the break point comes first.
-// Render meshes are left to the receiver of "PostSplit" (the piece's collider holds the shape).
+// Render meshes are left to the receiver of "PostSplit": the piece's collider holds the shape, and the
+// piece's splitter its faces (PieceSolid), so the receiver need not build the hull again.
 //
 // Copies are made through the current component registry (platform/data Instantiate); a component type
 // that is not registered is missing from the pieces. Every "Shatter" is recorded in the SDK call log
@@ -27,6 +28,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/sdk/ConvexSplit.h"
 #include "platform/sdk/SdkStandIn.h"
 
 namespace platform
@@ -48,6 +50,9 @@ public:
     // What the "Shatter" message does.
     void Shatter(const Vector3& aWorldPoint);
     bool IsSplitting() const { return _splitting; }
+    // On a convex piece: its solid in its own space (centred on its origin), the faces of its collider's
+    // hull. Empty on an object that was not cut as a convex solid. Not an editor field: a copy has none.
+    const ConvexSolid& PieceSolid() const { return _pieceSolid; }
 
     void Awake() override;
     void VisitFields(FieldVisitor& aVisitor) override;
@@ -57,6 +62,7 @@ private:
     void SplitConvex(const Vector3& aLocalPoint);
 
     bool _splitting = false;
+    ConvexSolid _pieceSolid;
 };
 
 } // namespace platform
