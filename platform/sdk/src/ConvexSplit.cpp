@@ -107,7 +107,10 @@ ConvexSolid ConvexSolid::Box(const Vector3& aLow, const Vector3& aHigh)
     return out;
 }
 
-ConvexSolid ConvexSolid::Hull(const std::vector<Vector3>& aPoints)
+namespace
+{
+// The points a hull is built from: finite, without near-repeats, at most 64.
+std::vector<Vector3> HullPoints(const std::vector<Vector3>& aPoints)
 {
     std::vector<Vector3> points;
     const float eps = Scale(aPoints) * 1e-5f;
@@ -122,6 +125,13 @@ ConvexSolid ConvexSolid::Hull(const std::vector<Vector3>& aPoints)
             AddUnique(points, p, eps);
         }
     }
+    return points;
+}
+} // namespace
+
+ConvexSolid ConvexSolid::Hull(const std::vector<Vector3>& aPoints)
+{
+    const std::vector<Vector3> points = HullPoints(aPoints);
     if (points.size() < 4)
     {
         return {};
@@ -197,20 +207,7 @@ ConvexSolid ConvexSolid::Hull(const std::vector<Vector3>& aPoints)
 
 ConvexSolid ConvexSolid::AsHullOf(const std::vector<Vector3>& aPoints) const
 {
-    // The points as Hull takes them.
-    std::vector<Vector3> points;
-    const float eps = Scale(aPoints) * 1e-5f;
-    for (const Vector3& p : aPoints)
-    {
-        if (points.size() >= 64)
-        {
-            break;
-        }
-        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
-        {
-            AddUnique(points, p, eps);
-        }
-    }
+    const std::vector<Vector3> points = HullPoints(aPoints);
     if (empty() || points.size() < 4)
     {
         return {};
