@@ -29,6 +29,7 @@
 #include <platform/sdk/SdkStandIn.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -71,6 +72,10 @@ struct Kit
         {
             std::abort();
         }
+        // The run counts the attribution calls every 250 events, so the store must hold that many events'
+        // calls between counts. Its size changes no caller's cost: a full store reuses its oldest record
+        // whatever its size, and a larger one is, if anything, colder.
+        platform::SdkCallLog::SetCapacity(std::max<std::size_t>(platform::SdkCallLog::Capacity(), 2048));
         platform::PlayerPrefs::SetCurrent(store.get());
         platform::DeviceInfo::SetCurrent(&device);
         // The console sink formats its line; where the line goes is not what is measured.
