@@ -73,11 +73,20 @@ struct LevelRun
     std::string log;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker's exit-time tracer of this compiler's sanitizer runtime can crash on the software GL
+// driver's dynamic thread-local storage (it reads a bogus range for it) after the game has exited well, and
+// whether it does moves with the run. The game's code is leak-checked in process by the other suites.
+constexpr const char* kLevelRunEnvironment = "LSAN_OPTIONS=detect_leaks=0 ";
+#else
+constexpr const char* kLevelRunEnvironment = "";
+#endif
+
 LevelRun RunLevel(const std::string& aScene, const std::string& aArguments,
                   const std::filesystem::path& aData)
 {
     const std::string source = GAME_SOURCE_DIR;
-    const std::string command = std::string(GAME_EXECUTABLE) + " --headless --content " + source +
+    const std::string command = std::string(kLevelRunEnvironment) + GAME_EXECUTABLE + " --headless --content " + source +
                                 "/content" + " --scene " + aScene + " --input " + source + "/tests/levels/" +
                                 aScene + ".input.json --frames 1200 --log-level info --data-dir " +
                                 aData.string() + " " + aArguments + " > " + (aData / "run.log").string() +
