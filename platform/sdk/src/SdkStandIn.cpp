@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <condition_variable>
@@ -301,7 +302,7 @@ struct CallFile
 // goes to the ring's start, after a skip entry over the rest.
 struct Tape
 {
-    static constexpr std::size_t kSize = std::size_t{2} << 20;
+    static constexpr std::size_t kSize = std::size_t{4} << 20;
     // A caller writes its entry into room of this much (and kSlack more, for the numbers after the last
     // text it checked); a larger entry is written out by its caller at once.
     static constexpr std::size_t kLargest = 64 * 1024;
@@ -310,6 +311,10 @@ struct Tape
     // the writer each time this much more is on the tape.
     static constexpr std::uint64_t kWakeAt = 64 * 1024;
     static constexpr std::uint64_t kLookEvery = 16 * 1024;
+    // While this much or more comes between two looks, the writer looks every kLookAgain unwoken (callers
+    // fill the ring in no less than a few times that).
+    static constexpr std::uint64_t kStream = 16 * 1024;
+    static constexpr std::chrono::milliseconds kLookAgain{1};
 
     enum class Entry : std::uint8_t
     {
@@ -1464,11 +1469,19 @@ void CallStore::WriterLoop()
     // thread it waits for its turn instead of preempting the waker.
     const sched_param batch{};
     ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &batch);
+    bool streaming = false;
     for (;;)
     {
         {
             std::unique_lock lock(mutex);
-            while (!stop && tape.head - tape.tail.load(std::memory_order_relaxed) < Tape::kWakeAt)
+            if (streaming && !stop)
+            {
+                // Calls keep coming: the writer looks again shortly on its own, so the callers pay for no
+                // wake-up while a stream lasts.
+                wake.wait_for(lock, Tape::kLookAgain);
+                streaming = tape.head - tape.tail.load(std::memory_order_relaxed) >= Tape::kStream;
+            }
+            while (!stop && !streaming && tape.head - tape.tail.load(std::memory_order_relaxed) < Tape::kWakeAt)
             {
                 writerWaiting = true;
                 wake.wait(lock);
@@ -1480,7 +1493,9 @@ void CallStore::WriterLoop()
             }
         }
         std::lock_guard lock(fileMutex);
+        const std::uint64_t from = tape.tail.load(std::memory_order_relaxed);
         TakeOff();
+        streaming = tape.tail.load(std::memory_order_relaxed) - from >= Tape::kStream;
     }
 }
 
