@@ -909,9 +909,14 @@ struct TapeSize
     static constexpr std::size_t kShortText = 16;
 };
 
-// A std::string's buffer holds at least 16 bytes (its own, while the text is short): a text that short is
-// copied as 16 bytes at once, with no call.
-static_assert(std::string().capacity() + 1 >= TapeSize::kShortText);
+// Whether a std::string's buffer always holds at least TapeSize::kShortText bytes: in these libraries a
+// short text lives in the string's own buffer of 16 bytes (libstdc++) or 23 (libc++), so a text that short
+// can be copied as 16 bytes at once, with no call.
+#if defined(__GLIBCXX__) || defined(_LIBCPP_VERSION)
+constexpr bool kWholeShortTexts = true;
+#else
+constexpr bool kWholeShortTexts = false;
+#endif
 
 } // namespace
 
@@ -939,7 +944,7 @@ struct TapeWrite
             return;
         }
         Put(static_cast<std::uint32_t>(size));
-        if (size <= TapeSize::kShortText)
+        if (kWholeShortTexts && size <= TapeSize::kShortText)
         {
             std::memcpy(at, aText.data(), TapeSize::kShortText);
         }
