@@ -3,6 +3,7 @@
 #include "SdkFixture.h"
 
 #include <nlohmann/json.hpp>
+#include <platform/core/Log.h>
 #include <platform/io/FileIO.h>
 
 #include <algorithm>
@@ -506,6 +507,52 @@ TEST_F(SdkTest, TheCallLogFileHasEveryCallInOrderAfterFlushAndFollowsTheDataFold
     EXPECT_EQ(all.back().seq, moved.back());
     SdkCallLog::SetFileEnabled(false);
     DataFolder::Set(_dir);
+}
+
+// Lines are made off the calling thread from a ring of copies, which a long stream wraps more than once;
+// a call too large for the ring is written by its caller, still in its place among the others.
+TEST_F(SdkTest, ALongStreamAndACallTooLargeForTheWritersRingKeepTheirOrderInTheFile)
+{
+    auto& analytics = StandIns().analytics;
+    const std::string padding(300, 'p');
+    const std::string large(200 * 1024, 'L');
+    constexpr int kCalls = 20000; // about 7 MB of lines
+    for (int i = 0; i < kCalls; ++i)
+    {
+        analytics.LogEvent("e", {{"i", std::int64_t{i}}, {"padding", i == kCalls / 2 ? large : padding}});
+    }
+    SdkCallLog::Flush();
+    const auto seqs = LineSeqs(_dir / "sdk-calls.jsonl");
+    ASSERT_EQ(seqs.size(), static_cast<std::size_t>(kCalls));
+    EXPECT_TRUE(Consecutive(seqs));
+    const std::string file = FileIO::Read(_dir / "sdk-calls.jsonl").data;
+    EXPECT_NE(file.find(R"("i":")" + std::to_string(kCalls / 2) + R"(","padding":")" + large + "\"}}\n"), std::string::npos);
+    EXPECT_EQ(analytics.CountCalls("LogEvent"), static_cast<std::size_t>(kCalls));
+}
+
+// A file that cannot be written costs one warning, however many calls find it so; memory records on.
+TEST_F(SdkTest, ACallLogFileThatCannotBeOpenedIsReportedOnceAndMemoryRecordsOn)
+{
+    SdkCallLog::SetFile(_dir / "missing" / "sdk-calls.jsonl");
+    LogCapture log;
+    auto& analytics = StandIns().analytics;
+    const std::string padding(200, 'x');
+    for (int i = 0; i < 2000; ++i) // enough to wake the writer several times
+    {
+        analytics.LogEvent("e", {{"i", std::int64_t{i}}, {"padding", padding}});
+    }
+    SdkCallLog::Flush();
+    analytics.LogEvent("after", {});
+    SdkCallLog::Flush();
+    std::size_t warnings = 0;
+    for (const auto& line : log.Lines())
+    {
+        warnings += line.message.find("cannot write the SDK call log: cannot open") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 1u);
+    EXPECT_EQ(analytics.CountCalls("LogEvent"), 2001u);
+    EXPECT_FALSE(std::filesystem::exists(_dir / "missing"));
+    SdkCallLog::SetFile({});
 }
 
 // A fork finds every call of the parent written; the child numbers on and writes its own calls through

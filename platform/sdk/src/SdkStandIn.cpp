@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <condition_variable>
@@ -273,107 +274,96 @@ private:
     std::size_t _capacity = 0;
 };
 
-// The SDK call-log file, kept open and written through a buffer (see the header).
+// The SDK call-log file, kept open and written through a buffer (see the header), and what its writer
+// keeps to make lines: the names of the SDKs the tape told it of and their lines' heads.
 struct CallFile
 {
     static constexpr std::size_t kFlushAt = 64 * 1024;
 
-    bool enabled = true;
     std::filesystem::path path;   // set by SdkCallLog::SetFile; empty: in the data folder
     int fd = -1;
     std::string openIn;           // the data folder the open file is in; empty when opened from `path`
     std::string failedIn;         // where opening failed last, not tried again until the place changes
     TextBuffer buffer;
     bool errorLogged = false;
-    std::string pendingError;     // logged once the store's lock is released
+    std::string pendingError;     // logged once the locks are released
+    std::vector<std::string> sdkNames;
+    // By SDK and kind of call, the JSON text of its lines' heads (none for text calls, whose names vary).
+    std::vector<std::array<std::string, 4>> lineHeads;
     std::vector<ArgName> names;   // the line writer's argument names, kept for their memory
+};
+
+// The calls whose lines are still to be written, each as a compact copy of what its line needs, in call
+// order. A caller puts its call's entry on under the store's lock (so one at a time); the writer thread,
+// or a caller that cannot leave it to the writer, takes entries off under the file's lock. The ring is
+// large and allocated once, so a caller only writes bytes that were read long before: nothing it touches
+// is still warm in the writer's cache, and the store's records are never the writer's to read. Positions
+// count bytes from the start and only grow; entries are 8-byte aligned and never wrap: one that would
+// goes to the ring's start, after a skip entry over the rest.
+struct Tape
+{
+    static constexpr std::size_t kSize = std::size_t{4} << 20;
+    // A caller writes its entry into room of this much (and kSlack more, for the numbers after the last
+    // text it checked); a larger entry is written out by its caller at once.
+    static constexpr std::size_t kLargest = 64 * 1024;
+    static constexpr std::size_t kSlack = 64;
+    // The writer is woken once this much waits, so a call costs no wake-up of its own; callers look at
+    // the writer each time this much more is on the tape.
+    static constexpr std::uint64_t kWakeAt = 64 * 1024;
+    static constexpr std::uint64_t kLookEvery = 16 * 1024;
+    // While this much or more comes between two looks, the writer looks every kLookAgain unwoken (callers
+    // fill the ring in no less than a few times that).
+    static constexpr std::uint64_t kStream = 16 * 1024;
+    static constexpr std::chrono::milliseconds kLookAgain{1};
+
+    enum class Entry : std::uint8_t
+    {
+        Call, // SDK, seq and the record's fields
+        Name, // an SDK's name, before its first call
+        Skip, // the rest of the ring
+    };
+    // Every entry starts with its size and its Entry; a call's also holds its CallKind.
+    static constexpr std::size_t kHead = 8;
+
+    std::unique_ptr<char[]> bytes;
+    // The callers' side, under the store's lock.
+    std::uint64_t head = 0;     // where the next entry goes
+    std::uint64_t tailSeen = 0; // `tail` as last read
+    std::uint64_t nextLook = 0; // where the callers look at the writer next
+    std::size_t namesPut = 0;   // SDK names on the tape so far
+    // The end of the complete entries, and of those taken off.
+    alignas(64) std::atomic<std::uint64_t> written{0};
+    alignas(64) std::atomic<std::uint64_t> tail{0};
 };
 
 } // namespace
 
-// A call waiting for the call-log writer: recorded, numbered in the process-wide order, not yet in the
-// store's views nor written to the file.
-struct PendingCall
+// Every call, recorded once, by its caller under `mutex`. Slots are numbered from `first` on; the
+// process-wide log lists those from logStart on, each stand-in its own by number. Slots older than all of
+// these are dropped on a clear, and the oldest leaves whenever a new one would pass the capacity. While
+// the file is written, the caller also puts its call on the tape, whose entries become the file's lines
+// under `fileMutex` (taken after `mutex` where a thread holds both).
+struct CallStore
 {
-    template <class T>
-    PendingCall(std::uint64_t aSeq, std::uint32_t aSdk, bool aKeep, CallViews* aViews, T&& aRecord)
-        : seq(aSeq), sdk(aSdk), keep(aKeep), views(aViews), record(std::in_place_type<T>, std::move(aRecord))
-    {
-    }
-
-    std::uint64_t seq;
-    std::uint32_t sdk;
-    bool keep;
-    CallViews* views; // its stand-in's; a stand-in takes its pending calls in before it goes
-    std::variant<TextCall, AnalyticsEvent, PublisherEvent, AttributionEvent> record;
-};
-
-// What the recording threads share with the call-log writer, under its own short lock: the calls not yet
-// taken in, and the writer thread's state.
-struct CallQueue
-{
-    // The writer is woken once this many calls wait, so a call costs no wake-up of its own.
-    static constexpr std::size_t kWakeAt = 256;
-    // A caller that finds this many waiting (the writer cannot keep up) takes them in itself.
-    static constexpr std::size_t kMostWaiting = 16 * 1024;
-
     enum class Writer : std::uint8_t
     {
-        None,    // started on the first wake-up
+        None,    // started once the tape first holds enough to wake it
         Running,
-        Stopped, // at exit: callers take their calls in themselves
+        Stopped, // at exit, or no thread to be had: callers write their lines out at once
     };
 
     std::mutex mutex;
+    // The writer thread's state, under `mutex`.
     std::condition_variable wake;
-    std::uint64_t nextSeq = 1;
-    std::vector<PendingCall> calls;
-    // Batches taken in, each for a calling thread to free (tFreeing), and emptied lists kept for their room.
-    std::vector<std::vector<PendingCall>> done;
-    std::vector<std::vector<PendingCall>> spare;
     Writer writer = Writer::None;
     bool writerWaiting = false;
     bool stop = false;
     std::unique_ptr<std::thread> thread;
     bool hooked = false;
-    // Whether the file follows the data folder, and the folder its lines go to now. `folder` is written
-    // under both locks, so either lock is enough to read it.
-    std::atomic<bool> followFolder{true};
-    // Whether calls go through the writer: only while the file is written. Without it, a call is placed in
-    // the store by its caller: handing it to another thread would cost more than placing it.
-    std::atomic<bool> viaWriter{true};
-    std::string folder;
-};
 
-namespace
-{
-// Calls taken in whose records this thread frees, one with each call it makes: memory goes back to the
-// thread that allocated it (another thread's frees would leave the caller's allocator to its slow path).
-thread_local std::vector<PendingCall> tFreeing;
-
-// Takes a lock held only for a few instructions at a time without sleeping on it: a sleeper would cost
-// the holder a wake-up call when it lets go.
-std::unique_lock<std::mutex> LockBriefly(std::mutex& aMutex)
-{
-    while (!aMutex.try_lock())
-    {
-        std::this_thread::yield();
-    }
-    return std::unique_lock(aMutex, std::adopt_lock);
-}
-} // namespace
-
-// Every call, recorded once. Slots are numbered from `first` on; the process-wide log lists those from
-// logStart on, each stand-in its own by number. Slots older than all of these are dropped on a clear, and
-// the oldest leaves whenever a new one would pass the capacity. A call joins the slots and the file when
-// the writer (or a reader, first) takes the waiting calls in, under `mutex`.
-struct CallStore
-{
-    std::mutex mutex;
     std::vector<std::string> sdkNames;
-    // By SDK and kind of call, the JSON text of its lines' heads (none for text calls, whose names vary).
-    std::vector<std::array<std::string, 4>> lineHeads;
     std::size_t capacity = SdkCallLog::kDefaultCapacity;
+    std::uint64_t nextSeq = 1;
     std::uint64_t first = 0;
     Ring<CallSlot> slots;
     std::uint64_t logStart = 0;
@@ -382,9 +372,17 @@ struct CallStore
     Records<PublisherEvent> publisher;
     Records<AttributionEvent> attribution;
     std::vector<const SdkStandIn*> standIns; // alive, each holding views
+    // Whether calls go to the file and whether it follows the data folder, and the folder its lines go to
+    // now: written under both locks, so either is enough to read them.
+    bool fileOn = true;
+    bool followFolder = true;
+    std::string folder;
+    const std::string* dataFolder = nullptr; // DataFolder::Path()'s text, which DataFolder::Set changes
+    std::atomic<bool> errorWaiting{false}; // file.pendingError holds an error to log
+    Tape tape;
+
+    alignas(64) std::mutex fileMutex;
     CallFile file;
-    CallQueue queue;
-    std::vector<PendingCall> batch; // the calls being taken in; swapped with queue.calls
 
     std::uint64_t End() const { return first + slots.Size(); }
     const CallSlot& Slot(std::uint64_t aNumber) const { return slots[static_cast<std::size_t>(aNumber - first)]; }
@@ -417,33 +415,39 @@ struct CallStore
 
     // Records one call of aOwner; with aKeep also among its kept records. Any thread, neither lock held.
     template <class T> void Add(SdkStandIn& aOwner, T&& aRecord, bool aKeep);
-    // The data folder changed to aFolder: takes the waiting calls in (their lines go to the old folder's
-    // file) and sends the next ones to the new folder. Neither lock held.
-    void FollowFolder(const std::string& aFolder);
-    // Takes every waiting call in, in order. Under `mutex`.
-    void TakeIn();
-    // One batch of them; false when none waited. Under `mutex`.
-    bool TakeInBatch();
-    template <class T> void Settle(const PendingCall& aCall, const T& aRecord);
-    // Adds one call to the store (and its line to the file). Under `mutex`.
+    // Adds one call to the store. Under `mutex`.
     template <class R> void Place(std::uint64_t aSeq, std::uint32_t aSdk, bool aKeep, CallViews& aViews, R&& aRecord);
-    // Records a call straight into the store, on the calling thread (the file is off).
-    template <class T> void AddDirect(SdkStandIn& aOwner, T&& aRecord, bool aKeep);
-    // Drops the aCount oldest slots and their records. Under the lock.
+    // Drops the aCount oldest slots and their records. Under `mutex`.
     void DropOldest(std::size_t aCount);
-    // Drops the slots (and records) that no view needs any more. Under the lock.
+    // Drops the slots (and records) that no view needs any more. Under `mutex`.
     void DropUnused();
 
+    // The tape's callers' side, under `mutex`. PutOnTape is true when the writer is to be woken (once the
+    // lock is released).
+    template <class T> bool PutOnTape(std::uint64_t aSeq, std::uint32_t aSdk, const T& aRecord);
+    [[gnu::noinline]] void PutName(std::size_t aSdk);
+    struct TapeWrite TapeRoom(); // room for an entry at tape.head
+    void Commit(char* aStart, const char* aEnd); // the entry written from aStart to aEnd
+    [[gnu::noinline]] bool Nudge(); // the writer woken, started or stood in for
+    // Writes the lines of the entries on the tape now, on the calling thread; aFlush: the buffer too.
+    void WriteOutNow(bool aFlush);
+    template <class T> [[gnu::noinline]] void WriteLarge(std::uint64_t aSeq, std::uint32_t aSdk, const T& aRecord);
+    // Whether the data folder changed; if so, the lines still on the tape go to the old folder's file.
+    [[gnu::noinline]] void FollowFolder();
+
     // The writer thread. StopWriter waits for it to end (neither lock held); aForGood: none starts again.
-    void StartWriter(); // under queue.mutex
+    void StartWriter(); // under `mutex`
     void WriterLoop();
     void StopWriter(bool aForGood);
 
-    // The file, under the lock. Errors wait in file.pendingError for LogFileError.
+    // The file, under `fileMutex`. Errors wait in file.pendingError for LogFileError.
+    void TakeOff(); // writes the lines of the entries on the tape, in order
+    void TakeName(const char* aEntry);
+    void WriteCall(TextBuffer& aOut, const char* aEntry);
     TextBuffer* FileBuffer(); // null when the file cannot be written
-    template <class T> void WriteLine(std::uint64_t aSeq, std::uint32_t aSdk, const T& aRecord);
     void FlushFile();
     void CloseFile();
+    void FileError(std::string aError);
 };
 
 namespace
@@ -456,21 +460,26 @@ CallStore& Store()
     return *store;
 }
 
-void LogFileErrorNow(std::unique_lock<std::mutex>& aLock);
+void LogFileErrorNow();
 
-[[gnu::always_inline]] inline void LogFileError(std::unique_lock<std::mutex>& aLock)
+// Logs a file error the writer or a caller met. Neither lock held: the log may record a call.
+[[gnu::always_inline]] inline void LogFileError()
 {
-    if (!Store().file.pendingError.empty()) [[unlikely]]
+    if (Store().errorWaiting.load(std::memory_order_relaxed)) [[unlikely]]
     {
-        LogFileErrorNow(aLock);
+        LogFileErrorNow();
     }
-    // else the lock goes with its scope
 }
 
-[[gnu::noinline]] void LogFileErrorNow(std::unique_lock<std::mutex>& aLock)
+[[gnu::noinline]] void LogFileErrorNow()
 {
-    std::string error = std::exchange(Store().file.pendingError, {});
-    aLock.unlock();
+    CallStore& store = Store();
+    std::string error;
+    {
+        std::lock_guard lock(store.fileMutex);
+        error = std::exchange(store.file.pendingError, {});
+        store.errorWaiting.store(false, std::memory_order_relaxed);
+    }
     if (!error.empty())
     {
         Log(LogLevel::Warning, "sdk", "cannot write the SDK call log: " + error);
@@ -495,6 +504,22 @@ std::string_view CallNameOf(const TextCall& aCall) { return aCall.call; }
 std::string_view CallNameOf(const AnalyticsEvent&) { return "LogEvent"; }
 std::string_view CallNameOf(const PublisherEvent&) { return "SendEvent"; }
 std::string_view CallNameOf(const AttributionEvent&) { return "TrackEvent"; }
+// A text call's name is its own.
+std::string_view CallNameOf(CallKind aKind)
+{
+    switch (aKind)
+    {
+    case CallKind::Analytics:
+        return "LogEvent";
+    case CallKind::Publisher:
+        return "SendEvent";
+    case CallKind::Attribution:
+        return "TrackEvent";
+    case CallKind::Text:
+        break;
+    }
+    return {};
+}
 
 void ArgsOf(const TextCall& aCall, SdkArgs& aArgs) { aArgs = aCall.args; }
 
@@ -579,8 +604,15 @@ std::string LineOf(const SdkCall& aCall)
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-// Writes one line of the call-log file straight from a record, as LineOf would from the call: the same
-// bytes, without building the call's texts or a JSON document. Each text is checked and copied 8 bytes at a
+// A number an argument holds, written as snprintf with `format` writes it.
+struct Formatted
+{
+    const char* format;
+    double value;
+};
+
+// Writes one line of the call-log file straight from a call's fields, as LineOf would from the call: the
+// same bytes, without building the call's texts or a JSON document. Each text is checked and copied 8 bytes at a
 // time into room taken once for it; the fixed parts of a line (its keys, its punctuation) are copied as
 // they are. A text with a byte outside ASCII goes through the JSON library (its UTF-8 check and
 // replacement); a line whose argument names repeat is made by LineOf, which keeps the last value of a name
@@ -624,10 +656,10 @@ public:
         Name(aName);
         Quoted(aValue);
     }
-    void Arg(ArgName aName, const char* aFormat, double aValue)
+    void Arg(ArgName aName, Formatted aValue)
     {
         char text[32];
-        const int length = std::snprintf(text, sizeof text, aFormat, aValue);
+        const int length = std::snprintf(text, sizeof text, aValue.format, aValue.value);
         Arg(aName, std::string_view(text, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof text) - 1))));
     }
     // An argument whose name never repeats in its line: aKey is its JSON text with the comma before it
@@ -740,13 +772,20 @@ private:
 
     void Name(ArgName aName)
     {
-        for (const ArgName& earlier : _names)
+        // A name is compared with the earlier ones only when one of them shares its size and its last byte.
+        const std::size_t size = aName.Size();
+        const std::uint64_t bit = std::uint64_t{1} << ((size * 7 + static_cast<unsigned char>(size > 0 ? aName.At(size - 1) : 0)) & 63);
+        if ((_seen & bit) != 0) [[unlikely]]
         {
-            if (earlier == aName) [[unlikely]]
+            for (const ArgName& earlier : _names)
             {
-                _repeated = true;
+                if (earlier == aName)
+                {
+                    _repeated = true;
+                }
             }
         }
+        _seen |= bit;
         if (!_names.empty())
         {
             _out.push_back(',');
@@ -844,6 +883,7 @@ private:
     std::size_t _start;
     std::vector<ArgName>& _names;
     bool _repeated = false;
+    std::uint64_t _seen = 0; // a bit for each name's size and last byte
 };
 
 // The head of the lines of one SDK's calls of one kind.
@@ -854,89 +894,294 @@ std::string LineHead(std::string_view aSdk, std::string_view aCall)
     return std::string(head.data(), head.size());
 }
 
-void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, std::string_view,
-                const TextCall& aCall, std::vector<ArgName>& aNames)
-{
-    // A text call's name varies, so its head is made here.
-    LineWriter line(aOut, aNames, aSeq, aSdk, aCall.call);
-    for (const auto& [name, value] : aCall.args)
-    {
-        line.Arg({{}, name}, value);
-    }
-    if (!line.Finish())
-    {
-        aOut.append(LineOf(MakeCall(aSeq, aSdk, aCall)));
-    }
-}
+std::size_t Aligned(std::size_t aSize) { return (aSize + 7) & ~std::size_t{7}; }
 
-void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, std::string_view aHead,
-                const AnalyticsEvent& aEvent, std::vector<ArgName>& aNames)
+// An entry's bytes, measured (TapeSize) or written (TapeWrite) by the same steps, so that the two agree;
+// TapeRead reads them back in that order.
+struct TapeSize
 {
-    LineWriter line(aOut, aNames, aSeq, aHead);
-    line.Arg({{}, "name"}, aEvent.name);
-    for (const auto& parameter : aEvent.parameters)
+    std::size_t size = 0;
+
+    template <class N> requires std::is_arithmetic_v<N> void Put(N) { size += sizeof(N); }
+    void Put(std::string_view aText) { size += sizeof(std::uint32_t) + aText.size() + kShortText; }
+
+    // A short text is copied whole words at a time, past its end.
+    static constexpr std::size_t kShortText = 16;
+};
+
+// A std::string's buffer holds at least 16 bytes (its own, while the text is short): a text that short is
+// copied as 16 bytes at once, with no call.
+static_assert(std::string().capacity() + 1 >= TapeSize::kShortText);
+
+} // namespace
+
+// Writes an entry from `start` on into room up to `end`, and Tape::kSlack more: each text is checked
+// against `end`, and between two texts no more than kSlack bytes of numbers are written. An entry that
+// does not fit is written over from `start` to no end (`end` is moved to `start`).
+struct TapeWrite
+{
+    char* start;
+    char* at;
+    char* end;
+
+    bool Fits() const { return end != start; }
+
+    template <class N> requires std::is_arithmetic_v<N> [[gnu::always_inline]] void Put(N aValue)
     {
-        if (const auto* text = std::get_if<std::string>(&parameter.value))
+        std::memcpy(at, &aValue, sizeof aValue);
+        at += sizeof aValue;
+    }
+    [[gnu::always_inline]] void Put(const std::string& aText)
+    {
+        const std::size_t size = aText.size();
+        if (!Room(size)) [[unlikely]]
         {
-            line.Arg({{}, parameter.name}, *text);
+            return;
         }
-        else if (const auto* integer = std::get_if<std::int64_t>(&parameter.value))
+        Put(static_cast<std::uint32_t>(size));
+        if (size <= TapeSize::kShortText)
         {
-            line.Arg({{}, parameter.name}, *integer);
+            std::memcpy(at, aText.data(), TapeSize::kShortText);
         }
         else
         {
-            line.Arg({{}, parameter.name}, "%.9g", std::get<double>(parameter.value));
+            std::memcpy(at, aText.data(), size);
+        }
+        at += size;
+    }
+    void Put(std::string_view aText)
+    {
+        if (!Room(aText.size())) [[unlikely]]
+        {
+            return;
+        }
+        Put(static_cast<std::uint32_t>(aText.size()));
+        if (!aText.empty())
+        {
+            std::memcpy(at, aText.data(), aText.size());
+            at += aText.size();
         }
     }
-    if (!line.Finish())
+
+private:
+    [[gnu::always_inline]] bool Room(std::size_t aSize)
     {
-        aOut.append(LineOf(MakeCall(aSeq, aSdk, aEvent)));
+        if (static_cast<std::ptrdiff_t>(sizeof(std::uint32_t) + aSize + TapeSize::kShortText) <= end - at) [[likely]]
+        {
+            return true;
+        }
+        at = start;
+        end = start;
+        return false;
+    }
+};
+
+namespace
+{
+
+struct TapeRead
+{
+    const char* at;
+
+    template <class N> N Get()
+    {
+        N value;
+        std::memcpy(&value, at, sizeof value);
+        at += sizeof value;
+        return value;
+    }
+    std::string_view Text()
+    {
+        const auto size = Get<std::uint32_t>();
+        const std::string_view text(at, size);
+        at += size;
+        return text;
+    }
+};
+
+template <class O> [[gnu::always_inline]] inline void PutHead(O& aOut, std::size_t aSize, Tape::Entry aEntry, CallKind aKind = {})
+{
+    aOut.Put(static_cast<std::uint32_t>(aSize));
+    aOut.Put(static_cast<std::uint8_t>(aEntry));
+    aOut.Put(static_cast<std::uint8_t>(aKind));
+    aOut.Put(std::uint16_t{0});
+}
+
+Tape::Entry EntryOf(const char* aEntry) { return static_cast<Tape::Entry>(aEntry[4]); }
+CallKind KindOfEntry(const char* aEntry) { return static_cast<CallKind>(aEntry[5]); }
+std::size_t SizeOf(const char* aEntry) { return TapeRead{aEntry}.Get<std::uint32_t>(); }
+
+template <class O> [[gnu::always_inline]] inline void PutFields(O& aOut, const TextCall& aCall)
+{
+    aOut.Put(aCall.call);
+    aOut.Put(static_cast<std::uint32_t>(aCall.args.size()));
+    for (const auto& [name, value] : aCall.args)
+    {
+        aOut.Put(name);
+        aOut.Put(value);
     }
 }
 
-void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string&, std::string_view aHead,
-                const PublisherEvent& aEvent, std::vector<ArgName>& aNames)
+template <class O> [[gnu::always_inline]] inline void PutFields(O& aOut, const AnalyticsEvent& aEvent)
 {
-    // Its names are fixed and never repeat.
+    aOut.Put(aEvent.name);
+    aOut.Put(static_cast<std::uint32_t>(aEvent.parameters.size()));
+    for (const auto& parameter : aEvent.parameters)
+    {
+        aOut.Put(parameter.name);
+        aOut.Put(static_cast<std::uint8_t>(parameter.value.index()));
+        if (const auto* text = std::get_if<std::string>(&parameter.value))
+        {
+            aOut.Put(*text);
+        }
+        else if (const auto* integer = std::get_if<std::int64_t>(&parameter.value))
+        {
+            aOut.Put(*integer);
+        }
+        else
+        {
+            aOut.Put(std::get<double>(parameter.value));
+        }
+    }
+}
+
+template <class O> [[gnu::always_inline]] inline void PutFields(O& aOut, const PublisherEvent& aEvent)
+{
+    aOut.Put(aEvent.eventName);
+    aOut.Put(static_cast<std::int32_t>(aEvent.level));
+    aOut.Put(static_cast<std::int32_t>(aEvent.stage));
+    for (const std::string* text : {&aEvent.context, &aEvent.appVersion, &aEvent.device, &aEvent.deviceId,
+                                    &aEvent.deviceIdfa, &aEvent.deviceOs, &aEvent.fps, &aEvent.source, &aEvent.campaign})
+    {
+        aOut.Put(*text);
+    }
+}
+
+template <class O> [[gnu::always_inline]] inline void PutFields(O& aOut, const AttributionEvent& aEvent)
+{
+    aOut.Put(aEvent.eventToken);
+    aOut.Put(static_cast<std::uint8_t>(aEvent.revenue.has_value()));
+    if (aEvent.revenue)
+    {
+        aOut.Put(*aEvent.revenue);
+        aOut.Put(aEvent.currency);
+    }
+    for (const auto* parameters : {&aEvent.callbackParameters, &aEvent.partnerParameters})
+    {
+        aOut.Put(static_cast<std::uint32_t>(parameters->size()));
+        for (const auto& [key, value] : *parameters)
+        {
+            aOut.Put(key);
+            aOut.Put(value);
+        }
+    }
+}
+
+template <class O, class T> [[gnu::always_inline]] inline void PutCall(O& aOut, std::size_t aSize, std::uint64_t aSeq, std::uint32_t aSdk, const T& aRecord)
+{
+    const T* kind = nullptr;
+    PutHead(aOut, aSize, Tape::Entry::Call, CallStore::KindOf(kind));
+    aOut.Put(aSdk);
+    aOut.Put(aSeq);
+    PutFields(aOut, aRecord);
+}
+
+std::string TextOf(std::string_view aText) { return std::string(aText); }
+std::string TextOf(std::int64_t aValue) { return IntegerText(aValue); }
+std::string TextOf(Formatted aValue) { return DoubleText(aValue.format, aValue.value); }
+
+// Visits the arguments of a call entry's fields from aIn on (after a text call's name) as the memory log
+// lists them: aVisit(ArgName, value), the value a text, an integer or a number to format. Publisher
+// events are written apart (their names are fixed).
+template <class F> void VisitArgs(CallKind aKind, TapeRead aIn, F&& aVisit)
+{
+    switch (aKind)
+    {
+    case CallKind::Text:
+        for (auto count = aIn.Get<std::uint32_t>(); count > 0; --count)
+        {
+            const std::string_view name = aIn.Text();
+            aVisit(ArgName{{}, name}, aIn.Text());
+        }
+        break;
+    case CallKind::Analytics:
+        aVisit(ArgName{{}, "name"}, aIn.Text());
+        for (auto count = aIn.Get<std::uint32_t>(); count > 0; --count)
+        {
+            const ArgName name{{}, aIn.Text()};
+            switch (aIn.Get<std::uint8_t>())
+            {
+            case 0:
+                aVisit(name, aIn.Text());
+                break;
+            case 1:
+                aVisit(name, aIn.Get<std::int64_t>());
+                break;
+            default:
+                aVisit(name, Formatted{"%.9g", aIn.Get<double>()});
+                break;
+            }
+        }
+        break;
+    case CallKind::Attribution:
+        aVisit(ArgName{{}, "eventToken"}, aIn.Text());
+        if (aIn.Get<std::uint8_t>() != 0)
+        {
+            aVisit(ArgName{{}, "revenue"}, Formatted{"%.6g", aIn.Get<double>()});
+            aVisit(ArgName{{}, "currency"}, aIn.Text());
+        }
+        for (const std::string_view prefix : {std::string_view("callback."), std::string_view("partner.")})
+        {
+            for (auto count = aIn.Get<std::uint32_t>(); count > 0; --count)
+            {
+                const ArgName name{prefix, aIn.Text()};
+                aVisit(name, aIn.Text());
+            }
+        }
+        break;
+    case CallKind::Publisher:
+        break;
+    }
+}
+
+// Its names are fixed and never repeat.
+void WritePublisherLine(TextBuffer& aOut, std::vector<ArgName>& aNames, std::uint64_t aSeq, std::string_view aHead,
+                        TapeRead aIn)
+{
     LineWriter line(aOut, aNames, aSeq, aHead);
-    line.Fixed("\"eventName\":", aEvent.eventName);
-    line.Fixed(",\"level\":", std::int64_t{aEvent.level});
-    line.Fixed(",\"stage\":", std::int64_t{aEvent.stage});
-    line.Fixed(",\"context\":", aEvent.context);
-    line.Fixed(",\"appVersion\":", aEvent.appVersion);
-    line.Fixed(",\"device\":", aEvent.device);
-    line.Fixed(",\"deviceId\":", aEvent.deviceId);
-    line.Fixed(",\"deviceIDFA\":", aEvent.deviceIdfa);
-    line.Fixed(",\"deviceOS\":", aEvent.deviceOs);
-    line.Fixed(",\"fps\":", aEvent.fps);
-    line.Fixed(",\"source\":", aEvent.source);
-    line.Fixed(",\"campaign\":", aEvent.campaign);
+    line.Fixed("\"eventName\":", aIn.Text());
+    line.Fixed(",\"level\":", std::int64_t{aIn.Get<std::int32_t>()});
+    line.Fixed(",\"stage\":", std::int64_t{aIn.Get<std::int32_t>()});
+    for (const std::string_view key : {",\"context\":", ",\"appVersion\":", ",\"device\":", ",\"deviceId\":",
+                                       ",\"deviceIDFA\":", ",\"deviceOS\":", ",\"fps\":", ",\"source\":", ",\"campaign\":"})
+    {
+        line.Fixed(key, aIn.Text());
+    }
     line.Finish();
 }
 
-void AppendLine(TextBuffer& aOut, std::uint64_t aSeq, const std::string& aSdk, std::string_view aHead,
-                const AttributionEvent& aEvent, std::vector<ArgName>& aNames)
+// The other kinds' lines; false when a name repeated (nothing is left written).
+bool WriteArgs(LineWriter&& aLine, CallKind aKind, TapeRead aArgs)
 {
-    LineWriter line(aOut, aNames, aSeq, aHead);
-    line.Arg({{}, "eventToken"}, aEvent.eventToken);
-    if (aEvent.revenue)
-    {
-        line.Arg({{}, "revenue"}, "%.6g", *aEvent.revenue);
-        line.Arg({{}, "currency"}, aEvent.currency);
-    }
-    for (const auto& [key, value] : aEvent.callbackParameters)
-    {
-        line.Arg({"callback.", key}, value);
-    }
-    for (const auto& [key, value] : aEvent.partnerParameters)
-    {
-        line.Arg({"partner.", key}, value);
-    }
-    if (!line.Finish())
-    {
-        aOut.append(LineOf(MakeCall(aSeq, aSdk, aEvent)));
-    }
+    VisitArgs(aKind, aArgs, [&](ArgName aName, auto aValue) { aLine.Arg(aName, aValue); });
+    return aLine.Finish();
+}
+
+// The call as the memory log lists it, for LineOf.
+SdkCall CallOf(std::uint64_t aSeq, const std::string& aSdk, std::string_view aCall, CallKind aKind, TapeRead aArgs)
+{
+    SdkCall call;
+    call.seq = aSeq;
+    call.sdk = aSdk;
+    call.call = aCall;
+    VisitArgs(aKind, aArgs,
+              [&](ArgName aName, auto aValue)
+              {
+                  std::string name(aName.prefix);
+                  name += aName.key;
+                  call.args.emplace_back(std::move(name), TextOf(aValue));
+              });
+    return call;
 }
 
 std::string ErrnoText(const char* aWhat, const std::filesystem::path& aPath, int aCode)
@@ -953,11 +1198,11 @@ void BeforeFork()
 }
 void InForkedChild()
 {
-    CallQueue& queue = Store().queue;
-    (void)queue.thread.release(); // a parent's thread, if one started meanwhile: not the child's to join
-    queue.writer = CallQueue::Writer::None;
-    queue.writerWaiting = false;
-    queue.stop = false;
+    CallStore& store = Store();
+    (void)store.thread.release(); // a parent's thread, if one started meanwhile: not the child's to join
+    store.writer = CallStore::Writer::None;
+    store.writerWaiting = false;
+    store.stop = false;
 }
 void AtExit()
 {
@@ -969,18 +1214,7 @@ void AtExit()
 
 std::string_view CallStore::CallName(const CallStore& aStore, const CallSlot& aSlot)
 {
-    switch (aSlot.kind)
-    {
-    case CallKind::Analytics:
-        return "LogEvent";
-    case CallKind::Publisher:
-        return "SendEvent";
-    case CallKind::Attribution:
-        return "TrackEvent";
-    case CallKind::Text:
-        break;
-    }
-    return aStore.texts.At(aSlot.record).call;
+    return aSlot.kind == CallKind::Text ? std::string_view(aStore.texts.At(aSlot.record).call) : CallNameOf(aSlot.kind);
 }
 
 SdkCall CallStore::Make(std::uint64_t aNumber) const
@@ -1004,145 +1238,183 @@ SdkCall CallStore::Make(std::uint64_t aNumber) const
 template <class T> void CallStore::Add(SdkStandIn& aOwner, T&& aRecord, bool aKeep)
 {
     static_assert(!std::is_reference_v<T>, "a record is handed over");
-    if (!queue.viaWriter.load(std::memory_order_relaxed))
-    {
-        AddDirect(aOwner, std::move(aRecord), aKeep);
-        return;
-    }
-    const std::string* folder =
-        queue.followFolder.load(std::memory_order_relaxed) ? &DataFolder::Path().native() : nullptr;
-    std::unique_lock lock(queue.mutex);
-    if (folder && *folder != queue.folder) [[unlikely]]
-    {
-        lock.unlock();
-        FollowFolder(*folder);
-        lock.lock();
-    }
-    if (!queue.hooked) [[unlikely]]
-    {
-        queue.hooked = true;
-        std::atexit(AtExit);
-        ::pthread_atfork(BeforeFork, nullptr, InForkedChild);
-    }
-    queue.calls.emplace_back(queue.nextSeq++, aOwner._sdkId, aKeep, aOwner._views.get(), std::move(aRecord));
-    if (tFreeing.empty() && !queue.done.empty())
-    {
-        queue.spare.push_back(std::move(tFreeing));
-        tFreeing = std::move(queue.done.back());
-        queue.done.pop_back();
-    }
-    const std::size_t waiting = queue.calls.size();
-    bool takeIn = false;
-    bool wake = false;
-    if (waiting >= CallQueue::kWakeAt) [[unlikely]]
-    {
-        if (waiting >= CallQueue::kMostWaiting || queue.writer == CallQueue::Writer::Stopped)
-        {
-            takeIn = true;
-        }
-        else if (queue.writer == CallQueue::Writer::None)
-        {
-            StartWriter();
-            takeIn = queue.writer != CallQueue::Writer::Running;
-        }
-        else if (queue.writerWaiting)
-        {
-            queue.writerWaiting = false;
-            wake = true;
-        }
-    }
-    lock.unlock();
-    if (wake)
-    {
-        queue.wake.notify_one(); // after the unlock, so that the writer does not wake into a held lock
-    }
-    // One freed for one made: the allocator's per-thread cache stays balanced.
-    if (!tFreeing.empty())
-    {
-        if (auto* event = std::get_if<AnalyticsEvent>(&tFreeing.back().record))
-        {
-            KeepParameterRoom(event->parameters);
-        }
-        tFreeing.pop_back();
-    }
-    if (!takeIn) [[likely]]
-    {
-        return;
-    }
-    std::unique_lock store(mutex);
-    TakeIn();
-    LogFileError(store);
-}
-
-template <class T> void CallStore::AddDirect(SdkStandIn& aOwner, T&& aRecord, bool aKeep)
-{
     std::unique_lock lock(mutex);
-    std::uint64_t seq = 0;
-    for (;;)
-    {
-        {
-            const auto queued = LockBriefly(queue.mutex);
-            if (queue.calls.empty()) [[likely]]
-            {
-                seq = queue.nextSeq++;
-                break;
-            }
-        }
-        TakeIn(); // calls handed over before the file went off come first
-    }
+    const std::uint64_t seq = nextSeq++;
+    const bool toFile = fileOn;
+    const bool wakeWriter = toFile && PutOnTape(seq, aOwner._sdkId, std::as_const(aRecord));
     // The place's old record is freed here, by the thread that made the new one.
     Place(seq, aOwner._sdkId, aKeep, *aOwner._views, std::move(aRecord));
-    LogFileError(lock);
-}
-
-void CallStore::FollowFolder(const std::string& aFolder)
-{
-    std::unique_lock lock(mutex);
-    TakeIn();
-    CloseFile();
+    lock.unlock();
+    if (wakeWriter) [[unlikely]]
     {
-        std::lock_guard queued(queue.mutex);
-        queue.folder = aFolder;
+        wake.notify_one(); // after the unlock, so that the writer does not wake into a held lock
     }
-    LogFileError(lock);
+    if (toFile)
+    {
+        LogFileError();
+    }
 }
 
-bool CallStore::TakeInBatch()
+template <class T> bool CallStore::PutOnTape(std::uint64_t aSeq, std::uint32_t aSdk, const T& aRecord)
 {
+    if (followFolder && (dataFolder == nullptr || *dataFolder != folder)) [[unlikely]]
     {
-        const auto lock = LockBriefly(queue.mutex);
-        if (queue.calls.empty())
+        FollowFolder();
+    }
+    if (tape.namesPut < sdkNames.size()) [[unlikely]]
+    {
+        PutName(tape.namesPut);
+    }
+    TapeWrite entry = TapeRoom();
+    PutCall(entry, 0, aSeq, aSdk, aRecord);
+    if (!entry.Fits()) [[unlikely]]
+    {
+        WriteLarge(aSeq, aSdk, aRecord);
+        return false;
+    }
+    Commit(entry.start, entry.at);
+    if (tape.head >= tape.nextLook) [[unlikely]]
+    {
+        return Nudge();
+    }
+    return false;
+}
+
+void CallStore::PutName(std::size_t aSdk)
+{
+    while (aSdk < sdkNames.size())
+    {
+        TapeWrite entry = TapeRoom();
+        PutHead(entry, 0, Tape::Entry::Name);
+        entry.Put(static_cast<std::uint32_t>(aSdk));
+        entry.Put(sdkNames[aSdk]);
+        Commit(entry.start, entry.at);
+        tape.namesPut = ++aSdk;
+    }
+}
+
+TapeWrite CallStore::TapeRoom()
+{
+    constexpr std::size_t kRoom = Tape::kLargest + Tape::kSlack;
+    if (tape.bytes == nullptr) [[unlikely]]
+    {
+        // Every page at once: the ring's memory is taken when the file is first written, not over a session.
+        tape.bytes.reset(new char[Tape::kSize]);
+        std::memset(tape.bytes.get(), 0, Tape::kSize);
+        tape.nextLook = tape.head + Tape::kWakeAt;
+        if (!hooked)
+        {
+            hooked = true;
+            std::atexit(AtExit);
+            ::pthread_atfork(BeforeFork, nullptr, InForkedChild);
+        }
+    }
+    const auto at = static_cast<std::size_t>(tape.head % Tape::kSize);
+    const std::size_t skip = Tape::kSize - at < kRoom ? Tape::kSize - at : 0;
+    if (tape.head + skip + kRoom - tape.tailSeen > Tape::kSize) [[unlikely]]
+    {
+        tape.tailSeen = tape.tail.load(std::memory_order_acquire);
+        if (tape.head + skip + kRoom - tape.tailSeen > Tape::kSize)
+        {
+            WriteOutNow(false); // the writer cannot keep up: this caller writes the lines itself
+        }
+    }
+    if (skip > 0) [[unlikely]]
+    {
+        TapeWrite rest{tape.bytes.get() + at, tape.bytes.get() + at, nullptr};
+        PutHead(rest, skip, Tape::Entry::Skip);
+        tape.head += skip;
+    }
+    char* const start = tape.bytes.get() + tape.head % Tape::kSize;
+    return {start, start, start + Tape::kLargest};
+}
+
+void CallStore::Commit(char* aStart, const char* aEnd)
+{
+    const auto size = static_cast<std::uint32_t>(Aligned(static_cast<std::size_t>(aEnd - aStart)));
+    std::memcpy(aStart, &size, sizeof size);
+    tape.head += size;
+    tape.written.store(tape.head, std::memory_order_release);
+}
+
+bool CallStore::Nudge()
+{
+    tape.nextLook = tape.head + Tape::kLookEvery;
+    switch (writer)
+    {
+    case Writer::Running:
+        if (!writerWaiting)
+        {
+            return false; // at work: it takes off all there is before it waits again
+        }
+        tape.tailSeen = tape.tail.load(std::memory_order_acquire);
+        if (tape.head - tape.tailSeen < Tape::kWakeAt)
         {
             return false;
         }
-        std::swap(queue.calls, batch);
+        writerWaiting = false;
+        return true;
+    case Writer::None:
+        StartWriter();
+        if (writer == Writer::Running)
+        {
+            return false; // it looks at the tape before it first waits
+        }
+        break;
+    case Writer::Stopped:
+        break;
     }
-    for (const PendingCall& call : batch)
-    {
-        std::visit([&](const auto& aRecord) { Settle(call, aRecord); }, call.record);
-    }
-    const auto lock = LockBriefly(queue.mutex);
-    queue.done.push_back(std::move(batch));
-    batch.clear();
-    if (!queue.spare.empty())
-    {
-        batch = std::move(queue.spare.back());
-        queue.spare.pop_back();
-    }
-    return true;
+    tape.nextLook = 0; // no writer: each call's line is written out at once
+    WriteOutNow(true);
+    return false;
 }
 
-void CallStore::TakeIn()
+void CallStore::WriteOutNow(bool aFlush)
 {
-    while (TakeInBatch())
+    std::lock_guard lock(fileMutex);
+    TakeOff();
+    if (aFlush)
     {
+        FlushFile();
     }
+    tape.tailSeen = tape.head;
 }
 
-template <class T> void CallStore::Settle(const PendingCall& aCall, const T& aRecord)
+template <class T> void CallStore::WriteLarge(std::uint64_t aSeq, std::uint32_t aSdk, const T& aRecord)
 {
-    // A copy into the place's old record reuses its texts' memory: the store's records are the writer's own.
-    Place(aCall.seq, aCall.sdk, aCall.keep, *aCall.views, aRecord);
+    TapeSize size;
+    PutCall(size, 0, aSeq, aSdk, aRecord);
+    std::vector<char> large(size.size + Tape::kSlack);
+    TapeWrite entry{large.data(), large.data(), large.data() + size.size};
+    PutCall(entry, 0, aSeq, aSdk, aRecord);
+    {
+        std::lock_guard lock(fileMutex);
+        TakeOff();
+        if (TextBuffer* buffer = FileBuffer())
+        {
+            WriteCall(*buffer, large.data());
+        }
+        if (writer == Writer::Stopped)
+        {
+            FlushFile();
+        }
+    }
+    tape.tailSeen = tape.head;
+}
+
+void CallStore::FollowFolder()
+{
+    const std::string& now = DataFolder::Path().native();
+    dataFolder = &now;
+    if (now == folder)
+    {
+        return;
+    }
+    std::lock_guard lock(fileMutex);
+    TakeOff();
+    CloseFile();
+    folder = now;
+    tape.tailSeen = tape.head;
 }
 
 template <class R>
@@ -1150,10 +1422,6 @@ void CallStore::Place(std::uint64_t aSeq, std::uint32_t aSdk, bool aKeep, CallVi
 {
     using T = std::remove_cvref_t<R>;
     const T* kind = nullptr;
-    if (file.enabled)
-    {
-        WriteLine(aSeq, aSdk, aRecord);
-    }
     if (capacity == 0)
     {
         return;
@@ -1185,12 +1453,12 @@ void CallStore::StartWriter()
 {
     try
     {
-        queue.thread = std::make_unique<std::thread>([this] { WriterLoop(); });
-        queue.writer = CallQueue::Writer::Running;
+        thread = std::make_unique<std::thread>([this] { WriterLoop(); });
+        writer = Writer::Running;
     }
     catch (const std::exception&)
     {
-        queue.writer = CallQueue::Writer::Stopped; // no thread to be had: the callers write
+        writer = Writer::Stopped; // no thread to be had: the callers write
     }
 }
 
@@ -1201,49 +1469,60 @@ void CallStore::WriterLoop()
     // thread it waits for its turn instead of preempting the waker.
     const sched_param batch{};
     ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &batch);
+    bool streaming = false;
     for (;;)
     {
         {
-            std::unique_lock lock(queue.mutex);
-            while (!queue.stop && queue.calls.size() < CallQueue::kWakeAt)
+            std::unique_lock lock(mutex);
+            if (streaming && !stop)
             {
-                queue.writerWaiting = true;
-                queue.wake.wait(lock);
+                // Calls keep coming: the writer looks again shortly on its own, so the callers pay for no
+                // wake-up while a stream lasts.
+                wake.wait_for(lock, Tape::kLookAgain);
+                streaming = tape.head - tape.tail.load(std::memory_order_relaxed) >= Tape::kStream;
             }
-            queue.writerWaiting = false;
-            if (queue.stop)
+            while (!stop && !streaming && tape.head - tape.tail.load(std::memory_order_relaxed) < Tape::kWakeAt)
+            {
+                writerWaiting = true;
+                wake.wait(lock);
+            }
+            writerWaiting = false;
+            if (stop)
             {
                 return;
             }
         }
-        // One batch per turn of the lock, so that readers waiting for it get their turn.
-        std::lock_guard lock(mutex);
-        TakeInBatch();
+        std::lock_guard lock(fileMutex);
+        const std::uint64_t from = tape.tail.load(std::memory_order_relaxed);
+        TakeOff();
+        streaming = tape.tail.load(std::memory_order_relaxed) - from >= Tape::kStream;
     }
 }
 
 void CallStore::StopWriter(bool aForGood)
 {
-    std::unique_ptr<std::thread> thread;
+    std::unique_ptr<std::thread> stopping;
     {
-        std::lock_guard lock(queue.mutex);
-        if (aForGood && queue.writer == CallQueue::Writer::None)
+        std::lock_guard lock(mutex);
+        if (aForGood && writer == Writer::None)
         {
-            queue.writer = CallQueue::Writer::Stopped;
+            writer = Writer::Stopped;
+            tape.nextLook = 0;
         }
-        if (queue.writer != CallQueue::Writer::Running || queue.stop)
+        if (writer != Writer::Running || stop)
         {
             return; // none, or another caller is stopping it
         }
-        queue.stop = true;
-        queue.wake.notify_one();
-        thread = std::move(queue.thread);
+        stop = true;
+        wake.notify_one();
+        stopping = std::move(thread);
     }
-    thread->join();
-    std::lock_guard lock(queue.mutex);
-    queue.stop = false;
-    queue.writerWaiting = false;
-    queue.writer = aForGood ? CallQueue::Writer::Stopped : CallQueue::Writer::None;
+    stopping->join();
+    std::lock_guard lock(mutex);
+    stop = false;
+    writerWaiting = false;
+    writer = aForGood ? Writer::Stopped : Writer::None;
+    tape.nextLook = aForGood ? 0 : tape.head + Tape::kWakeAt;
 }
 
 void CallStore::DropOldest(std::size_t aCount)
@@ -1315,20 +1594,89 @@ void CallStore::DropUnused()
     }
 }
 
+void CallStore::TakeOff()
+{
+    const std::uint64_t end = tape.written.load(std::memory_order_acquire);
+    std::uint64_t at = tape.tail.load(std::memory_order_relaxed);
+    if (at == end)
+    {
+        return;
+    }
+    TextBuffer* const buffer = FileBuffer();
+    while (at < end)
+    {
+        const char* const entry = tape.bytes.get() + at % Tape::kSize;
+        switch (EntryOf(entry))
+        {
+        case Tape::Entry::Call:
+            if (buffer != nullptr)
+            {
+                WriteCall(*buffer, entry);
+            }
+            break;
+        case Tape::Entry::Name:
+            TakeName(entry);
+            break;
+        case Tape::Entry::Skip:
+            break;
+        }
+        at += SizeOf(entry);
+    }
+    tape.tail.store(at, std::memory_order_release);
+}
+
+void CallStore::TakeName(const char* aEntry)
+{
+    TapeRead in{aEntry + Tape::kHead};
+    const auto sdk = in.Get<std::uint32_t>();
+    const std::string_view name = in.Text();
+    if (sdk == file.sdkNames.size())
+    {
+        file.sdkNames.emplace_back(name);
+        file.lineHeads.push_back({std::string(), LineHead(name, "LogEvent"), LineHead(name, "SendEvent"),
+                                  LineHead(name, "TrackEvent")});
+    }
+}
+
+void CallStore::WriteCall(TextBuffer& aOut, const char* aEntry)
+{
+    const CallKind kind = KindOfEntry(aEntry);
+    TapeRead in{aEntry + Tape::kHead};
+    const auto sdk = in.Get<std::uint32_t>();
+    const auto seq = in.Get<std::uint64_t>();
+    const std::string& sdkName = file.sdkNames[sdk];
+    const std::string& head = file.lineHeads[sdk][static_cast<std::size_t>(kind)];
+    if (kind == CallKind::Publisher)
+    {
+        WritePublisherLine(aOut, file.names, seq, head, in);
+    }
+    else
+    {
+        // A text call's name varies, so its head is made here.
+        const std::string_view call = kind == CallKind::Text ? in.Text() : CallNameOf(kind);
+        const bool written = kind == CallKind::Text ? WriteArgs(LineWriter(aOut, file.names, seq, sdkName, call), kind, in)
+                                                    : WriteArgs(LineWriter(aOut, file.names, seq, head), kind, in);
+        if (!written)
+        {
+            aOut.append(LineOf(CallOf(seq, sdkName, call, kind, in)));
+        }
+    }
+    aOut.push_back('\n');
+    if (aOut.size() >= CallFile::kFlushAt)
+    {
+        FlushFile();
+    }
+}
+
 TextBuffer* CallStore::FileBuffer()
 {
-    if (file.path.empty() && queue.folder.empty()) [[unlikely]]
-    {
-        std::lock_guard lock(queue.mutex);
-        queue.folder = DataFolder::Path().native();
-    }
-    const std::string* folder = file.path.empty() ? &queue.folder : nullptr;
-    const bool sameFile = file.fd >= 0 && (folder ? file.openIn == *folder : file.openIn.empty());
+    const std::string* inFolder = file.path.empty() ? &folder : nullptr;
+    const bool sameFile = file.fd >= 0 && (inFolder ? file.openIn == *inFolder : file.openIn.empty());
     if (!sameFile)
     {
         CloseFile();
         const std::filesystem::path target =
-            file.path.empty() ? std::filesystem::path(queue.folder) / "sdk-calls.jsonl" : file.path;
+            file.path.empty() ? std::filesystem::path(folder) / "sdk-calls.jsonl" : file.path;
         if (file.failedIn == target.native())
         {
             return nullptr;
@@ -1336,39 +1684,15 @@ TextBuffer* CallStore::FileBuffer()
         file.fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (file.fd < 0)
         {
+            const int code = errno;
             file.failedIn = target.native();
-            if (!std::exchange(file.errorLogged, true))
-            {
-                file.pendingError = ErrnoText("cannot open", target, errno);
-            }
+            FileError(ErrnoText("cannot open", target, code));
             return nullptr;
         }
         file.failedIn.clear();
-        file.openIn = folder ? *folder : std::string();
+        file.openIn = inFolder ? *inFolder : std::string();
     }
     return &file.buffer;
-}
-
-template <class T> void CallStore::WriteLine(std::uint64_t aSeq, std::uint32_t aSdk, const T& aRecord)
-{
-    TextBuffer* buffer = FileBuffer();
-    if (buffer == nullptr)
-    {
-        return;
-    }
-    while (lineHeads.size() < sdkNames.size()) [[unlikely]]
-    {
-        const std::string& sdk = sdkNames[lineHeads.size()];
-        lineHeads.push_back({std::string(), LineHead(sdk, "LogEvent"), LineHead(sdk, "SendEvent"), LineHead(sdk, "TrackEvent")});
-    }
-    const T* kind = nullptr;
-    AppendLine(*buffer, aSeq, sdkNames[aSdk], lineHeads[aSdk][static_cast<std::size_t>(KindOf(kind))], aRecord,
-               file.names);
-    buffer->push_back('\n');
-    if (buffer->size() >= CallFile::kFlushAt)
-    {
-        FlushFile();
-    }
 }
 
 void CallStore::FlushFile()
@@ -1383,12 +1707,9 @@ void CallStore::FlushFile()
         }
         if (written <= 0)
         {
-            if (!std::exchange(file.errorLogged, true))
-            {
-                const auto target =
-                    file.path.empty() ? std::filesystem::path(queue.folder) / "sdk-calls.jsonl" : file.path;
-                file.pendingError = ErrnoText("cannot append to", target, errno);
-            }
+            const int code = written < 0 ? errno : EIO;
+            const auto target = file.path.empty() ? std::filesystem::path(folder) / "sdk-calls.jsonl" : file.path;
+            FileError(ErrnoText("cannot append to", target, code));
             break;
         }
         done += static_cast<std::size_t>(written);
@@ -1405,6 +1726,16 @@ void CallStore::CloseFile()
         file.fd = -1;
     }
     file.openIn.clear();
+}
+
+void CallStore::FileError(std::string aError)
+{
+    // Once: a log that cannot be written must not flood the game's own log.
+    if (!std::exchange(file.errorLogged, true))
+    {
+        file.pendingError = std::move(aError);
+        errorWaiting.store(true, std::memory_order_relaxed);
+    }
 }
 
 namespace
@@ -1463,7 +1794,6 @@ std::vector<SdkCall> SdkCallLog::All()
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    store.TakeIn();
     std::vector<SdkCall> calls;
     calls.reserve(static_cast<std::size_t>(store.End() - store.logStart));
     for (std::uint64_t number = store.logStart; number < store.End(); ++number)
@@ -1477,7 +1807,6 @@ void SdkCallLog::Clear()
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    store.TakeIn();
     store.logStart = store.End();
     store.DropUnused();
 }
@@ -1486,7 +1815,6 @@ void SdkCallLog::SetCapacity(std::size_t aCalls)
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    store.TakeIn();
     store.capacity = aCalls;
     if (store.slots.Size() > aCalls)
     {
@@ -1510,34 +1838,41 @@ std::size_t SdkCallLog::Capacity()
 void SdkCallLog::SetFileEnabled(bool aEnabled)
 {
     auto& store = Store();
-    std::unique_lock lock(store.mutex);
-    store.TakeIn(); // the calls made so far were made with the file as it was
-    store.file.enabled = aEnabled;
-    store.queue.followFolder = aEnabled && store.file.path.empty();
-    store.queue.viaWriter = aEnabled;
-    if (!aEnabled)
     {
-        store.CloseFile();
+        std::lock_guard lock(store.mutex);
+        std::lock_guard file(store.fileMutex);
+        store.TakeOff(); // the calls made so far were made with the file as it was
+        store.tape.tailSeen = store.tape.head;
+        store.fileOn = aEnabled;
+        store.followFolder = aEnabled && store.file.path.empty();
+        if (!aEnabled)
+        {
+            store.CloseFile();
+        }
     }
-    LogFileError(lock);
+    LogFileError();
 }
 
 void SdkCallLog::SetFile(const std::filesystem::path& aPath)
 {
     auto& store = Store();
-    std::unique_lock lock(store.mutex);
-    store.TakeIn();
-    store.CloseFile();
-    store.file.path = aPath;
-    store.queue.followFolder = store.file.enabled && aPath.empty();
-    LogFileError(lock);
+    {
+        std::lock_guard lock(store.mutex);
+        std::lock_guard file(store.fileMutex);
+        store.TakeOff();
+        store.tape.tailSeen = store.tape.head;
+        store.CloseFile();
+        store.file.path = aPath;
+        store.followFolder = store.fileOn && aPath.empty();
+    }
+    LogFileError();
 }
 
 std::filesystem::path SdkCallLog::File()
 {
     auto& store = Store();
     {
-        std::lock_guard lock(store.mutex);
+        std::lock_guard lock(store.fileMutex);
         if (!store.file.path.empty())
         {
             return store.file.path;
@@ -1549,10 +1884,12 @@ std::filesystem::path SdkCallLog::File()
 void SdkCallLog::Flush()
 {
     auto& store = Store();
-    std::unique_lock lock(store.mutex);
-    store.TakeIn();
-    store.FlushFile();
-    LogFileError(lock);
+    {
+        std::lock_guard lock(store.fileMutex);
+        store.TakeOff();
+        store.FlushFile();
+    }
+    LogFileError();
 }
 
 // ---------------------------------------------------------------- stand-ins
@@ -1571,7 +1908,6 @@ SdkStandIn::~SdkStandIn()
     *_alive = false;
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    store.TakeIn(); // its waiting calls point at its views
     std::erase(store.standIns, this);
     store.DropUnused();
 }
@@ -1628,7 +1964,6 @@ void SdkStandIn::SyncMade() const
 const std::vector<SdkCall>& SdkStandIn::Calls() const
 {
     std::lock_guard lock(Store().mutex);
-    Store().TakeIn();
     SyncMade();
     return _made;
 }
@@ -1637,7 +1972,6 @@ std::size_t SdkStandIn::CountCalls(std::string_view aCall) const
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    store.TakeIn();
     _views->calls.DropBefore(store.first);
     const Ring<std::uint64_t>& numbers = _views->calls.numbers;
     std::size_t count = 0;
@@ -1651,7 +1985,6 @@ std::size_t SdkStandIn::CountCalls(std::string_view aCall) const
 const SdkCall* SdkStandIn::LastCall(std::string_view aCall) const
 {
     std::lock_guard lock(Store().mutex);
-    Store().TakeIn();
     SyncMade();
     for (auto it = _made.rbegin(); it != _made.rend(); ++it)
     {
@@ -1667,7 +2000,6 @@ void SdkStandIn::ClearCalls()
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    store.TakeIn();
     _views->calls.Clear();
     _views->madeFrom = _views->calls.gone;
     _made.clear();
@@ -1703,7 +2035,6 @@ void SdkStandIn::MakeKept(std::vector<AnalyticsEvent>& aMade) const
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    store.TakeIn();
     CopyKept(store, store.analytics, *_views, aMade);
 }
 
@@ -1711,7 +2042,6 @@ void SdkStandIn::MakeKept(std::vector<PublisherEvent>& aMade) const
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    store.TakeIn();
     CopyKept(store, store.publisher, *_views, aMade);
 }
 
@@ -1719,7 +2049,6 @@ void SdkStandIn::MakeKept(std::vector<AttributionEvent>& aMade) const
 {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    store.TakeIn();
     CopyKept(store, store.attribution, *_views, aMade);
 }
 

@@ -18,23 +18,23 @@
 // for hours holds a fixed amount of memory. Unless switched off, each call is also appended as one JSON
 // object per line to "sdk-calls.jsonl" in the data folder:
 //   {"seq":12,"sdk":"mediation","call":"ShowInterstitial","args":{"adUnitId":"...","placement":"..."}}
-// While the file is written, a call is numbered when it is made and a writer thread takes the made calls
-// in, in that order, a batch at a time: it appends their lines to the file and copies them into the store,
-// so the caller neither formats a line nor touches the store. With the file off, the caller places its
-// call in the store itself (cheaper than a hand-over). Every query of the store (Calls, CountCalls, LastCall, Events, All, the
-// clears) takes in the calls still waiting first, so it sees every call made before it. The file stays open
-// and is written through a buffer: lines go out when the buffer is full, and all of them on Flush (the kit
-// calls it when the app is paused and when the game quits), when the file is switched off or changes, when
-// the data folder changes (the calls made before go to the old folder's file), at exit and before a fork
-// (the writer stops first; a forked child starts its own when it needs one). A crash loses at most the
-// unwritten tail of this debug log: the calls still waiting (a few hundred while the writer keeps up)
-// and the buffer.
+// The caller places its call in the store itself; while the file is written, it also puts a compact copy
+// of what the call's line needs on a tape (a large ring of bytes, in call order), and a writer thread makes
+// the file's lines from it a stretch at a time, so the caller formats no line and the store's records are
+// never another thread's to read. Every query of the store (Calls, CountCalls, LastCall, Events, All, the
+// clears) sees every call made before it. The file stays open and is written through a buffer: lines go
+// out when the buffer is full, and all of them on Flush (the kit calls it when the app is paused and when
+// the game quits), when the file is switched off or changes, when the data folder changes (the calls made
+// before go to the old folder's file), at exit and before a fork (the writer stops first; a forked child
+// starts its own when it needs one; after exit each call's line goes out at once). A crash loses at most
+// the unwritten tail of this debug log: the lines still on the tape (about 64 KB of them while the writer
+// keeps up) and the buffer.
 // Secret arguments (SDK keys, tokens) are recorded only as "<secret: N chars>". The frequent calls (an
 // analytics event, a publisher event, an attribution event) keep their argument record as it came; their
 // text is made when someone reads the call.
 //
-// Calls may be recorded from any thread: a call takes only the short lock of the waiting list; the store
-// and the file have their own lock, which the queries and the writer take.
+// Calls may be recorded from any thread: a call takes the store's lock, which the queries take too; the
+// file has its own lock, which the writer takes (and a caller, when the writer cannot keep up).
 //
 // Thread: main thread, except where a stand-in's header says otherwise.
 
