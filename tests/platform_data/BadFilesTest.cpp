@@ -58,6 +58,8 @@ TEST_F(BadFiles, BrokenScenesFailTheLoadWithOneError)
         EXPECT_TRUE(op->isDone);
         EXPECT_FALSE(op->succeeded);
         EXPECT_FALSE(op->error.empty());
+        // The parse runs on a worker: its error is still logged once, before the load reports failure.
+        EXPECT_EQ(log.Count(LogLevel::Error), 2u);
     }
 }
 

@@ -38,6 +38,18 @@ void Transform::UpdateWorld() const
         _worldRotation = _localRotation;
     }
     _worldDirty = false;
+    _inverseDirty = true;
+}
+
+const Matrix4x4& Transform::WorldInverse() const
+{
+    UpdateWorld();
+    if (_inverseDirty)
+    {
+        _worldInverse = glm::inverse(_world);
+        _inverseDirty = false;
+    }
+    return _worldInverse;
 }
 
 uint64_t Transform::poseVersion() const
@@ -167,8 +179,7 @@ Matrix4x4 Transform::localToWorldMatrix() const
 
 Matrix4x4 Transform::worldToLocalMatrix() const
 {
-    UpdateWorld();
-    return glm::inverse(_world);
+    return WorldInverse();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& aPoint) const
@@ -179,8 +190,7 @@ Vector3 Transform::TransformPoint(const Vector3& aPoint) const
 
 Vector3 Transform::InverseTransformPoint(const Vector3& aPoint) const
 {
-    UpdateWorld();
-    return Vector3(glm::inverse(_world) * Vector4(aPoint, 1.0f));
+    return Vector3(WorldInverse() * Vector4(aPoint, 1.0f));
 }
 
 Vector3 Transform::TransformDirection(const Vector3& aDirection) const
@@ -201,8 +211,7 @@ Vector3 Transform::TransformVector(const Vector3& aVector) const
 
 Vector3 Transform::InverseTransformVector(const Vector3& aVector) const
 {
-    UpdateWorld();
-    return Vector3(glm::inverse(_world) * Vector4(aVector, 0.0f));
+    return Vector3(WorldInverse() * Vector4(aVector, 0.0f));
 }
 
 void Transform::Translate(const Vector3& aDelta, Space aSpace)

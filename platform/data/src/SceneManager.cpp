@@ -3,6 +3,8 @@
 #include <platform/data/SceneLoader.h>
 #include <platform/data/SceneManager.h>
 
+#include <future>
+
 namespace platform
 {
 
@@ -21,6 +23,10 @@ struct SceneManager::Pending
     std::string text;
     std::unique_ptr<SceneDocument> document;
     uint32_t sceneId = 0;
+    std::string parseError;
+    // The parse of text on a worker, between the frame end that read the file and the next. Declared last:
+    // it is waited for before the text, name and error it uses go.
+    std::future<std::unique_ptr<SceneDocument>> parsing;
 };
 
 SceneManager::SceneManager(ContentLibrary& aLibrary) : _library(aLibrary) {}
@@ -211,13 +217,19 @@ void SceneManager::Tick()
             return;
         }
         pending.text = std::move(*text);
+        // The parse is the dear part of a load and touches nothing but the text: it runs beside the next
+        // frame, which then waits for it, so the scene still comes up on the same frame.
+        Pending* parsed = &pending;
+        pending.parsing = std::async(std::launch::async, [parsed] {
+            return ParseSceneDocument(parsed->text, "scenes/" + parsed->name + ".scene.json", &parsed->parseError);
+        });
         operation.progress = 0.45f;
         pending.step = 1;
         return;
     }
     case 1: {
-        std::string error;
-        pending.document = ParseSceneDocument(pending.text, "scenes/" + pending.name + ".scene.json", &error);
+        pending.document = pending.parsing.get();
+        std::string error = std::move(pending.parseError);
         pending.text.clear();
         if (!pending.document)
         {

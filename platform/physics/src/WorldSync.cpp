@@ -46,22 +46,14 @@ void World::SortBodies()
     std::sort(_bodyOrder.begin(), _bodyOrder.end(), [](const BodyRec* aA, const BodyRec* aB) {
         return aA->depth != aB->depth ? aA->depth < aB->depth : aA->serial < aB->serial;
     });
+    // The table of active bodies by object answers the walks up without a cast per component (a pool of
+    // balls under one holder is walked for each ball); bodies may have come and gone since it was made.
+    _bodyByObjectValid = false;
     for (BodyRec* b : _bodyOrder)
     {
         b->parentBody = nullptr;
         for (Transform* t = b->component->transform().parent(); t && !b->parentBody; t = t->parent())
-        {
-            const GameObject& go = t->gameObject();
-            for (std::size_t i = 0; i < go.componentCount(); ++i)
-            {
-                auto* rb = dynamic_cast<Rigidbody*>(go.GetComponentAt(i));
-                if (rb && rb->IsAlive() && rb->_rec && rb->_rec->active)
-                {
-                    b->parentBody = rb->_rec;
-                    break;
-                }
-            }
-        }
+            b->parentBody = ActiveBodyOn(t->gameObject());
     }
 }
 

@@ -117,6 +117,7 @@ private:
 
     void MarkDirty();
     void UpdateWorld() const;
+    const Matrix4x4& WorldInverse() const;
     void SetParentInternal(Transform* aParent, bool aWorldPositionStays, bool aNotify);
 
     Vector3 _localPosition{0.0f};
@@ -127,7 +128,10 @@ private:
 
     mutable Matrix4x4 _world{1.0f};
     mutable Quaternion _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Kept beside the world matrix: every body under a holder moves through its holder's inverse each step.
+    mutable Matrix4x4 _worldInverse{1.0f};
     mutable bool _worldDirty = true;
+    mutable bool _inverseDirty = true;
     mutable uint64_t _poseVersion = 1;
 };
 

@@ -8,8 +8,9 @@
 // - LoadScene: synchronous. Single mode first unloads every loaded scene but the persistent one (their
 //   objects get OnDisable / OnDestroy at the end of this frame), then the new scene is built and becomes
 //   active; Additive adds it beside the others. Awakes run inside the call; Starts on the next frame.
-// - LoadSceneAsync: the file is read on the next frame end, parsed on the one after (progress 0.45, then
-//   0.9), and progress stays at 0.9 while allowSceneActivation is false. On the first frame end with
+// - LoadSceneAsync: the file is read on the next frame end and parsed on a worker thread until the one
+//   after, which waits for it (progress 0.45, then 0.9), and progress stays at 0.9 while
+//   allowSceneActivation is false. On the first frame end with
 //   activation allowed the objects are created and awoken and the operation completes (isDone, progress 1,
 //   `completed` raised); their Starts run on the next frame. Operations run one after another in request
 //   order: a load held before activation holds the ones queued behind it.
@@ -23,7 +24,8 @@
 //
 // Frame stage: async work runs in EndOfFrame hooks. Events: sceneLoaded after a scene's Awakes, with its
 // mode; sceneUnloaded when an unload completes (the scene is gone from the loaded list by then). Handlers
-// may start further loads. Main thread only.
+// may start further loads. Main thread only (the parse's worker touches nothing else; a malformed file's
+// error is logged from it).
 #pragma once
 
 #include <platform/core/AsyncOperation.h>
