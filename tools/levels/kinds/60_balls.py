@@ -94,7 +94,7 @@ def stars_view():
                                                       "color": [1, 1, 1, 0.45]}}]},
         ]})
         items.append({"Open": "Stage/Stars/%s/Open" % star, "Close": "Stage/Stars/%s/Close" % star})
-    return {"name": "Stars", "transform": {"position": [0, 7.15, -1]},
+    return {"name": "Stars", "transform": {"position": [0, 7.6, -1]},
             "components": [{"type": "StarsView", "fields": {"StarsUIItems": items}}], "children": children}
 
 
