@@ -34,12 +34,15 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace
 {
 constexpr int kIterations = 2000;
-// The fastest of many short runs: on a busy machine a few runs may all be disturbed.
-constexpr int kRepetitions = 15;
+// The fastest of many short runs: on a busy machine a few runs may all be disturbed. The runs of the
+// four benchmarks are shuffled together (main), so that the two sides of each ratio are timed across the
+// same stretch of the machine's ups and downs rather than one after the other.
+constexpr int kRepetitions = 40;
 
 // One event each, kept out of line so that an instruction count can be taken per event:
 //   valgrind --tool=callgrind --toggle-collect='*TrackOneLevelComplete*' kit_analytics_bench --benchmark_filter=FourSinks
@@ -232,8 +235,13 @@ BENCHMARK(BM_BuildLevelCompleteParameters)->Iterations(kIterations)->Repetitions
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // Interleaved unless the command line says otherwise (a later flag wins).
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + std::min(argc, 1), interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
     {
         return 1;
     }
