@@ -15,6 +15,7 @@
 
 #include <platform/core/Component.h>
 #include <platform/core/Ref.h>
+#include <platform/core/RememberedCast.h>
 
 #include <vector>
 
@@ -37,7 +38,7 @@ public:
             {
                 continue;
             }
-            if (T* found = dynamic_cast<T*>(entry.object))
+            if (T* found = platform::RememberedCast<T>(entry.object))
             {
                 return found;
             }

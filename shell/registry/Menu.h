@@ -12,6 +12,7 @@
 
 #include <framework/ISystem.h>
 #include <framework/ZilBaseScenario.h>
+#include <platform/core/RememberedCast.h>
 
 #include <type_traits>
 #include <vector>
@@ -33,7 +34,7 @@ public:
     {
         for (IController* controller : _controllers)
         {
-            if (T* found = dynamic_cast<T*>(controller))
+            if (T* found = platform::RememberedCast<T>(controller))
             {
                 return found;
             }
@@ -46,7 +47,7 @@ public:
     {
         for (auto it = _controllers.begin(); it != _controllers.end(); ++it)
         {
-            if (T* found = dynamic_cast<T*>(*it))
+            if (T* found = platform::RememberedCast<T>(*it))
             {
                 _controllers.erase(it);
                 Remove(static_cast<ISystem*>(found));

@@ -17,6 +17,7 @@
 #include <framework/A.h>
 #include <platform/core/Component.h>
 #include <platform/core/Ref.h>
+#include <platform/core/RememberedCast.h>
 #include <platform/render/Camera.h>
 
 #include <vector>
@@ -46,7 +47,7 @@ public:
             {
                 continue;
             }
-            if (T* found = dynamic_cast<T*>(entry.screen))
+            if (T* found = platform::RememberedCast<T>(entry.screen))
             {
                 return found;
             }

@@ -1,5 +1,7 @@
 #include "CoreFixture.h"
 
+#include <utility>
+
 namespace coretest
 {
 namespace
@@ -219,6 +221,58 @@ TEST_F(CoreTest, QueriesWorkOnInterfacesInHierarchyAndSceneOrder)
     // A destroyed component is no longer found, even before the end of the frame.
     Object::Destroy(a->GetComponent<Actor>());
     EXPECT_EQ(root->GetComponentInChildren<IActive>()->Id(), 1);
+}
+
+// Many classes of component, every third with a tagged part placed after a base of its own, so that its
+// cast moves the pointer: a query asked of all of them (more than one table of remembered casts holds at
+// first) still answers each exactly, the first time and again.
+struct Padding
+{
+    virtual ~Padding() = default;
+    double bytes[3] = {};
+};
+struct Tagged
+{
+    virtual ~Tagged() = default;
+    int number = 0;
+};
+template <int N>
+struct Plain : Component
+{
+};
+template <int N>
+struct WithTag : Component, Padding, Tagged
+{
+};
+
+template <int... Ns>
+void AddClasses(GameObject& aObject, std::integer_sequence<int, Ns...>)
+{
+    auto add = [&]<int N>(std::integral_constant<int, N>) {
+        if constexpr (N % 3 == 0)
+            static_cast<Tagged*>(aObject.AddComponent<WithTag<N>>())->number = N;
+        else
+            aObject.AddComponent<Plain<N>>();
+    };
+    (add(std::integral_constant<int, Ns>{}), ...);
+}
+
+TEST_F(CoreTest, AQueryAskedOfHundredsOfComponentClassesAnswersEachExactly)
+{
+    constexpr int kClasses = 300;
+    GameObject* go = engine.CreateGameObject("Many");
+    AddClasses(*go, std::make_integer_sequence<int, kClasses>{});
+    for (int round = 0; round < 2; ++round)
+    {
+        std::vector<int> tags;
+        for (Tagged* t : engine.FindObjectsOfType<Tagged>())
+            tags.push_back(t->number);
+        ASSERT_EQ(tags.size(), static_cast<std::size_t>((kClasses + 2) / 3)) << "round " << round;
+        for (std::size_t i = 0; i < tags.size(); ++i)
+            EXPECT_EQ(tags[i], static_cast<int>(3 * i)) << "round " << round;
+        EXPECT_EQ(go->GetComponent<IActive>(), nullptr);
+        EXPECT_NE(go->GetComponent<Plain<kClasses - 1>>(), nullptr);
+    }
 }
 
 TEST_F(CoreTest, RemovingAComponentAtRunTimeRunsItsTeardownAndKeepsTheOthers)

@@ -72,23 +72,23 @@ const UiParts& RectTransform::Parts()
             continue;
         // First of each kind, as GetComponent would find it.
         if (_parts.graphic == nullptr)
-            _parts.graphic = dynamic_cast<Graphic*>(c);
+            _parts.graphic = detail::ComponentCast<Graphic>(c);
         if (_parts.group == nullptr)
-            _parts.group = dynamic_cast<CanvasGroup*>(c);
+            _parts.group = detail::ComponentCast<CanvasGroup>(c);
         if (_parts.mask == nullptr)
-            _parts.mask = dynamic_cast<RectMask*>(c);
+            _parts.mask = detail::ComponentCast<RectMask>(c);
         if (_parts.panel == nullptr)
-            _parts.panel = dynamic_cast<UIPanel*>(c);
+            _parts.panel = detail::ComponentCast<UIPanel>(c);
         if (_parts.widget == nullptr)
-            _parts.widget = dynamic_cast<UIWidget*>(c);
+            _parts.widget = detail::ComponentCast<UIWidget>(c);
         if (_parts.layout == nullptr)
-            _parts.layout = dynamic_cast<VerticalLayoutGroup*>(c);
+            _parts.layout = detail::ComponentCast<VerticalLayoutGroup>(c);
         if (_parts.scroll == nullptr)
-            _parts.scroll = dynamic_cast<ScrollRect*>(c);
-        if (dynamic_cast<IPointerDownHandler*>(c) || dynamic_cast<IPointerClickHandler*>(c) ||
-            dynamic_cast<IPointerUpHandler*>(c) || dynamic_cast<IDragHandler*>(c) ||
-            dynamic_cast<IBeginDragHandler*>(c) || dynamic_cast<IPointerEnterHandler*>(c) ||
-            dynamic_cast<IPointerExitHandler*>(c) || dynamic_cast<IWidgetEvents*>(c))
+            _parts.scroll = detail::ComponentCast<ScrollRect>(c);
+        if (detail::ComponentCast<IPointerDownHandler>(c) || detail::ComponentCast<IPointerClickHandler>(c) ||
+            detail::ComponentCast<IPointerUpHandler>(c) || detail::ComponentCast<IDragHandler>(c) ||
+            detail::ComponentCast<IBeginDragHandler>(c) || detail::ComponentCast<IPointerEnterHandler>(c) ||
+            detail::ComponentCast<IPointerExitHandler>(c) || detail::ComponentCast<IWidgetEvents>(c))
             _parts.input = true;
     }
     if (const Graphic* g = _parts.graphic)

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/RememberedCast.h"
 #include "platform/core/Transform.h"
 
 #include <cstddef>
@@ -32,49 +33,15 @@ class Scene;
 
 namespace detail
 {
-// dynamic_cast<T*> of a component, remembered per class of component: the T part of every object of one
-// class sits at the same offset from its Component part (no component class has a virtual base, whose
-// place could differ while an object is being built or torn down), and the scene-wide finds
-// (FindObjectOfType) cast every component of the scene, most of them to a class they are not. A class
-// seen first takes the full cast once; a full table falls back to it every time.
+// dynamic_cast<T*> of a component, remembered per class of component (RememberedCast): the scene-wide
+// finds (FindObjectOfType) cast every component of the scene, most of them to a class they are not.
 template <class T>
 T* ComponentCast(Component* aComponent)
 {
     if constexpr (std::is_base_of_v<T, Component>)
-    {
         return aComponent;
-    }
     else
-    {
-        struct Slot
-        {
-            const std::type_info* type = nullptr;
-            std::ptrdiff_t offset = 0;
-        };
-        constexpr std::size_t kSlots = 128;
-        constexpr std::size_t kProbes = 8;
-        constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
-        static Slot slots[kSlots]; // main thread only, as every query
-        const std::type_info* type = &typeid(*aComponent);
-        std::size_t at = (reinterpret_cast<std::uintptr_t>(type) >> 4) & (kSlots - 1);
-        for (std::size_t probe = 0; probe < kProbes; ++probe, at = (at + 1) & (kSlots - 1))
-        {
-            Slot& slot = slots[at];
-            if (slot.type == type)
-            {
-                return slot.offset == kNone ? nullptr
-                                            : reinterpret_cast<T*>(reinterpret_cast<char*>(aComponent) + slot.offset);
-            }
-            if (slot.type == nullptr)
-            {
-                T* cast = dynamic_cast<T*>(aComponent);
-                slot.offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(aComponent) : kNone;
-                slot.type = type;
-                return cast;
-            }
-        }
-        return dynamic_cast<T*>(aComponent);
-    }
+        return RememberedCast<T>(aComponent);
 }
 } // namespace detail
 
